@@ -1,0 +1,362 @@
+#include "data/Broker.h"
+
+#include "data/Schema.h"
+#include "platform/AppError.h"
+#include "platform/IniFile.h"
+#include "platform/Sistema.h"
+#include "platform/UserSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <sqlite3.h>
+
+namespace EntityStore {
+
+namespace {
+
+int siguienteId = 0;
+const QString kFuente = QStringLiteral("EntityStore.Connection");
+const QString kFormatoFecha = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+AppError errorDe(const QSqlError& e) {
+    const QString texto = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    const QString codigo = e.nativeErrorCode();
+    long numero = AppError::ErrorProveedor;
+    if (texto.contains(QStringLiteral("no such table"), Qt::CaseInsensitive) || codigo == QStringLiteral("42P01"))
+        numero = AppError::TablaInexistente;
+    else if (texto.contains(QStringLiteral("UNIQUE constraint failed"), Qt::CaseInsensitive) ||
+             codigo == QStringLiteral("23505"))
+        numero = AppError::ViolacionIntegridad;
+    else if (texto.contains(QStringLiteral("syntax error"), Qt::CaseInsensitive) ||
+             texto.contains(QStringLiteral("no such column"), Qt::CaseInsensitive) ||
+             codigo.startsWith(QStringLiteral("42")))
+        numero = AppError::ErrorSintaxis;
+    return AppError(numero, texto, kFuente);
+}
+
+// Values as each engine should receive them: dates as canonical text, no
+// booleans, and an empty text never turned into a null.
+QVariant adaptar(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: return v.toDateTime().toString(kFormatoFecha);
+    case QMetaType::QDate: return v.toDate().startOfDay().toString(kFormatoFecha);
+    case QMetaType::Bool: return v.toBool() ? 1 : 0;
+    case QMetaType::QString:
+        if (v.toString().isNull()) return QString(QLatin1String(""));
+        return v;
+    default: return v;
+    }
+}
+
+QSqlQuery ejecutar(QSqlDatabase db, const QString& sql, const QVariantList& parametros) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (parametros.isEmpty()) {
+        if (!q.exec(sql)) throw errorDe(q.lastError());
+        return q;
+    }
+    if (!q.prepare(sql)) throw errorDe(q.lastError());
+    for (const QVariant& p : parametros) q.addBindValue(adaptar(p));
+    if (!q.exec()) throw errorDe(q.lastError());
+    return q;
+}
+
+// Columns declared TIMESTAMP in the embedded files hold canonical date text;
+// they come back as date values, as from the server database.
+std::vector<bool> columnasFecha(const QSqlQuery& q, int n) {
+    std::vector<bool> r(n, false);
+    const QVariant h = q.result()->handle();
+    if (qstrcmp(h.typeName(), "sqlite3_stmt*") != 0) return r;
+    auto* stmt = *static_cast<sqlite3_stmt* const*>(h.constData());
+    if (!stmt) return r;
+    for (int i = 0; i < n && i < sqlite3_column_count(stmt); ++i) {
+        const char* tipo = sqlite3_column_decltype(stmt, i);
+        r[i] = tipo && (qstricmp(tipo, "TIMESTAMP") == 0 || qstricmp(tipo, "DATETIME") == 0);
+    }
+    return r;
+}
+
+QVariant comoFecha(const QVariant& v) {
+    if (v.isNull() || v.typeId() != QMetaType::QString) return v;
+    const QString t = v.toString();
+    QDateTime d = QDateTime::fromString(t, kFormatoFecha);
+    if (!d.isValid()) d = QDateTime::fromString(t, Qt::ISODate);
+    if (!d.isValid()) {
+        const QDate f = QDate::fromString(t, Qt::ISODate);
+        if (f.isValid()) d = f.startOfDay();
+    }
+    return d.isValid() ? QVariant(d) : v;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Connection
+
+bool Connection::crearrs(Recordset& rs, const QVariantList& parametros) {
+    QSqlDatabase db = broker_->Base(entidad_);
+    QSqlQuery q = ejecutar(db, Sql, parametros);
+    QStringList nombres;
+    std::vector<QVariantList> filas;
+    if (q.isSelect()) {
+        const QSqlRecord rec = q.record();
+        const int n = rec.count();
+        for (int i = 0; i < n; ++i) nombres << rec.fieldName(i);
+        const std::vector<bool> fechas = columnasFecha(q, n);
+        while (q.next()) {
+            QVariantList fila;
+            fila.reserve(n);
+            for (int i = 0; i < n; ++i) fila << (fechas[i] ? comoFecha(q.value(i)) : q.value(i));
+            filas.push_back(std::move(fila));
+        }
+    }
+    rs = Recordset(std::move(nombres), std::move(filas));
+    return rs.RecordCount() > 0;
+}
+
+long Connection::Ejecutar(const QVariantList& parametros) {
+    QSqlQuery q = ejecutar(broker_->Base(entidad_), Sql, parametros);
+    return q.numRowsAffected();
+}
+
+QSqlDatabase Connection::GetAssemblyConnection() { return broker_->Base(entidad_); }
+
+// -------------------------------------------------------------------- Broker
+
+Broker::Broker() : id_(++siguienteId) {}
+
+Broker::~Broker() { CloseAllDataConnection(); }
+
+const QStringList& Broker::Entidades() {
+    static const QStringList e = {QStringLiteral("INTERNOS"),  QStringLiteral("SYSTABLAS"), QStringLiteral("PERSONAL"),
+                                  QStringLiteral("NCM"),       QStringLiteral("CATALOGOS"), QStringLiteral("USUARIO"),
+                                  QStringLiteral("EDCADASSA"), QStringLiteral("BOLDEP")};
+    return e;
+}
+
+QString Broker::seleccionarPerfil(const QString& aplicacion) {
+    QString ruta = qEnvironmentVariable("QUENDA_PERFIL");
+    if (ruta.isEmpty()) ruta = UserSettings::GetSetting(QStringLiteral("EntityStore"), aplicacion, QStringLiteral("Perfil"));
+    Perfil p;
+    if (!ruta.isEmpty() && QFileInfo(ruta).isFile()) {
+        auto leer = [&](const char* clave) {
+            return IniFile::LeerCadena(QStringLiteral("PERFIL"), QString::fromLatin1(clave), QString(), ruta);
+        };
+        p.ruta = ruta;
+        p.nombre = leer("NOMBRE");
+        const QString motor = leer("MOTOR").toUpper();
+        p.motor = (motor.startsWith(QStringLiteral("POSTGRES")) || motor == QStringLiteral("SQL")) ? Motor::PostgreSQL
+                                                                                               : Motor::SQLite;
+        p.carpeta = leer("CARPETA");
+        p.servidor = leer("SERVIDOR");
+        p.puerto = leer("PUERTO").toInt();
+        if (p.puerto <= 0) p.puerto = 5432;
+        p.baseDatos = leer("BASE");
+        p.usuario = leer("USUARIO");
+    }
+    UsarPerfil(p);
+    return p.ruta;
+}
+
+void Broker::UsarPerfil(const Perfil& perfil) {
+    CloseAllDataConnection();
+    perfil_ = perfil;
+    if (!perfil_.carpeta.isEmpty() && !perfil_.carpeta.endsWith(QLatin1Char('/'))) perfil_.carpeta += QLatin1Char('/');
+    cargado_ = false;
+    esquemaListo_ = false;
+}
+
+void Broker::LoadParameters() { cargado_ = true; }
+
+QString Broker::obtenerNombreDePerfilSeleccionado() const { return perfil_.nombre; }
+
+QString Broker::ArchivoEntidad(const QString& entidad) const {
+    static const std::map<QString, std::pair<QString, QString>> archivos = {
+        // entity -> (per-user folder key, file name)
+        {QStringLiteral("INTERNOS"), {QStringLiteral("INTERNO"), QStringLiteral("internos.db")}},
+        {QStringLiteral("SYSTABLAS"), {QStringLiteral("SYSTABLAS"), QStringLiteral("systablas.db")}},
+        {QStringLiteral("PERSONAL"), {QStringLiteral("PERSONAL"), QStringLiteral("personal.db")}},
+        {QStringLiteral("NCM"), {QStringLiteral("NCM"), QStringLiteral("ncm.db")}},
+        {QStringLiteral("CATALOGOS"), {QStringLiteral("INTERNO"), QStringLiteral("catalogos.db")}},
+        {QStringLiteral("USUARIO"), {QStringLiteral("USUARIO"), QStringLiteral("usuario.db")}},
+        {QStringLiteral("EDCADASSA"), {QStringLiteral("ESTADO"), QStringLiteral("estados.db")}},
+        {QStringLiteral("BOLDEP"), {QStringLiteral("INTERNO"), QStringLiteral("boldep.db")}},
+    };
+    const auto it = archivos.find(entidad.toUpper());
+    if (it == archivos.end()) return {};
+    QString carpeta = perfil_.carpeta;
+    if (carpeta.isEmpty()) {
+        // The folders the configuration copied to the per-user store at the last start.
+        carpeta = UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"), it->second.first);
+        carpeta.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (carpeta.isEmpty() || carpeta == QStringLiteral("/") || !QFileInfo(carpeta).isAbsolute())
+            carpeta = Sistema::CarpetaPrograma() + QStringLiteral("db/");
+        if (!carpeta.endsWith(QLatin1Char('/'))) carpeta += QLatin1Char('/');
+    }
+    return carpeta + it->second.second;
+}
+
+QString Broker::claveFisica(const QString& entidad) const {
+    const QString e = entidad.toUpper();
+    if (!Entidades().contains(e))
+        throw AppError(AppError::ErrorProveedor, QStringLiteral("Entidad desconocida: ") + entidad,
+                       QStringLiteral("EntityStore.Broker"));
+    return perfil_.motor == Motor::PostgreSQL ? QStringLiteral("PG") : e;
+}
+
+QString Broker::nombreConexion(const QString& clave) const {
+    return QStringLiteral("quenda-%1-%2").arg(id_).arg(clave);
+}
+
+ConnectionPtr Broker::getDataConnectionByEntity(const QString& entidad) {
+    claveFisica(entidad); // an unknown entity fails here
+    if (!cargado_) LoadParameters();
+    return std::make_shared<Connection>(this, entidad.toUpper());
+}
+
+QSqlDatabase Broker::Base(const QString& entidad) {
+    const QString clave = claveFisica(entidad);
+    const QString nombre = nombreConexion(clave);
+    if (abiertas_.count(clave)) {
+        QSqlDatabase db = QSqlDatabase::database(nombre, false);
+        if (db.isOpen()) return db;
+    }
+    QSqlDatabase db = perfil_.motor == Motor::PostgreSQL ? abrirPostgres() : abrirSQLite(clave);
+    abiertas_.insert(clave);
+    return db;
+}
+
+void Broker::prepararSQLite() {
+    if (esquemaListo_) return;
+    for (const QString& e : Entidades()) {
+        const QString archivo = ArchivoEntidad(e);
+        QDir().mkpath(QFileInfo(archivo).absolutePath());
+        const bool nueva = !QFileInfo::exists(archivo);
+        const QString nombre = nombreConexion(QStringLiteral("prep-") + e);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+            db.setDatabaseName(archivo);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+            if (!db.open()) throw errorDe(db.lastError());
+            const bool conTransaccion = db.transaction();
+            try {
+                for (const QString& s : Schema::Sentencias(e, Motor::SQLite)) ejecutar(db, s, {});
+                if (nueva && datosDemo_)
+                    for (const QString& s : Schema::DatosDemo(e)) ejecutar(db, s, {});
+            } catch (...) {
+                if (conTransaccion) db.rollback();
+                db.close();
+                QSqlDatabase::removeDatabase(nombre);
+                throw;
+            }
+            if (conTransaccion) db.commit();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nombre);
+    }
+    esquemaListo_ = true;
+}
+
+QSqlDatabase Broker::abrirSQLite(const QString& entidad) {
+    prepararSQLite();
+    const QString nombre = nombreConexion(entidad);
+    QSqlDatabase db = QSqlDatabase::contains(nombre) ? QSqlDatabase::database(nombre, false)
+                                                     : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+    db.setDatabaseName(ArchivoEntidad(entidad));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) throw errorDe(db.lastError());
+    // Every other entity is attached, so statements that join tables of two
+    // entities work on any entity's connection.
+    for (const QString& otra : Entidades()) {
+        if (otra == entidad) continue;
+        ejecutar(db, QStringLiteral("ATTACH DATABASE ? AS ") + otra.toLower(), {ArchivoEntidad(otra)});
+    }
+    return db;
+}
+
+QSqlDatabase Broker::abrirPostgres() {
+    const QString nombre = nombreConexion(QStringLiteral("PG"));
+    QSqlDatabase db = QSqlDatabase::contains(nombre) ? QSqlDatabase::database(nombre, false)
+                                                     : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
+    db.setHostName(perfil_.servidor);
+    db.setPort(perfil_.puerto);
+    db.setDatabaseName(perfil_.baseDatos);
+    db.setUserName(perfil_.usuario);
+    // The password comes from the environment (PGPASSWORD) or the user's .pgpass.
+    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    if (!db.open()) throw errorDe(db.lastError());
+    if (!esquemaListo_) {
+        ejecutar(db, QStringLiteral("SELECT pg_advisory_lock(733300)"), {});
+        try {
+            ejecutar(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"), {});
+            QSqlQuery q = ejecutar(db, QStringLiteral("SELECT to_regclass('version') IS NULL"), {});
+            const bool nueva = q.next() && q.value(0).toBool();
+            q.finish();
+            db.transaction();
+            for (const QString& s : Schema::Sentencias(QString(), Motor::PostgreSQL)) ejecutar(db, s, {});
+            if (nueva && datosDemo_)
+                for (const QString& s : Schema::DatosDemo(QString())) ejecutar(db, s, {});
+            db.commit();
+        } catch (...) {
+            db.rollback();
+            ejecutar(db, QStringLiteral("SELECT pg_advisory_unlock(733300)"), {});
+            throw;
+        }
+        ejecutar(db, QStringLiteral("SELECT pg_advisory_unlock(733300)"), {});
+        esquemaListo_ = true;
+    }
+    return db;
+}
+
+void Broker::EjecutarScript(const QString& entidad, const QString& script) {
+    QSqlDatabase db = Base(entidad);
+    for (const QString& s : Schema::Dividir(script)) ejecutar(db, s, {});
+}
+
+QString Broker::getDateFormatbyEntity(const QString&, const QDateTime& fecha) const {
+    return QLatin1Char('\'') + fecha.toString(kFormatoFecha) + QLatin1Char('\'');
+}
+
+QString Broker::getDecimalSeparatorbyEntity(const QString&) const { return QStringLiteral("."); }
+
+QString Broker::getNumberFormatbyEntity(const QString&, const QString&, int decimales) const {
+    return QStringLiteral("round(cast(999.999 as numeric), %1)").arg(decimales);
+}
+
+QString Broker::getDataConnectionTAG(const QString&) const {
+    return perfil_.motor == Motor::PostgreSQL ? QStringLiteral("SQL") : QStringLiteral("ACCESS");
+}
+
+void Broker::CloseAllDataConnection() {
+    for (const QString& clave : abiertas_) {
+        const QString nombre = nombreConexion(clave);
+        {
+            QSqlDatabase db = QSqlDatabase::database(nombre, false);
+            if (db.isOpen()) db.close();
+        }
+        QSqlDatabase::removeDatabase(nombre);
+    }
+    abiertas_.clear();
+}
+
+void Broker::BeginTrans(const QString& entidad) {
+    QSqlDatabase db = Base(entidad);
+    if (!db.transaction()) throw errorDe(db.lastError());
+}
+
+void Broker::CommitTrans(const QString& entidad) {
+    QSqlDatabase db = Base(entidad);
+    if (!db.commit()) throw errorDe(db.lastError());
+}
+
+void Broker::RollbackTrans(const QString& entidad) {
+    QSqlDatabase db = Base(entidad);
+    if (!db.rollback()) throw errorDe(db.lastError());
+}
+
+} // namespace EntityStore

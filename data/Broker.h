@@ -1,0 +1,117 @@
+#pragma once
+#include "data/Recordset.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace EntityStore {
+
+enum class Motor { SQLite, PostgreSQL };
+
+// What a profile selects: the engine and where the data live.
+struct Perfil {
+    QString ruta;   // the profile file ("" when no profile is selected)
+    QString nombre; // display name, shown before the main window's caption
+    Motor motor = Motor::SQLite;
+    QString carpeta; // SQLite: folder of the entity files ("" = the configured folders)
+    QString servidor; // PostgreSQL: host name or socket folder
+    int puerto = 5432;
+    QString baseDatos;
+    QString usuario;
+};
+
+class Broker;
+
+// One entity's connection: set `Sql`, then `crearrs` for a query or
+// `Ejecutar` for a command. Values go as bound parameters ("?" in the text).
+class Connection {
+public:
+    Connection(Broker* broker, QString entidad) : broker_(broker), entidad_(std::move(entidad)) {}
+
+    QString Sql;
+
+    // Runs `Sql` as a query: true when rows came back, `rs` then positioned on
+    // the first row; false otherwise (rs empty, still closable).
+    bool crearrs(Recordset& rs, const QVariantList& parametros = {});
+    // Runs `Sql` as a command; returns the affected rows.
+    long Ejecutar(const QVariantList& parametros = {});
+    // The database connection itself.
+    QSqlDatabase GetAssemblyConnection();
+
+    const QString& Entidad() const { return entidad_; }
+
+private:
+    Broker* broker_;
+    QString entidad_;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+// The data-access component: the profile, one connection per data entity,
+// literal formats, and the schema of every entity created on first use.
+class Broker {
+public:
+    Broker();
+    ~Broker();
+    Broker(const Broker&) = delete;
+    Broker& operator=(const Broker&) = delete;
+
+    // The entities the program knows.
+    static const QStringList& Entidades();
+
+    // Selects the profile of the application; returns its file path, empty when none.
+    QString seleccionarPerfil(const QString& aplicacion);
+    // Makes every entity's connection obtainable.
+    void LoadParameters();
+    ConnectionPtr getDataConnectionByEntity(const QString& entidad);
+    QString getDateFormatbyEntity(const QString& entidad, const QDateTime& fecha) const;
+    QString getDecimalSeparatorbyEntity(const QString& entidad) const;
+    QString getNumberFormatbyEntity(const QString& entidad, const QString& mascara, int decimales) const;
+    // "SQL" for the shared server database, "ACCESS" for the embedded files.
+    QString getDataConnectionTAG(const QString& entidad) const;
+    QString obtenerNombreDePerfilSeleccionado() const;
+    // Closes the open connections; connection objects keep working afterwards.
+    void CloseAllDataConnection();
+
+    // Transactions on the database that holds an entity.
+    void BeginTrans(const QString& entidad);
+    void CommitTrans(const QString& entidad);
+    void RollbackTrans(const QString& entidad);
+
+    // Sets the profile directly (tests and tools).
+    void UsarPerfil(const Perfil& perfil);
+    const Perfil& PerfilActual() const { return perfil_; }
+    Motor motor() const { return perfil_.motor; }
+    // Whether a new database gets the demo reference data (on by default).
+    void setDatosDemo(bool si) { datosDemo_ = si; }
+
+    // The entity's database file (SQLite).
+    QString ArchivoEntidad(const QString& entidad) const;
+
+    // The open database of an entity (opened and prepared on first use).
+    QSqlDatabase Base(const QString& entidad);
+
+    // Runs a whole SQL script (statements ending with ";" at the end of a line).
+    void EjecutarScript(const QString& entidad, const QString& script);
+
+private:
+    QString claveFisica(const QString& entidad) const;
+    QString nombreConexion(const QString& clave) const;
+    QSqlDatabase abrirSQLite(const QString& entidad);
+    QSqlDatabase abrirPostgres();
+    void prepararSQLite();
+
+    int id_;
+    Perfil perfil_;
+    bool cargado_ = false;
+    bool datosDemo_ = true;
+    bool esquemaListo_ = false;
+    std::set<QString> abiertas_;
+};
+
+} // namespace EntityStore

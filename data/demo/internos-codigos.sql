@@ -1,0 +1,19 @@
+-- entity: INTERNOS
+-- Demo reference data of a new database.
+INSERT INTO divisas (id, descripcion, imp) VALUES ('DOL', 'DOLAR ESTADOUNIDENSE', 1015.5);
+INSERT INTO divisas (id, descripcion, imp) VALUES ('060', 'EURO', 1098.25);
+INSERT INTO divisas (id, descripcion, imp) VALUES ('012', 'REAL', 182.4);
+INSERT INTO divisas (id, descripcion, imp) VALUES ('PES', 'PESO ARGENTINO', 1);
+INSERT INTO via (id, descripcion) VALUES ('1', 'MARITIMA');
+INSERT INTO via (id, descripcion) VALUES ('4', 'AEREA');
+INSERT INTO via (id, descripcion) VALUES ('6', 'CAMION');
+INSERT INTO codemb (id, descripcion) VALUES ('01', 'CONTENEDOR');
+INSERT INTO codemb (id, descripcion) VALUES ('02', 'CARGA SUELTA');
+INSERT INTO tipoemb (id, descripcion) VALUES ('CJ', 'CAJAS');
+INSERT INTO tipoemb (id, descripcion) VALUES ('PL', 'PALLETS');
+INSERT INTO tipoemb (id, descripcion) VALUES ('BO', 'BOLSAS');
+INSERT INTO estadomercaderia (id, descripcion) VALUES ('1', 'NUEVO');
+INSERT INTO estadomercaderia (id, descripcion) VALUES ('2', 'USADO');
+INSERT INTO puertos (cpor, lpor) VALUES ('ARBUE', 'BUENOS AIRES');
+INSERT INTO puertos (cpor, lpor) VALUES ('BRSSZ', 'SANTOS');
+INSERT INTO puertos (cpor, lpor) VALUES ('CNSHA', 'SHANGHAI');

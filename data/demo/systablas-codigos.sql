@@ -1,0 +1,30 @@
+-- entity: SYSTABLAS
+-- Demo reference data of a new database.
+INSERT INTO sta (id, descripcion, cstaimpexp) VALUES ('IC01', 'IMPORTACION A CONSUMO', 'I');
+INSERT INTO sta (id, descripcion, cstaimpexp) VALUES ('IC04', 'IMPORTACION A CONSUMO CON FRANQUICIA', 'I');
+INSERT INTO sta (id, descripcion, cstaimpexp) VALUES ('IT14', 'IMPORTACION TEMPORARIA PARA PERFECCIONAMIENTO', 'I');
+INSERT INTO sta (id, descripcion, cstaimpexp) VALUES ('EC01', 'EXPORTACION A CONSUMO', 'E');
+INSERT INTO sta (id, descripcion, cstaimpexp) VALUES ('EC02', 'EXPORTACION A CONSUMO CON DRAWBACK', 'E');
+INSERT INTO aduana (id, descripcion) VALUES ('001', 'BUENOS AIRES');
+INSERT INTO aduana (id, descripcion) VALUES ('073', 'EZEIZA');
+INSERT INTO aduana (id, descripcion) VALUES ('033', 'ROSARIO');
+INSERT INTO condiciondeventa (id, descripcion) VALUES ('FOB', 'FREE ON BOARD');
+INSERT INTO condiciondeventa (id, descripcion) VALUES ('CIF', 'COST INSURANCE AND FREIGHT');
+INSERT INTO condiciondeventa (id, descripcion) VALUES ('EXW', 'EX WORKS');
+INSERT INTO pais (id, descripcion) VALUES ('200', 'ARGENTINA');
+INSERT INTO pais (id, descripcion) VALUES ('203', 'BRASIL');
+INSERT INTO pais (id, descripcion) VALUES ('310', 'CHINA');
+INSERT INTO pais (id, descripcion) VALUES ('212', 'ESTADOS UNIDOS');
+INSERT INTO pais (id, descripcion) VALUES ('438', 'ALEMANIA');
+INSERT INTO bancos (id, descripcion) VALUES ('011', 'BANCO DE LA NACION ARGENTINA');
+INSERT INTO bancos (id, descripcion) VALUES ('007', 'BANCO DE GALICIA');
+INSERT INTO motivos (id, descripcion) VALUES ('01', 'REPARACION');
+INSERT INTO motivos (id, descripcion) VALUES ('02', 'EXHIBICION');
+INSERT INTO motivo (id, descripcion) VALUES ('01', 'REPARACION');
+INSERT INTO motivo (id, descripcion) VALUES ('02', 'EXHIBICION');
+INSERT INTO mottmp (id, descripcion, dias, impexpo) VALUES ('T01', 'PERFECCIONAMIENTO INDUSTRIAL', '360', 'I');
+INSERT INTO mottmp (id, descripcion, dias, impexpo) VALUES ('T02', 'FERIAS Y EXPOSICIONES', '180', 'I');
+INSERT INTO mottmp (id, descripcion, dias, impexpo) VALUES ('T03', 'REPARACION EN EL EXTERIOR', '180', 'E');
+INSERT INTO unidades (id, descripcion) VALUES ('01', 'KILOGRAMO');
+INSERT INTO unidades (id, descripcion) VALUES ('07', 'UNIDAD');
+INSERT INTO unidades (id, descripcion) VALUES ('05', 'LITRO');

@@ -1,0 +1,9 @@
+-- entity: PERSONAL
+-- Clients, customs brokers and sellers.
+
+CREATE TABLE IF NOT EXISTS clientes (cuit TEXT NOT NULL, nombre TEXT);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_clientes_cuit ON clientes (cuit);
+CREATE TABLE IF NOT EXISTS despadu (cuit TEXT NOT NULL, nombre TEXT);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_despadu_cuit ON despadu (cuit);
+CREATE TABLE IF NOT EXISTS vendedor (codigo TEXT NOT NULL, nombre TEXT);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_vendedor_codigo ON vendedor (codigo);

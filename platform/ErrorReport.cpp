@@ -1,0 +1,25 @@
+#include "platform/ErrorReport.h"
+
+// Built by concatenation: a description may itself hold "%1" and must come out unchanged.
+namespace ErrorReport {
+
+QString Inicio(const AppError& e, int paso) {
+    return QString::number(e.Number) + QStringLiteral(" / ") + e.Description +
+           QStringLiteral("\n\nseccion [QUENDA.Global.Main::") + e.Source + QStringLiteral("] ") +
+           QString::number(paso);
+}
+
+QString Seccion(const AppError& e, const QString& etiqueta, int linea) {
+    return e.Description + QStringLiteral("\n\n") + QString::number(e.Number) +
+           QStringLiteral(" - seccion[QUENDA.") + etiqueta + QStringLiteral(" Linea ") +
+           QString::number(linea) + QStringLiteral(" ]::") + e.Source;
+}
+
+QString Procedimiento(const AppError& e, const QString& procedimiento, const QString& donde,
+                      bool esModulo) {
+    return QStringLiteral("Error ") + QString::number(e.Number) + QStringLiteral(" (") + e.Description +
+           QStringLiteral(") in procedure ") + procedimiento +
+           (esModulo ? QStringLiteral(" of Módulo ") : QStringLiteral(" of Formulario ")) + donde;
+}
+
+} // namespace ErrorReport

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/AppError.h"
+#include <QString>
+
+// The texts of the error reports that traps show. One place builds them so
+// that every window reports in the same shapes.
+namespace ErrorReport {
+
+// Start-up: "<number> / <description>\n\nseccion [QUENDA.Global.Main::<source>] <step>"
+QString Inicio(const AppError& e, int paso);
+
+// "<description>\n\n<number> - seccion[QUENDA.<tag> Linea <line> ]::<source>"
+QString Seccion(const AppError& e, const QString& etiqueta, int linea);
+
+// "Error <number> (<description>) in procedure <proc> of Formulario <window>"
+// or "... of Módulo <module>" when the procedure belongs to a module.
+QString Procedimiento(const AppError& e, const QString& procedimiento, const QString& donde,
+                      bool esModulo = false);
+
+} // namespace ErrorReport

@@ -1,0 +1,103 @@
+#include "platform/ScriptedUiHost.h"
+
+#include <QDialog>
+
+namespace UiHost {
+
+ScriptedHost::ScriptedHost() { Instalar(this); }
+ScriptedHost::~ScriptedHost() {
+    if (&host() == this) Instalar(nullptr);
+}
+
+QStringList ScriptedHost::textos() const {
+    QStringList t;
+    for (const auto& m : mensajes) t << m.texto;
+    return t;
+}
+
+void ScriptedHost::limpiar() {
+    mensajes.clear();
+    modalesMostrados.clear();
+    entradasPedidas.clear();
+    largosEntrada.clear();
+    punteros.clear();
+    sinRespuesta = 0;
+}
+
+int ScriptedHost::MsgBox(const QString& texto, int estilo, const QString& titulo) {
+    int r;
+    if (!respuestas.empty()) {
+        r = respuestas.front();
+        respuestas.pop_front();
+    } else {
+        // The first button, as a user pressing Enter would answer.
+        switch (Botones(estilo)) {
+        case vbYesNo:
+        case vbYesNoCancel:
+            r = vbYes;
+            ++sinRespuesta;
+            break;
+        case vbAbortRetryIgnore: r = vbAbort; ++sinRespuesta; break;
+        case vbRetryCancel: r = vbRetry; ++sinRespuesta; break;
+        default: r = vbOK; break;
+        }
+    }
+    mensajes.push_back({texto, estilo, titulo, r});
+    return r;
+}
+
+int ScriptedHost::MostrarModal(QDialog& ventana) {
+    modalesMostrados << ventana.objectName();
+    ventana.setModal(false);
+    ventana.show();
+    if (!modales.empty()) {
+        auto guion = std::move(modales.front());
+        modales.pop_front();
+        guion(ventana);
+    } else {
+        ++sinRespuesta;
+    }
+    if (ventana.isVisible()) ventana.reject();
+    return ventana.result();
+}
+
+std::optional<QString> ScriptedHost::InputBox(const QString& mensaje, const QString&, const QString&,
+                                              int largoMaximo) {
+    entradasPedidas << mensaje;
+    largosEntrada.push_back(largoMaximo);
+    if (entradas.empty()) {
+        ++sinRespuesta;
+        return std::nullopt;
+    }
+    auto r = entradas.front();
+    entradas.pop_front();
+    if (r && largoMaximo > 0) r = r->left(largoMaximo);
+    return r;
+}
+
+QString ScriptedHost::ElegirCarpeta(const QString&, const QString&) {
+    if (carpetas.empty()) {
+        ++sinRespuesta;
+        return {};
+    }
+    auto r = carpetas.front();
+    carpetas.pop_front();
+    return r;
+}
+
+QString ScriptedHost::ElegirArchivoGuardar(const QString&, const QString&, const QString&) {
+    if (archivos.empty()) {
+        ++sinRespuesta;
+        return {};
+    }
+    auto r = archivos.front();
+    archivos.pop_front();
+    return r;
+}
+
+void ScriptedHost::MousePointer(int p) {
+    puntero = p;
+    punteros.push_back(p);
+}
+
+} // namespace UiHost

@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// Opening documents and addresses and starting programs. Programs start
+// directly, never through a shell. Tests install a launcher that records.
+namespace Shell {
+
+class Lanzador {
+public:
+    virtual ~Lanzador() = default;
+    virtual bool AbrirDocumento(const QString& ruta) = 0;
+    virtual bool AbrirUrl(const QUrl& url) = 0;
+    virtual bool IniciarPrograma(const QString& programa, const QStringList& argumentos) = 0;
+};
+
+Lanzador& lanzador();
+void Instalar(Lanzador* l); // nullptr: back to the desktop's launcher
+
+inline bool AbrirDocumento(const QString& ruta) { return lanzador().AbrirDocumento(ruta); }
+inline bool AbrirUrl(const QUrl& url) { return lanzador().AbrirUrl(url); }
+inline bool IniciarPrograma(const QString& programa, const QStringList& argumentos = {}) {
+    return lanzador().IniciarPrograma(programa, argumentos);
+}
+
+// Records every call; answers `resultado`.
+class LanzadorRegistrado : public Lanzador {
+public:
+    LanzadorRegistrado() { Instalar(this); }
+    ~LanzadorRegistrado() override { Instalar(nullptr); }
+    bool AbrirDocumento(const QString& ruta) override {
+        documentos << ruta;
+        return resultado;
+    }
+    bool AbrirUrl(const QUrl& url) override {
+        urls << url.toString();
+        return resultado;
+    }
+    bool IniciarPrograma(const QString& programa, const QStringList& argumentos) override {
+        programas << programa;
+        argumentosProgramas << argumentos;
+        return resultado;
+    }
+    bool resultado = true;
+    QStringList documentos, urls, programas;
+    QList<QStringList> argumentosProgramas;
+};
+
+} // namespace Shell

@@ -1,0 +1,123 @@
+#include "platform/UiHost.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace UiHost {
+
+namespace {
+QtHost& hostQt() {
+    static QtHost h;
+    return h;
+}
+Host* instalado = nullptr;
+QString titulo(const QString& t) { return t.isEmpty() ? TituloAplicacion() : t; }
+} // namespace
+
+QString TituloAplicacion() { return QStringLiteral("QUENDA"); }
+
+Host& host() { return instalado ? *instalado : static_cast<Host&>(hostQt()); }
+void Instalar(Host* nuevo) { instalado = nuevo; }
+
+int MsgBox(const QString& texto, int estilo, const QString& t) { return host().MsgBox(texto, estilo, titulo(t)); }
+int MostrarModal(QDialog& ventana) { return host().MostrarModal(ventana); }
+std::optional<QString> InputBox(const QString& mensaje, const QString& t, const QString& valorInicial,
+                                int largoMaximo) {
+    return host().InputBox(mensaje, titulo(t), valorInicial, largoMaximo);
+}
+QString ElegirCarpeta(const QString& t, const QString& carpetaInicial) {
+    return host().ElegirCarpeta(t, carpetaInicial);
+}
+QString ElegirArchivoGuardar(const QString& t, const QString& archivoInicial, const QString& filtro) {
+    return host().ElegirArchivoGuardar(t, archivoInicial, filtro);
+}
+void MousePointer(int puntero) { host().MousePointer(puntero); }
+
+int QtHost::MsgBox(const QString& texto, int estilo, const QString& t) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(t);
+    box.setText(texto);
+    switch (Icono(estilo)) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct Boton {
+        QMessageBox::StandardButton qt;
+        int respuesta;
+    };
+    std::vector<Boton> botones;
+    switch (Botones(estilo)) {
+    case vbOKCancel: botones = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbAbortRetryIgnore:
+        botones = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+        break;
+    case vbYesNoCancel:
+        botones = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    case vbYesNo: botones = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+    case vbRetryCancel: botones = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+    default: botones = {{QMessageBox::Ok, vbOK}}; break;
+    }
+    QMessageBox::StandardButtons todos;
+    for (const auto& b : botones) todos |= b.qt;
+    box.setStandardButtons(todos);
+    const size_t porDefecto = (estilo & vbDefaultButton2) && botones.size() > 1 ? 1 : 0;
+    box.setDefaultButton(botones[porDefecto].qt);
+    // Puntero normal mientras se espera la respuesta.
+    const bool habiaEspera = QApplication::overrideCursor() != nullptr;
+    if (habiaEspera) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const auto elegido = static_cast<QMessageBox::StandardButton>(box.exec());
+    if (habiaEspera) QApplication::restoreOverrideCursor();
+    for (const auto& b : botones)
+        if (b.qt == elegido) return b.respuesta;
+    // Closed with Escape or the window's close box.
+    for (const auto& b : botones)
+        if (b.respuesta == vbCancel || b.respuesta == vbNo) return b.respuesta;
+    return botones.front().respuesta;
+}
+
+int QtHost::MostrarModal(QDialog& ventana) { return ventana.exec(); }
+
+std::optional<QString> QtHost::InputBox(const QString& mensaje, const QString& t, const QString& valorInicial,
+                                        int largoMaximo) {
+    QInputDialog dlg(QApplication::activeWindow());
+    dlg.setWindowTitle(t);
+    dlg.setLabelText(mensaje);
+    dlg.setTextValue(valorInicial);
+    if (largoMaximo > 0) {
+        if (auto* edit = dlg.findChild<QLineEdit*>()) edit->setMaxLength(largoMaximo);
+    }
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    return dlg.textValue();
+}
+
+QString QtHost::ElegirCarpeta(const QString& t, const QString& carpetaInicial) {
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), t, carpetaInicial);
+}
+
+QString QtHost::ElegirArchivoGuardar(const QString& t, const QString& archivoInicial, const QString& filtro) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), t, archivoInicial, filtro);
+}
+
+void QtHost::MousePointer(int puntero) {
+    const bool espera = puntero == vbHourglass;
+    if (espera) {
+        if (QApplication::overrideCursor())
+            QApplication::changeOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    }
+    puntero_ = puntero;
+}
+
+} // namespace UiHost

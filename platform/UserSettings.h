@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The per-user settings store: text values addressed by application,
+// section and key, matched without regard to case. Section and key names
+// may come from data (an interno number can hold "/" or "\"), so they are
+// stored encoded and never create nested groups.
+namespace UserSettings {
+
+QString GetSetting(const QString& aplicacion, const QString& seccion, const QString& clave,
+                   const QString& porDefecto = QString());
+// Returns false when the store could not be written.
+bool SaveSetting(const QString& aplicacion, const QString& seccion, const QString& clave, const QString& valor);
+// Deletes one key; an empty key deletes the whole section.
+void DeleteSetting(const QString& aplicacion, const QString& seccion, const QString& clave = QString());
+// The keys of a section, with the case they were first written in.
+QStringList Claves(const QString& aplicacion, const QString& seccion);
+
+// The folder that holds the store (the user's configuration folder unless
+// changed); tests point it at a temporary folder.
+QString Carpeta();
+void UsarCarpeta(const QString& carpeta);
+
+} // namespace UserSettings

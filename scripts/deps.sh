@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing QUENDA need on Debian 12,
+# only the packages that are missing. Needs root (or sudo) when something is missing.
+set -euo pipefail
+
+paquetes=(build-essential cmake qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libgl-dev
+          postgresql googletest libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core ccache)
+faltan=()
+for p in "${paquetes[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")
+done
+[ ${#faltan[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${faltan[*]}"
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${faltan[@]}"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds QUENDA and runs every test: the database suites run on the embedded
+# engine and on a throw-away PostgreSQL cluster that this script starts and
+# always stops. The run fails when PostgreSQL cannot be started.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+scripts/build.sh
+
+pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+[ -x "$pgbin/initdb" ] || { echo "PostgreSQL server programs not found" >&2; exit 1; }
+
+tmp=$(mktemp -d /tmp/quenda-pg.XXXXXX)
+mkdir -p "$tmp/data" "$tmp/sock"
+como=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown -R postgres:postgres "$tmp"
+  chmod 755 "$tmp"
+  como=(runuser -u postgres --)
+fi
+
+parar() {
+  "${como[@]}" "$pgbin/pg_ctl" -D "$tmp/data" -m immediate stop >/dev/null 2>&1 || true
+  rm -rf "$tmp"
+}
+trap parar EXIT
+
+"${como[@]}" "$pgbin/initdb" -D "$tmp/data" -U postgres --auth=trust -E UTF8 --no-sync >"$tmp/initdb.log" 2>&1 \
+  || { cat "$tmp/initdb.log" >&2; echo "cannot create the PostgreSQL cluster" >&2; exit 1; }
+"${como[@]}" "$pgbin/pg_ctl" -D "$tmp/data" -l "$tmp/server.log" -w -t 60 \
+  -o "-k $tmp/sock -c listen_addresses='' -c fsync=off -c full_page_writes=off -c synchronous_commit=off -c max_connections=300" \
+  start >/dev/null || { cat "$tmp/server.log" >&2; echo "cannot start PostgreSQL" >&2; exit 1; }
+"${como[@]}" "$pgbin/psql" -h "$tmp/sock" -U postgres -d template1 -qc "CREATE EXTENSION IF NOT EXISTS citext" >/dev/null
+
+export QUENDA_PG_HOST="$tmp/sock" QUENDA_PG_USER=postgres QUENDA_PG_OBLIGATORIO=1 QT_QPA_PLATFORM=offscreen
+ctest --test-dir build -j"$(nproc)" --output-on-failure --timeout 600

@@ -1,0 +1,85 @@
+#include "platform/ControlTag.h"
+#include "platform/ErrorReport.h"
+#include "platform/ScriptedUiHost.h"
+#include "platform/VbKeys.h"
+
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+// A small window that asks before closing on Escape, as the system's windows do.
+class VentanaPrueba : public QDialog {
+public:
+    VentanaPrueba() {
+        setObjectName(QStringLiteral("VentanaPrueba"));
+        edit = new QLineEdit(this);
+        edit->installEventFilter(this);
+    }
+    QLineEdit* edit;
+    QList<int> teclas;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        int key = VbKeys::KeyCode(static_cast<QKeyEvent*>(e));
+        teclas << key;
+        if (key == VbKeys::vbKeyEscape &&
+            UiHost::MsgBox(QStringLiteral("Desea salir?"), UiHost::vbYesNo + UiHost::vbQuestion) == UiHost::vbYes)
+            accept();
+        return key == VbKeys::vbKeyEscape;
+    }
+};
+} // namespace
+
+// Keys pressed in a window reach its handler with their codes; the question is answered from the script.
+TEST(UiHostTest, VentanaConTeclasYPregunta) {
+    UiHost::ScriptedHost host;
+    VentanaPrueba w;
+    w.show();
+    host.respuestas = {UiHost::vbNo, UiHost::vbYes};
+    QTest::keyClick(w.edit, Qt::Key_F6);
+    QTest::keyClick(w.edit, Qt::Key_Return);
+    QTest::keyClick(w.edit, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClick(w.edit, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    QTest::keyClick(w.edit, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.teclas, (QList<int>{117, 13, 110, 27, 27}));
+    ASSERT_EQ(host.mensajes.size(), 2u);
+    EXPECT_EQ(host.mensajes[0].texto, QStringLiteral("Desea salir?"));
+    EXPECT_EQ(host.mensajes[0].icono(), UiHost::vbQuestion);
+    EXPECT_EQ(host.mensajes[0].botones(), UiHost::vbYesNo);
+    EXPECT_EQ(host.mensajes[0].titulo, QStringLiteral("QUENDA"));
+}
+
+// A modal window runs its script and returns its result; with no script it is cancelled and counted.
+TEST(UiHostTest, ModalesConGuion) {
+    UiHost::ScriptedHost host;
+    VentanaPrueba w;
+    host.modales.push_back([](QDialog& d) { d.accept(); });
+    EXPECT_EQ(UiHost::MostrarModal(w), QDialog::Accepted);
+    EXPECT_EQ(UiHost::MostrarModal(w), QDialog::Rejected);
+    EXPECT_EQ(host.sinRespuesta, 1);
+    EXPECT_EQ(host.modalesMostrados, (QStringList{QStringLiteral("VentanaPrueba"), QStringLiteral("VentanaPrueba")}));
+    host.entradas.push_back(QStringLiteral("12345"));
+    EXPECT_EQ(UiHost::InputBox(QStringLiteral("Crear"), {}, {}, 3), QStringLiteral("123"));
+    EXPECT_EQ(UiHost::InputBox(QStringLiteral("Crear")), std::nullopt);
+    ControlTag::SetTag(&w, QStringLiteral("LL-PAIS"));
+    EXPECT_EQ(ControlTag::Tag(&w), QStringLiteral("LL-PAIS"));
+}
+
+// The three shapes of the error reports.
+TEST(ErrorReportTest, Formas) {
+    const AppError e(-2147217865, QStringLiteral("falta la tabla %1"), QStringLiteral("EntityStore"));
+    EXPECT_EQ(ErrorReport::Inicio(e, 20),
+              QStringLiteral("-2147217865 / falta la tabla %1\n\nseccion [QUENDA.Global.Main::EntityStore] 20"));
+    EXPECT_EQ(ErrorReport::Seccion(e, QStringLiteral("FrmCaratula.CmdGuardar"), 30),
+              QStringLiteral("falta la tabla %1\n\n-2147217865 - seccion[QUENDA.FrmCaratula.CmdGuardar Linea 30 ]::EntityStore"));
+    EXPECT_EQ(ErrorReport::Procedimiento(e, QStringLiteral("comprobarVersionYOfrecerActualizar"), QStringLiteral("FrmPrincipal")),
+              QStringLiteral("Error -2147217865 (falta la tabla %1) in procedure comprobarVersionYOfrecerActualizar of "
+                             "Formulario FrmPrincipal"));
+    EXPECT_TRUE(ErrorReport::Procedimiento(e, QStringLiteral("P"), QStringLiteral("Global"), true).endsWith(QStringLiteral(" of Módulo Global")));
+}

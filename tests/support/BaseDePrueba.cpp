@@ -1,0 +1,127 @@
+#include "BaseDePrueba.h"
+
+#include "app/Global.h"
+#include "platform/AppError.h"
+#include "platform/Sistema.h"
+#include "platform/UserSettings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+
+namespace {
+
+std::atomic<int> contador{0};
+
+QString pgHost() { return qEnvironmentVariable("QUENDA_PG_HOST"); }
+int pgPuerto() { return qEnvironmentVariableIntValue("QUENDA_PG_PORT"); }
+QString pgUsuario() { return qEnvironmentVariable("QUENDA_PG_USER", QStringLiteral("postgres")); }
+
+// Runs one statement on the server's maintenance database.
+bool administrar(const QString& sql, QString* error) {
+    const QString nombre = QStringLiteral("quenda-prueba-admin");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::contains(nombre) ? QSqlDatabase::database(nombre, false)
+                                                         : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
+        db.setHostName(pgHost());
+        if (pgPuerto() > 0) db.setPort(pgPuerto());
+        db.setDatabaseName(QStringLiteral("postgres"));
+        db.setUserName(pgUsuario());
+        if (!db.isOpen() && !db.open()) {
+            if (error) *error = db.lastError().text();
+            return false;
+        }
+        QSqlQuery q(db);
+        ok = q.exec(sql);
+        if (!ok && error) *error = q.lastError().text();
+    }
+    return ok;
+}
+
+} // namespace
+
+BaseDePrueba::BaseDePrueba(EntityStore::Motor motor, bool datosDemo) : motor_(motor) {
+    Global::Reiniciar();
+    UserSettings::UsarCarpeta(dir_.path() + QStringLiteral("/usuario"));
+    Sistema::FijarCarpetaPrograma(dir_.path() + QStringLiteral("/programa"));
+    Sistema::FijarNombreEquipo(QStringLiteral("PC-PRUEBA"));
+
+    EntityStore::Perfil perfil;
+    perfil.motor = motor;
+    if (motor == EntityStore::Motor::SQLite) {
+        perfil.carpeta = dir_.path() + QStringLiteral("/db/");
+    } else {
+        if (pgHost().isEmpty()) {
+            motivo_ = QStringLiteral("no PostgreSQL server for the tests (QUENDA_PG_HOST is not set)");
+            return;
+        }
+        basePg_ = QStringLiteral("prueba_%1_%2").arg(QCoreApplication::applicationPid()).arg(++contador);
+        QString error;
+        if (!administrar(QStringLiteral("CREATE DATABASE ") + basePg_, &error)) {
+            motivo_ = QStringLiteral("cannot create the test database: ") + error;
+            basePg_.clear();
+            return;
+        }
+        perfil.servidor = pgHost();
+        perfil.puerto = pgPuerto() > 0 ? pgPuerto() : 5432;
+        perfil.usuario = pgUsuario();
+        perfil.baseDatos = basePg_;
+    }
+    Global::gDAM = std::make_unique<EntityStore::Broker>();
+    Global::gDAM->UsarPerfil(perfil);
+    Global::gDAM->setDatosDemo(datosDemo);
+    Global::gDAM->LoadParameters();
+    Global::gFormat = std::make_unique<ValueKit::Coercer>();
+    disponible_ = true;
+}
+
+BaseDePrueba::~BaseDePrueba() {
+    Global::Reiniciar();
+    if (!basePg_.isEmpty()) administrar(QStringLiteral("DROP DATABASE IF EXISTS ") + basePg_ + QStringLiteral(" WITH (FORCE)"), nullptr);
+    UserSettings::UsarCarpeta(QString());
+    Sistema::FijarCarpetaPrograma(std::nullopt);
+    Sistema::FijarNombreEquipo(std::nullopt);
+}
+
+EntityStore::Broker& BaseDePrueba::broker() { return *Global::gDAM; }
+
+void BaseDePrueba::cargar(const QString& entidad, const QString& scriptOArchivo) {
+    QString script = scriptOArchivo;
+    QFile f(QStringLiteral(QUENDA_FIXTURES_DIR "/") + scriptOArchivo);
+    if (!scriptOArchivo.contains(QLatin1Char(' ')) && f.open(QIODevice::ReadOnly)) script = QString::fromUtf8(f.readAll());
+    broker().EjecutarScript(entidad, script);
+}
+
+long BaseDePrueba::ejecutar(const QString& entidad, const QString& sql, const QVariantList& valores) {
+    auto cn = broker().getDataConnectionByEntity(entidad);
+    cn->Sql = sql;
+    return cn->Ejecutar(valores);
+}
+
+QVariant BaseDePrueba::valor(const QString& entidad, const QString& sql, const QVariantList& valores) {
+    auto cn = broker().getDataConnectionByEntity(entidad);
+    cn->Sql = sql;
+    EntityStore::Recordset rs;
+    if (!cn->crearrs(rs, valores)) return {};
+    return rs.Fields(0);
+}
+
+void PruebaConBase::SetUp() {
+    base_ = std::make_unique<BaseDePrueba>(GetParam(), conDatosDemo());
+    if (!base_->disponible()) {
+        // The test command always starts a server; elsewhere the cases say why they did not run.
+        if (qEnvironmentVariableIsSet("QUENDA_PG_OBLIGATORIO"))
+            FAIL() << base_->motivo().toStdString();
+        GTEST_SKIP() << base_->motivo().toStdString();
+    }
+}
+
+void PruebaConBase::TearDown() { base_.reset(); }
+
+std::string NombreMotor(const ::testing::TestParamInfo<EntityStore::Motor>& info) {
+    return info.param == EntityStore::Motor::SQLite ? "SQLite" : "PostgreSQL";
+}
