@@ -78,7 +78,14 @@ bool gRestarPerMer = false;
 QString gMailRemitente;
 QString gMailServidor;
 
+namespace {
+QString internoActual;
+}
+QString InternoActual() { return internoActual; }
+void FijarInternoActual(const QString& interno) { internoActual = interno; }
+
 void Reiniciar() {
+    internoActual.clear();
     gCnnNCM.reset();
     gCnnInternos.reset();
     gCnnCatalogos.reset();

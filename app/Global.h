@@ -97,6 +97,14 @@ void VerificarDatos();
 QString ObtenerNombrePC();
 QString ObtenerPrefijoPerfil();
 
+// Reads the configuration file and the per-user values into the settings above.
+void LeerConfig();
+
+// The interno the hub holds open (the hub's Tag); empty when none is open.
+// The hub sets it when it opens or closes an interno; every window reads it here.
+QString InternoActual();
+void FijarInternoActual(const QString& interno);
+
 // Forgets the whole shared state (between tests).
 void Reiniciar();
 

@@ -1,0 +1,7 @@
+#include "app/Global.h"
+
+namespace Global {
+
+void LeerConfig() {}
+
+} // namespace Global
