@@ -11,6 +11,7 @@ namespace UiKit { class Toolbox; }
 namespace SupplyLedger { class Engine; }
 namespace TempStock { class Catalog; }
 class clVerificadorSufijos;
+class QWidget;
 
 // The module of shared procedures and the state that start-up fills and
 // every window reads.
@@ -104,6 +105,24 @@ void LeerConfig();
 // The hub sets it when it opens or closes an interno; every window reads it here.
 QString InternoActual();
 void FijarInternoActual(const QString& interno);
+
+// ---- code-table pick lists and lookups
+// Shows the code list of a table key ("PAIS", "DIVISAS", ...) in the pick
+// list and hands back the chosen code (for "PUERTO" also the port's name in
+// `descripcion`; for "SUBREG" the sub-regime's import/export class and for
+// "DIVISAS" the currency's rate in `extra`). What was not chosen keeps the
+// caller's value. Returns the empty text.
+QString CargarLista(const QString& clave, QString& codigo, QString& descripcion, QString& extra);
+// F6 in a code box whose Tag begins with "LL-": opens the list the rest of
+// the Tag names and puts the chosen code into the box. False when the Tag
+// names no list (or names the seller or broker picker, which are not lists).
+bool CargarListaDeCaja(QWidget* caja, QString& descripcion, QString& extra);
+QString BuscarDescripcion(const QString& clave, const QString& codigo, QString& extra, short silencio = 0);
+QString BuscarId(const QString& clave, const QString& codigo, QString& extra, short silencio = 0);
+QString BuscarCambio(const QString& codigo, const QString& tipeado);
+bool BuscarDespachante(QString cuit, QString& nombre);
+bool VALCUIT(const QVariant& cuit);
+QString BuscarPersonal(const QString& clave, const QVariant& tabla);
 
 // Forgets the whole shared state (between tests).
 void Reiniciar();
