@@ -3,7 +3,10 @@
 #include "data/Coercer.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
+
+class QWidget;
 
 namespace CodeBook { class Describer; }
 namespace StoreLink { class Handle; }
@@ -123,6 +126,41 @@ QString BuscarCambio(const QString& codigo, const QString& tipeado);
 bool BuscarDespachante(QString cuit, QString& nombre);
 bool VALCUIT(const QVariant& cuit);
 QString BuscarPersonal(const QString& clave, const QVariant& tabla);
+
+// Creates the temporary-stock component when this workstation has it (a
+// workstation without it answers nullptr); the configuration reading only
+// tests whether it can be created.
+extern std::function<std::unique_ptr<TempStock::Catalog>()> gCrearTempStock;
+
+// ---- shared window and value procedures
+// First factor times the second, formatted "00.00"; "0" when the product is 0.
+QString MultiplicarImporte(double& factor1, double& factor2);
+// valor * porcentaje / 100, rounded to two decimals as the "00.00" format rounds.
+double CalcularPorcentaje(double& valor, double& porcentaje);
+// Text boxes of a window: switch them on or off, empty them (except the
+// catalogue boxes that are kept), and the highest tab position of the visible ones.
+void HabilitarTextBoxes(QWidget* ventana, bool habilitar);
+void LimpiarTextBoxes(QWidget* ventana);
+int ObtenerMaximoTabIndex(QWidget* ventana);
+// A control's tab position: its place in its window's tab order (0 first).
+int TabIndex(const QWidget* control);
+// Closes a window (its close handlers run; a window made to be deleted on close
+// is deleted) and empties the caller's variable.
+void CerrarVentana(QWidget* ventana);
+template <class T> void DescargarFormulario(T*& ventana) {
+    CerrarVentana(ventana);
+    ventana = nullptr;
+}
+template <class T> void DescargarFormulario(T*&& ventana) { CerrarVentana(ventana); }
+// Keeps the window above the other windows.
+void PonerSiempreVisible(QWidget* ventana);
+// The folder path with a trailing "/" unless it already ends with one.
+QString AgregarBarra(const QString& ruta);
+// The IVA and income-tax option codes of the option lists' positions and back.
+QString GetCodigoIVAByIndex(short indice);
+short GetIndexIVAByCodigo(const QString& codigo);
+QString GetCodigoGananciasByIndex(short indice);
+short GetIndexGananciasByCodigo(const QString& codigo);
 
 // Forgets the whole shared state (between tests).
 void Reiniciar();

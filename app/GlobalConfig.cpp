@@ -1,7 +1,268 @@
+#include "app/ArchivosINI.h"
 #include "app/Global.h"
+
+#include "components/CodeBook.h"
+#include "components/TempStock.h"
+#include "liquidation/ClassLiquidacion.h"
+#include "platform/AppError.h"
+#include "platform/Sistema.h"
+#include "platform/UserSettings.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <cfenv>
+#include <cmath>
+#include <optional>
 
 namespace Global {
 
-void LeerConfig() {}
+std::function<std::unique_ptr<TempStock::Catalog>()> gCrearTempStock = [] {
+    return std::make_unique<TempStock::Catalog>();
+};
+
+namespace {
+
+const QString GENERAL = QStringLiteral("GENERAL");
+const QString BASESERVER = QStringLiteral("BASESERVER");
+const QString BASELOCAL = QStringLiteral("BASELOCAL");
+const QString QUENDA = QStringLiteral("QUENDA");
+
+QString leer(const QString& seccion, const QString& clave) {
+    return ArchivosINI::LeerINI(seccion, clave, gArchivoINI);
+}
+QString leer(const QString& clave) {
+    return leer(GENERAL, clave);
+}
+bool si(const QString& clave) {
+    return leer(clave) == QStringLiteral("S");
+}
+
+// A number in the user's regional format.
+std::optional<double> numeroRegional(const QString& texto) {
+    bool ok = false;
+    const double d = QLocale().toDouble(texto.trimmed(), &ok);
+    if (!ok || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+// An IVA rate: "." and "," stand for the user's decimal separator.
+std::optional<double> tasaIVA(QString texto) {
+    ClassLiquidacion liquidacion;
+    return numeroRegional(liquidacion.ReemplazarSeparadorDecimal(texto));
+}
+
+struct Carpeta {
+    QString seccion, clave, archivo;
+    QString* destino;
+};
+
+// The number written at the start of a text (a point as decimal separator,
+// leading blanks skipped, up to the first character that cannot continue it);
+// 0 when the text starts with none.
+double NumeroInicial(const QString& texto) {
+    const auto n = texto.size();
+    qsizetype i = 0;
+    auto en = [&](qsizetype k, QStringView caracteres) { return k < n && caracteres.contains(texto.at(k)); };
+    auto digitos = [&](qsizetype& k, QString& s) {
+        bool alguno = false;
+        while (en(k, u"0123456789"))
+            s += texto.at(k++), alguno = true;
+        return alguno;
+    };
+    while (en(i, u" \t"))
+        ++i;
+    QString s;
+    if (en(i, u"+-")) s += texto.at(i++);
+    bool hay = digitos(i, s);
+    if (en(i, u".")) {
+        s += QLatin1Char('.');
+        ++i;
+        hay = digitos(i, s) || hay;
+    }
+    if (!hay) return 0;
+    if (en(i, u"eEdD")) {
+        qsizetype j = i + 1;
+        QString e = QStringLiteral("e");
+        if (en(j, u"+-")) e += texto.at(j++);
+        if (digitos(j, e)) s += e;
+    }
+    const double d = QLocale::c().toDouble(s);
+    return std::isfinite(d) ? d : 0;
+}
+
+// The nearest 16-bit integer, a half going to the even one; none when out of range.
+std::optional<short> EnteroCorto(double valor) {
+    const int modo = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double r = std::nearbyint(valor);
+    std::fesetround(modo);
+    if (!(r >= -32768 && r <= 32767)) return std::nullopt;
+    return static_cast<short>(r);
+}
+
+// The profile's path with "ini" turned into "cfg" when that file exists,
+// otherwise "QUENDA.ini" in the program's folder.
+QString UbicarArchivoINI() {
+    if (!gPerfil.isEmpty()) {
+        gPerfil.replace(QStringLiteral("ini"), QStringLiteral("cfg"), Qt::CaseSensitive);
+        if (QFileInfo::exists(gPerfil)) return gPerfil;
+    }
+    return AgregarBarra(Sistema::CarpetaPrograma()) + QStringLiteral("QUENDA.ini");
+}
+
+} // namespace
+
+void LeerConfig() {
+    int paso = 10;
+    // Settings that cannot be read are reported together once every other
+    // setting has been loaded and the code-description service is bound.
+    std::optional<AppError> pendiente;
+    auto pospuesto = [&](const QString& descripcion) {
+        if (!pendiente)
+            pendiente = AppError(11111, descripcion,
+                                 QStringLiteral("QUENDA.Global.LeerConfig::QUENDA (") +
+                                     QString::number(paso) + QStringLiteral(")"));
+        else
+            pendiente->Description += QStringLiteral("\n") + descripcion;
+    };
+    try {
+        paso = 20;
+        gArchivoINI = UbicarArchivoINI();
+
+        paso = 30;
+        const QString programa = AgregarBarra(Sistema::CarpetaPrograma());
+        UserSettings::SaveSetting(QUENDA, QStringLiteral("DEFAULT"), QStringLiteral("UBICACION"), programa);
+
+        paso = 40;
+        gBaseInternos = leer(BASESERVER, QStringLiteral("INTERNO"));
+        UserSettings::SaveSetting(QUENDA, QStringLiteral("BASES"), QStringLiteral("INTERNO"),
+                                  AgregarBarra(gBaseInternos));
+
+        paso = 50;
+        gVelmora = si(QStringLiteral("VELMORA"));
+        gVelmoraRaf = si(QStringLiteral("VELMORARAF"));
+        gNroSufij = leer(QStringLiteral("NROSUFIJ"));
+
+        paso = 60;
+        gBaseSysTablas = leer(BASESERVER, QStringLiteral("INTERNO"));
+        UserSettings::SaveSetting(QUENDA, QStringLiteral("BASES"), QStringLiteral("SYSTABLAS"),
+                                  gBaseSysTablas);
+        gBasePersonal = leer(BASESERVER, QStringLiteral("PERSONAL"));
+        UserSettings::SaveSetting(QUENDA, QStringLiteral("BASES"), QStringLiteral("PERSONAL"), gBasePersonal);
+        gBaseNCM = leer(BASESERVER, QStringLiteral("NCM"));
+        UserSettings::SaveSetting(QUENDA, QStringLiteral("BASES"), QStringLiteral("NCM"), gBaseNCM);
+        gBaseEstados = leer(BASESERVER, QStringLiteral("ESTADO"));
+        UserSettings::SaveSetting(QUENDA, QStringLiteral("BASES"), QStringLiteral("ESTADO"), gBaseEstados);
+        gBaseUsuario = leer(BASELOCAL, QStringLiteral("USUARIO"));
+        UserSettings::SaveSetting(QUENDA, QStringLiteral("BASES"), QStringLiteral("USUARIO"), gBaseUsuario);
+
+        paso = 70;
+        gModifCat = si(QStringLiteral("MODIFCAT")) ? 2 : 1;
+        gValorCat = si(QStringLiteral("VALORCAT")) ? 2 : 1;
+
+        paso = 80;
+        // A blank folder becomes the program's "db/" folder, written back to the file.
+        const Carpeta carpetas[] = {
+            {BASESERVER, QStringLiteral("INTERNO"), QStringLiteral("internos.mdb"), &gBaseInternos},
+            {BASESERVER, QStringLiteral("INTERNO"), QStringLiteral("systablas.mdb"), &gBaseSysTablas},
+            {BASESERVER, QStringLiteral("PERSONAL"), QStringLiteral("personal.mdb"), &gBasePersonal},
+            {BASESERVER, QStringLiteral("NCM"), QStringLiteral("ncm.mdb"), &gBaseNCM},
+            {BASELOCAL, QStringLiteral("USUARIO"), QStringLiteral("usuario.mdb"), &gBaseUsuario},
+            {BASESERVER, QStringLiteral("ESTADO"), QStringLiteral("estados.mdb"), &gBaseEstados},
+        };
+        for (const Carpeta& c : carpetas) {
+            if (c.destino->trimmed().isEmpty()) {
+                *c.destino = programa + QStringLiteral("db/");
+                ArchivosINI::EscribirINI(c.seccion, c.clave, *c.destino, gArchivoINI);
+            }
+            *c.destino += c.archivo;
+        }
+
+        paso = 90;
+        gPrimR100 = si(QStringLiteral("PRIMR100")) ? 2 : 1;
+        gGroupByArt = si(QStringLiteral("GROUPBYART"));
+        gArmarItem = NumeroInicial(leer(QStringLiteral("ARMARITEM"))) == 1 ? 1 : 2;
+        gModArtSub = si(QStringLiteral("MODARTSUB")) ? QStringLiteral("S") : QStringLiteral("N");
+        leer(QStringLiteral("VERSION")); // read without effect: the version is always 2
+        gVersion = 2;
+        gVrySbtDup = si(QStringLiteral("VrySbtDup")) ? QStringLiteral("S") : QStringLiteral("N");
+        gSbtMantCodart = si(QStringLiteral("SbtMantCodart"));
+        gSbtMantDatos = si(QStringLiteral("SbtMantDatos"));
+        gSbtMostrarAsc = si(QStringLiteral("SbtMostrarAsc"));
+        gFlgIdArtTOOtros = si(QStringLiteral("FlgIdArtTOOtros"));
+        gSbtNroArtAI = si(QStringLiteral("SbtNroArtAI"));
+        gNoCalcLiqu = si(QStringLiteral("NOCALCLIQU"));
+        gEnviarComExt = si(QStringLiteral("EnviarComExt"));
+        gSbtForzarNroArtAI = si(QStringLiteral("SbtForzarNroArtAI"));
+        gVendedorOrderxNombre = si(QStringLiteral("VendedorOrderxNombre"));
+        gSbtFuncionCargaPor = leer(QStringLiteral("SbtFuncionCargaPor")) != QStringLiteral("N");
+        gResponderOpcionesObligatorio = si(QStringLiteral("Responder_Opciones_Obligatorio"));
+        gOperacionesMostrarTODO = si(QStringLiteral("OperacionesMostrarTODO"));
+        gNoEnviarDescripcionAlITEM = si(QStringLiteral("NoEnviarDescripcionAlITEM"));
+
+        paso = 100;
+        gCancelManual =
+            UserSettings::GetSetting(GENERAL, QStringLiteral("OBJ"), QStringLiteral("CancelManual"),
+                                     QStringLiteral("N")) == QStringLiteral("S");
+
+        paso = 110;
+        const QString listado = leer(QStringLiteral("LISTADO"));
+        if (const auto l = EnteroCorto(NumeroInicial(listado)))
+            gListado = *l;
+        else
+            pospuesto(
+                QStringLiteral("Desbordamiento: el valor \"") + listado +
+                QStringLiteral("\" de la clave \"LISTADO\" (sección GENERAL) no es un número entero válido"));
+
+        paso = 120;
+        const QString ivarin = leer(QStringLiteral("IVARIN"));
+        if (const auto t = tasaIVA(ivarin))
+            gIVARIN = *t;
+        else
+            pospuesto(
+                QStringLiteral("No coinciden los tipos: la clave \"IVARIN\" (sección GENERAL) del archivo de "
+                               "configuración ") +
+                gArchivoINI + QStringLiteral(" no tiene una tasa de IVA válida"));
+
+        paso = 130;
+        const QString ivarni = leer(QStringLiteral("IVARNI"));
+        if (const auto t = tasaIVA(ivarni))
+            gIVARNI = *t;
+        else
+            pospuesto(
+                QStringLiteral("No coinciden los tipos: la clave \"IVARNI\" (sección GENERAL) del archivo de "
+                               "configuración ") +
+                gArchivoINI + QStringLiteral(" no tiene una tasa de IVA válida"));
+
+        paso = 140;
+        gDeviceName = leer(QStringLiteral("DEVICENAME"));
+        gDriverName = leer(QStringLiteral("DRIVERNAME"));
+        gPort = leer(QStringLiteral("PORT"));
+
+        paso = 150;
+        gDiemChinaIndMaxArancel =
+            numeroRegional(leer(QStringLiteral("DIEMCHINA-IndMaxArancel"))).value_or(35);
+        paso = 160;
+        gDiemChinaPrefPorc = numeroRegional(leer(QStringLiteral("DIEMCHINA-PrefPorc"))).value_or(40);
+    } catch (const AppError& e) {
+        throw AppError(11111, e.Description,
+                       QStringLiteral("QUENDA.Global.LeerConfig::") + e.Source + QStringLiteral(" (") +
+                           QString::number(paso) + QStringLiteral(")"));
+    }
+
+    // What follows never stops the reading.
+    try {
+        gTempStockInstalado = gCrearTempStock && gCrearTempStock() != nullptr;
+    } catch (...) {
+        gTempStockInstalado = false;
+    }
+    gRestarPerMer =
+        gTempStockInstalado &&
+        UserSettings::GetSetting(QUENDA, QStringLiteral("OBJ"), QStringLiteral("INSTMP.RestarPerMer"),
+                                 QStringLiteral("N")) == QStringLiteral("S");
+    if (gCodeBook) gCodeBook->SetDataAccess(gDAM.get());
+
+    if (pendiente) throw *pendiente;
+}
 
 } // namespace Global

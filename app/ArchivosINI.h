@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+
+// Reading and writing one key of the configuration file. Every reader and
+// writer of the file goes through these two procedures with `gArchivoINI`.
+namespace ArchivosINI {
+
+// The value of the key in the section of the file; the empty text when the
+// file, the section or the key is missing. At most 749 characters come back.
+QString LeerINI(const QString& seccion, const QString& clave, const QString& archivo);
+
+// Writes the value under the key (written in upper case) in the section of the
+// file; the file and the section are created when missing. A write that fails
+// (read-only file or folder) is reported to the user; returns false then.
+bool EscribirINI(const QString& seccion, const QString& clave, const QString& valor, const QString& archivo);
+
+} // namespace ArchivosINI

@@ -1,0 +1,312 @@
+#include "app/ArchivosINI.h"
+#include "app/Global.h"
+
+#include "components/CodeBook.h"
+#include "components/TempStock.h"
+#include "platform/AppError.h"
+#include "platform/IniFile.h"
+#include "platform/ScriptedUiHost.h"
+#include "platform/Sistema.h"
+#include "platform/UserSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+// A workstation with its program folder, per-user store and components, and
+// a helper to write the configuration file before reading it.
+class LeerConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Global::Reiniciar();
+        programa = dir.path() + QStringLiteral("/programa/");
+        QDir().mkpath(programa);
+        Sistema::FijarCarpetaPrograma(programa);
+        UserSettings::UsarCarpeta(dir.path() + QStringLiteral("/usuario"));
+        Global::gDAM = std::make_unique<EntityStore::Broker>();
+        Global::gCodeBook = std::make_unique<CodeBook::Describer>();
+        localeAntes = QLocale();
+    }
+    void TearDown() override {
+        QLocale::setDefault(localeAntes);
+        Global::gCrearTempStock = [] { return std::make_unique<TempStock::Catalog>(); };
+        Sistema::FijarCarpetaPrograma(std::nullopt);
+        Global::Reiniciar();
+    }
+    QString ini() const { return programa + QStringLiteral("QUENDA.ini"); }
+    void escribir(const QString& ruta, const QByteArray& contenido) {
+        QDir().mkpath(QFileInfo(ruta).absolutePath());
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+    }
+    // Reads the configuration; the error it raised, if any.
+    std::optional<AppError> leer() {
+        try {
+            Global::LeerConfig();
+        } catch (const AppError& e) {
+            return e;
+        }
+        return std::nullopt;
+    }
+    QString bases(const char* clave) {
+        return UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"),
+                                        QLatin1String(clave), QStringLiteral("<nada>"));
+    }
+
+    QTemporaryDir dir;
+    QString programa;
+    QLocale localeAntes;
+    UiHost::ScriptedHost host;
+};
+
+const QByteArray completo =
+    "[BASESERVER]\r\nINTERNO=/datos/\r\nPERSONAL=/datos/\r\nNCM=/datos/\r\nESTADO=/datos/\r\n"
+    "[BASELOCAL]\r\nUSUARIO=/local/\r\n"
+    "[GENERAL]\r\nIVARIN=21\r\nIVARNI=10.5\r\n";
+
+} // namespace
+
+// A fresh installation without a configuration file: the file is created with the
+// default database folders, every setting gets its default and only the IVA rates are reported.
+TEST_F(LeerConfigTest, InstalacionNueva) {
+    const auto error = leer();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->Number, 11111);
+    EXPECT_TRUE(error->Description.contains(QStringLiteral("\"IVARIN\"")));
+    EXPECT_TRUE(error->Description.contains(QStringLiteral("\"IVARNI\"")));
+    EXPECT_EQ(error->Source, QStringLiteral("QUENDA.Global.LeerConfig::QUENDA (120)"));
+    EXPECT_TRUE(host.mensajes.empty());
+
+    EXPECT_EQ(Global::gArchivoINI, ini());
+    const QString db = programa + QStringLiteral("db/");
+    for (const auto& [seccion, clave] : {std::pair{"BASESERVER", "INTERNO"},
+                                         {"BASESERVER", "PERSONAL"},
+                                         {"BASESERVER", "NCM"},
+                                         {"BASESERVER", "ESTADO"},
+                                         {"BASELOCAL", "USUARIO"}})
+        EXPECT_EQ(IniFile::LeerCadena(QLatin1String(seccion), QLatin1String(clave), QString(), ini()), db)
+            << clave;
+    EXPECT_EQ(Global::gBaseInternos, db + QStringLiteral("internos.mdb"));
+    EXPECT_EQ(Global::gBaseSysTablas, db + QStringLiteral("systablas.mdb"));
+    EXPECT_EQ(Global::gBasePersonal, db + QStringLiteral("personal.mdb"));
+    EXPECT_EQ(Global::gBaseNCM, db + QStringLiteral("ncm.mdb"));
+    EXPECT_EQ(Global::gBaseEstados, db + QStringLiteral("estados.mdb"));
+    EXPECT_EQ(Global::gBaseUsuario, db + QStringLiteral("usuario.mdb"));
+    // The per-user copies were taken before the folders were defaulted.
+    EXPECT_EQ(bases("INTERNO"), QStringLiteral("/"));
+    EXPECT_EQ(bases("PERSONAL"), QString());
+    EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("DEFAULT"),
+                                       QStringLiteral("UBICACION")),
+              programa);
+
+    EXPECT_DOUBLE_EQ(Global::gDiemChinaIndMaxArancel, 35);
+    EXPECT_DOUBLE_EQ(Global::gDiemChinaPrefPorc, 40);
+    EXPECT_EQ(Global::gIVARIN, 0);
+    EXPECT_EQ(Global::gArmarItem, 2);
+    EXPECT_EQ(Global::gModifCat, 1);
+    EXPECT_EQ(Global::gVersion, 2);
+    EXPECT_TRUE(Global::gSbtFuncionCargaPor);
+    EXPECT_EQ(Global::gModArtSub, QStringLiteral("N"));
+    EXPECT_EQ(Global::gVrySbtDup, QStringLiteral("N"));
+    EXPECT_TRUE(Global::gTempStockInstalado);
+    EXPECT_EQ(Global::gCodeBook->DataAccess(), Global::gDAM.get());
+
+    // The next start finds the folders and copies them to the per-user store.
+    leer();
+    EXPECT_EQ(bases("PERSONAL"), db);
+    EXPECT_EQ(Global::gBasePersonal, db + QStringLiteral("personal.mdb"));
+}
+
+// Each general option is read with its own encoding and default.
+TEST_F(LeerConfigTest, TablaDeClaves) {
+    struct Caso {
+        const char* linea; // added to the GENERAL section ("" = key missing)
+        std::function<bool()> cumple;
+        const char* nombre;
+    } casos[] = {
+        {"", [] { return Global::gModifCat == 1 && Global::gValorCat == 1 && Global::gPrimR100 == 1; },
+         "sin claves"},
+        {"MODIFCAT=S", [] { return Global::gModifCat == 2; }, "MODIFCAT S"},
+        {"MODIFCAT=s", [] { return Global::gModifCat == 1; }, "MODIFCAT s"},
+        {"VALORCAT=N", [] { return Global::gValorCat == 1; }, "VALORCAT N"},
+        {"VELMORA=S", [] { return Global::gVelmora && !Global::gVelmoraRaf; }, "VELMORA"},
+        {"SbtMantCodart= ", [] { return !Global::gSbtMantCodart; }, "blanco"},
+        {"SbtFuncionCargaPor=n", [] { return Global::gSbtFuncionCargaPor; }, "CargaPor n"},
+        {"SbtFuncionCargaPor=N", [] { return !Global::gSbtFuncionCargaPor; }, "CargaPor N"},
+        {"SbtFuncionCargaPor=", [] { return Global::gSbtFuncionCargaPor; }, "CargaPor vacio"},
+        {"MODARTSUB=s", [] { return Global::gModArtSub == QStringLiteral("N"); }, "MODARTSUB s"},
+        {"VrySbtDup=S", [] { return Global::gVrySbtDup == QStringLiteral("S"); }, "VrySbtDup"},
+        {"VERSION=1", [] { return Global::gVersion == 2; }, "VERSION"},
+        {"ARMARITEM=0", [] { return Global::gArmarItem == 2; }, "ARMARITEM 0"},
+        {"ARMARITEM=1.4", [] { return Global::gArmarItem == 2; }, "ARMARITEM 1.4"},
+        {"ARMARITEM=1.0", [] { return Global::gArmarItem == 1; }, "ARMARITEM 1.0"},
+        {"ARMARITEM=  1 orden", [] { return Global::gArmarItem == 1; }, "ARMARITEM 1 texto"},
+        {"ARMARITEM=1,0", [] { return Global::gArmarItem == 1; }, "ARMARITEM 1,0"},
+        {"LISTADO=1.5", [] { return Global::gListado == 2; }, "LISTADO 1.5"},
+        {"LISTADO=2.5", [] { return Global::gListado == 2; }, "LISTADO 2.5"},
+        {"LISTADO=0.5", [] { return Global::gListado == 0; }, "LISTADO 0.5"},
+        {"LISTADO=-1.5", [] { return Global::gListado == -2; }, "LISTADO -1.5"},
+        {"LISTADO=fecha", [] { return Global::gListado == 0; }, "LISTADO texto"},
+        {"LISTADO=1e2x", [] { return Global::gListado == 100; }, "LISTADO exponente"},
+        {"NROSUFIJ=AB 12", [] { return Global::gNroSufij == QStringLiteral("AB 12"); }, "NROSUFIJ"},
+        {"DEVICENAME=\"Laser 1\"", [] { return Global::gDeviceName == QStringLiteral("Laser 1"); },
+         "DEVICENAME"},
+        {"DIEMCHINA-IndMaxArancel=abc", [] { return Global::gDiemChinaIndMaxArancel == 35; },
+         "DIEM no numero"},
+        {"DIEMCHINA-PrefPorc=x1", [] { return Global::gDiemChinaPrefPorc == 40; }, "DIEM pref no numero"},
+        {"DIEMCHINA-PrefPorc=12.5", [] { return Global::gDiemChinaPrefPorc == 12.5; }, "DIEM pref 12.5"},
+        {"NoEnviarDescripcionAlITEM=S", [] { return Global::gNoEnviarDescripcionAlITEM; }, "NoEnviar"},
+    };
+    for (const auto& c : casos) {
+        Global::Reiniciar();
+        Global::gDAM = std::make_unique<EntityStore::Broker>();
+        escribir(ini(), completo + c.linea + "\r\n");
+        const auto error = leer();
+        EXPECT_FALSE(error.has_value())
+            << c.nombre << ": " << (error ? error->Description.toStdString() : "");
+        EXPECT_TRUE(c.cumple()) << c.nombre;
+        EXPECT_DOUBLE_EQ(Global::gIVARIN, 21) << c.nombre;
+        EXPECT_DOUBLE_EQ(Global::gIVARNI, 10.5) << c.nombre;
+    }
+    EXPECT_TRUE(host.mensajes.empty());
+}
+
+// IVA rates are read with either decimal mark, on a "." and on a "," locale;
+// one that is not a number is reported by name, and the later keys are still read.
+TEST_F(LeerConfigTest, TasasDeIVA) {
+    for (const QLocale& l : {QLocale::c(), QLocale(QLocale::Spanish, QLocale::Argentina)}) {
+        QLocale::setDefault(l);
+        for (const char* valor : {"10.5", "10,5", " 10.5 "}) {
+            escribir(ini(), QByteArray("[GENERAL]\r\nIVARIN=") + valor + "\r\nIVARNI=" + valor +
+                                "\r\nDIEMCHINA-IndMaxArancel=" +
+                                (l.decimalPoint() == QStringLiteral(",") ? "12,5" : "12.5") + "\r\n");
+            EXPECT_FALSE(leer().has_value()) << valor;
+            EXPECT_DOUBLE_EQ(Global::gIVARIN, 10.5) << valor << " " << l.name().toStdString();
+            EXPECT_DOUBLE_EQ(Global::gIVARNI, 10.5) << valor;
+            EXPECT_DOUBLE_EQ(Global::gDiemChinaIndMaxArancel, 12.5) << l.name().toStdString();
+        }
+    }
+    Global::Reiniciar();
+    Global::gDAM = std::make_unique<EntityStore::Broker>();
+    Global::gCodeBook = std::make_unique<CodeBook::Describer>();
+    escribir(ini(), "[GENERAL]\r\nIVARIN=21\r\nIVARNI=diez\r\nDEVICENAME=Laser\r\nDIEMCHINA-PrefPorc=50\r\n");
+    const auto error = leer();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->Number, 11111);
+    EXPECT_TRUE(error->Description.contains(QStringLiteral("\"IVARNI\"")));
+    EXPECT_FALSE(error->Description.contains(QStringLiteral("\"IVARIN\"")));
+    EXPECT_EQ(error->Source, QStringLiteral("QUENDA.Global.LeerConfig::QUENDA (130)"));
+    EXPECT_DOUBLE_EQ(Global::gIVARIN, 21);
+    EXPECT_EQ(Global::gIVARNI, 0);
+    EXPECT_EQ(Global::gDeviceName, QStringLiteral("Laser"));
+    EXPECT_DOUBLE_EQ(Global::gDiemChinaPrefPorc, 50);
+    EXPECT_DOUBLE_EQ(Global::gDiemChinaIndMaxArancel, 35);
+    EXPECT_EQ(Global::gCodeBook->DataAccess(), Global::gDAM.get());
+}
+
+// A list order beyond the 16-bit range is reported, keeps its initial value and stops nothing else.
+TEST_F(LeerConfigTest, ListadoFueraDeRango) {
+    escribir(ini(), completo + "LISTADO=40000\r\nDIEMCHINA-PrefPorc=7\r\n");
+    const auto error = leer();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->Number, 11111);
+    EXPECT_TRUE(error->Description.contains(QStringLiteral("\"LISTADO\"")));
+    EXPECT_EQ(error->Source, QStringLiteral("QUENDA.Global.LeerConfig::QUENDA (110)"));
+    EXPECT_EQ(Global::gListado, 0);
+    EXPECT_DOUBLE_EQ(Global::gIVARIN, 21);
+    EXPECT_DOUBLE_EQ(Global::gDiemChinaPrefPorc, 7);
+}
+
+// Where the configuration file is: the profile's ".cfg" when it exists, else QUENDA.ini beside the program.
+TEST_F(LeerConfigTest, UbicacionDelArchivo) {
+    const QString raiz = dir.path();
+    escribir(raiz + QStringLiteral("/cfgfiles/perfil.cfg"),
+             "[GENERAL]\r\nIVARIN=1\r\nIVARNI=2\r\nNROSUFIJ=cfg\r\n");
+    escribir(raiz + QStringLiteral("/PERFIL.INI"),
+             "[GENERAL]\r\nIVARIN=1\r\nIVARNI=2\r\nNROSUFIJ=mayusculas\r\n");
+    escribir(ini(), "[GENERAL]\r\nIVARIN=1\r\nIVARNI=2\r\nNROSUFIJ=programa\r\n");
+    struct Caso {
+        QString perfil, archivo, perfilDespues, sufijo;
+    } casos[] = {
+        {raiz + QStringLiteral("/inifiles/perfil.ini"), raiz + QStringLiteral("/cfgfiles/perfil.cfg"),
+         raiz + QStringLiteral("/cfgfiles/perfil.cfg"), QStringLiteral("cfg")},
+        {raiz + QStringLiteral("/PERFIL.INI"), raiz + QStringLiteral("/PERFIL.INI"),
+         raiz + QStringLiteral("/PERFIL.INI"), QStringLiteral("mayusculas")},
+        {raiz + QStringLiteral("/otro/perfil.ini"), ini(), raiz + QStringLiteral("/otro/perfil.cfg"),
+         QStringLiteral("programa")},
+        {QString(), ini(), QString(), QStringLiteral("programa")},
+    };
+    for (const auto& c : casos) {
+        Global::gPerfil = c.perfil;
+        EXPECT_FALSE(leer().has_value());
+        EXPECT_EQ(Global::gArchivoINI, c.archivo);
+        EXPECT_EQ(Global::gPerfil, c.perfilDespues);
+        EXPECT_EQ(Global::gNroSufij, c.sufijo);
+    }
+}
+
+// Database folders: paths built by plain concatenation, the per-user copies
+// with a trailing "/", and a blank folder defaulted and written back.
+TEST_F(LeerConfigTest, CarpetasDeLasBases) {
+    escribir(ini(), "[BASESERVER]\r\nINTERNO=/datos\r\nPERSONAL=  \r\nNCM=/ncm/\r\nESTADO=/est/\r\n"
+                    "[BASELOCAL]\r\nUSUARIO=/loc/\r\n[GENERAL]\r\nIVARIN=21\r\nIVARNI=10.5\r\n");
+    EXPECT_FALSE(leer().has_value());
+    EXPECT_EQ(Global::gBaseInternos, QStringLiteral("/datosinternos.mdb"));
+    EXPECT_EQ(Global::gBaseSysTablas, QStringLiteral("/datossystablas.mdb"));
+    EXPECT_EQ(bases("INTERNO"), QStringLiteral("/datos/"));
+    EXPECT_EQ(bases("SYSTABLAS"), QStringLiteral("/datos"));
+    EXPECT_EQ(Global::gBasePersonal, programa + QStringLiteral("db/personal.mdb"));
+    EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("BASESERVER"), QStringLiteral("PERSONAL"), QString(), ini()),
+              programa + QStringLiteral("db/"));
+    EXPECT_EQ(bases("PERSONAL"), QString());
+    EXPECT_EQ(Global::gBaseNCM, QStringLiteral("/ncm/ncm.mdb"));
+    EXPECT_EQ(Global::gBaseEstados, QStringLiteral("/est/estados.mdb"));
+    EXPECT_EQ(Global::gBaseUsuario, QStringLiteral("/loc/usuario.mdb"));
+    EXPECT_EQ(bases("USUARIO"), QStringLiteral("/loc/"));
+}
+
+// Keys that the options window writes in upper case are found under their mixed-case names.
+TEST_F(LeerConfigTest, ClavesEscritasEnMayusculas) {
+    escribir(ini(), completo);
+    const QString f = ini();
+    ASSERT_TRUE(ArchivosINI::EscribirINI(QStringLiteral("GENERAL"), QStringLiteral("VrySbtDup"),
+                                         QStringLiteral("S"), f));
+    ASSERT_TRUE(ArchivosINI::EscribirINI(QStringLiteral("general"), QStringLiteral("DIEMCHINA-IndMaxArancel"),
+                                         QStringLiteral("20"), f));
+    ASSERT_TRUE(ArchivosINI::EscribirINI(
+        QStringLiteral("GENERAL"), QStringLiteral("Responder_Opciones_Obligatorio"), QStringLiteral("S"), f));
+    EXPECT_TRUE(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("VRYSBTDUP"), QString(), f) ==
+                QStringLiteral("S"));
+    QFile archivo(f);
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(archivo.readAll().contains("DIEMCHINA-INDMAXARANCEL=20"));
+    EXPECT_FALSE(leer().has_value());
+    EXPECT_EQ(Global::gVrySbtDup, QStringLiteral("S"));
+    EXPECT_DOUBLE_EQ(Global::gDiemChinaIndMaxArancel, 20);
+    EXPECT_TRUE(Global::gResponderOpcionesObligatorio);
+}
+
+// Per-user options: manual cancellations, and waste subtraction only with the temporary-stock component.
+TEST_F(LeerConfigTest, ValoresPorUsuario) {
+    escribir(ini(), completo);
+    UserSettings::SaveSetting(QStringLiteral("GENERAL"), QStringLiteral("OBJ"),
+                              QStringLiteral("CancelManual"), QStringLiteral("S"));
+    UserSettings::SaveSetting(QStringLiteral("QUENDA"), QStringLiteral("OBJ"),
+                              QStringLiteral("INSTMP.RestarPerMer"), QStringLiteral("S"));
+    EXPECT_FALSE(leer().has_value());
+    EXPECT_TRUE(Global::gCancelManual);
+    EXPECT_TRUE(Global::gTempStockInstalado);
+    EXPECT_TRUE(Global::gRestarPerMer);
+
+    Global::gCrearTempStock = [] { return std::unique_ptr<TempStock::Catalog>(); };
+    EXPECT_FALSE(leer().has_value());
+    EXPECT_FALSE(Global::gTempStockInstalado);
+    EXPECT_FALSE(Global::gRestarPerMer);
+}
