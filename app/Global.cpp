@@ -32,7 +32,7 @@ QString gNombreDespachanteSeleccionado;
 QString gResultadoArmado;
 bool gCalcularMultas = false;
 bool gRecalcularLiquidacion = false;
-bool gDJAIUsarDescripcion = false;
+short gDJAIUsarDescripcion = 0;
 bool gCalcularServicioDigitalizacion = false;
 bool gCalcularCoefExpo = false;
 std::unique_ptr<SupplyLedger::Engine> go_SupplyLedger;

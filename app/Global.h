@@ -11,6 +11,7 @@ namespace UiKit { class Toolbox; }
 namespace SupplyLedger { class Engine; }
 namespace TempStock { class Catalog; }
 class clVerificadorSufijos;
+class FrmDetalleInterno;
 
 // The module of shared procedures and the state that start-up fills and
 // every window reads.
@@ -41,7 +42,7 @@ extern QString gNombreDespachanteSeleccionado;
 extern QString gResultadoArmado;
 extern bool gCalcularMultas;
 extern bool gRecalcularLiquidacion;
-extern bool gDJAIUsarDescripcion;
+extern short gDJAIUsarDescripcion;
 extern bool gCalcularServicioDigitalizacion;
 extern bool gCalcularCoefExpo;
 extern std::unique_ptr<SupplyLedger::Engine> go_SupplyLedger;
@@ -104,6 +105,11 @@ void LeerConfig();
 // The hub sets it when it opens or closes an interno; every window reads it here.
 QString InternoActual();
 void FijarInternoActual(const QString& interno);
+
+// Opens an interno in the hub under this workstation's lock (or says why not).
+void abririnterno(const QString& interno);
+// Saves the hub's per-interno options and releases the interno's lock.
+void GuardarEstados(FrmDetalleInterno& frm);
 
 // Forgets the whole shared state (between tests).
 void Reiniciar();
