@@ -107,7 +107,8 @@ void Reiniciar() {
     gCuitDespachanteSeleccionado.clear();
     gNombreDespachanteSeleccionado.clear();
     gResultadoArmado.clear();
-    gCalcularMultas = gRecalcularLiquidacion = gDJAIUsarDescripcion = false;
+    gCalcularMultas = gRecalcularLiquidacion = false;
+    gDJAIUsarDescripcion = 0;
     gCalcularServicioDigitalizacion = gCalcularCoefExpo = false;
     gArchivoINI.clear();
     gBaseInternos.clear();
