@@ -297,3 +297,18 @@ TEST_P(AbrirInternoTest, ErrorAlAbrir) {
     EXPECT_EQ(hub(), nullptr);
     EXPECT_EQ(host.puntero, UiHost::vbArrow);
 }
+
+// Closing the hub any other way than Escape keeps the lock and does not save the boxes.
+TEST_P(AbrirInternoTest, CerrarSinEscapeNoLibera) {
+    crearInterno(QStringLiteral("A-100"));
+    UiHost::ScriptedHost host;
+    Global::abririnterno(QStringLiteral("A-100"));
+    ASSERT_NE(hub(), nullptr);
+    hub()->CkFlag[5]->setChecked(false);
+    EXPECT_TRUE(hub()->close());
+    EXPECT_EQ(hub(), nullptr);
+    EXPECT_TRUE(Global::InternoActual().isEmpty());
+    EXPECT_EQ(filasBloqueo(QStringLiteral("A-100")), 1);
+    EXPECT_TRUE(UserSettings::GetSetting(kApp, QStringLiteral("A-100"), QStringLiteral("FLAG5")).isEmpty());
+    EXPECT_TRUE(host.mensajes.empty());
+}

@@ -285,9 +285,16 @@ TEST_P(FrmDetalleInternoTest, ArmadoExitoso) {
     FrmDetalleInterno* h = abrir(QStringLiteral("E-1"), QStringLiteral("EC01"), QStringLiteral("S"));
     h->opOrdenxNCM->setChecked(true);
     h->ChMulta->setChecked(true);
+    UserSettings::SaveSetting(kApp, kFlags, QStringLiteral("CALCULAR_SERVICIO_DIGITALIZACION"),
+                              QStringLiteral("S"));
+    h->chkCalcularServicioDigitalizacion->setChecked(false);
     h->ChCOEF->setEnabled(true);
     UiHost::ScriptedHost host;
     host.modales.push_back([h](QDialog& d) {
+        // The digitalisation choice is stored before the run starts.
+        EXPECT_EQ(UserSettings::GetSetting(kApp, kFlags, QStringLiteral("CALCULAR_SERVICIO_DIGITALIZACION")),
+                  QStringLiteral("N"));
+        EXPECT_FALSE(Global::gCalcularServicioDigitalizacion);
         d.close();
         Global::gResultadoArmado = QStringLiteral("SI");
         h->ChCOEF->setChecked(true);
