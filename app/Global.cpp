@@ -32,7 +32,7 @@ QString gNombreDespachanteSeleccionado;
 QString gResultadoArmado;
 bool gCalcularMultas = false;
 bool gRecalcularLiquidacion = false;
-bool gDJAIUsarDescripcion = false;
+short gDJAIUsarDescripcion = 0;
 bool gCalcularServicioDigitalizacion = false;
 bool gCalcularCoefExpo = false;
 std::unique_ptr<SupplyLedger::Engine> go_SupplyLedger;
@@ -107,7 +107,8 @@ void Reiniciar() {
     gCuitDespachanteSeleccionado.clear();
     gNombreDespachanteSeleccionado.clear();
     gResultadoArmado.clear();
-    gCalcularMultas = gRecalcularLiquidacion = gDJAIUsarDescripcion = false;
+    gCalcularMultas = gRecalcularLiquidacion = false;
+    gDJAIUsarDescripcion = 0;
     gCalcularServicioDigitalizacion = gCalcularCoefExpo = false;
     gArchivoINI.clear();
     gBaseInternos.clear();

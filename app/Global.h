@@ -15,6 +15,7 @@ namespace SupplyLedger { class Engine; }
 namespace TempStock { class Catalog; }
 class clVerificadorSufijos;
 class QWidget;
+class FrmDetalleInterno;
 
 // The module of shared procedures and the state that start-up fills and
 // every window reads.
@@ -45,7 +46,7 @@ extern QString gNombreDespachanteSeleccionado;
 extern QString gResultadoArmado;
 extern bool gCalcularMultas;
 extern bool gRecalcularLiquidacion;
-extern bool gDJAIUsarDescripcion;
+extern short gDJAIUsarDescripcion;
 extern bool gCalcularServicioDigitalizacion;
 extern bool gCalcularCoefExpo;
 extern std::unique_ptr<SupplyLedger::Engine> go_SupplyLedger;
@@ -161,6 +162,10 @@ QString GetCodigoIVAByIndex(short indice);
 short GetIndexIVAByCodigo(const QString& codigo);
 QString GetCodigoGananciasByIndex(short indice);
 short GetIndexGananciasByCodigo(const QString& codigo);
+// Opens an interno in the hub under this workstation's lock (or says why not).
+void abririnterno(const QString& interno);
+// Saves the hub's per-interno options and releases the interno's lock.
+void GuardarEstados(FrmDetalleInterno& frm);
 
 // Forgets the whole shared state (between tests).
 void Reiniciar();

@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
 
-namespace EntityStore { class Broker; }
+namespace EntityStore {
+class Broker;
+}
 
 // The code-description service: descriptions of the customs code tables.
 namespace CodeBook {
@@ -11,6 +13,10 @@ public:
     // Binds the service to the data-access component.
     void SetDataAccess(EntityStore::Broker* broker) { broker_ = broker; }
     EntityStore::Broker* DataAccess() const { return broker_; }
+    // The description of a sub-regime code (table `sta`); empty when unknown.
+    QString getSubRegimen(const QString& codigo) const;
+    // The description of a customs-office code (table `aduana`); empty when unknown.
+    QString getAduanaDescripcion(const QString& codigo) const;
 
 private:
     EntityStore::Broker* broker_ = nullptr;

@@ -5,5 +5,7 @@ namespace StoreLink {
 class Handle {
 public:
     virtual ~Handle() = default;
+    // The handle's connection state (0 closed); reading it is recorded.
+    virtual int EstadoConexion() const;
 };
 } // namespace StoreLink

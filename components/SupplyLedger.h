@@ -1,9 +1,31 @@
 #pragma once
+#include "components/RegistroLlamadas.h"
+
+namespace StoreLink {
+class Handle;
+}
 
 // The supplies of temporary-import operations.
 namespace SupplyLedger {
 class Engine {
 public:
     virtual ~Engine() = default;
+
+    // The official forms of an interno's supplies: the two database handles,
+    // the sub-regime and customs-office descriptions, the interno and the
+    // forms folder, then `GenerarIMP`.
+    void setVincularDatos(StoreLink::Handle* h);
+    void setVincularDatosQuenda(StoreLink::Handle* h);
+    StoreLink::Handle* VincularDatos() const { return vincularDatos_; }
+    StoreLink::Handle* VincularDatosQuenda() const { return vincularDatosQuenda_; }
+    RegistroLlamadas::Propiedad<QString> SubRegimen{"SupplyLedger.Engine", "SubRegimen"};
+    RegistroLlamadas::Propiedad<QString> ADUANA{"SupplyLedger.Engine", "ADUANA"};
+    RegistroLlamadas::Propiedad<QString> Interno{"SupplyLedger.Engine", "Interno"};
+    RegistroLlamadas::Propiedad<QString> Dir_Formularios{"SupplyLedger.Engine", "Dir_Formularios"};
+    void GenerarIMP();
+
+private:
+    StoreLink::Handle* vincularDatos_ = nullptr;
+    StoreLink::Handle* vincularDatosQuenda_ = nullptr;
 };
 } // namespace SupplyLedger

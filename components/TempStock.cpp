@@ -1,0 +1,16 @@
+#include "components/TempStock.h"
+
+namespace TempStock {
+void Catalog::ConectarDB(StoreLink::Handle&, StoreLink::Handle* intermedia, StoreLink::Handle&) {
+    RegistroLlamadas::Registrar(
+        QStringLiteral("TempStock.Catalog"), QStringLiteral("ConectarDB"),
+        QStringLiteral("StoreLink.Handle,") +
+            (intermedia ? QStringLiteral("StoreLink.Handle") : QStringLiteral("Null")) +
+            QStringLiteral(",StoreLink.Handle"));
+}
+// The stock database belongs to the stock program, which is not part of this installation.
+void Catalog::Importar() {
+    RegistroLlamadas::Registrar(QStringLiteral("TempStock.Catalog"), QStringLiteral("Importar"));
+    RegistroLlamadas::AvisarNoInstalado(QStringLiteral("TempStock.Catalog (stock)"));
+}
+} // namespace TempStock

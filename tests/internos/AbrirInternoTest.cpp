@@ -1,0 +1,314 @@
+#include "HubDePrueba.h"
+
+#include "platform/ScriptedUiHost.h"
+#include "platform/UserSettings.h"
+#include "platform/VbFormat.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+class AbrirInternoTest : public HubDePrueba {};
+QUENDA_EN_AMBOS_MOTORES(AbrirInternoTest);
+
+namespace {
+const QString kApp = QStringLiteral("QUENDA");
+
+void escape(FrmDetalleInterno* h) {
+    QTest::keyClick(h->cmdCaratula, Qt::Key_Escape);
+}
+} // namespace
+
+// Opening a free interno: no question, one lock row for this workstation, the hub shows it with every box
+// checked.
+TEST_P(AbrirInternoTest, InternoLibreSeAbre) {
+    crearInterno(QStringLiteral("A-100"));
+    UiHost::ScriptedHost host;
+    Global::abririnterno(QStringLiteral("A-100"));
+
+    EXPECT_TRUE(host.mensajes.empty()) << host.textos().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(filasBloqueo(QStringLiteral("A-100")), 1);
+    EXPECT_EQ(
+        base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select maquina from interno")).toString(),
+        QStringLiteral("PC-PRUEBA"));
+    EXPECT_EQ(
+        base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select usuario from interno")).toString(),
+        QString());
+    EXPECT_EQ(base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select fecha from interno")).toDate(),
+              QDate::currentDate());
+    ASSERT_NE(hub(), nullptr);
+    EXPECT_TRUE(hub()->isVisible());
+    EXPECT_EQ(ControlTag::Tag(hub()), QStringLiteral("A-100"));
+    EXPECT_EQ(Global::InternoActual(), QStringLiteral("A-100"));
+    EXPECT_EQ(hub()->LbInterno->text(), QStringLiteral("A-100"));
+    EXPECT_EQ(hub()->LbSubregimen->text(), QStringLiteral("IC04"));
+    for (QCheckBox* c : hub()->CkFlag)
+        EXPECT_EQ(c->checkState(), Qt::Checked);
+    EXPECT_EQ(host.puntero, UiHost::vbArrow);
+}
+
+// Another workstation has the interno: the user is told which one and since when; nothing changes here.
+TEST_P(AbrirInternoTest, AbiertoEnOtraPcSeRechaza) {
+    crearInterno(QStringLiteral("A-100"));
+    base().ejecutar(
+        QStringLiteral("INTERNOS"),
+        QStringLiteral("insert into interno (interno, maquina, usuario, fecha) values (?, ?, '', ?)"),
+        {QStringLiteral("A-100"), QStringLiteral("Caja-2 "), QDate(2026, 3, 5)});
+    UiHost::ScriptedHost host;
+    Global::abririnterno(QStringLiteral("a-100"));
+
+    ASSERT_EQ(host.mensajes.size(), 1u);
+    EXPECT_EQ(host.mensajes[0].texto,
+              QStringLiteral("Este interno esta abierto por la PC: Caja-2 \n\nAccedido el ") +
+                  VbFormat::Formato(QDate(2026, 3, 5), QStringLiteral("Long Date")));
+    EXPECT_EQ(host.mensajes[0].icono(), UiHost::vbInformation);
+    EXPECT_EQ(filasBloqueo(QStringLiteral("A-100")), 1);
+    EXPECT_EQ(
+        base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select maquina from interno")).toString(),
+        QStringLiteral("Caja-2 "));
+    EXPECT_EQ(hub(), nullptr);
+    EXPECT_TRUE(Global::InternoActual().isEmpty());
+    EXPECT_TRUE(UserSettings::Claves(kApp, QStringLiteral("A-100")).isEmpty());
+    EXPECT_EQ(host.puntero, UiHost::vbArrow);
+}
+
+// A lock left by this workstation (name in another case or with blanks, with or without a date) is reported
+// and replaced.
+TEST_P(AbrirInternoTest, BloqueoPropioSeInformaYReemplaza) {
+    struct Caso {
+        QString maquina;
+        QVariant fecha;
+    };
+    const Caso casos[] = {{QStringLiteral("PC-PRUEBA"), QDate(2026, 1, 2)},
+                          {QStringLiteral("  pc-prueba "), QVariant()}};
+    crearInterno(QStringLiteral("A-100"));
+    for (const Caso& c : casos) {
+        base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("delete from interno"));
+        base().ejecutar(
+            QStringLiteral("INTERNOS"),
+            QStringLiteral(
+                "insert into interno (interno, maquina, usuario, fecha) values ('A-100', ?, '', ?)"),
+            {c.maquina, c.fecha.isNull() ? QVariant(QMetaType(QMetaType::QDateTime)) : c.fecha});
+        UiHost::ScriptedHost host;
+        Global::abririnterno(QStringLiteral("A-100"));
+        ASSERT_EQ(host.mensajes.size(), 1u);
+        const QString fecha =
+            c.fecha.isNull() ? QString() : VbFormat::Formato(c.fecha.toDate(), QStringLiteral("Long Date"));
+        EXPECT_EQ(host.mensajes[0].texto,
+                  QStringLiteral("El estado de INTERNO indica que el mismo esta abierto.\n\n"
+                                 "Se procedera a cambiar el estado.\n\nUltimo Acceso: ") +
+                      fecha);
+        EXPECT_EQ(host.mensajes[0].icono(), UiHost::vbCritical);
+        EXPECT_EQ(filasBloqueo(QStringLiteral("A-100")), 1);
+        EXPECT_EQ(base()
+                      .valor(QStringLiteral("INTERNOS"), QStringLiteral("select maquina from interno"))
+                      .toString(),
+                  QStringLiteral("PC-PRUEBA"));
+        ASSERT_NE(hub(), nullptr);
+        EXPECT_EQ(ControlTag::Tag(hub()), QStringLiteral("A-100"));
+    }
+}
+
+// Two workstations open the same interno at the same moment: one gets the hub, the other is refused.
+TEST_P(AbrirInternoTest, DosAperturasSimultaneas) {
+    crearInterno(QStringLiteral("A-100"));
+    UiHost::ScriptedHost host;
+    // Between this workstation's look at the lock and its write, "PC-OTRA" opens the interno.
+    AbrirInterno::antesDeTomarBloqueo = [](const QString& interno) {
+        AbrirInterno::antesDeTomarBloqueo = nullptr;
+        Global::gMaquina = QStringLiteral("PC-OTRA");
+        Global::abririnterno(interno);
+        Global::gMaquina = QStringLiteral("PC-PRUEBA");
+    };
+    Global::abririnterno(QStringLiteral("A-100"));
+
+    ASSERT_EQ(host.mensajes.size(), 1u);
+    EXPECT_TRUE(host.mensajes[0].texto.startsWith(
+        QStringLiteral("Este interno esta abierto por la PC: PC-OTRA\n\n")));
+    EXPECT_EQ(filasBloqueo(QStringLiteral("A-100")), 1);
+    EXPECT_EQ(
+        base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select maquina from interno")).toString(),
+        QStringLiteral("PC-OTRA"));
+    ASSERT_NE(hub(), nullptr); // the winner's hub
+    EXPECT_EQ(ControlTag::Tag(hub()), QStringLiteral("A-100"));
+}
+
+// The boxes are saved by Escape and read back at the next opening; Escape also releases the lock.
+TEST_P(AbrirInternoTest, CasillasSobrevivenEscape) {
+    crearInterno(QStringLiteral("A-100"));
+    UiHost::ScriptedHost host;
+    Global::abririnterno(QStringLiteral("A-100"));
+    ASSERT_NE(hub(), nullptr);
+    QTest::mouseClick(hub()->CkFlag[2], Qt::LeftButton);
+    hub()->CkFlag[6]->setCheckState(Qt::PartiallyChecked);
+    escape(hub());
+
+    EXPECT_EQ(hub(), nullptr);
+    EXPECT_TRUE(Global::InternoActual().isEmpty());
+    EXPECT_EQ(filasBloqueo(QStringLiteral("A-100")), 0);
+    EXPECT_EQ(UserSettings::GetSetting(kApp, QStringLiteral("A-100"), QStringLiteral("FLAG2")),
+              QStringLiteral("0"));
+    EXPECT_EQ(UserSettings::GetSetting(kApp, QStringLiteral("A-100"), QStringLiteral("FLAG6")),
+              QStringLiteral("2"));
+    EXPECT_EQ(UserSettings::GetSetting(kApp, QStringLiteral("A-100"), QStringLiteral("FLAG0")),
+              QStringLiteral("1"));
+    // An import interno: the export box is disabled, so its stored answer stays as it was.
+    EXPECT_EQ(UserSettings::GetSetting(kApp, QStringLiteral("A-100"), QStringLiteral("COEFEXPO"),
+                                       QStringLiteral("-")),
+              QStringLiteral("-"));
+
+    Global::abririnterno(QStringLiteral("A-100"));
+    ASSERT_NE(hub(), nullptr);
+    EXPECT_EQ(hub()->CkFlag[2]->checkState(), Qt::Unchecked);
+    EXPECT_EQ(hub()->CkFlag[6]->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(hub()->CkFlag[0]->checkState(), Qt::Checked);
+    EXPECT_TRUE(host.mensajes.empty());
+
+    // With the export box enabled its value is written too.
+    hub()->ChCOEF->setEnabled(true);
+    hub()->ChCOEF->setChecked(true);
+    escape(hub());
+    EXPECT_EQ(UserSettings::GetSetting(kApp, QStringLiteral("A-100"), QStringLiteral("COEFEXPO")),
+              QStringLiteral("1"));
+}
+
+// A stored value that a box cannot take leaves the box as it was; reopening the shown interno rereads the
+// store.
+TEST_P(AbrirInternoTest, ValorInvalidoConservaLaCasilla) {
+    crearInterno(QStringLiteral("A-100"));
+    UiHost::ScriptedHost host;
+    Global::abririnterno(QStringLiteral("A-100"));
+    ASSERT_NE(hub(), nullptr);
+    const QString invalidos[] = {QStringLiteral("x"), QStringLiteral("7"), QStringLiteral("-1"),
+                                 QStringLiteral(" ")};
+    for (const QString& v : invalidos) {
+        for (Qt::CheckState antes : {Qt::Checked, Qt::Unchecked}) {
+            UserSettings::SaveSetting(kApp, QStringLiteral("A-100"), QStringLiteral("FLAG4"), v);
+            UserSettings::SaveSetting(kApp, QStringLiteral("A-100"), QStringLiteral("FLAG3"),
+                                      QStringLiteral("0"));
+            hub()->CkFlag[4]->setCheckState(antes);
+            hub()->CkFlag[3]->setCheckState(Qt::Checked);
+            host.limpiar();
+            Global::abririnterno(QStringLiteral("A-100"));
+            // The shown interno opened again: its own lock is reported and replaced.
+            ASSERT_EQ(host.mensajes.size(), 1u);
+            EXPECT_EQ(host.mensajes[0].icono(), UiHost::vbCritical);
+            EXPECT_EQ(hub()->CkFlag[4]->checkState(), antes) << v.toStdString();
+            EXPECT_EQ(hub()->CkFlag[3]->checkState(), Qt::Unchecked);
+            EXPECT_EQ(filasBloqueo(QStringLiteral("A-100")), 1);
+        }
+    }
+}
+
+// Opening another interno from the list while the hub is open: the first one's windows close, its options are
+// saved and its lock is released.
+TEST_P(AbrirInternoTest, OtroInternoLiberaElAnterior) {
+    crearInterno(QStringLiteral("A-100"));
+    crearInterno(QStringLiteral("B-200"), QStringLiteral("EC01"));
+    UiHost::ScriptedHost host;
+    Global::abririnterno(QStringLiteral("A-100"));
+    ASSERT_NE(hub(), nullptr);
+    hub()->CkFlag[1]->setChecked(false);
+    hub()->CmdSubItems_Click();
+    ASSERT_NE(FrmSubItems::Existente(), nullptr);
+
+    Global::abririnterno(QStringLiteral("B-200"));
+    EXPECT_TRUE(host.mensajes.empty());
+    EXPECT_EQ(FrmSubItems::Existente(), nullptr);
+    EXPECT_EQ(filasBloqueo(QStringLiteral("A-100")), 0);
+    EXPECT_EQ(filasBloqueo(QStringLiteral("B-200")), 1);
+    EXPECT_EQ(UserSettings::GetSetting(kApp, QStringLiteral("A-100"), QStringLiteral("FLAG1")),
+              QStringLiteral("0"));
+    EXPECT_EQ(ControlTag::Tag(hub()), QStringLiteral("B-200"));
+    EXPECT_EQ(Global::InternoActual(), QStringLiteral("B-200"));
+    EXPECT_EQ(hub()->LbSubregimen->text(), QStringLiteral("EC01"));
+    EXPECT_EQ(hub()->CkFlag[1]->checkState(), Qt::Checked);
+}
+
+// Escape while a window of the interno refuses to close: the hub stays with its interno and its lock.
+TEST_P(AbrirInternoTest, EscapeConVentanaQueNoCierra) {
+    crearInterno(QStringLiteral("A-100"));
+    UiHost::ScriptedHost host;
+    Global::abririnterno(QStringLiteral("A-100"));
+    hub()->CmdSubItems_Click();
+    FrmSubItems* sub = FrmSubItems::Existente();
+    ASSERT_NE(sub, nullptr);
+
+    struct NoCierra : QObject {
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() != QEvent::Close) return false;
+            static_cast<QCloseEvent*>(e)->ignore();
+            return true;
+        }
+    } filtro;
+    sub->installEventFilter(&filtro);
+    escape(hub());
+    ASSERT_NE(hub(), nullptr);
+    ASSERT_EQ(host.mensajes.size(), 1u);
+    EXPECT_EQ(host.mensajes[0].icono(), UiHost::vbExclamation);
+    EXPECT_EQ(filasBloqueo(QStringLiteral("A-100")), 1);
+    EXPECT_EQ(Global::InternoActual(), QStringLiteral("A-100"));
+
+    // Once it lets go, Escape closes it first and then the hub.
+    sub->removeEventFilter(&filtro);
+    escape(hub());
+    EXPECT_EQ(FrmSubItems::Existente(), nullptr);
+    EXPECT_EQ(hub(), nullptr);
+    EXPECT_EQ(filasBloqueo(QStringLiteral("A-100")), 0);
+}
+
+// A release that cannot delete the lock is reported, the hub closes anyway, and the next opening meets its
+// own lock.
+TEST_P(AbrirInternoTest, LiberacionFallida) {
+    crearInterno(QStringLiteral("A-100"));
+    UiHost::ScriptedHost host;
+    Global::abririnterno(QStringLiteral("A-100"));
+    base().ejecutar(QStringLiteral("INTERNOS"),
+                    QStringLiteral("alter table interno rename to interno_aparte"));
+    escape(hub());
+    ASSERT_EQ(host.mensajes.size(), 1u);
+    EXPECT_TRUE(host.mensajes[0].texto.startsWith(QStringLiteral("[ESTADOS.GUARDAR] ")));
+    EXPECT_EQ(host.mensajes[0].icono(), 0);
+    EXPECT_EQ(hub(), nullptr);
+    // The options were saved before the failed delete.
+    EXPECT_EQ(UserSettings::GetSetting(kApp, QStringLiteral("A-100"), QStringLiteral("FLAG0")),
+              QStringLiteral("1"));
+
+    base().ejecutar(QStringLiteral("INTERNOS"),
+                    QStringLiteral("alter table interno_aparte rename to interno"));
+    host.limpiar();
+    Global::abririnterno(QStringLiteral("A-100"));
+    ASSERT_EQ(host.mensajes.size(), 1u);
+    EXPECT_EQ(host.mensajes[0].icono(), UiHost::vbCritical);
+    EXPECT_EQ(filasBloqueo(QStringLiteral("A-100")), 1);
+}
+
+// A database failure while opening is reported with the procedure's section and leaves no hub.
+TEST_P(AbrirInternoTest, ErrorAlAbrir) {
+    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("drop table interno"));
+    UiHost::ScriptedHost host;
+    Global::abririnterno(QStringLiteral("A-100"));
+    ASSERT_EQ(host.mensajes.size(), 1u);
+    EXPECT_TRUE(
+        host.mensajes[0].texto.endsWith(QStringLiteral("\n\n Seccion [quenda.global.abririnterno (20)]")))
+        << host.mensajes[0].texto.toStdString();
+    EXPECT_EQ(hub(), nullptr);
+    EXPECT_EQ(host.puntero, UiHost::vbArrow);
+}
+
+// Closing the hub any other way than Escape keeps the lock and does not save the boxes.
+TEST_P(AbrirInternoTest, CerrarSinEscapeNoLibera) {
+    crearInterno(QStringLiteral("A-100"));
+    UiHost::ScriptedHost host;
+    Global::abririnterno(QStringLiteral("A-100"));
+    ASSERT_NE(hub(), nullptr);
+    hub()->CkFlag[5]->setChecked(false);
+    EXPECT_TRUE(hub()->close());
+    EXPECT_EQ(hub(), nullptr);
+    EXPECT_TRUE(Global::InternoActual().isEmpty());
+    EXPECT_EQ(filasBloqueo(QStringLiteral("A-100")), 1);
+    EXPECT_TRUE(UserSettings::GetSetting(kApp, QStringLiteral("A-100"), QStringLiteral("FLAG5")).isEmpty());
+    EXPECT_TRUE(host.mensajes.empty());
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include "BaseDePrueba.h"
+
+#include "app/Global.h"
+#include "caratula/FrmCaratula.h"
+#include "components/RegistroLlamadas.h"
+#include "internos/AbrirInterno.h"
+#include "internos/FrmDetalleInterno.h"
+#include "liquidation/FrmVerItem.h"
+#include "output/FrmPresupuesto.h"
+#include "platform/ControlTag.h"
+#include "subitems/FrmSubItems.h"
+
+#include <QCoreApplication>
+
+// Database tests of the hub: this workstation is "PC-PRUEBA", the windows a
+// test leaves open are thrown away afterwards.
+class HubDePrueba : public PruebaConBase {
+protected:
+    void SetUp() override {
+        PruebaConBase::SetUp();
+        Global::gMaquina = QStringLiteral("PC-PRUEBA");
+        RegistroLlamadas::Limpiar();
+    }
+    void TearDown() override {
+        AbrirInterno::antesDeTomarBloqueo = nullptr;
+        FrmDetalleInterno::ComprobarInterno = [](QString&) { return false; };
+        delete FrmSubItems::Existente();
+        delete FrmVerItem::Existente();
+        delete FrmCaratula::Existente();
+        delete FrmPresupuesto::Existente();
+        delete FrmDetalleInterno::Existente();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PruebaConBase::TearDown();
+    }
+
+    // An interno as its creation leaves it, plus the header values a test needs.
+    void crearInterno(const QString& interno, const QString& subregimen = QStringLiteral("IC04"),
+                      const QString& marca = QStringLiteral("N")) {
+        base().ejecutar(QStringLiteral("INTERNOS"),
+                        QStringLiteral("insert into caratula (interno, fechaalta, ONCCAHabilitado, idsubreg, "
+                                       "idaduana, factura8) values (?, ?, 'N', ?, '001', ?)"),
+                        {interno, QDateTime::currentDateTime(), subregimen, marca});
+    }
+
+    long filasBloqueo(const QString& interno) {
+        return base()
+            .valor(QStringLiteral("INTERNOS"),
+                   QStringLiteral("select count(*) from interno where interno = ?"), {interno})
+            .toInt();
+    }
+
+    FrmDetalleInterno* hub() { return FrmDetalleInterno::Existente(); }
+};

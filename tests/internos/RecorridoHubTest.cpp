@@ -1,0 +1,55 @@
+#include "HubDePrueba.h"
+
+#include "platform/ScriptedUiHost.h"
+#include "platform/UserSettings.h"
+
+#include <QDialog>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+
+class RecorridoHubTest : public HubDePrueba {};
+QUENDA_EN_AMBOS_MOTORES(RecorridoHubTest);
+
+// A new user creates an interno, opens it, presses every button of the hub and leaves with Escape.
+TEST_P(RecorridoHubTest, AbrirRecorrerYCerrar) {
+    // The interno as its creation leaves it: the header row and its eight boxes checked.
+    crearInterno(QStringLiteral("2026-0001"), QStringLiteral("IC04"), QStringLiteral("S"));
+    for (int i = 0; i < 8; ++i)
+        UserSettings::SaveSetting(QStringLiteral("QUENDA"), QStringLiteral("2026-0001"),
+                                  QStringLiteral("FLAG%1").arg(i), QStringLiteral("1"));
+    UiHost::ScriptedHost host;
+    Global::abririnterno(QStringLiteral("2026-0001"));
+    FrmDetalleInterno* h = hub();
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->isVisible());
+    EXPECT_EQ(h->windowTitle(), QStringLiteral("Detalles de Interno"));
+
+    // A picture of the hub for whoever wants to look at it.
+    const QString captura = qEnvironmentVariable("QUENDA_CAPTURA_HUB");
+    if (!captura.isEmpty()) {
+        EXPECT_TRUE(h->grab().save(captura));
+    }
+
+    for (QPushButton* b : {h->cmdCaratula, h->CmdSubItems, h->cmdITEM, h->CmdBultos, h->CmdTransMaria,
+                           h->CmdPresupuesto, h->Command1, h->CmdHojaVal, h->Command4, h->cmdCertOrig,
+                           h->cmdExportINS, h->CmdPrint, h->cmdExportar}) {
+        ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_EQ(hub(), h) << b->objectName().toStdString();
+    }
+    // Modal windows came and went; the modeless ones are open beside the hub.
+    EXPECT_EQ(host.modalesMostrados,
+              (QStringList{QStringLiteral("FrmArmarItem"), QStringLiteral("FrmBultos")}));
+    EXPECT_NE(FrmCaratula::Existente(), nullptr);
+    EXPECT_NE(FrmSubItems::Existente(), nullptr);
+    EXPECT_NE(FrmPresupuesto::Existente(), nullptr);
+
+    QTest::keyClick(h->CmdPrint, Qt::Key_Escape);
+    EXPECT_EQ(hub(), nullptr);
+    EXPECT_EQ(FrmCaratula::Existente(), nullptr);
+    EXPECT_EQ(FrmSubItems::Existente(), nullptr);
+    EXPECT_EQ(FrmPresupuesto::Existente(), nullptr);
+    EXPECT_TRUE(Global::InternoActual().isEmpty());
+    EXPECT_EQ(filasBloqueo(QStringLiteral("2026-0001")), 0);
+}
