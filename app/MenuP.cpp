@@ -34,7 +34,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -159,6 +158,8 @@ QTableWidget* Grilla(const QString& nombre, QWidget* padre) {
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setShowGrid(false);
     g->setWordWrap(false);
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return g;
 }
 
@@ -184,11 +185,13 @@ MenuP::MenuP(QWidget* parent) : QWidget(parent) {
     grande.setPointSizeF(grande.pointSizeF() * 1.25);
     grande.setBold(true);
     GrdMenuMain->setFont(grande);
-    GrdMenuMain->setFixedSize(Pixeles(600) + Pixeles(3000) + 6, 7 * 38 + 6);
+    GrdMenuMain->setFixedSize(Pixeles(600) + Pixeles(3000) + 2 * GrdMenuMain->frameWidth(),
+                              7 * 38 + 2 * GrdMenuMain->frameWidth());
 
     GridFormularios = Grilla(QStringLiteral("GridFormularios"), this);
     GridFormularios->verticalHeader()->setDefaultSectionSize(24);
-    GridFormularios->setFixedSize(Pixeles(200) + Pixeles(4000) + 6, 10 * 24 + 6);
+    GridFormularios->setFixedSize(Pixeles(200) + Pixeles(4000) + 2 * GridFormularios->frameWidth(),
+                                  10 * 24 + 2 * GridFormularios->frameWidth());
 
     comprobarActualizacion = new QPushButton(QStringLiteral("Comprobar Actualización"), this);
     comprobarActualizacion->setObjectName(QStringLiteral("comprobarActualizacion"));
@@ -218,24 +221,21 @@ MenuP::MenuP(QWidget* parent) : QWidget(parent) {
     ld->addWidget(lbVersion, 0, 1);
     ld->addWidget(etiqueta(QStringLiteral("Fecha de Versión:")), 1, 0);
     ld->addWidget(lbFechaQuenda, 1, 1);
-    ld->addWidget(etiqueta(QStringLiteral("Nomenclador"), true), 2, 0, 1, 2);
-    ld->addWidget(etiqueta(QStringLiteral("Fecha:")), 3, 0);
-    ld->addWidget(lbNomenclador, 3, 1);
-    ld->addWidget(etiqueta(QStringLiteral("Datos Licencias No Automáticas"), true), 4, 0, 1, 2);
-    ld->addWidget(lbFechaDatosLNAPI, 5, 0, 1, 2);
-    ld->setColumnStretch(1, 1);
-
-    auto* derecha = new QVBoxLayout;
-    derecha->addWidget(datos);
-    derecha->addStretch(1);
-    derecha->addWidget(comprobarActualizacion);
+    ld->addWidget(etiqueta(QStringLiteral("Nomenclador"), true), 0, 3, 1, 2);
+    ld->addWidget(etiqueta(QStringLiteral("Fecha:")), 1, 3);
+    ld->addWidget(lbNomenclador, 1, 4);
+    ld->addWidget(etiqueta(QStringLiteral("Datos Licencias No Automáticas"), true), 2, 3, 1, 2);
+    ld->addWidget(lbFechaDatosLNAPI, 3, 3, 1, 2);
+    ld->setColumnMinimumWidth(2, 24);
+    ld->setColumnStretch(4, 1);
 
     auto* l = new QGridLayout(this);
     l->addWidget(GrdMenuMain, 0, 0, Qt::AlignTop);
-    l->addWidget(GridFormularios, 0, 1, Qt::AlignTop);
-    l->addLayout(derecha, 0, 2);
-    l->setColumnStretch(2, 1);
-    setFixedSize(780, 320);
+    l->addWidget(GridFormularios, 0, 1, Qt::AlignTop | Qt::AlignLeft);
+    l->addWidget(datos, 1, 0, 1, 2);
+    l->addWidget(comprobarActualizacion, 2, 1, Qt::AlignRight);
+    l->setColumnStretch(1, 1);
+    setFixedSize(640, 460);
 
     cargarImagenes();
 
