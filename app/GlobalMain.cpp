@@ -1,50 +1,108 @@
 #include "app/Global.h"
 
+#include "app/FrmPrincipal.h"
+#include "app/MenuP.h"
 #include "components/CodeBook.h"
 #include "components/StoreLink.h"
 #include "components/UiKit.h"
 #include "components/clVerificadorSufijos.h"
 #include "platform/AppError.h"
 #include "platform/ErrorReport.h"
+#include "platform/Programa.h"
 #include "platform/Sistema.h"
 #include "platform/UiHost.h"
 
-#include <QMainWindow>
+#include <functional>
 
 namespace Global {
 
-// Start-up: connects to the data and shows the main window.
-bool Main() {
+namespace {
+
+// Using a component that was never created fails as the original did.
+AppError SinObjeto() {
+    return AppError(91, QStringLiteral("Object variable or With block variable not set"),
+                    QStringLiteral("QUENDA"));
+}
+
+EntityStore::Broker& dam() {
+    if (!gDAM) throw SinObjeto();
+    return *gDAM;
+}
+
+// One numbered step of start-up: an error shows the start-up report with the
+// step's number, and start-up goes on with the next step.
+void Paso(int numero, const std::function<void()>& accion) {
     try {
-        gDAM = std::make_unique<EntityStore::Broker>();
-        gPerfil = gDAM->seleccionarPerfil(QStringLiteral("QUENDA3"));
-        gDAM->LoadParameters();
-        gCnnNCM = gDAM->getDataConnectionByEntity(QStringLiteral("NCM"));
-        gCnnInternos = gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
-        gCnnCatalogos = gDAM->getDataConnectionByEntity(QStringLiteral("CATALOGOS"));
-        gCnnSysTablas = gDAM->getDataConnectionByEntity(QStringLiteral("SYSTABLAS"));
-        gFechaHoyEntidad = gDAM->getDateFormatbyEntity(QStringLiteral("INTERNOS"), QDateTime::currentDateTime());
-        gFormat = std::make_unique<ValueKit::Coercer>();
-        EntityStore::Recordset rs;
-        gCnnInternos->Sql = QStringLiteral("select valor from version where propiedad = ?");
-        gCnnInternos->crearrs(rs, {QStringLiteral("version")});
+        accion();
     } catch (const AppError& e) {
-        UiHost::MsgBox(ErrorReport::Inicio(e, 20), UiHost::vbCritical);
+        UiHost::MsgBox(ErrorReport::Inicio(e, numero), UiHost::vbCritical);
     }
-    auto* w = new QMainWindow;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setWindowTitle(ObtenerPrefijoPerfil() + QStringLiteral("QUENDA Windows"));
-    w->resize(1024, 700);
-    w->show();
+}
+
+} // namespace
+
+bool Main() {
+    // Step 10: every step below runs under the start-up report.
+    Paso(20, [] { gDAM = std::make_unique<EntityStore::Broker>(); });
+    Paso(30, [] { gPerfil = dam().seleccionarPerfil(QStringLiteral("QUENDA3")); });
+    Paso(40, [] { dam().LoadParameters(); });
+    Paso(50, [] { gCnnNCM = dam().getDataConnectionByEntity(QStringLiteral("NCM")); });
+    Paso(60, [] { gCnnInternos = dam().getDataConnectionByEntity(QStringLiteral("INTERNOS")); });
+    Paso(70, [] { gCnnCatalogos = dam().getDataConnectionByEntity(QStringLiteral("CATALOGOS")); });
+    Paso(71, [] { gCnnSysTablas = dam().getDataConnectionByEntity(QStringLiteral("SYSTABLAS")); });
+    Paso(80, [] {
+        gFechaHoyEntidad =
+            dam().getDateFormatbyEntity(QStringLiteral("INTERNOS"), QDateTime::currentDateTime());
+    });
+    Paso(90, [] { gFormat = std::make_unique<ValueKit::Coercer>(); });
+    Paso(100, [] { gCodeBook = std::make_unique<CodeBook::Describer>(); });
+    Paso(120, [] { gStoreLink = std::make_unique<StoreLink::Handle>(); });
+    Paso(130, [] { gStoreLink2 = std::make_unique<StoreLink::Handle>(); });
+    Paso(140, [] { gToolbox = std::make_unique<UiKit::Toolbox>(); });
+    Paso(150, [] {
+        if (!gVerificadorSufijos) gVerificadorSufijos = std::make_unique<clVerificadorSufijos>();
+        gVerificadorSufijos->VincularDatos(&dam());
+    });
+    Paso(190, [] { UiHost::MousePointer(UiHost::vbHourglass); });
+    // The configuration reading reports its own failures as error 11111.
+    Paso(200, [] { LeerConfig(); });
+    Paso(210, [] { VerificarDatos(); });
+    if (Programa::Terminado()) return false; // the probe failed and ended the program
+    Paso(220, [] { UiHost::MousePointer(UiHost::vbArrow); });
+    // The start menu lives inside the main window: showing it loads the main
+    // window first (workstation name, caption, schema check).
+    Paso(230, [] { MenuP::Mostrar(); });
+    Paso(240, [] { FrmPrincipal::Principal()->show(); });
     return true;
 }
 
-void VerificarDatos() {}
+void VerificarDatos() {
+    UiHost::MousePointer(UiHost::vbHourglass);
+    int paso = 0;
+    try {
+        paso = 50;
+        EntityStore::ConnectionPtr cn = dam().getDataConnectionByEntity(QStringLiteral("NCM"));
+        cn->Sql = QStringLiteral("select max(fecha) as vfecha from control_fecha");
+        paso = 60;
+        EntityStore::Recordset rs;
+        cn->crearrs(rs);
+    } catch (const AppError& e) {
+        UiHost::MsgBox(e.Description + QStringLiteral("\n\nSeccion Global.VerificarDatos (") +
+                           QString::number(paso) + QStringLiteral(")::") + e.Source,
+                       UiHost::vbExclamation);
+        UiHost::MousePointer(UiHost::vbArrow);
+        Programa::Terminar();
+        return;
+    }
+    UiHost::MousePointer(UiHost::vbArrow);
+}
 
-QString ObtenerNombrePC() { return Sistema::NombreEquipo(); }
+QString ObtenerNombrePC() {
+    return Sistema::NombreEquipo();
+}
 
 QString ObtenerPrefijoPerfil() {
-    const QString n = gDAM ? gDAM->obtenerNombreDePerfilSeleccionado() : QString();
+    const QString n = dam().obtenerNombreDePerfilSeleccionado();
     return n.isEmpty() ? QString() : QStringLiteral("[") + n + QStringLiteral("] ");
 }
 

@@ -4,11 +4,11 @@ namespace DischargeStock {
 bool Loader::respuestaConectar = true;
 
 bool Loader::Conectar_DB() {
-    RegistroLlamadas::Registrar(QStringLiteral("DischargeStock.Loader"), QStringLiteral("Conectar_DB"));
+    Companion::RegistrarValor(QStringLiteral("DischargeStock.Loader"), QStringLiteral("Conectar_DB"));
     return respuestaConectar;
 }
 void Loader::Importar() {
-    RegistroLlamadas::Registrar(QStringLiteral("DischargeStock.Loader"), QStringLiteral("Importar"));
-    RegistroLlamadas::AvisarNoInstalado(QStringLiteral("DischargeStock.Loader"));
+    Companion::RegistrarValor(QStringLiteral("DischargeStock.Loader"), QStringLiteral("Importar"));
+    Companion::NoInstalado(QStringLiteral("DischargeStock.Loader"));
 }
 } // namespace DischargeStock

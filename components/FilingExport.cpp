@@ -2,11 +2,11 @@
 
 namespace FilingExport {
 void Transfer::setEntityStore(EntityStore::Broker&) {
-    RegistroLlamadas::Registrar(QStringLiteral("FilingExport.Transfer"), QStringLiteral("setEntityStore"),
+    Companion::RegistrarValor(QStringLiteral("FilingExport.Transfer"), QStringLiteral("setEntityStore"),
                                 QStringLiteral("EntityStore.Broker"));
 }
 void Transfer::Mostrar() {
-    RegistroLlamadas::Registrar(QStringLiteral("FilingExport.Transfer"), QStringLiteral("Mostrar"));
-    RegistroLlamadas::AvisarNoInstalado(QStringLiteral("FilingExport.Transfer"));
+    Companion::RegistrarValor(QStringLiteral("FilingExport.Transfer"), QStringLiteral("Mostrar"));
+    Companion::NoInstalado(QStringLiteral("FilingExport.Transfer"));
 }
 } // namespace FilingExport

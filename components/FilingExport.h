@@ -1,5 +1,5 @@
 #pragma once
-#include "components/RegistroLlamadas.h"
+#include "components/Companion.h"
 
 namespace EntityStore {
 class Broker;
@@ -9,10 +9,10 @@ class Broker;
 namespace FilingExport {
 class Transfer {
 public:
-    RegistroLlamadas::Propiedad<QString> pasarPathQuendaIni{"FilingExport.Transfer", "pasarPathQuendaIni"};
+    Companion::Propiedad<QString> pasarPathQuendaIni{"FilingExport.Transfer", "pasarPathQuendaIni"};
     void setEntityStore(EntityStore::Broker& broker);
-    RegistroLlamadas::Propiedad<QString> NumeroInterno{"FilingExport.Transfer", "NumeroInterno"};
-    RegistroLlamadas::Propiedad<bool> TransferirComsionesExt{"FilingExport.Transfer",
+    Companion::Propiedad<QString> NumeroInterno{"FilingExport.Transfer", "NumeroInterno"};
+    Companion::Propiedad<bool> TransferirComsionesExt{"FilingExport.Transfer",
                                                              "TransferirComsionesExt"};
     // Shows the transfer window.
     void Mostrar();

@@ -2,8 +2,8 @@
 
 namespace OriginCertificates {
 void Launcher::IniciaProyecto() {
-    RegistroLlamadas::Registrar(QStringLiteral("OriginCertificates.Launcher"),
+    Companion::RegistrarValor(QStringLiteral("OriginCertificates.Launcher"),
                                 QStringLiteral("IniciaProyecto"));
-    RegistroLlamadas::AvisarNoInstalado(QStringLiteral("OriginCertificates.Launcher"));
+    Companion::NoInstalado(QStringLiteral("OriginCertificates.Launcher"));
 }
 } // namespace OriginCertificates

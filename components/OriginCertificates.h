@@ -1,11 +1,11 @@
 #pragma once
-#include "components/RegistroLlamadas.h"
+#include "components/Companion.h"
 
 // The certificates of origin program (a companion product).
 namespace OriginCertificates {
 class Launcher {
 public:
-    RegistroLlamadas::Propiedad<QString> cdodata{"OriginCertificates.Launcher", "cdodata"};
+    Companion::Propiedad<QString> cdodata{"OriginCertificates.Launcher", "cdodata"};
     void IniciaProyecto();
 };
 } // namespace OriginCertificates

@@ -8,13 +8,13 @@ QString entidad(const EntityStore::ConnectionPtr& c) {
 }
 } // namespace
 void Builder::setConexionAInternos(EntityStore::ConnectionPtr& c) {
-    RegistroLlamadas::Registrar(kNombre, QStringLiteral("setConexionAInternos"), entidad(c));
+    Companion::RegistrarValor(kNombre, QStringLiteral("setConexionAInternos"), entidad(c));
 }
 void Builder::setConexionANcm(EntityStore::ConnectionPtr& c) {
-    RegistroLlamadas::Registrar(kNombre, QStringLiteral("setConexionANcm"), entidad(c));
+    Companion::RegistrarValor(kNombre, QStringLiteral("setConexionANcm"), entidad(c));
 }
 void Builder::iniciar(const QString& interno) {
-    RegistroLlamadas::Registrar(kNombre, QStringLiteral("iniciar"), interno);
-    RegistroLlamadas::AvisarNoInstalado(kNombre);
+    Companion::RegistrarValor(kNombre, QStringLiteral("iniciar"), interno);
+    Companion::NoInstalado(kNombre);
 }
 } // namespace PermitInfo

@@ -1,5 +1,5 @@
 #pragma once
-#include "components/RegistroLlamadas.h"
+#include "components/Companion.h"
 #include "data/Broker.h"
 
 // The extra licence information of an interno (a companion product).

@@ -1,10 +1,10 @@
 #include "components/StoreLink.h"
 
-#include "components/RegistroLlamadas.h"
+#include "components/Companion.h"
 
 namespace StoreLink {
 int Handle::EstadoConexion() const {
-    RegistroLlamadas::Registrar(QStringLiteral("StoreLink.Handle"), QStringLiteral("EstadoConexion"));
+    Companion::RegistrarValor(QStringLiteral("StoreLink.Handle"), QStringLiteral("EstadoConexion"));
     return 0;
 }
 } // namespace StoreLink

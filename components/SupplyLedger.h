@@ -1,5 +1,5 @@
 #pragma once
-#include "components/RegistroLlamadas.h"
+#include "components/Companion.h"
 
 namespace StoreLink {
 class Handle;
@@ -18,10 +18,10 @@ public:
     void setVincularDatosQuenda(StoreLink::Handle* h);
     StoreLink::Handle* VincularDatos() const { return vincularDatos_; }
     StoreLink::Handle* VincularDatosQuenda() const { return vincularDatosQuenda_; }
-    RegistroLlamadas::Propiedad<QString> SubRegimen{"SupplyLedger.Engine", "SubRegimen"};
-    RegistroLlamadas::Propiedad<QString> ADUANA{"SupplyLedger.Engine", "ADUANA"};
-    RegistroLlamadas::Propiedad<QString> Interno{"SupplyLedger.Engine", "Interno"};
-    RegistroLlamadas::Propiedad<QString> Dir_Formularios{"SupplyLedger.Engine", "Dir_Formularios"};
+    Companion::Propiedad<QString> SubRegimen{"SupplyLedger.Engine", "SubRegimen"};
+    Companion::Propiedad<QString> ADUANA{"SupplyLedger.Engine", "ADUANA"};
+    Companion::Propiedad<QString> Interno{"SupplyLedger.Engine", "Interno"};
+    Companion::Propiedad<QString> Dir_Formularios{"SupplyLedger.Engine", "Dir_Formularios"};
     void GenerarIMP();
 
 private:

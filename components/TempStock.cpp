@@ -2,7 +2,7 @@
 
 namespace TempStock {
 void Catalog::ConectarDB(StoreLink::Handle&, StoreLink::Handle* intermedia, StoreLink::Handle&) {
-    RegistroLlamadas::Registrar(
+    Companion::RegistrarValor(
         QStringLiteral("TempStock.Catalog"), QStringLiteral("ConectarDB"),
         QStringLiteral("StoreLink.Handle,") +
             (intermedia ? QStringLiteral("StoreLink.Handle") : QStringLiteral("Null")) +
@@ -10,7 +10,7 @@ void Catalog::ConectarDB(StoreLink::Handle&, StoreLink::Handle* intermedia, Stor
 }
 // The stock database belongs to the stock program, which is not part of this installation.
 void Catalog::Importar() {
-    RegistroLlamadas::Registrar(QStringLiteral("TempStock.Catalog"), QStringLiteral("Importar"));
-    RegistroLlamadas::AvisarNoInstalado(QStringLiteral("TempStock.Catalog (stock)"));
+    Companion::RegistrarValor(QStringLiteral("TempStock.Catalog"), QStringLiteral("Importar"));
+    Companion::NoInstalado(QStringLiteral("TempStock.Catalog (stock)"));
 }
 } // namespace TempStock

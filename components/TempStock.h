@@ -1,5 +1,5 @@
 #pragma once
-#include "components/RegistroLlamadas.h"
+#include "components/Companion.h"
 
 namespace StoreLink {
 class Handle;
@@ -14,9 +14,9 @@ public:
     // Export of an interno to the stock: the customs office, the two
     // database handles (the middle one unused, passed as nothing), the
     // interno, then `Importar`.
-    RegistroLlamadas::Propiedad<QString> ADUANA{"TempStock.Catalog", "ADUANA"};
+    Companion::Propiedad<QString> ADUANA{"TempStock.Catalog", "ADUANA"};
     void ConectarDB(StoreLink::Handle& datos, StoreLink::Handle* intermedia, StoreLink::Handle& quenda);
-    RegistroLlamadas::Propiedad<QString> Interno_Externo{"TempStock.Catalog", "Interno_Externo"};
+    Companion::Propiedad<QString> Interno_Externo{"TempStock.Catalog", "Interno_Externo"};
     void Importar();
 };
 } // namespace TempStock

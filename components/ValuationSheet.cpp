@@ -9,12 +9,12 @@ QString entidad(const EntityStore::ConnectionPtr& c) {
 
 void Form::coneccion(const EntityStore::ConnectionPtr& personal, const EntityStore::ConnectionPtr& internos,
                      const EntityStore::ConnectionPtr& systablas) {
-    RegistroLlamadas::Registrar(QStringLiteral("ValuationSheet.Form"), QStringLiteral("coneccion"),
+    Companion::RegistrarValor(QStringLiteral("ValuationSheet.Form"), QStringLiteral("coneccion"),
                                 entidad(personal) + QLatin1Char(',') + entidad(internos) + QLatin1Char(',') +
                                     entidad(systablas));
 }
 void Form::Mostrar() {
-    RegistroLlamadas::Registrar(QStringLiteral("ValuationSheet.Form"), QStringLiteral("Mostrar"));
-    RegistroLlamadas::AvisarNoInstalado(QStringLiteral("ValuationSheet.Form"));
+    Companion::RegistrarValor(QStringLiteral("ValuationSheet.Form"), QStringLiteral("Mostrar"));
+    Companion::NoInstalado(QStringLiteral("ValuationSheet.Form"));
 }
 } // namespace ValuationSheet

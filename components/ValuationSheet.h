@@ -1,5 +1,5 @@
 #pragma once
-#include "components/RegistroLlamadas.h"
+#include "components/Companion.h"
 #include "data/Broker.h"
 
 // The value sheet form (a companion product).
@@ -9,10 +9,10 @@ public:
     // The connections of "PERSONAL", "INTERNOS" and "SYSTABLAS".
     void coneccion(const EntityStore::ConnectionPtr& personal, const EntityStore::ConnectionPtr& internos,
                    const EntityStore::ConnectionPtr& systablas);
-    RegistroLlamadas::Propiedad<QString> IniPath{"ValuationSheet.Form", "IniPath"};
-    RegistroLlamadas::Propiedad<QString> NROInte{"ValuationSheet.Form", "NROInte"};
-    RegistroLlamadas::Propiedad<int> Vinculado{"ValuationSheet.Form", "Vinculado"};
-    RegistroLlamadas::Propiedad<int> TipoDespacho{"ValuationSheet.Form", "TipoDespacho"};
+    Companion::Propiedad<QString> IniPath{"ValuationSheet.Form", "IniPath"};
+    Companion::Propiedad<QString> NROInte{"ValuationSheet.Form", "NROInte"};
+    Companion::Propiedad<int> Vinculado{"ValuationSheet.Form", "Vinculado"};
+    Companion::Propiedad<int> TipoDespacho{"ValuationSheet.Form", "TipoDespacho"};
     void Mostrar();
 };
 } // namespace ValuationSheet

@@ -1,5 +1,7 @@
 #include "internos/FrmDetalleInterno.h"
 
+#include "app/MenuP.h"
+
 #include "app/Global.h"
 #include "app/ModGif.h"
 #include "assembly/FrmArmarItem.h"
@@ -584,17 +586,12 @@ bool FrmDetalleInterno::EsImportacionHojaVal(const QString& s) {
 
 void FrmDetalleInterno::CmdHojaVal_Click() {
     lanzar([this] {
-        // The companion forms live under the installation folder, beside the program's own folder.
-        QDir instalacion(Sistema::CarpetaPrograma());
-        instalacion.cdUp();
-        QString carpeta = instalacion.absolutePath();
-        if (!carpeta.endsWith(QLatin1Char('/'))) carpeta += QLatin1Char('/');
         const bool importacion = EsImportacionHojaVal(LbSubregimen->text());
         ValuationSheet::Form f;
         f.coneccion(Global::gDAM->getDataConnectionByEntity(QStringLiteral("PERSONAL")),
                     Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS")),
                     Global::gDAM->getDataConnectionByEntity(QStringLiteral("SYSTABLAS")));
-        f.IniPath = carpeta + QStringLiteral("TORVANE/Formularios/");
+        f.IniPath = MenuP::CarpetaFormularios();
         f.NROInte = tag();
         f.Vinculado = 1;
         f.TipoDespacho = importacion ? 0 : 1;

@@ -18,6 +18,10 @@ public:
         if (!QFileInfo(programa).isExecutable()) return false;
         return QProcess::startDetached(programa, argumentos);
     }
+    bool IniciarProgramaEn(const QString& programa, const QString& carpetaTrabajo) override {
+        if (!QFileInfo(programa).isExecutable()) return false;
+        return QProcess::startDetached(programa, {}, carpetaTrabajo);
+    }
 };
 LanzadorEscritorio escritorio;
 Lanzador* instalado = nullptr;

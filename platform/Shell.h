@@ -13,6 +13,11 @@ public:
     virtual bool AbrirDocumento(const QString& ruta) = 0;
     virtual bool AbrirUrl(const QUrl& url) = 0;
     virtual bool IniciarPrograma(const QString& programa, const QStringList& argumentos) = 0;
+    // Starts a program with the given working folder.
+    virtual bool IniciarProgramaEn(const QString& programa, const QString& carpetaTrabajo) {
+        (void)carpetaTrabajo;
+        return IniciarPrograma(programa, {});
+    }
 };
 
 Lanzador& lanzador();
@@ -22,6 +27,9 @@ inline bool AbrirDocumento(const QString& ruta) { return lanzador().AbrirDocumen
 inline bool AbrirUrl(const QUrl& url) { return lanzador().AbrirUrl(url); }
 inline bool IniciarPrograma(const QString& programa, const QStringList& argumentos = {}) {
     return lanzador().IniciarPrograma(programa, argumentos);
+}
+inline bool IniciarProgramaEn(const QString& programa, const QString& carpetaTrabajo) {
+    return lanzador().IniciarProgramaEn(programa, carpetaTrabajo);
 }
 
 // Records every call; answers `resultado`.
@@ -42,7 +50,12 @@ public:
         argumentosProgramas << argumentos;
         return resultado;
     }
+    bool IniciarProgramaEn(const QString& programa, const QString& carpetaTrabajo) override {
+        carpetasTrabajo << carpetaTrabajo;
+        return IniciarPrograma(programa, {});
+    }
     bool resultado = true;
+    QStringList carpetasTrabajo;
     QStringList documentos, urls, programas;
     QList<QStringList> argumentosProgramas;
 };

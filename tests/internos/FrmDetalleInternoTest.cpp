@@ -50,9 +50,7 @@ TEST_P(FrmDetalleInternoTest, LanzadoresLlamanALosComponentes) {
     Global::gCnnNCM = Global::gDAM->getDataConnectionByEntity(QStringLiteral("NCM"));
     Global::gCodeBook = std::make_unique<CodeBook::Describer>();
     Global::gCodeBook->SetDataAccess(Global::gDAM.get());
-    QDir programa(Sistema::CarpetaPrograma());
-    programa.cdUp();
-    const QString formularios = programa.absolutePath() + QStringLiteral("/TORVANE/Formularios/");
+    const QString formularios = Sistema::CarpetaPrograma() + QStringLiteral("TORVANE/Formularios/");
 
     struct Caso {
         QPushButton* boton;
@@ -95,10 +93,10 @@ TEST_P(FrmDetalleInternoTest, LanzadoresLlamanALosComponentes) {
     };
     for (const Caso& c : casos) {
         UiHost::ScriptedHost host;
-        RegistroLlamadas::Limpiar();
+        Companion::Limpiar();
         ASSERT_TRUE(c.boton->isEnabled()) << c.boton->objectName().toStdString();
         QTest::mouseClick(c.boton, Qt::LeftButton);
-        EXPECT_EQ(RegistroLlamadas::Llamadas(), c.llamadas) << c.boton->objectName().toStdString();
+        EXPECT_EQ(Companion::Llamadas(), c.llamadas) << c.boton->objectName().toStdString();
         // The component is not installed here: the user is told so, once.
         ASSERT_EQ(host.mensajes.size(), 1u) << c.boton->objectName().toStdString();
         EXPECT_TRUE(host.mensajes[0].texto.contains(QStringLiteral("no está instalado")));
@@ -123,9 +121,9 @@ TEST_P(FrmDetalleInternoTest, ExportarAStock) {
     UiHost::ScriptedHost host;
     h->cmdExportar_Click();
     DischargeStock::Loader::respuestaConectar = true;
-    EXPECT_TRUE(RegistroLlamadas::Llamadas().contains(
+    EXPECT_TRUE(Companion::Llamadas().contains(
         QStringLiteral("DischargeStock.Loader.Ubicacion_Base_Datos=/datos/INTERNOS.MDB")));
-    EXPECT_FALSE(RegistroLlamadas::Llamadas().contains(QStringLiteral("DischargeStock.Loader.Importar")));
+    EXPECT_FALSE(Companion::Llamadas().contains(QStringLiteral("DischargeStock.Loader.Importar")));
     ASSERT_EQ(host.mensajes.size(), 1u);
     EXPECT_EQ(host.mensajes[0].texto, QStringLiteral("Error en conectar con base de datos."));
     EXPECT_EQ(host.mensajes[0].icono(), UiHost::vbCritical);
@@ -161,11 +159,11 @@ TEST_P(FrmDetalleInternoTest, TransferenciaConDiferencias) {
     EXPECT_EQ(host.mensajes[0].titulo,
               QStringLiteral("Diferencias en Operacion - Confirmacion de la Operacion"));
     EXPECT_EQ(host.mensajes[0].estilo, UiHost::vbYesNo | UiHost::vbCritical);
-    EXPECT_TRUE(RegistroLlamadas::Llamadas().isEmpty());
+    EXPECT_TRUE(Companion::Llamadas().isEmpty());
 
     host.respuestas = {UiHost::vbYes};
     h->CmdTransMaria_Click();
-    EXPECT_TRUE(RegistroLlamadas::Llamadas().contains(QStringLiteral("FilingExport.Transfer.Mostrar")));
+    EXPECT_TRUE(Companion::Llamadas().contains(QStringLiteral("FilingExport.Transfer.Mostrar")));
 }
 
 // "Mezclar Descripciones" needs the server database: refused on the embedded one (also with items assembled),

@@ -3,7 +3,7 @@
 
 #include "app/Global.h"
 #include "caratula/FrmCaratula.h"
-#include "components/RegistroLlamadas.h"
+#include "components/Companion.h"
 #include "internos/AbrirInterno.h"
 #include "internos/FrmDetalleInterno.h"
 #include "liquidation/FrmVerItem.h"
@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         PruebaConBase::SetUp();
         Global::gMaquina = QStringLiteral("PC-PRUEBA");
-        RegistroLlamadas::Limpiar();
+        Companion::Limpiar();
     }
     void TearDown() override {
         AbrirInterno::antesDeTomarBloqueo = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/UserSettings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -47,6 +48,7 @@ bool administrar(const QString& sql, QString* error) {
 BaseDePrueba::BaseDePrueba(EntityStore::Motor motor, bool datosDemo) : motor_(motor) {
     Global::Reiniciar();
     UserSettings::UsarCarpeta(dir_.path() + QStringLiteral("/usuario"));
+    QDir().mkpath(dir_.path() + QStringLiteral("/programa"));
     Sistema::FijarCarpetaPrograma(dir_.path() + QStringLiteral("/programa"));
     Sistema::FijarNombreEquipo(QStringLiteral("PC-PRUEBA"));
 

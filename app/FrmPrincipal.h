@@ -1,0 +1,64 @@
+#pragma once
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+
+// The program's main window: the parent of the start menu and of every
+// modeless task window. Its caption names the profile, the version and this
+// workstation; it has a fixed size and no maximise or close command.
+class FrmPrincipal : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FrmPrincipal(QWidget* parent = nullptr);
+    ~FrmPrincipal() override;
+
+    // The program's main window, created and loaded on first use.
+    static FrmPrincipal* Principal();
+    // The main window when it exists, else nullptr.
+    static FrmPrincipal* Existente();
+
+    // Shows a task window as a child of the main window and returns its frame.
+    QWidget* MostrarHija(QWidget* ventana);
+    // Shows the single instance of a task window, creating it when it is not open.
+    template <class T> static T* MostrarUnica() {
+        static QPointer<T> instancia;
+        if (!instancia) {
+            instancia = new T;
+            Principal()->MostrarHija(instancia);
+        } else {
+            Principal()->activarHija(instancia);
+        }
+        return instancia;
+    }
+
+    // Window size in twips, as the window keeps it.
+    static constexpr int AltoTwips = 8445;
+    static constexpr int AnchoTwips = 12000;
+
+    QMdiArea* mdiArea;
+    QMenu* mnuopciones;
+    QAction* mnuinternos;
+
+    void MDIForm_Load();
+    void MDIForm_Activate();
+    void MDIForm_Resize();
+    void MDIForm_Unload();
+    void mnuinternos_Click();
+    void comprobarVersionYOfrecerActualizar();
+
+    // The database updater's path.
+    static QString ProgramaActualizador();
+
+protected:
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void fijarTamano();
+    void activarHija(QWidget* ventana);
+    void iniciarActualizador();
+};

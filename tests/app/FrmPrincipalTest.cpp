@@ -1,0 +1,142 @@
+#include "BaseDePrueba.h"
+
+#include "app/FrmPrincipal.h"
+#include "app/Global.h"
+#include "platform/Programa.h"
+#include "platform/ScriptedUiHost.h"
+#include "platform/Shell.h"
+#include "platform/Sistema.h"
+
+#include <QMdiArea>
+#include <QMenu>
+#include <memory>
+
+namespace {
+const QString kActualizar = QStringLiteral("Se necesita actualizar la base de datos");
+}
+
+class FrmPrincipalTest : public PruebaConBase {
+protected:
+    void SetUp() override {
+        PruebaConBase::SetUp();
+        Programa::InstalarTerminacion([this] { ++terminaciones; });
+    }
+    void TearDown() override {
+        Programa::InstalarTerminacion({});
+        PruebaConBase::TearDown();
+    }
+    std::unique_ptr<FrmPrincipal> cargar() {
+        auto w = std::make_unique<FrmPrincipal>();
+        w->MDIForm_Load();
+        return w;
+    }
+    UiHost::ScriptedHost host;
+    Shell::LanzadorRegistrado lanzador;
+    int terminaciones = 0;
+};
+QUENDA_EN_AMBOS_MOTORES(FrmPrincipalTest);
+
+// The caption names the selected profile, the version and the workstation.
+TEST_P(FrmPrincipalTest, TituloConYSinPerfil) {
+    struct Caso {
+        QString perfil, equipo, titulo;
+    } casos[] = {
+        {QString(), QStringLiteral("PC-PRUEBA"),
+         QStringLiteral("QUENDA Windows - v3.4.072 - PC [PC-PRUEBA]")},
+        {QStringLiteral("Casa central"), QStringLiteral("PC-PRUEBA"),
+         QStringLiteral("[Casa central] QUENDA Windows - v3.4.072 - PC [PC-PRUEBA]")},
+        {QString(), QString(), QStringLiteral("QUENDA Windows - v3.4.072 - PC []")},
+    };
+    for (const Caso& c : casos) {
+        EntityStore::Perfil p = broker().PerfilActual();
+        p.nombre = c.perfil;
+        broker().UsarPerfil(p);
+        Sistema::FijarNombreEquipo(c.equipo);
+        auto w = cargar();
+        EXPECT_EQ(w->windowTitle(), c.titulo);
+        EXPECT_EQ(Global::gMaquina, c.equipo);
+    }
+    EXPECT_TRUE(host.mensajes.empty());
+}
+
+// The schema check: a current schema says nothing; an old or missing one asks for the updater.
+TEST_P(FrmPrincipalTest, ComprobacionDeVersion) {
+    struct Caso {
+        const char* nombre;
+        QString preparar; // statement on INTERNOS, or empty
+        bool actualiza;
+    } casos[] = {
+        {"330", QString(), false},
+        {"329", QStringLiteral("update version set valor = '329' where propiedad = 'version'"), true},
+        {"sin fila", QStringLiteral("delete from version"), true},
+        {"sin tabla", QStringLiteral("drop table version"), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (!c.preparar.isEmpty()) base().ejecutar(QStringLiteral("INTERNOS"), c.preparar);
+        host.limpiar();
+        lanzador.programas.clear();
+        auto w = cargar();
+        if (c.actualiza) {
+            ASSERT_EQ(host.mensajes.size(), 1u);
+            EXPECT_EQ(host.mensajes[0].texto, kActualizar);
+            EXPECT_EQ(host.mensajes[0].icono(), UiHost::vbInformation);
+            EXPECT_EQ(lanzador.programas, QStringList{Sistema::CarpetaPrograma() + "QUENDA/Actualizar3.exe"});
+        } else {
+            EXPECT_TRUE(host.mensajes.empty());
+            EXPECT_TRUE(lanzador.programas.isEmpty());
+        }
+    }
+}
+
+// A version that is not a number, or an updater that cannot be started, gives the check's error report.
+TEST_P(FrmPrincipalTest, ErroresDeLaComprobacion) {
+    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("update version set valor = 'abc'"));
+    cargar();
+    ASSERT_EQ(host.mensajes.size(), 1u);
+    EXPECT_EQ(host.mensajes[0].texto,
+              QStringLiteral("Error 13 (Type mismatch) in procedure "
+                             "comprobarVersionYOfrecerActualizar of Formulario FrmPrincipal"));
+    EXPECT_EQ(host.mensajes[0].icono(), 0);
+    EXPECT_TRUE(lanzador.programas.isEmpty());
+
+    // No table of versions and no updater beside the program.
+    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("drop table version"));
+    host.limpiar();
+    lanzador.resultado = false;
+    cargar();
+    ASSERT_EQ(host.mensajes.size(), 2u);
+    EXPECT_EQ(host.mensajes[0].texto, kActualizar);
+    EXPECT_TRUE(host.mensajes[1].texto.startsWith(QStringLiteral("Error 53 (File not found: ")));
+    EXPECT_TRUE(host.mensajes[1].texto.endsWith(
+        QStringLiteral(") in procedure comprobarVersionYOfrecerActualizar of Formulario FrmPrincipal")));
+}
+
+// The window keeps its size, offers no maximise or close command, and its menu opens the internos list.
+TEST_P(FrmPrincipalTest, TamanoFijoYMenu) {
+    auto w = cargar();
+    w->show();
+    w->resize(1000, 700);
+    EXPECT_EQ(w->frameGeometry().size(), QSize(800, 563));
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(w->mnuopciones->title(), QStringLiteral("Opciones"));
+    EXPECT_EQ(w->mnuinternos->text(), QStringLiteral("Internos"));
+    w->mnuinternos->trigger();
+    ASSERT_EQ(host.mensajes.size(), 1u);
+    EXPECT_TRUE(host.mensajes[0].texto.contains(QStringLiteral("internos")));
+}
+
+// When the system closes the main window it releases the kept connections and ends the program.
+TEST_P(FrmPrincipalTest, DescargaTermina) {
+    Global::gCnnNCM = broker().getDataConnectionByEntity(QStringLiteral("NCM"));
+    Global::gCnnCatalogos = broker().getDataConnectionByEntity(QStringLiteral("CATALOGOS"));
+    Global::gCnnInternos = broker().getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+    auto w = cargar();
+    w->show();
+    w->close();
+    EXPECT_EQ(terminaciones, 1);
+    EXPECT_FALSE(Global::gCnnNCM);
+    EXPECT_FALSE(Global::gCnnCatalogos);
+    EXPECT_TRUE(Global::gCnnInternos);
+}

@@ -1,0 +1,171 @@
+#include "BaseDePrueba.h"
+
+#include "app/FrmPrincipal.h"
+#include "app/Global.h"
+#include "app/MenuP.h"
+#include "components/clVerificadorSufijos.h"
+#include "platform/Programa.h"
+#include "platform/IniFile.h"
+#include "platform/ScriptedUiHost.h"
+#include "platform/Shell.h"
+#include "platform/Sistema.h"
+#include "platform/VbFormat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+namespace {
+
+// Start-up as the program runs it, with the ending and the desktop replaced.
+class Arranque {
+public:
+    Arranque() {
+        Programa::InstalarTerminacion([this] { ++terminaciones; });
+    }
+    ~Arranque() {
+        delete FrmPrincipal::Existente();
+        Programa::InstalarTerminacion({});
+        qunsetenv("QUENDA_PERFIL");
+    }
+    // Selects a profile file for the next start-up.
+    void perfil(const QString& archivo, const QString& contenido) {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenido.toUtf8());
+        f.close();
+        qputenv("QUENDA_PERFIL", archivo.toUtf8());
+    }
+    UiHost::ScriptedHost host;
+    Shell::LanzadorRegistrado lanzador;
+    int terminaciones = 0;
+};
+
+QString textoPerfil(const EntityStore::Perfil& p, const QString& nombre) {
+    QString t = QStringLiteral("[PERFIL]\nNOMBRE=") + nombre + QLatin1Char('\n');
+    if (p.motor == EntityStore::Motor::SQLite)
+        return t + QStringLiteral("MOTOR=SQLITE\nCARPETA=") + p.carpeta + QLatin1Char('\n');
+    return t + QStringLiteral("MOTOR=POSTGRESQL\nSERVIDOR=") + p.servidor + QStringLiteral("\nPUERTO=") +
+           QString::number(p.puerto) + QStringLiteral("\nBASE=") + p.baseDatos +
+           QStringLiteral("\nUSUARIO=") + p.usuario + QLatin1Char('\n');
+}
+
+} // namespace
+
+class GlobalMainTest : public PruebaConBase {};
+QUENDA_EN_AMBOS_MOTORES(GlobalMainTest);
+
+// Start-up with a named profile on a database whose nomenclature dates are empty: both windows appear.
+TEST_P(GlobalMainTest, ArranqueConPerfil) {
+    base().valor(QStringLiteral("NCM"),
+                 QStringLiteral("select count(*) from control_fecha")); // tables, no demo rows
+    Arranque a;
+    const QString archivo = base().carpeta() + QStringLiteral("casa.ini");
+    a.perfil(archivo, textoPerfil(broker().PerfilActual(), QStringLiteral("Casa central")));
+    // The profile's own configuration file, beside it with "ini" turned into "cfg".
+    QString configuracion = archivo;
+    configuracion.replace(QStringLiteral("ini"), QStringLiteral("cfg"));
+    IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARIN"), QStringLiteral("21"), configuracion);
+    IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARNI"), QStringLiteral("10.5"), configuracion);
+
+    ASSERT_TRUE(Global::Main());
+    EXPECT_EQ(a.terminaciones, 0);
+    EXPECT_EQ(Global::gPerfil, configuracion);
+    EXPECT_EQ(Global::gArchivoINI, configuracion);
+    EXPECT_TRUE(Global::gCnnNCM && Global::gCnnInternos && Global::gCnnCatalogos && Global::gCnnSysTablas);
+    EXPECT_FALSE(Global::gFechaHoyEntidad.isEmpty());
+    EXPECT_TRUE(Global::gFormat && Global::gCodeBook && Global::gStoreLink && Global::gStoreLink2 &&
+                Global::gToolbox);
+    ASSERT_TRUE(Global::gVerificadorSufijos);
+    EXPECT_EQ(Global::gVerificadorSufijos->Datos(), Global::gDAM.get());
+    EXPECT_EQ(a.host.puntero, UiHost::vbArrow);
+
+    FrmPrincipal* w = FrmPrincipal::Existente();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("[Casa central] QUENDA Windows - v3.4.072 - PC [PC-PRUEBA]"));
+    MenuP* m = MenuP::Instancia();
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->isVisible());
+    ASSERT_EQ(w->mdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(w->mdiArea->subWindowList().first()->widget(), m);
+    EXPECT_EQ(m->lbNomenclador->text(), QStringLiteral("Leyendo Fecha...."));
+    EXPECT_EQ(m->lbFechaDatosLNAPI->text(), QStringLiteral(" No se han cargado!"));
+    EXPECT_TRUE(a.host.mensajes.empty()) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
+}
+
+// A new user without a profile: the database is created beside the program with its reference data.
+TEST(GlobalMainNuevo, BaseNuevaSinPerfil) {
+    BaseDePrueba base(EntityStore::Motor::SQLite);
+    Arranque a;
+    ASSERT_TRUE(Global::Main());
+    EXPECT_TRUE(Global::gPerfil.isEmpty());
+    EXPECT_TRUE(QFile::exists(Sistema::CarpetaPrograma() + QStringLiteral("db/ncm.db")));
+    FrmPrincipal* w = FrmPrincipal::Existente();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("QUENDA Windows - v3.4.072 - PC [PC-PRUEBA]"));
+    MenuP* m = MenuP::Instancia();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->lbVersion->text(), QStringLiteral("3.4.72"));
+    EXPECT_EQ(m->lbNomenclador->text(),
+              VbFormat::Formato(QDateTime(QDate(2026, 11, 30), QTime(0, 0)), QStringLiteral("Long Date")));
+    EXPECT_EQ(m->lbFechaDatosLNAPI->text(), QStringLiteral("Fecha:  15/11/2026"));
+    // A fresh configuration file gets the default folders; the only report is the missing IVA rates'.
+    EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("BASESERVER"), QStringLiteral("INTERNO"), QString(),
+                                  Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini")),
+              Sistema::CarpetaPrograma() + QStringLiteral("db/"));
+    ASSERT_EQ(a.host.mensajes.size(), 1u) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(a.host.mensajes[0].texto.startsWith(QStringLiteral("11111 / ")));
+    EXPECT_TRUE(a.host.mensajes[0].texto.contains(QStringLiteral("IVARIN")));
+    EXPECT_TRUE(a.host.mensajes[0].texto.endsWith(QStringLiteral("] 200")));
+    EXPECT_TRUE(a.lanzador.programas.isEmpty());
+}
+
+// The nomenclature database cannot be read: the probe's report, and the program ends before any window.
+TEST(GlobalMainNuevo, SondaFallidaTermina) {
+    BaseDePrueba base(EntityStore::Motor::SQLite);
+    Arranque a;
+    QFile archivo(base.carpeta() + QStringLiteral("no-es-carpeta"));
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.close();
+    a.perfil(base.carpeta() + QStringLiteral("p.ini"), QStringLiteral("[PERFIL]\nMOTOR=SQLITE\nCARPETA=") +
+                                                           archivo.fileName() + QStringLiteral("/db/\n"));
+
+    EXPECT_FALSE(Global::Main());
+    EXPECT_EQ(a.terminaciones, 1);
+    ASSERT_FALSE(a.host.mensajes.empty());
+    const auto& ultimo = a.host.mensajes.back();
+    EXPECT_TRUE(ultimo.texto.contains(QStringLiteral("\n\nSeccion Global.VerificarDatos (60)::")));
+    EXPECT_EQ(ultimo.icono(), UiHost::vbExclamation);
+    EXPECT_EQ(a.host.puntero, UiHost::vbArrow);
+    EXPECT_EQ(FrmPrincipal::Existente(), nullptr);
+    EXPECT_EQ(MenuP::Instancia(), nullptr);
+}
+
+// The probe: an empty dates table passes; a missing one, or no data-access component, ends the program.
+TEST_P(GlobalMainTest, VerificarDatos) {
+    Arranque a;
+    Global::VerificarDatos();
+    EXPECT_EQ(a.terminaciones, 0);
+    EXPECT_TRUE(a.host.mensajes.empty());
+
+    base().ejecutar(QStringLiteral("NCM"), QStringLiteral("drop table control_fecha"));
+    Global::VerificarDatos();
+    EXPECT_EQ(a.terminaciones, 1);
+    ASSERT_EQ(a.host.mensajes.size(), 1u);
+    EXPECT_TRUE(a.host.mensajes[0].texto.endsWith(
+        QStringLiteral("\n\nSeccion Global.VerificarDatos (60)::EntityStore.Connection")));
+    EXPECT_EQ(a.host.mensajes[0].icono(), UiHost::vbExclamation);
+    EXPECT_EQ(a.host.puntero, UiHost::vbArrow);
+
+    Global::gDAM.reset();
+    Global::VerificarDatos();
+    EXPECT_EQ(a.terminaciones, 2);
+    EXPECT_EQ(
+        a.host.mensajes.back().texto,
+        QStringLiteral(
+            "Object variable or With block variable not set\n\nSeccion Global.VerificarDatos (50)::QUENDA"));
+}
