@@ -32,14 +32,18 @@ public:
             return;
         }
         perfil_.servidor = host();
-        perfil_.puerto = qEnvironmentVariableIntValue("QUENDA_PG_PORT") > 0 ? qEnvironmentVariableIntValue("QUENDA_PG_PORT") : 5432;
+        perfil_.puerto = qEnvironmentVariableIntValue("QUENDA_PG_PORT") > 0
+                             ? qEnvironmentVariableIntValue("QUENDA_PG_PORT")
+                             : 5432;
         perfil_.usuario = usuario();
         perfil_.baseDatos = nombre_;
         disponible_ = true;
     }
     ~BaseTemporal() {
         Global::gDAM.reset();
-        if (!nombre_.isEmpty()) administrar(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre_ + QStringLiteral(" WITH (FORCE)"));
+        if (!nombre_.isEmpty())
+            administrar(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre_ +
+                        QStringLiteral(" WITH (FORCE)"));
     }
     bool disponible() const { return disponible_; }
 
@@ -59,10 +63,12 @@ private:
         const QString conexion = QStringLiteral("quenda-bench-admin");
         bool ok = false;
         {
-            QSqlDatabase db = QSqlDatabase::contains(conexion) ? QSqlDatabase::database(conexion, false)
-                                                               : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conexion);
+            QSqlDatabase db = QSqlDatabase::contains(conexion)
+                                  ? QSqlDatabase::database(conexion, false)
+                                  : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conexion);
             db.setHostName(host());
-            if (qEnvironmentVariableIntValue("QUENDA_PG_PORT") > 0) db.setPort(qEnvironmentVariableIntValue("QUENDA_PG_PORT"));
+            if (qEnvironmentVariableIntValue("QUENDA_PG_PORT") > 0)
+                db.setPort(qEnvironmentVariableIntValue("QUENDA_PG_PORT"));
             db.setDatabaseName(QStringLiteral("postgres"));
             db.setUserName(usuario());
             if (!db.isOpen() && !db.open()) return false;

@@ -19,9 +19,10 @@ void llenar() {
     const char* subregs[] = {"IC01", "EC01", "IC04", "XX99"};
     const char* aduanas[] = {"001", "073", "033"};
     const QDateTime base(QDate(2020, 1, 1), QTime(8, 0));
-    QString sql = QStringLiteral("insert into caratula (interno, fechaalta, idsubreg, idaduana, cuitcliente, factura7, "
-                                 "cuitdespaduana, factura3, factura2, idcondiciondeventa, fobdivisas, fobcoddivisas, "
-                                 "fletedivisas, fletecoddivisas) values ");
+    QString sql =
+        QStringLiteral("insert into caratula (interno, fechaalta, idsubreg, idaduana, cuitcliente, factura7, "
+                       "cuitdespaduana, factura3, factura2, idcondiciondeventa, fobdivisas, fobcoddivisas, "
+                       "fletedivisas, fletecoddivisas) values ");
     for (int i = 0; i < kPorSentencia; ++i)
         sql += (i ? QStringLiteral(",") : QString()) + QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
@@ -32,9 +33,11 @@ void llenar() {
         for (int i = desde; i < desde + kPorSentencia; ++i) {
             v << QStringLiteral("B%1").arg(100000 + i) << base.addSecs(qint64(i) * 3600) << subregs[i % 4]
               << aduanas[i % 3] << QStringLiteral("30%1").arg(i % 50, 9, 10, QLatin1Char('0'))
-              << QStringLiteral("CLIENTE %1 S.A.").arg(i % 50) << QStringLiteral("20%1").arg(i % 20, 9, 10, QLatin1Char('0'))
-              << QStringLiteral("DESPACHANTE %1").arg(i % 20) << QStringLiteral("VENDEDOR %1 LTD.").arg(i % 30)
-              << QStringLiteral("FOB") << 1000.0 + i << QStringLiteral("DOL") << 50.5 << QStringLiteral("DOL");
+              << QStringLiteral("CLIENTE %1 S.A.").arg(i % 50)
+              << QStringLiteral("20%1").arg(i % 20, 9, 10, QLatin1Char('0'))
+              << QStringLiteral("DESPACHANTE %1").arg(i % 20)
+              << QStringLiteral("VENDEDOR %1 LTD.").arg(i % 30) << QStringLiteral("FOB") << 1000.0 + i
+              << QStringLiteral("DOL") << 50.5 << QStringLiteral("DOL");
         }
         cn->Ejecutar(v);
     }
@@ -88,7 +91,8 @@ void BM_BuscarInternos(benchmark::State& state) {
 void argumentos(benchmark::internal::Benchmark* b) {
     for (int motor : {0, 1})
         for (int todo : {0, 1})
-            for (int grupo = 0; grupo <= 4; ++grupo) b->Args({motor, todo, grupo});
+            for (int grupo = 0; grupo <= 4; ++grupo)
+                b->Args({motor, todo, grupo});
 }
 
 } // namespace

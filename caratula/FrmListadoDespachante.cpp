@@ -72,7 +72,8 @@ void FrmListadoDespachante::Form_Load() {
         if (!filas.isEmpty()) Lst->setCurrentItem(filas.first());
     } catch (const AppError& e) {
         // The list stays empty; the user can still close it.
-        UiHost::MsgBox(ErrorReport::Procedimiento(e, QStringLiteral("Form_Load"), QStringLiteral("FrmListadoDespachante")),
+        UiHost::MsgBox(ErrorReport::Procedimiento(e, QStringLiteral("Form_Load"),
+                                                  QStringLiteral("FrmListadoDespachante")),
                        UiHost::vbCritical);
     }
 }
@@ -107,7 +108,9 @@ void FrmListadoDespachante::Lst_KeyPress(int& KeyAscii) {
     }
 }
 
-void FrmListadoDespachante::Lst_DblClick() { LstC(); }
+void FrmListadoDespachante::Lst_DblClick() {
+    LstC();
+}
 
 bool FrmListadoDespachante::eventFilter(QObject* o, QEvent* e) {
     if (o == Lst && e->type() == QEvent::KeyPress) {

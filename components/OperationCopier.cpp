@@ -26,9 +26,10 @@ void Dialog::setFechaActualDeInternos(const QString& fecha) {
 
 void Dialog::Mostrar() {
     llamadas << QStringLiteral("Mostrar:") + Numero_Interno;
-    UiHost::MsgBox(QStringLiteral("El componente de copia de operaciones (OperationCopier) no está instalado en este "
-                                  "equipo."),
-                   UiHost::vbInformation);
+    UiHost::MsgBox(
+        QStringLiteral("El componente de copia de operaciones (OperationCopier) no está instalado en este "
+                       "equipo."),
+        UiHost::vbInformation);
 }
 
 } // namespace OperationCopier

@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -75,8 +76,9 @@ QString patronPrefijo(const QString& prefijo) {
     return p + QLatin1Char('%');
 }
 
-QString comoTexto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-QString importe(const QVariant& v) { return v.isNull() ? QString() : VbFormat::Formato(v.toDouble(), QStringLiteral("00.00")); }
+QString comoTexto(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
 
 } // namespace
 
@@ -203,8 +205,8 @@ FrmInternoNew::FrmInternoNew(QWidget* parent) : QWidget(parent) {
     Colb->hide();
     raiz->addWidget(Colb);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{txtInterno, txtCliente, txtDespachante, chkFiltroFecha, DTP_Desde,
-                                                      DTP_Hasta, cboAgruparPor, lstInterno})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtInterno, txtCliente, txtDespachante, chkFiltroFecha,
+                                                      DTP_Desde, DTP_Hasta, cboAgruparPor, lstInterno})
         w->installEventFilter(this);
 
     Form_Load();
@@ -229,7 +231,8 @@ FrmInternoNew* FrmInternoNew::Mostrar(QWidget* parent) {
         }
         gLista = f;
     }
-    QWidget* marco = qobject_cast<QMdiSubWindow*>(gLista->parentWidget()) ? gLista->parentWidget() : gLista.data();
+    QWidget* marco =
+        qobject_cast<QMdiSubWindow*>(gLista->parentWidget()) ? gLista->parentWidget() : gLista.data();
     marco->show();
     marco->raise();
     gLista->activateWindow();
@@ -241,8 +244,9 @@ void FrmInternoNew::Form_Load() {
         // The copier is created when it is first used (CopiarInterno), so a
         // workstation without it still gets the list.
         cboAgruparPor->clear();
-        cboAgruparPor->addItems({QString(), QStringLiteral("Importacion / Exportacion"), QStringLiteral("Despachante"),
-                                 QStringLiteral("Cliente"), QStringLiteral("Vendedor")});
+        cboAgruparPor->addItems({QString(), QStringLiteral("Importacion / Exportacion"),
+                                 QStringLiteral("Despachante"), QStringLiteral("Cliente"),
+                                 QStringLiteral("Vendedor")});
         cboAgruparPor->setCurrentIndex(-1);
         const QDate hoy = QDate::currentDate();
         const QDate primero(hoy.year(), hoy.month(), 1);
@@ -316,9 +320,11 @@ void FrmInternoNew::BuscarInternos() {
         }
         // One statement brings the rows with their operation type and customs office.
         QString sql = QStringLiteral(
-            "select c.interno, c.idsubreg, c.factura2, c.factura3, c.factura7, c.idaduana, c.idcondiciondeventa, "
-            "c.fobdivisas, c.fobcoddivisas, c.fletedivisas, c.fletecoddivisas, c.segurodivisas, c.segurocoddivisas, "
-            "c.fechaalta, s.cstaimpexp as tipoop, a.descripcion as aduanadesc "
+            "select c.interno, c.idsubreg, c.factura2, c.factura3, c.factura7, c.idaduana, "
+            "c.idcondiciondeventa, "
+            "c.fobdivisas, c.fobcoddivisas, c.fletedivisas, c.fletecoddivisas, c.segurodivisas, "
+            "c.segurocoddivisas, "
+            "cast(c.fechaalta as text) as creado, s.cstaimpexp as tipoop, a.descripcion as aduanadesc "
             "from caratula c left join sta s on s.id = c.idsubreg left join aduana a on a.id = c.idaduana");
         sql += condicion;
         sql += Global::gListado != 0 ? QStringLiteral(" order by c.fechaalta desc nulls last, c.interno")
@@ -333,12 +339,36 @@ void FrmInternoNew::BuscarInternos() {
 
         lstInterno->setUpdatesEnabled(false);
         modelo->limpiar();
-        for (int& o : ordenColumna_) o = 0;
+        for (int& o : ordenColumna_)
+            o = 0;
         lstInterno->header()->setSortIndicatorShown(false);
 
         if (rs.RecordCount() > 0) {
             UserSettings::SaveSetting(kApp, kSeccion, kClave, txtInterno->text());
 
+            // The creation date as text ("yyyy-mm-dd hh:mm:ss" on both engines),
+            // each day's long date worked out once.
+            QHash<QString, QString> fechasLargas;
+            auto fechaLarga = [&](const QString& creado) {
+                const QString dia = creado.left(10);
+                auto it = fechasLargas.find(dia);
+                if (it == fechasLargas.end()) {
+                    const QDate d = QDate::fromString(dia, Qt::ISODate);
+                    it = fechasLargas.insert(
+                        dia, d.isValid() ? VbFormat::Formato(d, QStringLiteral("Long Date")) : QString());
+                }
+                return it.value();
+            };
+            // Amounts repeat (freight, insurance): each value is formatted once.
+            QHash<double, QString> importes;
+            auto importe = [&](const QVariant& v) {
+                if (v.isNull()) return QString();
+                const double d = v.toDouble();
+                auto it = importes.find(d);
+                if (it == importes.end())
+                    it = importes.insert(d, VbFormat::Formato(d, QStringLiteral("00.00")));
+                return it.value();
+            };
             std::vector<FilaInterno> filas;
             filas.reserve(rs.RecordCount());
             for (; !rs.Eof(); rs.MoveNext()) {
@@ -358,34 +388,28 @@ void FrmInternoNew::BuscarInternos() {
                 f.despachante = comoTexto(rs.Fields(QStringLiteral("factura3")));
                 f.cliente = comoTexto(rs.Fields(QStringLiteral("factura7")));
                 f.vendedor = comoTexto(rs.Fields(QStringLiteral("factura2")));
-                const QVariant alta = rs.Fields(QStringLiteral("fechaalta"));
-                f.detalle = QStringLiteral("Aduana: (") + comoTexto(rs.Fields(QStringLiteral("idaduana"))) +
-                            QStringLiteral(") ") + comoTexto(rs.Fields(QStringLiteral("aduanadesc"))) +
-                            QStringLiteral(" - Cond Venta: ") + comoTexto(rs.Fields(QStringLiteral("idcondiciondeventa"))) +
-                            QStringLiteral("\r\n") + QStringLiteral("FOB : ") +
-                            importe(rs.Fields(QStringLiteral("fobdivisas"))) + QStringLiteral(" (") +
-                            comoTexto(rs.Fields(QStringLiteral("fobcoddivisas"))) + QStringLiteral(")") +
-                            QStringLiteral(" - Flete : ") + importe(rs.Fields(QStringLiteral("fletedivisas"))) +
-                            QStringLiteral(" (") + comoTexto(rs.Fields(QStringLiteral("fletecoddivisas"))) +
-                            QStringLiteral(")") + QStringLiteral(" - Seguro : ") +
-                            importe(rs.Fields(QStringLiteral("segurodivisas"))) + QStringLiteral(" (") +
-                            comoTexto(rs.Fields(QStringLiteral("segurocoddivisas"))) + QStringLiteral(")") +
-                            QStringLiteral("\r\n") + QStringLiteral("Creado : ") +
-                            (alta.isNull() ? QString()
-                                           : VbFormat::Formato(alta.toDateTime(), QStringLiteral("Long Date")));
+                f.detalle =
+                    QStringLiteral("Aduana: (") + comoTexto(rs.Fields(QStringLiteral("idaduana"))) +
+                    QStringLiteral(") ") + comoTexto(rs.Fields(QStringLiteral("aduanadesc"))) +
+                    QStringLiteral(" - Cond Venta: ") +
+                    comoTexto(rs.Fields(QStringLiteral("idcondiciondeventa"))) + QStringLiteral("\r\n") +
+                    QStringLiteral("FOB : ") + importe(rs.Fields(QStringLiteral("fobdivisas"))) +
+                    QStringLiteral(" (") + comoTexto(rs.Fields(QStringLiteral("fobcoddivisas"))) +
+                    QStringLiteral(")") + QStringLiteral(" - Flete : ") +
+                    importe(rs.Fields(QStringLiteral("fletedivisas"))) + QStringLiteral(" (") +
+                    comoTexto(rs.Fields(QStringLiteral("fletecoddivisas"))) + QStringLiteral(")") +
+                    QStringLiteral(" - Seguro : ") + importe(rs.Fields(QStringLiteral("segurodivisas"))) +
+                    QStringLiteral(" (") + comoTexto(rs.Fields(QStringLiteral("segurocoddivisas"))) +
+                    QStringLiteral(")") + QStringLiteral("\r\n") + QStringLiteral("Creado : ") +
+                    fechaLarga(comoTexto(rs.Fields(QStringLiteral("creado"))));
                 filas.push_back(std::move(f));
             }
 
             modelo->setFuentes(fuenteFila_, fuenteDetalle_, lstInterno->font());
             const int columnaGrupo = opcion >= 1 ? opcion + 2 : -1; // 1 -> type, 2 broker, 3 client, 4 seller
             modelo->cargar(std::move(filas), columnaGrupo);
-            lstInterno->setRootIsDecorated(columnaGrupo >= 0);
             lstInterno->setColumnHidden(InternosModelo::ColTipo, opcion != 1);
             lstInterno->setColumnHidden(InternosModelo::ColDetalle, true); // drawn under each row
-            if (columnaGrupo >= 0) {
-                for (int g = 0; g < modelo->rowCount(); ++g) lstInterno->setFirstColumnSpanned(g, QModelIndex(), true);
-                lstInterno->expandAll();
-            }
             for (int c : {InternosModelo::ColFlag, InternosModelo::ColInterno, InternosModelo::ColSubRegimen,
                           InternosModelo::ColDespachante, InternosModelo::ColCliente})
                 lstInterno->resizeColumnToContents(c);
@@ -394,8 +418,8 @@ void FrmInternoNew::BuscarInternos() {
             lstInterno->setUpdatesEnabled(true);
         }
     } catch (const AppError& e) {
-        UiHost::MsgBox(e.Description + QStringLiteral("\n\n") + QString::number(e.Number) + QStringLiteral(" - source ") +
-                           e.Source,
+        UiHost::MsgBox(e.Description + QStringLiteral("\n\n") + QString::number(e.Number) +
+                           QStringLiteral(" - source ") + e.Source,
                        UiHost::vbCritical);
     }
     lstInterno->show();
@@ -498,7 +522,8 @@ void FrmInternoNew::Form_KeyDown(int& KeyCode, int) {
         KeyCode = 0;
         NuevoInterno();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -550,10 +575,13 @@ void FrmInternoNew::lstInterno_KeyDown(int& KeyCode, int) {
     try {
         if (modelo->rowCount() == 0) return;
         KeyCode = 0;
-        if (tecla == VbKeys::vbKeyDelete) BorrarSeleccionado();
-        else CopiarInterno();
+        if (tecla == VbKeys::vbKeyDelete)
+            BorrarSeleccionado();
+        else
+            CopiarInterno();
     } catch (const AppError& e) {
-        UiHost::MsgBox(ErrorReport::Procedimiento(e, QStringLiteral("lstInterno_KeyDown"), QStringLiteral("FrmInternoNew")));
+        UiHost::MsgBox(ErrorReport::Procedimiento(e, QStringLiteral("lstInterno_KeyDown"),
+                                                  QStringLiteral("FrmInternoNew")));
     }
 }
 
@@ -565,10 +593,17 @@ void FrmInternoNew::lstInterno_DblClick() {
 void FrmInternoNew::TbMenu_ButtonClick(int boton) {
     int tecla = 0;
     switch (boton) {
-    case 1: NuevoInterno(); return;
-    case 2: tecla = VbKeys::vbKeyF6; break;
-    case 3: tecla = VbKeys::vbKeyDelete; break;
-    default: return;
+    case 1:
+        NuevoInterno();
+        return;
+    case 2:
+        tecla = VbKeys::vbKeyF6;
+        break;
+    case 3:
+        tecla = VbKeys::vbKeyDelete;
+        break;
+    default:
+        return;
     }
     lstInterno_KeyDown(tecla, 0);
 }
@@ -582,11 +617,16 @@ bool FrmInternoNew::eventFilter(QObject* o, QEvent* e) {
     // The window sees every key first, then the control's own handler.
     Form_KeyDown(code, shift);
     if (code != 0) {
-        if (o == txtInterno) txtInterno_KeyDown(code, shift);
-        else if (o == txtCliente) txtCliente_KeyDown(code, shift);
-        else if (o == txtDespachante) txtDespachante_KeyDown(code, shift);
-        else if (o == cboAgruparPor) cboAgruparPor_KeyDown(code, shift);
-        else if (o == lstInterno) lstInterno_KeyDown(code, shift);
+        if (o == txtInterno)
+            txtInterno_KeyDown(code, shift);
+        else if (o == txtCliente)
+            txtCliente_KeyDown(code, shift);
+        else if (o == txtDespachante)
+            txtDespachante_KeyDown(code, shift);
+        else if (o == cboAgruparPor)
+            cboAgruparPor_KeyDown(code, shift);
+        else if (o == lstInterno)
+            lstInterno_KeyDown(code, shift);
     }
     return code == 0 ? true : QWidget::eventFilter(o, e);
 }

@@ -13,7 +13,9 @@ class QLineEdit;
 class QProgressBar;
 class QToolBar;
 class QAction;
-namespace OperationCopier { class Dialog; }
+namespace OperationCopier {
+class Dialog;
+}
 
 // The office's list of operations: finds internos by number prefix, client,
 // customs broker and opening date, shows them grouped as asked with a detail

@@ -8,24 +8,35 @@
 
 // One interno of the list, as the search read it.
 struct FilaInterno {
-    QString interno;     // column 2
-    QString subregimen;  // column 3
-    QString tipo;        // column 4: "Importacion", "Exportacion" or "Otros"
-    QString despachante; // column 5
-    QString cliente;     // column 6
-    QString vendedor;    // column 7
-    QString detalle;     // column 8, three lines joined by CR LF
-    int imagen = -1;     // column 1: 0 import, 1 export, -1 none
+    QString interno;                // column 2
+    QString subregimen;             // column 3
+    QString tipo;                   // column 4: "Importacion", "Exportacion" or "Otros"
+    QString despachante;            // column 5
+    QString cliente;                // column 6
+    QString vendedor;               // column 7
+    QString detalle;                // column 8, three lines joined by CR LF
+    int imagen = -1;                // column 1: 0 import, 1 export, -1 none
     mutable int alturaDetalle = -1; // measured once, in pixels
 };
 
 // The internos grid's model: the rows of the last search, optionally grouped
-// under heading rows by one column. The eight columns exist only while the
-// model holds rows (an empty search leaves a grid without columns).
+// under heading rows by one column. The list is flat (a heading is a row of
+// its own, followed by its rows), so even a very long list lays out at once.
+// The eight columns exist only while the model holds rows (an empty search
+// leaves a grid without columns).
 class InternosModelo : public QAbstractItemModel {
     Q_OBJECT
 public:
-    enum Columna { ColFlag = 0, ColInterno, ColSubRegimen, ColTipo, ColDespachante, ColCliente, ColVendedor, ColDetalle };
+    enum Columna {
+        ColFlag = 0,
+        ColInterno,
+        ColSubRegimen,
+        ColTipo,
+        ColDespachante,
+        ColCliente,
+        ColVendedor,
+        ColDetalle
+    };
     static constexpr int kColumnas = 8;
     enum Rol { RolDetalle = Qt::UserRole + 1, RolEsGrupo };
 
@@ -35,7 +46,7 @@ public:
     void cargar(std::vector<FilaInterno> filas, int columnaGrupo);
     // No rows and no columns.
     void limpiar();
-    // Removes the data row of an index (its heading stays, even when empty).
+    // Removes the data row of an index (its heading stays).
     void quitarFila(const QModelIndex& indice);
 
     bool tieneColumnas() const { return conColumnas_; }
@@ -49,6 +60,8 @@ public:
     int totalFilas() const { return static_cast<int>(filas_.size()); }
     // The first displayed row (a heading when grouped).
     QModelIndex primera() const;
+    // The text of a heading row.
+    QString tituloGrupo(const QModelIndex& indice) const;
 
     void setFuentes(const QFont& fila, const QFont& detalle, const QFont& normal);
     const QFont& fuenteDetalle() const { return fuenteDetalle_; }
@@ -72,8 +85,10 @@ private:
         std::vector<int> miembros;
     };
     std::vector<FilaInterno> filas_;
-    std::vector<int> orden_;     // ungrouped display order
+    std::vector<int> orden_;    // ungrouped display order
     std::vector<Grupo> grupos_; // grouped display order
+    std::vector<int> vista_;    // displayed rows: a row's index in filas_, or -(group + 1) for a heading
+    void armarVista();
     int columnaGrupo_ = -1;
     bool conColumnas_ = false;
     QFont fuenteFila_, fuenteDetalle_, fuenteNormal_;
@@ -87,7 +102,8 @@ class InternosDelegado : public QStyledItemDelegate {
 public:
     static constexpr int kAnchoDetalle = 544; // the detail column's width, in pixels
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // Height of a row's first line, where its cells are drawn.
     static int alturaLinea(const QStyleOptionViewItem& option);
@@ -104,5 +120,6 @@ public:
     QModelIndex filaSeleccionada() const;
 
 protected:
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
 };

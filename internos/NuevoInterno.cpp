@@ -43,7 +43,8 @@ void FrmInternoNew::NuevoInterno() {
         }
 
         linea = 11;
-        cn->Sql = QStringLiteral("insert into caratula (interno, fechaalta, ONCCAHabilitado) values (?, ?, 'N')");
+        cn->Sql =
+            QStringLiteral("insert into caratula (interno, fechaalta, ONCCAHabilitado) values (?, ?, 'N')");
         long filas = 0;
         linea = 12;
         try {
@@ -59,8 +60,10 @@ void FrmInternoNew::NuevoInterno() {
 
         linea = 13;
         for (int i = 0; i < 8; ++i, ++linea)
-            UserSettings::SaveSetting(QStringLiteral("QUENDA"), numero, QStringLiteral("FLAG%1").arg(i), QStringLiteral("1"));
-        UserSettings::SaveSetting(QStringLiteral("QUENDA"), numero, QStringLiteral("COEFEXPO"), QStringLiteral("0"));
+            UserSettings::SaveSetting(QStringLiteral("QUENDA"), numero, QStringLiteral("FLAG%1").arg(i),
+                                      QStringLiteral("1"));
+        UserSettings::SaveSetting(QStringLiteral("QUENDA"), numero, QStringLiteral("COEFEXPO"),
+                                  QStringLiteral("0"));
 
         linea = 22;
         txtInterno->setText(numero);

@@ -51,11 +51,12 @@ protected:
     }
 
     void alta(const Alta& a) {
-        base().ejecutar(QStringLiteral("INTERNOS"),
-                        QStringLiteral("insert into caratula (interno, fechaalta, idsubreg, cuitcliente, factura7, "
-                                       "cuitdespaduana, factura3, factura2, idaduana) values (?,?,?,?,?,?,?,?,?)"),
-                        {a.interno, a.fecha, a.subreg, a.cuitCliente, a.cliente, a.cuitDespachante, a.despachante,
-                         a.vendedor, QStringLiteral("001")});
+        base().ejecutar(
+            QStringLiteral("INTERNOS"),
+            QStringLiteral("insert into caratula (interno, fechaalta, idsubreg, cuitcliente, factura7, "
+                           "cuitdespaduana, factura3, factura2, idaduana) values (?,?,?,?,?,?,?,?,?)"),
+            {a.interno, a.fecha, a.subreg, a.cuitCliente, a.cliente, a.cuitDespachante, a.despachante,
+             a.vendedor, QStringLiteral("001")});
     }
     void alta(const QString& interno, const QDateTime& fecha = QDateTime(QDate(2024, 3, 5), QTime(10, 0))) {
         alta(Alta{interno, fecha});
@@ -72,13 +73,8 @@ protected:
     QStringList mostrados() const {
         QStringList r;
         const InternosModelo& m = *frm->modelo;
-        for (int i = 0; i < m.rowCount(); ++i) {
-            const QModelIndex p = m.index(i, 0);
-            if (m.esGrupo(p))
-                for (int j = 0; j < m.rowCount(p); ++j) r << m.interno(m.index(j, 0, p));
-            else
-                r << m.interno(p);
-        }
+        for (int i = 0; i < m.rowCount(); ++i)
+            if (!m.esGrupo(m.index(i, 0))) r << m.interno(m.index(i, 0));
         return r;
     }
 
@@ -89,7 +85,8 @@ QUENDA_EN_AMBOS_MOTORES(FrmInternoNewTest);
 
 // Finding internos by the beginning of their number, quotes, "%" and "_" typed as ordinary characters.
 TEST_P(FrmInternoNewTest, BuscaPorPrefijoLiteral) {
-    for (const char* n : {"A'B-1", "a'b-2", "AXB-3", "10%OFF", "10X5", "ab_1", "abc1", "Z-1"}) alta(QString::fromUtf8(n));
+    for (const char* n : {"A'B-1", "a'b-2", "AXB-3", "10%OFF", "10X5", "ab_1", "abc1", "Z-1"})
+        alta(QString::fromUtf8(n));
     struct Caso {
         const char* prefijo;
         QStringList esperados;
@@ -105,7 +102,8 @@ TEST_P(FrmInternoNewTest, BuscaPorPrefijoLiteral) {
         SCOPED_TRACE(c.prefijo);
         QStringList r = buscar(QString::fromUtf8(c.prefijo));
         EXPECT_EQ(r, c.esperados);
-        EXPECT_EQ(UserSettings::GetSetting("QUENDA", "APLICACION", "INTERNO_NRO"), QString::fromUtf8(c.prefijo));
+        EXPECT_EQ(UserSettings::GetSetting("QUENDA", "APLICACION", "INTERNO_NRO"),
+                  QString::fromUtf8(c.prefijo));
         EXPECT_TRUE(frm->lstInterno->hasFocus());
         EXPECT_EQ(frm->modelo->interno(frm->lstInterno->filaSeleccionada()), c.esperados.first());
     }
@@ -122,9 +120,10 @@ TEST_P(FrmInternoNewTest, FilaConDetalle) {
     alta(Alta{"IMP-1", f, "IC01", "30712345678", "DISTRIBUIDORA", "20111111112", "PEREZ", "V01 SA"});
     alta(Alta{"EXP-1", f, "EC01"});
     alta(Alta{"OTR-1", f, "XX99"});
-    base().ejecutar("INTERNOS",
-                    "update caratula set idcondiciondeventa = 'FOB', fobdivisas = 1234.5, fobcoddivisas = 'DOL', "
-                    "fletedivisas = 7 where interno = 'IMP-1'");
+    base().ejecutar(
+        "INTERNOS",
+        "update caratula set idcondiciondeventa = 'FOB', fobdivisas = 1234.5, fobcoddivisas = 'DOL', "
+        "fletedivisas = 7 where interno = 'IMP-1'");
     buscar(QString());
     const InternosModelo& m = *frm->modelo;
     ASSERT_EQ(m.columnCount(), 8);
@@ -141,9 +140,12 @@ TEST_P(FrmInternoNewTest, FilaConDetalle) {
     EXPECT_EQ(m.data(m.index(1, InternosModelo::ColCliente)).toString(), "DISTRIBUIDORA");
     EXPECT_EQ(m.data(m.index(1, InternosModelo::ColVendedor)).toString(), "V01 SA");
     EXPECT_EQ(fila(1)->detalle, "Aduana: (001) BUENOS AIRES - Cond Venta: FOB\r\n"
-                                "FOB : " + VbFormat::Formato(1234.5, "00.00") + " (DOL) - Flete : " +
-                                    VbFormat::Formato(7.0, "00.00") + " () - Seguro :  ()\r\n"
-                                "Creado : " + VbFormat::Formato(f, "Long Date"));
+                                "FOB : " +
+                                    VbFormat::Formato(1234.5, "00.00") +
+                                    " (DOL) - Flete : " + VbFormat::Formato(7.0, "00.00") +
+                                    " () - Seguro :  ()\r\n"
+                                    "Creado : " +
+                                    VbFormat::Formato(f, "Long Date"));
     EXPECT_TRUE(frm->lstInterno->isColumnHidden(InternosModelo::ColTipo));
     EXPECT_EQ(frm->getTypeOPfromSubReg("EC01"), "E");
     EXPECT_EQ(frm->getTypeOPfromSubReg("XX99"), "");
@@ -176,7 +178,8 @@ TEST_P(FrmInternoNewTest, FiltraPorClienteYDespachante) {
     EXPECT_EQ(buscar(""), (QStringList{"2"}));
 
     // Escape in the broker list leaves the filter as it was.
-    host->modales.push_back([](QDialog& d) { QTest::keyClick(dynamic_cast<FrmListadoDespachante&>(d).Lst, Qt::Key_Escape); });
+    host->modales.push_back(
+        [](QDialog& d) { QTest::keyClick(dynamic_cast<FrmListadoDespachante&>(d).Lst, Qt::Key_Escape); });
     QTest::keyClick(frm->txtDespachante, Qt::Key_F6);
     EXPECT_EQ(ControlTag::Tag(frm->txtDespachante), "20222222223");
 
@@ -226,12 +229,16 @@ TEST_P(FrmInternoNewTest, AgrupaPorCadaOpcion) {
         SCOPED_TRACE(c.opcion);
         frm->cboAgruparPor->setCurrentIndex(c.opcion);
         EXPECT_EQ(buscar(""), c.filas);
-        ASSERT_EQ(m.rowCount(), c.grupos.size());
-        for (int g = 0; g < m.rowCount(); ++g) {
-            EXPECT_TRUE(m.esGrupo(m.index(g, 0)));
-            EXPECT_EQ(m.interno(m.index(g, 0)), "");
-            EXPECT_TRUE(m.data(m.index(g, 0)).toString().contains(c.grupos[g]));
+        QStringList titulos;
+        for (int i = 0; i < m.rowCount(); ++i) {
+            if (!m.esGrupo(m.index(i, 0))) continue;
+            EXPECT_EQ(m.interno(m.index(i, 0)), "");
+            titulos << m.tituloGrupo(m.index(i, 0));
         }
+        ASSERT_EQ(titulos.size(), c.grupos.size());
+        for (int g = 0; g < titulos.size(); ++g)
+            EXPECT_TRUE(titulos[g].contains(c.grupos[g])) << titulos[g].toStdString();
+        EXPECT_TRUE(m.esGrupo(m.primera()));
         EXPECT_EQ(frm->lstInterno->isColumnHidden(InternosModelo::ColTipo), c.opcion != 1);
     }
     frm->cboAgruparPor->setCurrentIndex(0);
@@ -243,7 +250,8 @@ TEST_P(FrmInternoNewTest, AgrupaPorCadaOpcion) {
 // At most 50 rows unless "OperacionesMostrarTODO", the first 50 in the configured order.
 TEST_P(FrmInternoNewTest, LimiteYOrden) {
     const QDateTime f0(QDate(2024, 1, 1), QTime(8, 0));
-    for (int i = 0; i < 60; ++i) alta(QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')), f0.addSecs(i * 60));
+    for (int i = 0; i < 60; ++i)
+        alta(QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')), f0.addSecs(i * 60));
     alta("N100", f0.addSecs(59 * 60)); // same moment as N059: the number decides
 
     Global::gListado = 0;
@@ -266,7 +274,8 @@ TEST_P(FrmInternoNewTest, LimiteYOrden) {
 
 // Clicking a header sorts by that column, ascending first, then descending.
 TEST_P(FrmInternoNewTest, OrdenaPorColumna) {
-    for (const char* n : {"IM-10", "IM-9", "im-100"}) alta(QString::fromLatin1(n));
+    for (const char* n : {"IM-10", "IM-9", "im-100"})
+        alta(QString::fromLatin1(n));
     buscar("");
     frm->lstInterno->header()->sectionClicked(InternosModelo::ColInterno);
     EXPECT_EQ(mostrados(), (QStringList{"IM-9", "IM-10", "im-100"}));
@@ -283,7 +292,8 @@ TEST_P(FrmInternoNewTest, OrdenaPorColumna) {
 TEST_P(FrmInternoNewTest, TeclasDeLaGrilla) {
     // Empty grid: nothing happens.
     buscar("nada");
-    for (auto k : {Qt::Key_Return, Qt::Key_Delete, Qt::Key_F6}) QTest::keyClick(frm->lstInterno, k);
+    for (auto k : {Qt::Key_Return, Qt::Key_Delete, Qt::Key_F6})
+        QTest::keyClick(frm->lstInterno, k);
     EXPECT_TRUE(host->mensajes.empty());
     EXPECT_EQ(frm->copiador(), nullptr);
 
@@ -365,15 +375,16 @@ TEST_P(FrmInternoNewTest, DetalleLegible) {
               "PEREZ MARIA LAURA", "SHANGHAI TRADING CO. LTD."});
     alta(Alta{"2024-EC-0002", f.addDays(1), "EC01", "20234567893", "GOMEZ JUAN CARLOS", "20222222223",
               "RODRIGUEZ ALBERTO", "SAO PAULO MAQUINAS LTDA."});
-    base().ejecutar("INTERNOS", "update caratula set idcondiciondeventa = 'FOB', fobdivisas = 15230.4, fobcoddivisas "
-                                "= 'DOL', fletedivisas = 820, fletecoddivisas = 'DOL', segurodivisas = 45.5, "
-                                "segurocoddivisas = 'DOL'");
+    base().ejecutar("INTERNOS",
+                    "update caratula set idcondiciondeventa = 'FOB', fobdivisas = 15230.4, fobcoddivisas "
+                    "= 'DOL', fletedivisas = 820, fletecoddivisas = 'DOL', segurodivisas = 45.5, "
+                    "segurocoddivisas = 'DOL'");
     frm->resize(1100, 500);
     frm->cboAgruparPor->setCurrentIndex(1);
     buscar("2024");
     QApplication::processEvents();
     const InternosModelo& m = *frm->modelo;
-    const QModelIndex fila = m.index(0, 0, m.index(0, 0));
+    const QModelIndex fila = m.index(1, 0); // the first row under the first heading
     const QFontMetrics detalle(m.fuenteDetalle());
     const int alto = frm->lstInterno->visualRect(fila).height();
     EXPECT_GE(alto, 3 * detalle.height() + QFontMetrics(QFont("Tahoma", 10, QFont::Bold)).height());

@@ -21,11 +21,14 @@ protected:
         PruebaConBase::TearDown();
     }
     long cantidad(const QString& interno) {
-        return base().valor("INTERNOS", "select count(*) from caratula where interno = ?", {interno}).toLongLong();
+        return base()
+            .valor("INTERNOS", "select count(*) from caratula where interno = ?", {interno})
+            .toLongLong();
     }
     QStringList opciones(const QString& interno) {
         QStringList r;
-        for (const char* k : {"FLAG0", "FLAG1", "FLAG2", "FLAG3", "FLAG4", "FLAG5", "FLAG6", "FLAG7", "COEFEXPO"})
+        for (const char* k :
+             {"FLAG0", "FLAG1", "FLAG2", "FLAG3", "FLAG4", "FLAG5", "FLAG6", "FLAG7", "COEFEXPO"})
             r << UserSettings::GetSetting("QUENDA", interno, QString::fromLatin1(k), "-");
         return r;
     }
@@ -43,10 +46,14 @@ TEST_P(NuevoInternoTest, CreaSinBlancosExteriores) {
     EXPECT_EQ(host->largosEntrada[0], 40);
     EXPECT_TRUE(host->mensajes.empty());
     EXPECT_EQ(cantidad("O'BRIEN 7"), 1);
-    EXPECT_EQ(base().valor("INTERNOS", "select ONCCAHabilitado from caratula where interno = ?", {"O'BRIEN 7"}).toString(),
+    EXPECT_EQ(base()
+                  .valor("INTERNOS", "select ONCCAHabilitado from caratula where interno = ?", {"O'BRIEN 7"})
+                  .toString(),
               "N");
     const QDateTime alta =
-        base().valor("INTERNOS", "select fechaalta from caratula where interno = ?", {"O'BRIEN 7"}).toDateTime();
+        base()
+            .valor("INTERNOS", "select fechaalta from caratula where interno = ?", {"O'BRIEN 7"})
+            .toDateTime();
     EXPECT_GE(alta, antes);
     EXPECT_LE(alta, QDateTime::currentDateTime().addSecs(2));
     EXPECT_EQ(opciones("O'BRIEN 7"), (QStringList{"1", "1", "1", "1", "1", "1", "1", "1", "0"}));
