@@ -422,9 +422,11 @@ void FrmInternoNew::BuscarInternos() {
                            QStringLiteral(" - source ") + e.Source,
                        UiHost::vbCritical);
     }
+    // The grid draws again even when nothing was found, so that an empty
+    // result never leaves the previous rows on the screen.
+    lstInterno->setUpdatesEnabled(true);
     lstInterno->show();
     if (modelo->rowCount() > 0) {
-        lstInterno->setUpdatesEnabled(true);
         lstInterno->setFocus();
         const QModelIndex primera = modelo->primera();
         lstInterno->selectionModel()->setCurrentIndex(primera, QItemSelectionModel::ClearAndSelect |

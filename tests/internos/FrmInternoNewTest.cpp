@@ -110,6 +110,7 @@ TEST_P(FrmInternoNewTest, BuscaPorPrefijoLiteral) {
     // A prefix with a trailing blank is used as typed: nothing found, no columns, the last prefix kept.
     EXPECT_TRUE(buscar(QStringLiteral("A'B ")).isEmpty());
     EXPECT_EQ(frm->modelo->columnCount(), 0);
+    EXPECT_TRUE(frm->lstInterno->updatesEnabled());
     EXPECT_EQ(UserSettings::GetSetting("QUENDA", "APLICACION", "INTERNO_NRO"), QStringLiteral("   "));
     EXPECT_TRUE(host->mensajes.empty());
 }
