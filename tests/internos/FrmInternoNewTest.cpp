@@ -287,6 +287,13 @@ TEST_P(FrmInternoNewTest, OrdenaPorColumna) {
     // A new search starts every column without a remembered order.
     buscar("");
     EXPECT_EQ(frm->ordenColumna(InternosModelo::ColInterno), 0);
+    // Grouped, the rows sort within their headings.
+    alta(Alta{"EX-2", QDateTime(QDate(2024, 3, 5), QTime(10, 0)), "EC01"});
+    frm->cboAgruparPor->setCurrentIndex(1);
+    buscar("");
+    frm->lstInterno_ColumnClick(InternosModelo::ColInterno);
+    EXPECT_EQ(mostrados(), (QStringList{"EX-2", "IM-9", "IM-10", "im-100"}));
+    EXPECT_TRUE(frm->modelo->esGrupo(frm->modelo->index(2, 0)));
 }
 
 // The grid's keys: Enter opens, F6 copies, Delete deletes; headings and an empty grid do nothing.
@@ -367,6 +374,7 @@ TEST_P(FrmInternoNewTest, EstadoAlAbrir) {
     EXPECT_EQ(frm->DTP_Desde->date(), QDate(hoy.year(), hoy.month(), 1));
     EXPECT_EQ(frm->DTP_Hasta->date(), QDate(hoy.year(), hoy.month(), hoy.daysInMonth()));
     EXPECT_EQ(frm->windowTitle(), " ");
+    EXPECT_EQ(frm->lstInterno->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
 // The detail lines fit inside their rows (a capture is saved when QUENDA_CAPTURA names a file).
