@@ -79,7 +79,8 @@ QString Formato(double valor, const QString& formato) {
     // Optional decimals ('#') drop their trailing zeros.
     const int obligatorios = static_cast<int>(parteDecimal.count(QLatin1Char('0')));
     while (dec.size() > obligatorios && dec.endsWith(QLatin1Char('0'))) dec.chop(1);
-    const bool cero = !(entero + dec).contains(QRegularExpression(QStringLiteral("[1-9]")));
+    static const QRegularExpression kNoCero(QStringLiteral("[1-9]"));
+    const bool cero = !(entero + dec).contains(kNoCero);
     QString r = entero;
     if (!dec.isEmpty()) r += l.decimalPoint() + dec;
     if (valor < 0 && !cero) r.prepend(QLatin1Char('-'));

@@ -1,0 +1,85 @@
+#pragma once
+// A throw-away database for the benchmarks: SQLite files in a temporary
+// folder, or a new database on the PostgreSQL server named by
+// QUENDA_PG_HOST (QUENDA_PG_PORT, QUENDA_PG_USER). The per-user store and
+// the program folder point into the temporary folder too.
+#include "app/Global.h"
+#include "data/Broker.h"
+#include "platform/Sistema.h"
+#include "platform/UserSettings.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <memory>
+
+class BaseTemporal {
+public:
+    explicit BaseTemporal(EntityStore::Motor motor) : motor_(motor) {
+        UserSettings::UsarCarpeta(dir_.path() + QStringLiteral("/usuario"));
+        Sistema::FijarCarpetaPrograma(dir_.path() + QStringLiteral("/programa"));
+        perfil_.motor = motor;
+        if (motor == EntityStore::Motor::SQLite) {
+            perfil_.carpeta = dir_.path() + QStringLiteral("/db/");
+            disponible_ = true;
+            return;
+        }
+        if (host().isEmpty()) return;
+        nombre_ = QStringLiteral("bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(int(motor));
+        if (!administrar(QStringLiteral("CREATE DATABASE ") + nombre_)) {
+            nombre_.clear();
+            return;
+        }
+        perfil_.servidor = host();
+        perfil_.puerto = qEnvironmentVariableIntValue("QUENDA_PG_PORT") > 0
+                             ? qEnvironmentVariableIntValue("QUENDA_PG_PORT")
+                             : 5432;
+        perfil_.usuario = usuario();
+        perfil_.baseDatos = nombre_;
+        disponible_ = true;
+    }
+    ~BaseTemporal() {
+        Global::gDAM.reset();
+        if (!nombre_.isEmpty())
+            administrar(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre_ +
+                        QStringLiteral(" WITH (FORCE)"));
+    }
+    bool disponible() const { return disponible_; }
+
+    // Installs a broker on this database as the program's data-access component.
+    void instalar() {
+        Global::gDAM = std::make_unique<EntityStore::Broker>();
+        Global::gDAM->UsarPerfil(perfil_);
+        Global::gDAM->setDatosDemo(true);
+        Global::gDAM->LoadParameters();
+        if (!Global::gFormat) Global::gFormat = std::make_unique<ValueKit::Coercer>();
+    }
+
+private:
+    static QString host() { return qEnvironmentVariable("QUENDA_PG_HOST"); }
+    static QString usuario() { return qEnvironmentVariable("QUENDA_PG_USER", QStringLiteral("postgres")); }
+    static bool administrar(const QString& sql) {
+        const QString conexion = QStringLiteral("quenda-bench-admin");
+        bool ok = false;
+        {
+            QSqlDatabase db = QSqlDatabase::contains(conexion)
+                                  ? QSqlDatabase::database(conexion, false)
+                                  : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conexion);
+            db.setHostName(host());
+            if (qEnvironmentVariableIntValue("QUENDA_PG_PORT") > 0)
+                db.setPort(qEnvironmentVariableIntValue("QUENDA_PG_PORT"));
+            db.setDatabaseName(QStringLiteral("postgres"));
+            db.setUserName(usuario());
+            if (!db.isOpen() && !db.open()) return false;
+            ok = QSqlQuery(db).exec(sql);
+        }
+        return ok;
+    }
+
+    EntityStore::Motor motor_;
+    QTemporaryDir dir_;
+    EntityStore::Perfil perfil_;
+    QString nombre_;
+    bool disponible_ = false;
+};

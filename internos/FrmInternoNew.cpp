@@ -1,0 +1,641 @@
+#include "internos/FrmInternoNew.h"
+
+#include "app/Global.h"
+#include "caratula/FrmListadoDespachante.h"
+#include "components/ClientDirectory.h"
+#include "components/OperationCopier.h"
+#include "platform/AppError.h"
+#include "platform/ControlTag.h"
+#include "platform/ErrorReport.h"
+#include "platform/UiHost.h"
+#include "platform/UserSettings.h"
+#include "platform/VbFormat.h"
+#include "platform/VbKeys.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<FrmInternoNew> gLista;
+
+const QString kApp = QStringLiteral("QUENDA");
+const QString kSeccion = QStringLiteral("APLICACION");
+const QString kClave = QStringLiteral("INTERNO_NRO");
+
+// The pictures of the operation type: a round mark with "I" (import) or "E" (export).
+QIcon imagenTipo(const QColor& color, const QString& letra) {
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(Qt::NoPen);
+    g.setBrush(color);
+    g.drawEllipse(QRectF(1, 1, 14, 14));
+    QFont f = g.font();
+    f.setPixelSize(10);
+    f.setBold(true);
+    g.setFont(f);
+    g.setPen(Qt::white);
+    g.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, letra);
+    return QIcon(p);
+}
+
+QFont tahoma(double puntos, bool negrita) {
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSizeF(puntos);
+    f.setBold(negrita);
+    return f;
+}
+
+// The typed prefix as a LIKE pattern that matches it literally: "%", "_"
+// and the escape character itself lose their special meaning.
+QString patronPrefijo(const QString& prefijo) {
+    QString p;
+    p.reserve(prefijo.size() + 2);
+    for (const QChar c : prefijo) {
+        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_')) p += QLatin1Char('!');
+        p += c;
+    }
+    return p + QLatin1Char('%');
+}
+
+QString comoTexto(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+FrmInternoNew::FrmInternoNew(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrmInternoNew"));
+    setWindowTitle(QStringLiteral(" "));
+    resize(1000, 660);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(6, 4, 6, 6);
+    raiz->setSpacing(4);
+
+    Label1 = new QLabel(QStringLiteral("OPERACIONES"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(tahoma(14, true));
+    raiz->addWidget(Label1);
+
+    TbMenu = new QToolBar(this);
+    TbMenu->setObjectName(QStringLiteral("TbMenu"));
+    TbMenu->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    TbNuevo = TbMenu->addAction(QStringLiteral("Nuevo [Insert]"));
+    TbCopiar = TbMenu->addAction(QStringLiteral("Copiar [F6]"));
+    TbEliminar = TbMenu->addAction(QStringLiteral("Eliminar [Delete]"));
+    connect(TbNuevo, &QAction::triggered, this, [this] { TbMenu_ButtonClick(1); });
+    connect(TbCopiar, &QAction::triggered, this, [this] { TbMenu_ButtonClick(2); });
+    connect(TbEliminar, &QAction::triggered, this, [this] { TbMenu_ButtonClick(3); });
+    raiz->addWidget(TbMenu);
+
+    Label6 = new QLabel(QStringLiteral("Opciones de Carpetas/Internos"), this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setFont(tahoma(9, true));
+    raiz->addWidget(Label6);
+
+    auto* filtros = new QGridLayout();
+    filtros->setHorizontalSpacing(8);
+    Label5 = new QLabel(QStringLiteral("el interno empieza por...."), this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    txtInterno = new QLineEdit(this);
+    txtInterno->setObjectName(QStringLiteral("txtInterno"));
+    filtros->addWidget(Label5, 0, 0);
+    filtros->addWidget(txtInterno, 0, 1);
+
+    Label2 = new QLabel(QStringLiteral("por Cliente"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    txtCliente = new QLineEdit(this);
+    txtCliente->setObjectName(QStringLiteral("txtCliente"));
+    Label7 = new QLabel(QStringLiteral("[F6] Seleccionar"), this);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    filtros->addWidget(Label2, 1, 0);
+    filtros->addWidget(txtCliente, 1, 1);
+    filtros->addWidget(Label7, 1, 2);
+
+    Label3 = new QLabel(QStringLiteral("por Despachante"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    txtDespachante = new QLineEdit(this);
+    txtDespachante->setObjectName(QStringLiteral("txtDespachante"));
+    Label = new QLabel(QStringLiteral("[F6] Seleccionar"), this);
+    Label->setObjectName(QStringLiteral("Label"));
+    filtros->addWidget(Label3, 2, 0);
+    filtros->addWidget(txtDespachante, 2, 1);
+    filtros->addWidget(Label, 2, 2);
+
+    chkFiltroFecha = new QCheckBox(QStringLiteral("por Intervalo de apertura"), this);
+    chkFiltroFecha->setObjectName(QStringLiteral("chkFiltroFecha"));
+    DTP_Desde = new QDateEdit(this);
+    DTP_Desde->setObjectName(QStringLiteral("DTP_Desde"));
+    DTP_Hasta = new QDateEdit(this);
+    DTP_Hasta->setObjectName(QStringLiteral("DTP_Hasta"));
+    for (QDateEdit* d : {DTP_Desde, DTP_Hasta}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    auto* fechas = new QHBoxLayout();
+    fechas->addWidget(DTP_Desde);
+    fechas->addWidget(DTP_Hasta);
+    fechas->addStretch();
+    filtros->addWidget(chkFiltroFecha, 0, 3);
+    filtros->addLayout(fechas, 0, 4);
+
+    Label4 = new QLabel(QStringLiteral("Agrupado por...."), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    cboAgruparPor = new QComboBox(this);
+    cboAgruparPor->setObjectName(QStringLiteral("cboAgruparPor"));
+    filtros->addWidget(Label4, 1, 3);
+    filtros->addWidget(cboAgruparPor, 1, 4);
+    filtros->setColumnStretch(1, 2);
+    filtros->setColumnStretch(4, 1);
+    raiz->addLayout(filtros);
+
+    lstInterno = new GrillaInternos(this);
+    lstInterno->setObjectName(QStringLiteral("lstInterno"));
+    modelo = new InternosModelo(lstInterno);
+    lstInterno->setModel(modelo);
+    lstInterno->setFont(tahoma(8.25, false));
+    lstInterno->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstInterno->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstInterno->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstInterno->setUniformRowHeights(false);
+    lstInterno->setAllColumnsShowFocus(true);
+    lstInterno->setExpandsOnDoubleClick(false);
+    lstInterno->setRootIsDecorated(false);
+    lstInterno->setIconSize(QSize(16, 16));
+    lstInterno->header()->setSectionsClickable(true);
+    lstInterno->header()->setStretchLastSection(true);
+    QPalette pal = lstInterno->palette();
+    for (auto grupo : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(grupo, QPalette::Highlight, QColor(201, 217, 224));
+        pal.setColor(grupo, QPalette::HighlightedText, QColor(64, 64, 64));
+    }
+    lstInterno->setPalette(pal);
+    modelo->setImagenes(imagenTipo(QColor(0, 128, 64), QStringLiteral("I")),
+                        imagenTipo(QColor(0, 70, 170), QStringLiteral("E")));
+    connect(lstInterno->header(), &QHeaderView::sectionClicked, this, &FrmInternoNew::lstInterno_ColumnClick);
+    connect(lstInterno, &QAbstractItemView::doubleClicked, this, [this] { lstInterno_DblClick(); });
+    raiz->addWidget(lstInterno, 1);
+
+    Colb = new QWidget(this);
+    Colb->setObjectName(QStringLiteral("Colb"));
+    auto* barra = new QHBoxLayout(Colb);
+    barra->setContentsMargins(0, 0, 0, 0);
+    PB = new QProgressBar(Colb);
+    PB->setObjectName(QStringLiteral("PB"));
+    barra->addWidget(PB);
+    Colb->hide();
+    raiz->addWidget(Colb);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{txtInterno, txtCliente, txtDespachante, chkFiltroFecha,
+                                                      DTP_Desde, DTP_Hasta, cboAgruparPor, lstInterno})
+        w->installEventFilter(this);
+
+    Form_Load();
+}
+
+FrmInternoNew::~FrmInternoNew() = default;
+
+FrmInternoNew* FrmInternoNew::Mostrar(QWidget* parent) {
+    if (!gLista) {
+        auto* f = new FrmInternoNew();
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        if (auto* area = qobject_cast<QMdiArea*>(parent)) {
+            QMdiSubWindow* sub = area->addSubWindow(f);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->move(1, 1);
+            connect(area, &QMdiArea::subWindowActivated, f, [f, sub](QMdiSubWindow* w) {
+                if (w == sub) f->Form_Activate();
+            });
+        } else {
+            f->setParent(parent, Qt::Window);
+            f->move(1, 1);
+        }
+        gLista = f;
+    }
+    QWidget* marco =
+        qobject_cast<QMdiSubWindow*>(gLista->parentWidget()) ? gLista->parentWidget() : gLista.data();
+    marco->show();
+    marco->raise();
+    gLista->activateWindow();
+    return gLista;
+}
+
+void FrmInternoNew::Form_Load() {
+    try {
+        // The copier is created when it is first used (CopiarInterno), so a
+        // workstation without it still gets the list.
+        cboAgruparPor->clear();
+        cboAgruparPor->addItems({QString(), QStringLiteral("Importacion / Exportacion"),
+                                 QStringLiteral("Despachante"), QStringLiteral("Cliente"),
+                                 QStringLiteral("Vendedor")});
+        cboAgruparPor->setCurrentIndex(-1);
+        const QDate hoy = QDate::currentDate();
+        const QDate primero(hoy.year(), hoy.month(), 1);
+        DTP_Desde->setDate(primero);
+        DTP_Hasta->setDate(primero.addMonths(1).addDays(-1));
+        chkFiltroFecha->setChecked(false);
+    } catch (const AppError& e) {
+        UiHost::MsgBox(e.Description + QStringLiteral("\n\n") + QString::number(e.Number) +
+                       QStringLiteral(" - seccion[Form_Load.FrmInternoNew.QUENDA]::") + e.Source);
+    }
+}
+
+void FrmInternoNew::Form_Activate() {
+    txtInterno->setText(UserSettings::GetSetting(kApp, kSeccion, kClave));
+    txtInterno->setFocus();
+}
+
+bool FrmInternoNew::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && !qobject_cast<QMdiSubWindow*>(parentWidget())) Form_Activate();
+    return QWidget::event(e);
+}
+
+void FrmInternoNew::Descargar() {
+    QWidget* marco = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    marco->close();
+}
+
+int FrmInternoNew::ordenColumna(int columna) const {
+    return columna >= 0 && columna < InternosModelo::kColumnas ? ordenColumna_[columna] : 0;
+}
+
+QString FrmInternoNew::getTypeOPfromSubReg(const QString& subregimen) {
+    auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("SYSTABLAS"));
+    cn->Sql = QStringLiteral("select CSTAIMPEXP from STA where id = ?");
+    EntityStore::Recordset rs;
+    if (cn->crearrs(rs, {subregimen})) return comoTexto(rs.Fields(0));
+    return QString();
+}
+
+void FrmInternoNew::BuscarInternos() {
+    fuenteFila_ = tahoma(10, true);
+    fuenteDetalle_ = tahoma(9, false);
+    UiHost::MousePointer(UiHost::vbHourglass);
+    try {
+        const int opcion = cboAgruparPor->currentIndex() >= 1 ? cboAgruparPor->currentIndex() : 0;
+
+        // The conditions, each value bound. The date interval takes in the
+        // whole last day: from the first day's start to before the next day.
+        QString condicion;
+        QVariantList valores;
+        auto agregar = [&](const QString& pieza) {
+            condicion += (condicion.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + pieza;
+        };
+        const QString cuitCliente = ControlTag::Tag(txtCliente);
+        const QString cuitDespachante = ControlTag::Tag(txtDespachante);
+        if (!cuitCliente.isEmpty()) {
+            agregar(QStringLiteral("c.cuitcliente = ?"));
+            valores << cuitCliente;
+        }
+        if (!cuitDespachante.isEmpty()) {
+            agregar(QStringLiteral("c.cuitdespaduana = ?"));
+            valores << cuitDespachante;
+        }
+        if (chkFiltroFecha->isChecked()) {
+            agregar(QStringLiteral("(c.fechaalta >= ? and c.fechaalta < ?)"));
+            valores << DTP_Desde->date().startOfDay() << DTP_Hasta->date().addDays(1).startOfDay();
+        }
+        if (!txtInterno->text().trimmed().isEmpty()) {
+            agregar(QStringLiteral("c.interno like ? escape '!'"));
+            valores << patronPrefijo(txtInterno->text());
+        }
+        // One statement brings the rows with their operation type and customs office.
+        QString sql = QStringLiteral(
+            "select c.interno, c.idsubreg, c.factura2, c.factura3, c.factura7, c.idaduana, "
+            "c.idcondiciondeventa, "
+            "c.fobdivisas, c.fobcoddivisas, c.fletedivisas, c.fletecoddivisas, c.segurodivisas, "
+            "c.segurocoddivisas, "
+            "cast(c.fechaalta as text) as creado, s.cstaimpexp as tipoop, a.descripcion as aduanadesc "
+            "from caratula c left join sta s on s.id = c.idsubreg left join aduana a on a.id = c.idaduana");
+        sql += condicion;
+        sql += Global::gListado != 0 ? QStringLiteral(" order by c.fechaalta desc nulls last, c.interno")
+                                     : QStringLiteral(" order by c.interno");
+        if (!Global::gOperacionesMostrarTODO) sql += QStringLiteral(" limit 50");
+
+        lstInterno->hide();
+        auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+        cn->Sql = sql;
+        EntityStore::Recordset rs;
+        cn->crearrs(rs, valores);
+
+        lstInterno->setUpdatesEnabled(false);
+        modelo->limpiar();
+        for (int& o : ordenColumna_)
+            o = 0;
+        lstInterno->header()->setSortIndicatorShown(false);
+
+        if (rs.RecordCount() > 0) {
+            UserSettings::SaveSetting(kApp, kSeccion, kClave, txtInterno->text());
+
+            // The creation date as text ("yyyy-mm-dd hh:mm:ss" on both engines),
+            // each day's long date worked out once.
+            QHash<QString, QString> fechasLargas;
+            auto fechaLarga = [&](const QString& creado) {
+                const QString dia = creado.left(10);
+                auto it = fechasLargas.find(dia);
+                if (it == fechasLargas.end()) {
+                    const QDate d = QDate::fromString(dia, Qt::ISODate);
+                    it = fechasLargas.insert(
+                        dia, d.isValid() ? VbFormat::Formato(d, QStringLiteral("Long Date")) : QString());
+                }
+                return it.value();
+            };
+            // Amounts repeat (freight, insurance): each value is formatted once.
+            QHash<double, QString> importes;
+            auto importe = [&](const QVariant& v) {
+                if (v.isNull()) return QString();
+                const double d = v.toDouble();
+                auto it = importes.find(d);
+                if (it == importes.end())
+                    it = importes.insert(d, VbFormat::Formato(d, QStringLiteral("00.00")));
+                return it.value();
+            };
+            std::vector<FilaInterno> filas;
+            filas.reserve(rs.RecordCount());
+            for (; !rs.Eof(); rs.MoveNext()) {
+                FilaInterno f;
+                const QString tipo = comoTexto(rs.Fields(QStringLiteral("tipoop")));
+                if (tipo == QLatin1String("I")) {
+                    f.tipo = QStringLiteral("Importacion");
+                    f.imagen = 0;
+                } else if (tipo == QLatin1String("E")) {
+                    f.tipo = QStringLiteral("Exportacion");
+                    f.imagen = 1;
+                } else {
+                    f.tipo = QStringLiteral("Otros");
+                }
+                f.interno = comoTexto(rs.Fields(QStringLiteral("interno")));
+                f.subregimen = comoTexto(rs.Fields(QStringLiteral("idsubreg")));
+                f.despachante = comoTexto(rs.Fields(QStringLiteral("factura3")));
+                f.cliente = comoTexto(rs.Fields(QStringLiteral("factura7")));
+                f.vendedor = comoTexto(rs.Fields(QStringLiteral("factura2")));
+                f.detalle =
+                    QStringLiteral("Aduana: (") + comoTexto(rs.Fields(QStringLiteral("idaduana"))) +
+                    QStringLiteral(") ") + comoTexto(rs.Fields(QStringLiteral("aduanadesc"))) +
+                    QStringLiteral(" - Cond Venta: ") +
+                    comoTexto(rs.Fields(QStringLiteral("idcondiciondeventa"))) + QStringLiteral("\r\n") +
+                    QStringLiteral("FOB : ") + importe(rs.Fields(QStringLiteral("fobdivisas"))) +
+                    QStringLiteral(" (") + comoTexto(rs.Fields(QStringLiteral("fobcoddivisas"))) +
+                    QStringLiteral(")") + QStringLiteral(" - Flete : ") +
+                    importe(rs.Fields(QStringLiteral("fletedivisas"))) + QStringLiteral(" (") +
+                    comoTexto(rs.Fields(QStringLiteral("fletecoddivisas"))) + QStringLiteral(")") +
+                    QStringLiteral(" - Seguro : ") + importe(rs.Fields(QStringLiteral("segurodivisas"))) +
+                    QStringLiteral(" (") + comoTexto(rs.Fields(QStringLiteral("segurocoddivisas"))) +
+                    QStringLiteral(")") + QStringLiteral("\r\n") + QStringLiteral("Creado : ") +
+                    fechaLarga(comoTexto(rs.Fields(QStringLiteral("creado"))));
+                filas.push_back(std::move(f));
+            }
+
+            modelo->setFuentes(fuenteFila_, fuenteDetalle_, lstInterno->font());
+            const int columnaGrupo = opcion >= 1 ? opcion + 2 : -1; // 1 -> type, 2 broker, 3 client, 4 seller
+            modelo->cargar(std::move(filas), columnaGrupo);
+            lstInterno->setColumnHidden(InternosModelo::ColTipo, opcion != 1);
+            lstInterno->setColumnHidden(InternosModelo::ColDetalle, true); // drawn under each row
+            for (int c : {InternosModelo::ColFlag, InternosModelo::ColInterno, InternosModelo::ColSubRegimen,
+                          InternosModelo::ColDespachante, InternosModelo::ColCliente})
+                lstInterno->resizeColumnToContents(c);
+            if (lstInterno->columnWidth(InternosModelo::ColVendedor) < 120)
+                lstInterno->setColumnWidth(InternosModelo::ColVendedor, 160);
+            lstInterno->setUpdatesEnabled(true);
+        }
+    } catch (const AppError& e) {
+        UiHost::MsgBox(e.Description + QStringLiteral("\n\n") + QString::number(e.Number) +
+                           QStringLiteral(" - source ") + e.Source,
+                       UiHost::vbCritical);
+    }
+    // The grid draws again even when nothing was found, so that an empty
+    // result never leaves the previous rows on the screen.
+    lstInterno->setUpdatesEnabled(true);
+    lstInterno->show();
+    if (modelo->rowCount() > 0) {
+        lstInterno->setFocus();
+        const QModelIndex primera = modelo->primera();
+        lstInterno->selectionModel()->setCurrentIndex(primera, QItemSelectionModel::ClearAndSelect |
+                                                                   QItemSelectionModel::Rows);
+    }
+    UiHost::MousePointer(UiHost::vbArrow);
+}
+
+void FrmInternoNew::lstInterno_ColumnClick(int columna) {
+    if (!modelo->tieneColumnas() || columna < 0 || columna >= InternosModelo::kColumnas) return;
+    const int previo = ordenColumna_[columna];
+    const int nuevo = (previo == 0 || previo == 2) ? 1 : 2;
+    ordenColumna_[columna] = nuevo;
+    UiHost::MousePointer(UiHost::vbHourglass);
+    modelo->sort(columna, nuevo == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    lstInterno->header()->setSortIndicatorShown(true);
+    lstInterno->header()->setSortIndicator(columna, nuevo == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    UiHost::MousePointer(UiHost::vbDefault);
+}
+
+// ---------------------------------------------------------------- pickers
+
+void FrmInternoNew::SeleccionarCliente() {
+    try {
+        ClientDirectory::Picker picker;
+        picker.SetDataConnection(Global::gDAM.get());
+        picker.Seleccionar = true;
+        picker.OrigenQuenda = true;
+        picker.MostrarListado(this);
+        if (!picker.Cliente_Cuit.trimmed().isEmpty()) {
+            txtCliente->setText(picker.Cliente_nombre);
+            ControlTag::SetTag(txtCliente, picker.Cliente_Cuit);
+        }
+    } catch (const AppError& e) {
+        UiHost::MsgBox(QString::number(e.Number) + QStringLiteral(" - ") + e.Description +
+                           QStringLiteral("\n\n[QUENDA.MenuP.Clientes]"),
+                       UiHost::vbCritical);
+    }
+}
+
+void FrmInternoNew::BuscarDespachante() {
+    Global::gCuitDespachanteSeleccionado.clear();
+    Global::gNombreDespachanteSeleccionado.clear();
+    FrmListadoDespachante lista(this);
+    UiHost::MostrarModal(lista);
+    if (!Global::gCuitDespachanteSeleccionado.isEmpty()) {
+        txtDespachante->setText(Global::gNombreDespachanteSeleccionado);
+        ControlTag::SetTag(txtDespachante, Global::gCuitDespachanteSeleccionado);
+    }
+}
+
+// ------------------------------------------------------------ grid actions
+
+void FrmInternoNew::AbrirInterno(const QString& interno) {
+    // Opening an interno in the hub is not part of this version yet.
+    UiHost::MsgBox(QStringLiteral("Abrir el interno ") + interno +
+                       QStringLiteral(": esta función todavía no está disponible."),
+                   UiHost::vbInformation);
+}
+
+bool FrmInternoNew::EliminarInterno(QString& interno) {
+    // Deleting an interno with its rows is not part of this version yet.
+    UiHost::MsgBox(QStringLiteral("Eliminar el interno ") + interno +
+                       QStringLiteral(": esta función todavía no está disponible."),
+                   UiHost::vbInformation);
+    return false;
+}
+
+void FrmInternoNew::CopiarInterno() {
+    if (!copiador_) copiador_ = std::make_unique<OperationCopier::Dialog>();
+    copiador_->Numero_Interno = modelo->interno(lstInterno->filaSeleccionada());
+    copiador_->GetEntityStore(Global::gDAM.get());
+    copiador_->setConexionAInternos(Global::gCnnInternos);
+    copiador_->setConexionANcm(Global::gCnnNCM);
+    copiador_->setFechaActualDeInternos(Global::gFechaHoyEntidad);
+    copiador_->Mostrar();
+}
+
+void FrmInternoNew::BorrarSeleccionado() {
+    const QModelIndex fila = lstInterno->filaSeleccionada();
+    QString interno = modelo->interno(fila);
+    if (interno.isEmpty()) return;
+    if (EliminarInterno(interno)) modelo->quitarFila(fila);
+}
+
+// -------------------------------------------------------------------- keys
+
+void FrmInternoNew::Form_KeyDown(int& KeyCode, int) {
+    switch (KeyCode) {
+    case VbKeys::vbKeyEscape:
+        KeyCode = 0;
+        Descargar();
+        break;
+    case VbKeys::vbKeyInsert:
+        KeyCode = 0;
+        NuevoInterno();
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmInternoNew::txtInterno_KeyDown(int& KeyCode, int) {
+    if (KeyCode != VbKeys::vbKeyReturn) return;
+    KeyCode = 0;
+    BuscarInternos();
+    lstInterno->setFocus();
+}
+
+void FrmInternoNew::txtCliente_KeyDown(int& KeyCode, int) {
+    if (KeyCode == VbKeys::vbKeyF6) {
+        KeyCode = 0;
+        SeleccionarCliente();
+    } else if (KeyCode == VbKeys::vbKeyDelete) {
+        KeyCode = 0;
+        txtCliente->clear();
+        ControlTag::SetTag(txtCliente, QString());
+    }
+}
+
+void FrmInternoNew::txtDespachante_KeyDown(int& KeyCode, int) {
+    if (KeyCode == VbKeys::vbKeyF6) {
+        KeyCode = 0;
+        BuscarDespachante();
+    } else if (KeyCode == VbKeys::vbKeyDelete) {
+        KeyCode = 0;
+        txtDespachante->clear();
+        ControlTag::SetTag(txtDespachante, QString());
+    }
+}
+
+void FrmInternoNew::cboAgruparPor_KeyDown(int& KeyCode, int) {
+    if (KeyCode != VbKeys::vbKeyReturn) return;
+    KeyCode = 0;
+    focusNextChild();
+}
+
+void FrmInternoNew::lstInterno_KeyDown(int& KeyCode, int) {
+    if (KeyCode == VbKeys::vbKeyReturn) {
+        KeyCode = 0;
+        if (modelo->rowCount() == 0) return;
+        const QString interno = modelo->interno(lstInterno->filaSeleccionada());
+        if (!interno.isEmpty()) AbrirInterno(interno);
+        return;
+    }
+    if (KeyCode != VbKeys::vbKeyDelete && KeyCode != VbKeys::vbKeyF6) return;
+    const int tecla = KeyCode;
+    try {
+        if (modelo->rowCount() == 0) return;
+        KeyCode = 0;
+        if (tecla == VbKeys::vbKeyDelete)
+            BorrarSeleccionado();
+        else
+            CopiarInterno();
+    } catch (const AppError& e) {
+        UiHost::MsgBox(ErrorReport::Procedimiento(e, QStringLiteral("lstInterno_KeyDown"),
+                                                  QStringLiteral("FrmInternoNew")));
+    }
+}
+
+void FrmInternoNew::lstInterno_DblClick() {
+    int tecla = VbKeys::vbKeyReturn;
+    lstInterno_KeyDown(tecla, 0);
+}
+
+void FrmInternoNew::TbMenu_ButtonClick(int boton) {
+    int tecla = 0;
+    switch (boton) {
+    case 1:
+        NuevoInterno();
+        return;
+    case 2:
+        tecla = VbKeys::vbKeyF6;
+        break;
+    case 3:
+        tecla = VbKeys::vbKeyDelete;
+        break;
+    default:
+        return;
+    }
+    lstInterno_KeyDown(tecla, 0);
+}
+
+bool FrmInternoNew::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    int code = VbKeys::KeyCode(k);
+    const int shift = VbKeys::Shift(k);
+    if (code == 0) return QWidget::eventFilter(o, e);
+    // The window sees every key first, then the control's own handler.
+    Form_KeyDown(code, shift);
+    if (code != 0) {
+        if (o == txtInterno)
+            txtInterno_KeyDown(code, shift);
+        else if (o == txtCliente)
+            txtCliente_KeyDown(code, shift);
+        else if (o == txtDespachante)
+            txtDespachante_KeyDown(code, shift);
+        else if (o == cboAgruparPor)
+            cboAgruparPor_KeyDown(code, shift);
+        else if (o == lstInterno)
+            lstInterno_KeyDown(code, shift);
+    }
+    return code == 0 ? true : QWidget::eventFilter(o, e);
+}
+
+void FrmInternoNew::keyPressEvent(QKeyEvent* e) {
+    int code = VbKeys::KeyCode(e);
+    Form_KeyDown(code, VbKeys::Shift(e));
+    if (code == 0) return;
+    QWidget::keyPressEvent(e);
+}

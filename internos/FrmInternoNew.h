@@ -1,0 +1,99 @@
+#pragma once
+#include "internos/InternosModelo.h"
+
+#include <QFont>
+#include <QWidget>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QToolBar;
+class QAction;
+namespace OperationCopier {
+class Dialog;
+}
+
+// The office's list of operations: finds internos by number prefix, client,
+// customs broker and opening date, shows them grouped as asked with a detail
+// line under each row, and creates, opens, copies or deletes them.
+class FrmInternoNew : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmInternoNew(QWidget* parent = nullptr);
+    ~FrmInternoNew() override;
+
+    // Shows the one list window without waiting (creating it when needed).
+    // A QMdiArea as parent makes it a child window of that area.
+    static FrmInternoNew* Mostrar(QWidget* parent);
+
+    // Controls.
+    QLabel* Label1;
+    QToolBar* TbMenu;
+    QAction* TbNuevo;
+    QAction* TbCopiar;
+    QAction* TbEliminar;
+    QLabel* Label6;
+    QLineEdit* txtInterno;
+    QLabel* Label5;
+    QLineEdit* txtCliente;
+    QLabel* Label2;
+    QLabel* Label7;
+    QLineEdit* txtDespachante;
+    QLabel* Label3;
+    QLabel* Label;
+    QCheckBox* chkFiltroFecha;
+    QDateEdit* DTP_Desde;
+    QDateEdit* DTP_Hasta;
+    QComboBox* cboAgruparPor;
+    QLabel* Label4;
+    GrillaInternos* lstInterno;
+    InternosModelo* modelo;
+    QWidget* Colb;
+    QProgressBar* PB;
+
+    // Public procedures.
+    void BuscarInternos();
+    void NuevoInterno();
+    // Deletes an interno with all its rows; true when the deletion ran to its end.
+    bool EliminarInterno(QString& interno);
+    void SeleccionarCliente();
+    void BuscarDespachante();
+    QString getTypeOPfromSubReg(const QString& subregimen);
+
+    // Handlers.
+    void Form_Load();
+    void Form_Activate();
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void txtInterno_KeyDown(int& KeyCode, int Shift);
+    void txtCliente_KeyDown(int& KeyCode, int Shift);
+    void txtDespachante_KeyDown(int& KeyCode, int Shift);
+    void cboAgruparPor_KeyDown(int& KeyCode, int Shift);
+    void lstInterno_KeyDown(int& KeyCode, int Shift);
+    void lstInterno_DblClick();
+    void lstInterno_ColumnClick(int columna);
+    void TbMenu_ButtonClick(int boton);
+
+    // The copier, once it has been used (nullptr before).
+    OperationCopier::Dialog* copiador() const { return copiador_.get(); }
+    // The direction each column sorts next by (0 none, 1 ascending, 2 descending).
+    int ordenColumna(int columna) const;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    void AbrirInterno(const QString& interno);
+    void CopiarInterno();
+    void BorrarSeleccionado();
+    void Descargar();
+
+    std::unique_ptr<OperationCopier::Dialog> copiador_;
+    QFont fuenteFila_, fuenteDetalle_;
+    int ordenColumna_[InternosModelo::kColumnas] = {};
+};
