@@ -44,6 +44,8 @@ short EnteroCorto(const QVariant& v) {
 
 FrmPrincipal::FrmPrincipal(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("FrmPrincipal"));
+    // The program has one main window: the first one made is the one task windows open in.
+    if (!principal) principal = this;
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     mdiArea->setBackground(QColor(0x80, 0x80, 0x80));

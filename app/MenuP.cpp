@@ -1,5 +1,7 @@
 #include "app/MenuP.h"
 
+#include "internos/FrmInternoNew.h"
+
 #include "app/FrmPrincipal.h"
 #include "app/Global.h"
 #include "app/Version.h"
@@ -436,8 +438,7 @@ void MenuP::comprobarActualizacion_Click() {
 }
 
 void MenuP::AbrirInternos() {
-    UiHost::MsgBox(QStringLiteral("La lista de internos todavía no está disponible en esta versión."),
-                   UiHost::vbInformation);
+    FrmInternoNew::Mostrar(FrmPrincipal::Principal()->mdiArea);
 }
 
 void MenuP::AbrirConfiguracion() {

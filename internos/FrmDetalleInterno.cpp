@@ -1,6 +1,8 @@
 #include "internos/FrmDetalleInterno.h"
 
+#include "app/FrmPrincipal.h"
 #include "app/MenuP.h"
+#include "nomenclator/FrmConsultas.h"
 
 #include "app/Global.h"
 #include "app/ModGif.h"
@@ -605,10 +607,7 @@ void FrmDetalleInterno::Command4_Click() {
     lanzar([this] { AbrirNomenclador(); });
 }
 
-void FrmDetalleInterno::AbrirNomenclador() {
-    UiHost::MsgBox(QStringLiteral("La consulta del nomenclador todavía no está disponible en esta versión."),
-                   UiHost::vbInformation);
-}
+void FrmDetalleInterno::AbrirNomenclador() { FrmPrincipal::MostrarUnica<FrmConsultas>(); }
 
 void FrmDetalleInterno::cmdCertOrig_Click() {
     try {

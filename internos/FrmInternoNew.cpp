@@ -480,12 +480,7 @@ void FrmInternoNew::BuscarDespachante() {
 
 // ------------------------------------------------------------ grid actions
 
-void FrmInternoNew::AbrirInterno(const QString& interno) {
-    // Opening an interno in the hub is not part of this version yet.
-    UiHost::MsgBox(QStringLiteral("Abrir el interno ") + interno +
-                       QStringLiteral(": esta función todavía no está disponible."),
-                   UiHost::vbInformation);
-}
+void FrmInternoNew::AbrirInterno(const QString& interno) { Global::abririnterno(interno); }
 
 bool FrmInternoNew::EliminarInterno(QString& interno) {
     // Deleting an interno with its rows is not part of this version yet.

@@ -123,8 +123,9 @@ TEST_P(FrmPrincipalTest, TamanoFijoYMenu) {
     EXPECT_EQ(w->mnuopciones->title(), QStringLiteral("Opciones"));
     EXPECT_EQ(w->mnuinternos->text(), QStringLiteral("Internos"));
     w->mnuinternos->trigger();
-    ASSERT_EQ(host.mensajes.size(), 1u);
-    EXPECT_TRUE(host.mensajes[0].texto.contains(QStringLiteral("internos")));
+    EXPECT_TRUE(host.mensajes.empty());
+    ASSERT_FALSE(w->mdiArea->subWindowList().isEmpty());
+    EXPECT_EQ(w->mdiArea->subWindowList().last()->widget()->objectName(), QStringLiteral("FrmInternoNew"));
 }
 
 // When the system closes the main window it releases the kept connections and ends the program.

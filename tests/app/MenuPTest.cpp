@@ -120,8 +120,7 @@ TEST_P(MenuPTest, EntradasPrincipales) {
         QTest::keyClick(m->GrdMenuMain, Qt::Key_Return);
     };
     elegir(0);
-    ASSERT_EQ(host.mensajes.size(), 1u);
-    EXPECT_TRUE(host.mensajes[0].texto.contains(QStringLiteral("internos")));
+    EXPECT_TRUE(host.mensajes.empty());
 
     elegir(1);
     EXPECT_EQ(host.modalesMostrados, QStringList{QStringLiteral("FrmClientes")});
@@ -131,9 +130,9 @@ TEST_P(MenuPTest, EntradasPrincipales) {
     QStringList hijas;
     for (QMdiSubWindow* s : FrmPrincipal::Existente()->mdiArea->subWindowList())
         hijas << s->widget()->objectName();
-    EXPECT_EQ(hijas, (QStringList{"FrmConsultas", "FrmCatArticulos"}));
+    EXPECT_EQ(hijas, (QStringList{"FrmInternoNew", "FrmConsultas", "FrmCatArticulos"}));
     elegir(2); // the open window comes to the front; no second one
-    EXPECT_EQ(FrmPrincipal::Existente()->mdiArea->subWindowList().size(), 2);
+    EXPECT_EQ(FrmPrincipal::Existente()->mdiArea->subWindowList().size(), 3);
 
     elegir(4);
     ASSERT_EQ(host.mensajes.size(), 1u);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
 #include <QTest>
 
 class FrmDetalleInternoTest : public HubDePrueba {
@@ -368,7 +369,11 @@ TEST_P(FrmDetalleInternoTest, VentanasPendientes) {
     EXPECT_EQ(FrmPresupuesto::Existente()->windowTitle(), QStringLiteral("Presupuesto"));
     EXPECT_TRUE(host.mensajes.empty());
     QTest::mouseClick(h->Command4, Qt::LeftButton);
-    EXPECT_EQ(host.mensajes.size(), 1u);
+    EXPECT_TRUE(host.mensajes.empty());
+    EXPECT_NE(QApplication::topLevelWidgets().size(), 0);
+    bool consultas = false;
+    for (QWidget* w : QApplication::allWidgets()) consultas |= w->objectName() == QStringLiteral("FrmConsultas");
+    EXPECT_TRUE(consultas);
 
     // A carátula that is not in the database is reported and shows nothing.
     FrmCaratula::Existente()->close();

@@ -4,6 +4,7 @@
 #include "caratula/FrmListadoDespachante.h"
 #include "components/ClientDirectory.h"
 #include "components/OperationCopier.h"
+#include "internos/FrmDetalleInterno.h"
 #include "internos/FrmInternoNew.h"
 #include "platform/ControlTag.h"
 #include "platform/ScriptedUiHost.h"
@@ -310,9 +311,14 @@ TEST_P(FrmInternoNewTest, TeclasDeLaGrilla) {
     frm->lstInterno->selectionModel()->clear();
     buscar("A");
     frm->lstInterno->setCurrentIndex(frm->modelo->index(1, 0));
+    // Enter opens the chosen interno in the hub, locked to this workstation.
     QTest::keyClick(frm->lstInterno, Qt::Key_Return);
-    ASSERT_EQ(host->mensajes.size(), 1u);
-    EXPECT_TRUE(host->mensajes[0].texto.contains("A-2"));
+    EXPECT_TRUE(host->mensajes.empty());
+    ASSERT_NE(FrmDetalleInterno::Existente(), nullptr);
+    EXPECT_EQ(Global::InternoActual(), QStringLiteral("A-2"));
+    EXPECT_EQ(base().valor("INTERNOS", "select maquina from interno where interno = ?", {"A-2"}).toString(),
+              QStringLiteral("PC-PRUEBA"));
+    FrmDetalleInterno::Existente()->close();
 
     QTest::keyClick(frm->lstInterno, Qt::Key_F6);
     ASSERT_NE(frm->copiador(), nullptr);
