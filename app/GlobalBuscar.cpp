@@ -2,6 +2,7 @@
 // rate, brokers, clients and sellers, and the CUIT check digit.
 #include "app/Global.h"
 #include "platform/AppError.h"
+#include "platform/Texto.h"
 #include "platform/ErrorReport.h"
 #include "platform/UiHost.h"
 #include "platform/VbFormat.h"
@@ -39,15 +40,6 @@ const Codigo* codigoDeClave(const QString& clave) {
     for (const auto& c : kCodigos)
         if (clave == QLatin1String(c.clave)) return &c;
     return nullptr;
-}
-
-QString sinBlancos(const QString& s) {
-    qsizetype i = 0, j = s.size();
-    while (i < j && s.at(i) == QLatin1Char(' '))
-        ++i;
-    while (j > i && s.at(j - 1) == QLatin1Char(' '))
-        --j;
-    return s.mid(i, j - i);
 }
 
 // A text column that must hold a value: a Null one cannot be read as text.
@@ -103,7 +95,7 @@ QString buscarCodigo(const QString& clave, const QString& codigo, QString& extra
             UiHost::MousePointer(UiHost::vbArrow);
             return {};
         }
-        resultado = sinBlancos(textoObligatorio(rs, columna));
+        resultado = Texto::Trim(textoObligatorio(rs, columna));
         rs.Close();
 
         if (clave == QLatin1String("SUBREG")) {
@@ -141,7 +133,7 @@ QString BuscarId(const QString& clave, const QString& codigo, QString& extra, sh
 }
 
 QString BuscarCambio(const QString& codigo, const QString& tipeado) {
-    if (sinBlancos(codigo).isEmpty()) return {};
+    if (Texto::Trim(codigo).isEmpty()) return {};
     // A rate that is not a number is never compared nor stored.
     double numero = 0;
     if (!ValueKit::Coercer::LeerNumero(tipeado, numero)) {
@@ -204,7 +196,7 @@ bool BuscarDespachante(QString cuit, QString& nombre) {
     cn->Sql = QStringLiteral("select nombre from despadu where cuit = ?");
     EntityStore::Recordset rs;
     if (cn->crearrs(rs, {cuit})) {
-        nombre = sinBlancos(textoObligatorio(rs, QStringLiteral("Nombre")));
+        nombre = Texto::Trim(textoObligatorio(rs, QStringLiteral("Nombre")));
         rs.Close();
         UiHost::MousePointer(UiHost::vbArrow);
         return true;

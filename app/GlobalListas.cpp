@@ -2,6 +2,7 @@
 #include "app/FrmListado.h"
 #include "app/Global.h"
 #include "platform/ControlTag.h"
+#include "platform/Texto.h"
 #include "platform/UiHost.h"
 #include "platform/VbFormat.h"
 
@@ -56,21 +57,11 @@ const Lista* buscarLista(const QString& clave) {
     return nullptr;
 }
 
-// Blanks off both ends (only blanks, as the code tables store them).
-QString recortar(const QString& s) {
-    qsizetype i = 0, j = s.size();
-    while (i < j && s.at(i) == QLatin1Char(' '))
-        ++i;
-    while (j > i && s.at(j - 1) == QLatin1Char(' '))
-        --j;
-    return s.mid(i, j - i);
-}
-
 QString campo(const EntityStore::Recordset& rs, const char* nombre) {
     return gFormat->EsNull(rs.Fields(QLatin1String(nombre)));
 }
 QString recortado(const EntityStore::Recordset& rs, const char* nombre) {
-    return recortar(campo(rs, nombre));
+    return Texto::Trim(campo(rs, nombre));
 }
 // A code followed by blanks up to the width; a longer code is kept whole.
 QString rellenado(const EntityStore::Recordset& rs, const char* nombre, int ancho) {
@@ -137,15 +128,15 @@ QString CargarLista(const QString& clave, QString& codigo, QString& descripcion,
     const QString elegido = frm.result() == QDialog::Accepted ? frm.Elegido() : QString();
     gCodigoListado = elegido;
 
-    if (!recortar(elegido).isEmpty()) {
+    if (!Texto::Trim(elegido).isEmpty()) {
         if (tabla == QLatin1String("PUERTOS")) {
-            codigo = recortar(elegido.left(5));
-            descripcion = recortar(elegido.mid(6));
+            codigo = Texto::Trim(elegido.left(5));
+            descripcion = Texto::Trim(elegido.mid(6));
         } else if (tabla == QLatin1String("BANCOS") || tabla == QLatin1String("CONDICIONDEVENTA") ||
                    tabla == QLatin1String("MOTTMP") || tabla == QLatin1String("ESTADOMERCADERIA")) {
-            codigo = recortar(elegido);
+            codigo = Texto::Trim(elegido);
         } else {
-            codigo = recortar(elegido.left(4));
+            codigo = Texto::Trim(elegido.left(4));
         }
 
         if (clave == QLatin1String("SUBREG")) {

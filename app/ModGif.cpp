@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "platform/AppError.h"
+#include "platform/Texto.h"
 #include "platform/Shell.h"
 #include "platform/Sistema.h"
 #include "platform/UiHost.h"
@@ -21,16 +22,6 @@ void informar(const AppError& e) {
 } // namespace
 
 namespace {
-
-// The text without the spaces around it.
-QString sinBlancos(const QString& t) {
-    qsizetype i = 0, j = t.size();
-    while (i < j && t.at(i) == QLatin1Char(' '))
-        ++i;
-    while (j > i && t.at(j - 1) == QLatin1Char(' '))
-        --j;
-    return t.mid(i, j - i);
-}
 
 // Whether a value is a number: a number, or a text that reads as one in the
 // user's regional format.
@@ -178,7 +169,7 @@ bool IsRecord(EntityStore::Recordset& rs) {
 
 bool EsVacio(const QVariant& valor) {
     if (valor.isNull() || !valor.isValid()) return true;
-    return sinBlancos(valor.toString()).isEmpty();
+    return Texto::Trim(valor.toString()).isEmpty();
 }
 
 QString AjustarAncho(const QString& texto, const QVariant& ancho) {
@@ -209,7 +200,7 @@ QString CambiarSeparador(const QVariant& valor, const QString& separador) {
     double d = 0;
     if (!esNumero(valor, d)) return QStringLiteral("0");
     QString t = textoRegional(valor, d);
-    const QString sep = sinBlancos(separador);
+    const QString sep = Texto::Trim(separador);
     if (!sep.isEmpty()) {
         t.replace(QLatin1Char(','), sep);
         t.replace(QLatin1Char('.'), sep);

@@ -1,20 +1,10 @@
 #include "app/ModTablas.h"
 
+#include "platform/Texto.h"
+
 #include <QSet>
 
 namespace ModTablas {
-
-namespace {
-// The text without the spaces around it.
-QString sinBlancos(const QString& t) {
-    qsizetype i = 0, j = t.size();
-    while (i < j && t.at(i) == QLatin1Char(' '))
-        ++i;
-    while (j > i && t.at(j - 1) == QLatin1Char(' '))
-        --j;
-    return t.mid(i, j - i);
-}
-} // namespace
 
 bool SubregimenGrupo2(const QString& subregimen) {
     static const QSet<QString> codigos = {
@@ -25,7 +15,7 @@ bool SubregimenGrupo2(const QString& subregimen) {
         QStringLiteral("IT06"), QStringLiteral("RnaE06"), QStringLiteral("TG06"), QStringLiteral("TG16"),
         QStringLiteral("TR06"), QStringLiteral("MARE"),   QStringLiteral("IDT4"),
     };
-    return codigos.contains(sinBlancos(subregimen));
+    return codigos.contains(Texto::Trim(subregimen));
 }
 
 } // namespace ModTablas
