@@ -24,6 +24,13 @@ public:
     Companion::Propiedad<QString> Dir_Formularios{"SupplyLedger.Engine", "Dir_Formularios"};
     void GenerarIMP();
 
+    // Removing the supplies one sub-item recorded: the interno, the sub-item's
+    // catalogue and article numbers and its id, then `EliminarInsumo`.
+    Companion::Propiedad<QString> CATNRO{"SupplyLedger.Engine", "CATNRO"};
+    Companion::Propiedad<QString> PRDNRO{"SupplyLedger.Engine", "PRDNRO"};
+    Companion::Propiedad<QString> SUBITEM{"SupplyLedger.Engine", "SUBITEM"};
+    void EliminarInsumo();
+
 private:
     StoreLink::Handle* vincularDatos_ = nullptr;
     StoreLink::Handle* vincularDatosQuenda_ = nullptr;

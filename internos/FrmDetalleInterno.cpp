@@ -19,6 +19,7 @@
 #include "components/SupplyLedger.h"
 #include "components/TempStock.h"
 #include "components/ValuationSheet.h"
+#include "internos/mod_comprobacion.h"
 #include "liquidation/FrmVerItem.h"
 #include "output/FrmPresupuesto.h"
 #include "platform/AppError.h"
@@ -74,7 +75,7 @@ template <class T> T* opcion(QWidget* duenio, const char* nombre, const QString&
 
 } // namespace
 
-std::function<bool(QString&)> FrmDetalleInterno::ComprobarInterno = [](QString&) { return false; };
+std::function<bool(QString&)> FrmDetalleInterno::ComprobarInterno = mod_comprobacion::ComprobarInterno;
 
 FrmDetalleInterno* FrmDetalleInterno::Instancia() {
     if (!unica) unica = new FrmDetalleInterno;

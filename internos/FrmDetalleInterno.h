@@ -108,8 +108,9 @@ public:
     // does; false (after telling the user) when one of them stays open.
     bool CerrarVentanasDelInterno();
 
-    // The consistency check run before the transfer: true when it reported
-    // differences. Until the check is written it finds none.
+    // The consistency check run before the transfer and when the item window
+    // closes: true when it reported differences
+    // (mod_comprobacion::ComprobarInterno; tests replace it).
     static std::function<bool(QString& interno)> ComprobarInterno;
 
     // Whether a sub-regime code counts as an import for the value sheet.

@@ -4,6 +4,8 @@
 #include "caratula/FrmListadoDespachante.h"
 #include "components/ClientDirectory.h"
 #include "components/OperationCopier.h"
+#include "components/StoreLink.h"
+#include "components/SupplyLedger.h"
 #include "platform/AppError.h"
 #include "platform/ControlTag.h"
 #include "platform/ErrorReport.h"
@@ -480,14 +482,165 @@ void FrmInternoNew::BuscarDespachante() {
 
 // ------------------------------------------------------------ grid actions
 
-void FrmInternoNew::AbrirInterno(const QString& interno) { Global::abririnterno(interno); }
+void FrmInternoNew::AbrirInterno(const QString& interno) {
+    Global::abririnterno(interno);
+}
+
+std::function<void(const QString&)> FrmInternoNew::DespuesDeBorrar;
+
+namespace {
+
+// The tables that hold an interno's rows, in the order they are emptied, with
+// the progress bar's value after each. The header goes last: until the very
+// end the interno still exists as its carátula row.
+struct TablaDelInterno {
+    const char* tabla;
+    int progreso;
+};
+constexpr TablaDelInterno kTablasDelInterno[] = {
+    {"subitems", 1},    {"groupsubitems", 2}, {"item", 3},      {"liqcero", 4},
+    {"itemventaja", 5}, {"itemref", 6},       {"itempresu", 7}, {"itemliq", 8},
+    {"iteminfo", 9},    {"interno", 11},      {"facturas", 12}, {"prorrateo", 16},
+    {"descargas", 16},  {"hval", 16},         {"hvalexp", 16},  {"caratula", 20},
+};
+
+// What the supplies component needs to remove one sub-item's supplies.
+struct SubItemConInsumo {
+    QString idcatalogo, idarticulo, id;
+};
+
+QString estaMaquina() {
+    return Global::gMaquina.isEmpty() ? Global::ObtenerNombrePC() : Global::gMaquina;
+}
+
+} // namespace
 
 bool FrmInternoNew::EliminarInterno(QString& interno) {
-    // Deleting an interno with its rows is not part of this version yet.
-    UiHost::MsgBox(QStringLiteral("Eliminar el interno ") + interno +
-                       QStringLiteral(": esta función todavía no está disponible."),
-                   UiHost::vbInformation);
-    return false;
+    if (UiHost::MsgBox(QStringLiteral("Confirma eliminar el interno ") + interno,
+                       UiHost::vbYesNo | UiHost::vbQuestion) != UiHost::vbYes)
+        return false;
+    UiHost::MousePointer(UiHost::vbHourglass);
+    if (interno.trimmed().isEmpty()) {
+        UiHost::MousePointer(UiHost::vbArrow);
+        return false;
+    }
+    auto ocultarBarra = [this] {
+        Colb->hide();
+        PB->setMinimum(0);
+        PB->setValue(0);
+    };
+
+    std::vector<SubItemConInsumo> conInsumo;
+    bool enTransaccion = false;
+    try {
+        Colb->show();
+        PB->setMinimum(0);
+        PB->setValue(0);
+        PB->setMaximum(20);
+
+        // One transaction on the operations database. The value sheets live in
+        // the code tables' entity: on the embedded engine its file is attached
+        // to this connection, on the server it is the same database, so the
+        // same transaction covers them.
+        auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+        Global::gDAM->BeginTrans(QStringLiteral("INTERNOS"));
+        enTransaccion = true;
+
+        // An interno open on another workstation stays: that workstation is working on it.
+        EntityStore::Recordset rs;
+        cn->Sql = QStringLiteral("select maquina from interno where interno = ?");
+        if (cn->crearrs(rs, {interno})) {
+            const QString maquina = Global::gFormat->EsNull(rs.Fields(QStringLiteral("maquina")));
+            if (maquina.trimmed().toUpper() != estaMaquina().trimmed().toUpper()) {
+                enTransaccion = false;
+                Global::gDAM->RollbackTrans(QStringLiteral("INTERNOS"));
+                ocultarBarra();
+                UiHost::MousePointer(UiHost::vbArrow);
+                UiHost::MsgBox(QStringLiteral("Este interno esta abierto por la PC: ") + maquina +
+                                   QStringLiteral("\n\nNo se puede eliminar mientras este abierto."),
+                               UiHost::vbExclamation);
+                return false;
+            }
+        }
+
+        // The sub-items whose supplies were recorded; they are removed from
+        // the supplies component once the rows are gone.
+        cn->Sql =
+            QStringLiteral("select cancelaciones,idcatalogo,idarticulo,id from subitems where interno = ?");
+        if (cn->crearrs(rs, {interno})) {
+            for (; !rs.Eof(); rs.MoveNext()) {
+                if (Global::gFormat->EsNull(rs.Fields(QStringLiteral("cancelaciones"))) !=
+                    QStringLiteral("OK"))
+                    continue;
+                conInsumo.push_back({rs.Fields(QStringLiteral("idcatalogo")).toString(),
+                                     rs.Fields(QStringLiteral("idarticulo")).toString(),
+                                     rs.Fields(QStringLiteral("id")).toString()});
+            }
+        }
+
+        for (const TablaDelInterno& t : kTablasDelInterno) {
+            const QString tabla = QString::fromLatin1(t.tabla);
+            if (tabla == QStringLiteral("interno")) PB->setValue(10);
+            cn->Sql = QStringLiteral("delete from ") + tabla + QStringLiteral(" where interno = ?");
+            cn->Ejecutar({interno});
+            PB->setValue(t.progreso);
+            if (DespuesDeBorrar) DespuesDeBorrar(tabla);
+        }
+        enTransaccion = false;
+        Global::gDAM->CommitTrans(QStringLiteral("INTERNOS"));
+    } catch (const AppError& e) {
+        if (enTransaccion) {
+            try {
+                Global::gDAM->RollbackTrans(QStringLiteral("INTERNOS"));
+            } catch (const AppError&) {
+                // The connection is gone: the server has undone the transaction.
+            }
+        }
+        ocultarBarra();
+        UiHost::MousePointer(UiHost::vbArrow);
+        UiHost::MsgBox(QStringLiteral("[INTERNO.EliminarInterno] ") + e.Description +
+                           QStringLiteral("\n\nEl interno no fue eliminado."),
+                       UiHost::vbCritical);
+        return false;
+    }
+
+    // The rows are gone: the supplies of the marked sub-items follow, each
+    // through a new supplies component. A failure here is reported; the
+    // interno no longer exists all the same.
+    try {
+        for (const SubItemConInsumo& s : conInsumo) {
+            Global::go_SupplyLedger.reset();
+            Global::go_SupplyLedger = std::make_unique<SupplyLedger::Engine>();
+            SupplyLedger::Engine& motor = *Global::go_SupplyLedger;
+            motor.Interno = interno;
+            motor.CATNRO = s.idcatalogo;
+            motor.PRDNRO = s.idarticulo;
+            motor.SUBITEM = s.id;
+            if (Global::gStoreLink) Global::gStoreLink->EstadoConexion();
+            motor.setVincularDatos(Global::gStoreLink.get());
+            motor.EliminarInsumo();
+        }
+    } catch (const AppError& e) {
+        UiHost::MsgBox(QStringLiteral("[INTERNO.EliminarInterno] ") + e.Description, UiHost::vbCritical);
+    }
+
+    // The interno's per-user options; each removal is attempted on its own.
+    const QString app = QStringLiteral("QUENDA");
+    auto quitar = [&](const QString& seccion, const QString& clave) {
+        try {
+            UserSettings::DeleteSetting(app, seccion, clave);
+        } catch (...) {
+            // A value that cannot be removed is left behind.
+        }
+    };
+    quitar(QStringLiteral("PROCESOS"), interno);
+    for (int i = 0; i < 8; ++i)
+        quitar(interno, QStringLiteral("FLAG") + QString::number(i));
+    quitar(interno, QStringLiteral("COEFEXPO"));
+
+    ocultarBarra();
+    UiHost::MousePointer(UiHost::vbArrow);
+    return true;
 }
 
 void FrmInternoNew::CopiarInterno() {

@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -58,8 +59,13 @@ public:
     // Public procedures.
     void BuscarInternos();
     void NuevoInterno();
-    // Deletes an interno with all its rows; true when the deletion ran to its end.
+    // Deletes an interno with all its rows, its supplies and its per-user
+    // options; true when the interno is gone. The rows go in one transaction:
+    // a failure leaves the interno whole.
     bool EliminarInterno(QString& interno);
+    // Runs after each delete statement of a deletion, with the table's name;
+    // lets a test make the deletion fail midway.
+    static std::function<void(const QString& tabla)> DespuesDeBorrar;
     void SeleccionarCliente();
     void BuscarDespachante();
     QString getTypeOPfromSubReg(const QString& subregimen);

@@ -27,8 +27,13 @@ FrmVerItem* FrmVerItem::Existente() {
     return unica;
 }
 
+// Escape closes the window and then checks the interno's countries; the
+// report window is the only effect of the check.
 bool FrmVerItem::CerrarComoEscape() {
-    return close();
+    if (!close()) return false;
+    QString interno = Global::InternoActual();
+    FrmDetalleInterno::ComprobarInterno(interno);
+    return true;
 }
 
 // Closing refreshes the hub's status, whose item step may have changed.

@@ -329,11 +329,20 @@ TEST_P(FrmInternoNewTest, TeclasDeLaGrilla) {
                            "setFechaActualDeInternos:'2024-03-05 10:00:00'", "Mostrar:A-2"}));
     EXPECT_TRUE(host->mensajes.back().texto.contains("no está instalado"));
 
-    // Deletion is refused for now: the row stays.
+    // Delete asks first: No keeps the row, Yes deletes the interno (open here, on this workstation) and its
+    // row.
     host->limpiar();
+    host->respuestas = {UiHost::vbNo};
     QTest::keyClick(frm->lstInterno, Qt::Key_Delete);
     ASSERT_EQ(host->mensajes.size(), 1u);
+    EXPECT_EQ(host->mensajes[0].texto, QStringLiteral("Confirma eliminar el interno A-2"));
     EXPECT_EQ(mostrados(), (QStringList{"A-1", "A-2"}));
+    host->respuestas = {UiHost::vbYes};
+    frm->TbMenu_ButtonClick(3);
+    EXPECT_EQ(mostrados(), (QStringList{"A-1"}));
+    EXPECT_EQ(base().valor("INTERNOS", "select count(*) from caratula where interno = ?", {"A-2"}).toInt(),
+              0);
+    EXPECT_EQ(base().valor("INTERNOS", "select count(*) from interno where interno = ?", {"A-2"}).toInt(), 0);
 
     // A heading row: Enter opens nothing, F6 hands an empty number to the copier.
     host->limpiar();

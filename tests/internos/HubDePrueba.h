@@ -6,6 +6,7 @@
 #include "components/Companion.h"
 #include "internos/AbrirInterno.h"
 #include "internos/FrmDetalleInterno.h"
+#include "internos/mod_comprobacion.h"
 #include "liquidation/FrmVerItem.h"
 #include "output/FrmPresupuesto.h"
 #include "platform/ControlTag.h"
@@ -21,10 +22,12 @@ protected:
         PruebaConBase::SetUp();
         Global::gMaquina = QStringLiteral("PC-PRUEBA");
         Companion::Limpiar();
+        // The hub's tests meet a sound interno unless they ask for the real check.
+        FrmDetalleInterno::ComprobarInterno = [](QString&) { return false; };
     }
     void TearDown() override {
         AbrirInterno::antesDeTomarBloqueo = nullptr;
-        FrmDetalleInterno::ComprobarInterno = [](QString&) { return false; };
+        FrmDetalleInterno::ComprobarInterno = mod_comprobacion::ComprobarInterno;
         delete FrmSubItems::Existente();
         delete FrmVerItem::Existente();
         delete FrmCaratula::Existente();

@@ -1,0 +1,49 @@
+-- entity: INTERNOS
+-- Rows that hang from an interno besides its header and its goods: invoices and the apportionment of
+-- expenses, the item details of the liquidation (advantages, references, quotes, liquidation, extra
+-- information, zero-rate liquidation) and the stock discharges. Each carries the interno number.
+
+CREATE TABLE IF NOT EXISTS facturas (
+    interno TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ix_facturas_interno ON facturas (interno);
+
+CREATE TABLE IF NOT EXISTS prorrateo (
+    interno TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ix_prorrateo_interno ON prorrateo (interno);
+
+CREATE TABLE IF NOT EXISTS itemventaja (
+    interno TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ix_itemventaja_interno ON itemventaja (interno);
+
+CREATE TABLE IF NOT EXISTS itemref (
+    interno TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ix_itemref_interno ON itemref (interno);
+
+CREATE TABLE IF NOT EXISTS itempresu (
+    interno TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ix_itempresu_interno ON itempresu (interno);
+
+CREATE TABLE IF NOT EXISTS itemliq (
+    interno TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ix_itemliq_interno ON itemliq (interno);
+
+CREATE TABLE IF NOT EXISTS iteminfo (
+    interno TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ix_iteminfo_interno ON iteminfo (interno);
+
+CREATE TABLE IF NOT EXISTS liqcero (
+    interno TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ix_liqcero_interno ON liqcero (interno);
+
+CREATE TABLE IF NOT EXISTS descargas (
+    interno TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ix_descargas_interno ON descargas (interno);
