@@ -43,7 +43,7 @@ public:
     const T& valor() const { return valor_; }
 
 private:
-    static QString comoTexto(const QString& v) { return v; }
+    static QString comoTexto(const QString& v) { return v.isNull() ? QStringLiteral("") : v; }
     static QString comoTexto(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
     static QString comoTexto(int v) { return QString::number(v); }
     QString componente_, miembro_;

@@ -1,35 +1,32 @@
 #include "components/OperationCopier.h"
 
-#include "platform/UiHost.h"
-
 namespace OperationCopier {
 
+namespace {
+const QString kNombre = QStringLiteral("OperationCopier.Dialog");
+QString entidad(const EntityStore::ConnectionPtr& c) { return c ? c->Entidad() : QStringLiteral("Nothing"); }
+} // namespace
+
 void Dialog::GetEntityStore(EntityStore::Broker* broker) {
-    broker_ = broker;
-    llamadas << QStringLiteral("GetEntityStore");
+    Companion::RegistrarValor(kNombre, QStringLiteral("GetEntityStore"),
+                              broker ? QStringLiteral("asignado") : QStringLiteral("Nothing"));
 }
 
 void Dialog::setConexionAInternos(const EntityStore::ConnectionPtr& cnn) {
-    internos_ = cnn;
-    llamadas << QStringLiteral("setConexionAInternos");
+    Companion::RegistrarValor(kNombre, QStringLiteral("setConexionAInternos"), entidad(cnn));
 }
 
 void Dialog::setConexionANcm(const EntityStore::ConnectionPtr& cnn) {
-    ncm_ = cnn;
-    llamadas << QStringLiteral("setConexionANcm");
+    Companion::RegistrarValor(kNombre, QStringLiteral("setConexionANcm"), entidad(cnn));
 }
 
 void Dialog::setFechaActualDeInternos(const QString& fecha) {
-    fecha_ = fecha;
-    llamadas << QStringLiteral("setFechaActualDeInternos:") + fecha;
+    Companion::RegistrarValor(kNombre, QStringLiteral("setFechaActualDeInternos"), fecha);
 }
 
 void Dialog::Mostrar() {
-    llamadas << QStringLiteral("Mostrar:") + Numero_Interno;
-    UiHost::MsgBox(
-        QStringLiteral("El componente de copia de operaciones (OperationCopier) no está instalado en este "
-                       "equipo."),
-        UiHost::vbInformation);
+    Companion::RegistrarValor(kNombre, QStringLiteral("Mostrar"));
+    Companion::NoInstalado(kNombre);
 }
 
 } // namespace OperationCopier

@@ -3,6 +3,7 @@
 #include "app/Global.h"
 #include "caratula/FrmListadoDespachante.h"
 #include "components/ClientDirectory.h"
+#include "components/Companion.h"
 #include "components/OperationCopier.h"
 #include "internos/FrmDetalleInterno.h"
 #include "internos/FrmInternoNew.h"
@@ -323,10 +324,16 @@ TEST_P(FrmInternoNewTest, TeclasDeLaGrilla) {
     QTest::keyClick(frm->lstInterno, Qt::Key_F6);
     ASSERT_NE(frm->copiador(), nullptr);
     Global::gFechaHoyEntidad = "'2024-03-05 10:00:00'";
+    Global::gCnnInternos = broker().getDataConnectionByEntity("INTERNOS");
+    Global::gCnnNCM = broker().getDataConnectionByEntity("NCM");
+    Companion::Limpiar();
     frm->TbMenu_ButtonClick(2);
-    EXPECT_EQ(frm->copiador()->llamadas.mid(5),
-              (QStringList{"GetEntityStore", "setConexionAInternos", "setConexionANcm",
-                           "setFechaActualDeInternos:'2024-03-05 10:00:00'", "Mostrar:A-2"}));
+    EXPECT_EQ(Companion::Llamadas(),
+              (QStringList{"OperationCopier.Dialog.Numero_Interno=A-2", "OperationCopier.Dialog.GetEntityStore=asignado",
+                           "OperationCopier.Dialog.setConexionAInternos=INTERNOS",
+                           "OperationCopier.Dialog.setConexionANcm=NCM",
+                           "OperationCopier.Dialog.setFechaActualDeInternos='2024-03-05 10:00:00'",
+                           "OperationCopier.Dialog.Mostrar"}));
     EXPECT_TRUE(host->mensajes.back().texto.contains("no está instalado"));
 
     // Delete asks first: No keeps the row, Yes deletes the interno (open here, on this workstation) and its
@@ -353,7 +360,7 @@ TEST_P(FrmInternoNewTest, TeclasDeLaGrilla) {
     QTest::keyClick(frm->lstInterno, Qt::Key_Return);
     EXPECT_TRUE(host->mensajes.empty());
     QTest::keyClick(frm->lstInterno, Qt::Key_F6);
-    EXPECT_EQ(frm->copiador()->llamadas.last(), "Mostrar:");
+    EXPECT_TRUE(Companion::Llamadas().contains("OperationCopier.Dialog.Numero_Interno="));
 }
 
 // A new user opens the list, presses Insert, and the new interno shows in the grid.
