@@ -426,12 +426,12 @@ template <class F> void paso(F&& f) {
 }
 
 // Runs one test; an error is reported and counts as the test's guarded branch.
-template <class F> bool prueba(F&& f, bool siFalla = true) {
+template <class F> bool prueba(F&& f) {
     try {
         return f();
     } catch (const AppError& e) {
         informarVerDatos(e);
-        return siFalla;
+        return true;
     }
 }
 
@@ -451,6 +451,7 @@ void FrmDetalleInterno::VerDatos(const QString& interno) {
     bool marca = false;
     EntityStore::Recordset car;
     bool hayCaratula = false;
+    bool caratulaLeida = false;
     // Stopping skips the remaining checks and goes straight to the buttons.
     bool detenido = false;
 
@@ -463,6 +464,7 @@ void FrmDetalleInterno::VerDatos(const QString& interno) {
         auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
         cn->Sql = QStringLiteral("select * from caratula where interno = ?");
         hayCaratula = cn->crearrs(car, {interno});
+        caratulaLeida = true;
     });
     if (hayCaratula) {
         paso([&] {
@@ -514,7 +516,8 @@ void FrmDetalleInterno::VerDatos(const QString& interno) {
         mostrar(LbEstadoCaratula, kIncompleto, Qt::red);
         LbEstadoItem->clear();
         UiHost::MousePointer(UiHost::vbArrow);
-        UiHost::MsgBox(QStringLiteral("No se encuentra la carátula del interno ") + interno);
+        if (caratulaLeida)
+            UiHost::MsgBox(QStringLiteral("No se encuentra la carátula del interno ") + interno);
         detenido = true;
     }
 
@@ -608,16 +611,15 @@ void FrmDetalleInterno::VerDatos(const QString& interno) {
     if (!detenido) {
         // ---- sub-items: their FOB total, rounded to cents, against the header's amount
         double total = 0;
-        const bool completos = prueba(
-            [&] {
-                auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
-                cn->Sql = QStringLiteral("select sum(fob) as total from subitems where interno = ?");
-                EntityStore::Recordset rs;
-                if (cn->crearrs(rs, {interno}))
-                    total = VbFormat::Redondear(f.EsNumero(rs.Fields(QStringLiteral("Total"))), 2);
-                return total == fob && VbFormat::Redondear(fob, 2) > 0;
-            },
-            true);
+        // A failed read counts as complete, as a failed test takes its branch.
+        const bool completos = prueba([&] {
+            auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+            cn->Sql = QStringLiteral("select sum(fob) as total from subitems where interno = ?");
+            EntityStore::Recordset rs;
+            if (cn->crearrs(rs, {interno}))
+                total = VbFormat::Redondear(f.EsNumero(rs.Fields(QStringLiteral("Total"))), 2);
+            return total == fob && VbFormat::Redondear(fob, 2) > 0;
+        });
         if (completos) {
             mostrar(LbEstadoSubItem, kCompletoSigno, Qt::black);
             // ---- items
@@ -663,13 +665,11 @@ void FrmDetalleInterno::VerDatos(const QString& interno) {
             mostrar(LbEstadoBultos, kCompleto, Qt::black);
             std::vector<std::function<bool()>> faltan;
             // "1": the packages are not transferred, so nothing is required.
-            if (!prueba([&] { return texto("factura9").trimmed() == QStringLiteral("1"); }, false)) {
-                if (prueba(
-                        [&] {
-                            return texto("BULCOD") == QStringLiteral("32") &&
-                                   texto("BULTIP") == QStringLiteral("A");
-                        },
-                        false)) {
+            if (!prueba([&] { return texto("factura9").trimmed() == QStringLiteral("1"); })) {
+                if (prueba([&] {
+                        return texto("BULCOD") == QStringLiteral("32") &&
+                               texto("BULTIP") == QStringLiteral("A");
+                    })) {
                     faltan = {[&] { return f.EsNumero(campo("BULPES")) == 0; }};
                 } else {
                     faltan = {

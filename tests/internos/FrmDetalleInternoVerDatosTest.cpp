@@ -405,7 +405,7 @@ TEST_P(VerDatosTest, SinCaratulaOSinDiseno) {
 }
 
 // A table missing from an old database is reported in the refresh's shape, and the refresh goes on: the
-// sub-items then count as complete.
+// sub-items then count as complete; a missing header counts as incomplete.
 TEST_P(VerDatosTest, ErrorSeInformaYSigue) {
     crearCompleto(QStringLiteral("A-1"), QStringLiteral("IC04"));
     base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("drop table subitems"));
@@ -418,6 +418,16 @@ TEST_P(VerDatosTest, ErrorSeInformaYSigue) {
     EXPECT_EQ(host.mensajes[0].icono(), 0);
     EXPECT_EQ(h->LbEstadoSubItem->text(), QStringLiteral("COMPLETO!"));
     EXPECT_EQ(h->LbEstadoItem->text(), QStringLiteral("GENERADO!"));
+
+    // Without the header table the one report is all the user sees, and nothing is complete.
+    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("drop table caratula"));
+    host.limpiar();
+    h->VerDatos(QStringLiteral("A-1"));
+    ASSERT_EQ(host.mensajes.size(), 1u) << host.textos().join(" | ").toStdString();
+    EXPECT_TRUE(host.mensajes[0].texto.contains(QStringLiteral("Seccion Verdatos::")));
+    EXPECT_FALSE(h->InternoCompleto);
+    EXPECT_EQ(h->LbEstadoCaratula->text(), QStringLiteral("INCOMPLETO"));
+    EXPECT_FALSE(h->cmdITEM->isEnabled());
 }
 
 // A DJAI interno waiting for assembly offers the description options: with descriptions not sent to the
