@@ -6,6 +6,7 @@
 
 #include "app/Global.h"
 #include "app/ModGif.h"
+#include "app/ModTablas.h"
 #include "assembly/FrmArmarItem.h"
 #include "caratula/CargarCaratula.h"
 #include "caratula/FrmBultos.h"
@@ -28,6 +29,7 @@
 #include "platform/Sistema.h"
 #include "platform/UiHost.h"
 #include "platform/UserSettings.h"
+#include "platform/VbFormat.h"
 #include "platform/VbKeys.h"
 #include "subitems/FrmSubItems.h"
 
@@ -390,26 +392,340 @@ bool FrmDetalleInterno::CerrarVentanasDelInterno() {
 
 // ------------------------------------------------------------------ status
 
-// For now the refresh shows the header's sub-regime and customs office and
-// leaves every task available; the full status panel comes later.
-void FrmDetalleInterno::VerDatos(const QString& interno) {
-    UiHost::MousePointer(UiHost::vbHourglass);
+namespace {
+
+const QString kIncompleto = QStringLiteral("INCOMPLETO");
+const QString kCompletoSigno = QStringLiteral("COMPLETO!");
+const QString kCompleto = QStringLiteral("COMPLETO");
+const QString kSinGenerar = QStringLiteral("SIN GENERAR");
+const QString kGenerado = QStringLiteral("GENERADO!");
+
+void colorear(QLabel* l, Qt::GlobalColor color) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, color);
+    l->setPalette(p);
+}
+
+void mostrar(QLabel* l, const QString& texto, Qt::GlobalColor color) {
+    l->setText(texto);
+    colorear(l, color);
+}
+
+// The refresh's own report of an error; the refresh then goes on.
+void informarVerDatos(const AppError& e) {
+    UiHost::MsgBox(QString::number(e.Number) + QStringLiteral(" - ") + e.Description +
+                   QStringLiteral("Seccion Verdatos::") + e.Source);
+}
+
+// Runs one step; an error is reported and the caller goes on with the next one.
+template <class F> void paso(F&& f) {
     try {
-        auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
-        cn->Sql = QStringLiteral("select idsubreg, idaduana from caratula where interno = ?");
-        EntityStore::Recordset rs;
-        if (cn->crearrs(rs, {interno})) {
-            LbSubregimen->setText(Global::gFormat->EsNull(rs.Fields(QStringLiteral("idsubreg"))));
-            LbAduana->setText(Global::gFormat->EsNull(rs.Fields(QStringLiteral("idaduana"))));
-        }
+        f();
     } catch (const AppError& e) {
-        UiHost::MsgBox(QString::number(e.Number) + QStringLiteral(" - ") + e.Description +
-                       QStringLiteral(" Seccion Verdatos::") + e.Source);
+        informarVerDatos(e);
     }
-    for (QPushButton* b : {cmdCaratula, CmdSubItems, cmdITEM, CmdBultos, CmdTransMaria, CmdPresupuesto,
-                           Command1, CmdHojaVal, Command4, cmdCertOrig, cmdExportINS, CmdPrint, cmdExportar})
-        b->setEnabled(true);
+}
+
+// Runs one test; an error is reported and counts as the test's guarded branch.
+template <class F> bool prueba(F&& f) {
+    try {
+        return f();
+    } catch (const AppError& e) {
+        informarVerDatos(e);
+        return true;
+    }
+}
+
+} // namespace
+
+// The status panel of the interno: the header summary, whether each step of
+// the declaration is complete, and which tasks the state allows. It only
+// reads; every window that changes the interno's data calls it.
+void FrmDetalleInterno::VerDatos(const QString& interno) {
+    ValueKit::Coercer& f = *Global::gFormat;
+    InternoCompleto = true;
+    UiHost::MousePointer(UiHost::vbHourglass);
+
+    QString subregimen;
+    QString direccion;
+    double fob = 0;
+    bool marca = false;
+    EntityStore::Recordset car;
+    bool hayCaratula = false;
+    bool caratulaLeida = false;
+    // Stopping skips the remaining checks and goes straight to the buttons.
+    bool detenido = false;
+
+    auto campo = [&](const char* nombre) { return car.Fields(QString::fromLatin1(nombre)); };
+    auto texto = [&](const char* nombre) { return f.EsNull(campo(nombre)); };
+    auto blanco = [&](const char* nombre) { return texto(nombre).isEmpty(); };
+
+    // ---- the header row and its summary
+    paso([&] {
+        auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+        cn->Sql = QStringLiteral("select * from caratula where interno = ?");
+        hayCaratula = cn->crearrs(car, {interno});
+        caratulaLeida = true;
+    });
+    if (hayCaratula) {
+        paso([&] {
+            subregimen = texto("idsubreg");
+            LbSubregimen->setText(subregimen);
+        });
+        paso([&] {
+            direccion = QStringLiteral("N");
+            auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("SYSTABLAS"));
+            cn->Sql = QStringLiteral("select cstaimpexp from sta where id = ?");
+            EntityStore::Recordset sta;
+            if (cn->crearrs(sta, {texto("idsubreg")}))
+                direccion = f.EsNull(sta.Fields(QStringLiteral("cstaimpexp"))).left(1);
+            sta.Close();
+        });
+        paso([&] {
+            const bool exportacion = direccion == QStringLiteral("E");
+            ChCOEF->setEnabled(exportacion);
+            if (!exportacion) ChCOEF->setChecked(false);
+        });
+        paso([&] { LbAduana->setText(texto("idaduana")); });
+        paso([&] {
+            LbDespa->setText(QStringLiteral(" ") +
+                             Global::BuscarPersonal(texto("cuitdespaduana"), QStringLiteral("despadu")));
+        });
+        paso([&] {
+            LbCliente->setText(QStringLiteral(" ") +
+                               Global::BuscarPersonal(texto("cuitcliente"), QStringLiteral("clientes")));
+        });
+        paso([&] {
+            // Both counts in one statement, whatever the number of items.
+            auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+            cn->Sql =
+                QStringLiteral("select (select count(*) from item where id <> 0 and interno = ?) as valor, "
+                               "(select count(*) from groupsubitems where interno = ?) as grupos");
+            EntityStore::Recordset rs;
+            cn->crearrs(rs, {interno, interno});
+            LbItem->setText(f.EsNull(rs.Fields(QStringLiteral("Valor"))));
+            LbSubItem->setText(f.EsNull(rs.Fields(QStringLiteral("grupos"))));
+        });
+    } else {
+        // Without its header the interno cannot be worked on: one message, and
+        // nothing of another interno is left on the panel.
+        InternoCompleto = false;
+        for (QLabel* l : {LbSubregimen, LbAduana, LbDespa, LbCliente, LbItem, LbSubItem})
+            l->clear();
+        ChCOEF->setEnabled(false);
+        ChCOEF->setChecked(false);
+        mostrar(LbEstadoCaratula, kIncompleto, Qt::red);
+        LbEstadoItem->clear();
+        UiHost::MousePointer(UiHost::vbArrow);
+        if (caratulaLeida)
+            UiHost::MsgBox(QStringLiteral("No se encuentra la carátula del interno ") + interno);
+        detenido = true;
+    }
+
+    // ---- header completeness
+    auto fallar = [&] {
+        InternoCompleto = false;
+        LbEstadoCaratula->setText(kIncompleto);
+    };
+    if (!detenido) {
+        if (prueba([&] {
+                fob = f.EsNumero(campo("fobdivisas"));
+                return fob == 0;
+            })) {
+            fallar();
+            colorear(LbEstadoCaratula, Qt::red);
+            detenido = true;
+        }
+    }
+    // The sub-regime's field layout: a blank column means the field is in use.
+    bool hayDest = false;
+    bool destLeido = false;
+    QString destVendedor, destCondicion;
+    if (!detenido) {
+        paso([&] {
+            auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("USUARIO"));
+            cn->Sql = QStringLiteral("select * from dest where subreg = ?");
+            EntityStore::Recordset dest;
+            if (cn->crearrs(dest, {subregimen})) {
+                destVendedor = f.EsNull(dest.Fields(QStringLiteral("Txtidvendedor")));
+                destCondicion = f.EsNull(dest.Fields(QStringLiteral("Txtidcondventa")));
+                hayDest = true;
+            }
+            destLeido = true;
+        });
+        if (prueba([&] { return subregimen.trimmed().isEmpty(); })) {
+            fallar();
+            colorear(LbEstadoCaratula, Qt::red);
+            detenido = true;
+        } else if (destLeido && !hayDest) {
+            // The seller and sale-condition checks fail below; one message says why.
+            UiHost::MsgBox(
+                QStringLiteral("No se encuentra la configuración de la carátula para el subrégimen ") +
+                subregimen);
+        }
+    }
+    if (!detenido) {
+        const bool djai = subregimen == QStringLiteral("DJAI");
+        const bool lapi = subregimen == QStringLiteral("LAPI");
+        const std::vector<std::function<bool()>> fallas = {
+            [&] { return subregimen.right(2) == QStringLiteral("06") && blanco("factura5"); },
+            [&] { return blanco("idaduana"); },
+            [&] { return blanco("cuitcliente"); },
+            [&] { return blanco("cuitdespaduana"); },
+            [&] { return !hayDest || (blanco("idvendedor") && destVendedor.trimmed().isEmpty() && !djai); },
+            [&] { return blanco("fobcoddivisas"); },
+            [&] { return f.EsNumero(campo("fobdivcambio")) == 0 || blanco("fobdivcambio"); },
+        };
+        for (const auto& falla : fallas)
+            if (prueba(falla)) fallar();
+        // Freight and insurance count only for imports.
+        if (direccion == QStringLiteral("I") && !lapi && !djai) {
+            const std::vector<std::function<bool()>> flete = {
+                [&] {
+                    const QVariant v = campo("fletedivisas");
+                    return !v.isNull() && f.EsNumero(v) == 0;
+                },
+                [&] { return blanco("fletecoddivisas"); },
+                [&] { return f.EsNumero(campo("fletedivcambio")) == 0; },
+                [&] { return f.EsNumero(campo("segurodivisas")) == 0 || blanco("segurodivisas"); },
+                [&] { return blanco("segurocoddivisas"); },
+                [&] { return f.EsNumero(campo("segurodivcambio")) == 0; },
+            };
+            for (const auto& falla : flete)
+                if (prueba(falla)) fallar();
+        }
+        if (prueba([&] {
+                return !hayDest || (blanco("idcondiciondeventa") && destCondicion.trimmed().isEmpty());
+            }))
+            fallar();
+
+        // ---- header verdict
+        if (InternoCompleto) {
+            mostrar(LbEstadoCaratula, kCompletoSigno, Qt::black);
+        } else {
+            LbEstadoItem->clear();
+            colorear(LbEstadoCaratula, Qt::red);
+            detenido = true;
+        }
+    }
+
+    if (!detenido) {
+        // ---- sub-items: their FOB total, rounded to cents, against the header's amount
+        double total = 0;
+        // A failed read counts as complete, as a failed test takes its branch.
+        const bool completos = prueba([&] {
+            auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+            cn->Sql = QStringLiteral("select sum(fob) as total from subitems where interno = ?");
+            EntityStore::Recordset rs;
+            if (cn->crearrs(rs, {interno}))
+                total = VbFormat::Redondear(f.EsNumero(rs.Fields(QStringLiteral("Total"))), 2);
+            return total == fob && VbFormat::Redondear(fob, 2) > 0;
+        });
+        if (completos) {
+            mostrar(LbEstadoSubItem, kCompletoSigno, Qt::black);
+            // ---- items
+            paso([&] {
+                marca = ModGif::ProcItemEstablecido();
+                if (marca) {
+                    LbEstadoItem->setText(kSinGenerar);
+                    frmOrdenar->setVisible(true);
+                    if (subregimen == QStringLiteral("DJAI")) {
+                        framDJAI->setVisible(true);
+                        if (!opDJAI_MezclarDescripciones->isChecked() && Global::gNoEnviarDescripcionAlITEM) {
+                            opDJAI_No_Usar_Descripcion->setChecked(true);
+                        } else {
+                            const QString guardado = UserSettings::GetSetting(
+                                kApp, kFlags, QStringLiteral("DJAI_USAR_DESCRIPCION"), QString());
+                            if (guardado == QStringLiteral("MARIA"))
+                                opDJAI_Usar_Descripcion_Maria->setChecked(true);
+                            else if (guardado == QStringLiteral("CATALOGO"))
+                                opDJAI_Usar_Descripcion_Catalogo->setChecked(true);
+                            else if (guardado == QStringLiteral("MEZCLA"))
+                                opDJAI_MezclarDescripciones->setChecked(true);
+                        }
+                    }
+                    colorear(LbEstadoItem, Qt::red);
+                } else {
+                    LbEstadoItem->setText(kGenerado);
+                    frmOrdenar->setVisible(false);
+                    framDJAI->setVisible(false);
+                    colorear(LbEstadoItem, Qt::black);
+                }
+            });
+        } else {
+            InternoCompleto = false;
+            mostrar(LbEstadoSubItem, kIncompleto, Qt::red);
+            LbEstadoItem->clear();
+        }
+
+        // ---- packages, for exports only
+        if (direccion != QStringLiteral("E")) {
+            CmdBultos->setEnabled(false);
+            cmdCertOrig->setEnabled(false);
+        } else {
+            mostrar(LbEstadoBultos, kCompleto, Qt::black);
+            std::vector<std::function<bool()>> faltan;
+            // "1": the packages are not transferred, so nothing is required.
+            if (!prueba([&] { return texto("factura9").trimmed() == QStringLiteral("1"); })) {
+                if (prueba([&] {
+                        return texto("BULCOD") == QStringLiteral("32") &&
+                               texto("BULTIP") == QStringLiteral("A");
+                    })) {
+                    faltan = {[&] { return f.EsNumero(campo("BULPES")) == 0; }};
+                } else {
+                    faltan = {
+                        [&] { return blanco("BULNRO"); },
+                        [&] { return blanco("BULCOD"); },
+                        [&] { return blanco("BULTIP"); },
+                        [&] { return f.EsNumero(campo("BULPES")) == 0; },
+                        [&] { return f.EsNumero(campo("BULDES")) == 0; },
+                    };
+                }
+            }
+            for (const auto& falta : faltan)
+                if (prueba(falta)) mostrar(LbEstadoBultos, kIncompleto, Qt::red);
+        }
+    }
     UiHost::MousePointer(UiHost::vbArrow);
+
+    // ---- which tasks the state allows
+    const bool ok = InternoCompleto;
+    const bool exportacion = direccion == QStringLiteral("E");
+    const bool generado = LbEstadoItem->text() == kGenerado;
+    const bool bultos = LbEstadoBultos->text() == kCompleto;
+    const bool temporal = ModGif::SubregimenTemporal(subregimen);
+    const bool grupo2 = ModTablas::SubregimenGrupo2(LbSubregimen->text());
+    cmdITEM->setEnabled(ok);
+    if (LbEstadoItem->text() == kSinGenerar && ok) frmOrdenar->setVisible(true);
+    if (exportacion) {
+        CmdBultos->setEnabled(ok);
+        cmdCertOrig->setEnabled(ok);
+    }
+    if (exportacion && ok) {
+        CmdTransMaria->setEnabled(bultos);
+        cmdExportar->setEnabled(bultos);
+        cmdExportINS->setEnabled(bultos && temporal);
+        CmdPrint->setEnabled(grupo2);
+        CmdHojaVal->setEnabled(true);
+    } else if (subregimen == QStringLiteral("IDA4") && ok) {
+        CmdTransMaria->setEnabled(true);
+        cmdExportar->setEnabled(generado);
+        cmdExportINS->setEnabled(temporal);
+        CmdPrint->setEnabled(grupo2);
+    } else {
+        CmdTransMaria->setEnabled(ok);
+        cmdExportar->setEnabled(ok);
+        cmdExportINS->setEnabled(temporal && ok);
+        CmdPrint->setEnabled(grupo2 && ok);
+    }
+    CmdPresupuesto->setEnabled(ok);
+    Command1->setEnabled((subregimen == QStringLiteral("LAPI") || subregimen == QStringLiteral("DJAI")) &&
+                         generado && ok);
+    // Items waiting to be assembled again hold back everything built on them.
+    if (marca)
+        for (QPushButton* b : {CmdTransMaria, CmdBultos, cmdCertOrig, CmdPresupuesto, CmdHojaVal, cmdExportar,
+                               cmdExportINS, CmdPrint})
+            b->setEnabled(false);
 }
 
 // ------------------------------------------------------------------ launchers
@@ -608,7 +924,9 @@ void FrmDetalleInterno::Command4_Click() {
     lanzar([this] { AbrirNomenclador(); });
 }
 
-void FrmDetalleInterno::AbrirNomenclador() { FrmPrincipal::MostrarUnica<FrmConsultas>(); }
+void FrmDetalleInterno::AbrirNomenclador() {
+    FrmPrincipal::MostrarUnica<FrmConsultas>();
+}
 
 void FrmDetalleInterno::cmdCertOrig_Click() {
     try {

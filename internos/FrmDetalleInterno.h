@@ -72,8 +72,10 @@ public:
     QPushButton* CmdPrint;
     QPushButton* cmdExportar;
 
-    // Refreshes the status of the interno and the buttons.
+    // Refreshes the status panel of the interno and the task buttons.
     void VerDatos(const QString& interno);
+    // Whether the last refresh found the header and the sub-items complete.
+    bool InternoCompleto = false;
 
     // The foreign-currency term code of a 15-character tariff position: 1, 2,
     // 3, 4 or 8; 0 for any other value; -1 when the position is unknown.

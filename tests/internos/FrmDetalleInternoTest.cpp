@@ -25,6 +25,7 @@ protected:
         crearInterno(interno, subregimen, marca);
         UiHost::ScriptedHost host;
         Global::abririnterno(interno);
+        if (hub()) habilitarTareas(hub());
         return hub();
     }
     bool esSql() const { return GetParam() == EntityStore::Motor::PostgreSQL; }

@@ -13,6 +13,7 @@
 #include "subitems/FrmSubItems.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 
 // Database tests of the hub: this workstation is "PC-PRUEBA", the windows a
 // test leaves open are thrown away afterwards.
@@ -54,4 +55,13 @@ protected:
     }
 
     FrmDetalleInterno* hub() { return FrmDetalleInterno::Existente(); }
+
+    // Tests of the launchers press buttons that the status panel keeps off for
+    // an incomplete interno; the panel's own rules are tested on their own.
+    static void habilitarTareas(FrmDetalleInterno* h) {
+        for (QPushButton* b : {h->cmdCaratula, h->CmdSubItems, h->cmdITEM, h->CmdBultos, h->CmdTransMaria,
+                               h->CmdPresupuesto, h->Command1, h->CmdHojaVal, h->Command4, h->cmdCertOrig,
+                               h->cmdExportINS, h->CmdPrint, h->cmdExportar})
+            b->setEnabled(true);
+    }
 };

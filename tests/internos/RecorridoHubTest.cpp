@@ -31,6 +31,15 @@ TEST_P(RecorridoHubTest, AbrirRecorrerYCerrar) {
         EXPECT_TRUE(h->grab().save(captura));
     }
 
+    // A new interno has everything still to do: only its first steps and the queries are open.
+    EXPECT_EQ(h->LbEstadoCaratula->text(), QStringLiteral("INCOMPLETO"));
+    for (QPushButton* b : {h->cmdCaratula, h->CmdSubItems, h->Command4, h->cmdCertOrig})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    for (QPushButton* b : {h->cmdITEM, h->CmdBultos, h->CmdTransMaria, h->CmdPresupuesto, h->Command1,
+                           h->CmdHojaVal, h->cmdExportINS, h->CmdPrint, h->cmdExportar})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    habilitarTareas(h);
+
     for (QPushButton* b : {h->cmdCaratula, h->CmdSubItems, h->cmdITEM, h->CmdBultos, h->CmdTransMaria,
                            h->CmdPresupuesto, h->Command1, h->CmdHojaVal, h->Command4, h->cmdCertOrig,
                            h->cmdExportINS, h->CmdPrint, h->cmdExportar}) {
