@@ -19,6 +19,7 @@ class VerDatosTest : public HubDePrueba {
 protected:
     void SetUp() override {
         HubDePrueba::SetUp();
+        if (IsSkipped()) return;
         base().cargar(QStringLiteral("SYSTABLAS"),
                       QStringLiteral("insert into sta (id, cstaimpexp) values ('IC04', 'IMPORTACION');\n"
                                      "insert into sta (id, cstaimpexp) values ('IC06', 'I');\n"
