@@ -104,6 +104,8 @@ QString ObtenerPrefijoPerfil();
 
 // Reads the configuration file and the per-user values into the settings above.
 void LeerConfig();
+// The number written at the start of a text ("ARMARITEM", "LISTADO"); 0 when none.
+double NumeroInicial(const QString& texto);
 
 // The interno the hub holds open (the hub's Tag); empty when none is open.
 // The hub sets it when it opens or closes an interno; every window reads it here.

@@ -56,6 +56,8 @@ struct Carpeta {
     QString* destino;
 };
 
+} // namespace
+
 // The number written at the start of a text (a point as decimal separator,
 // leading blanks skipped, up to the first character that cannot continue it);
 // 0 when the text starts with none.
@@ -89,6 +91,8 @@ double NumeroInicial(const QString& texto) {
     const double d = QLocale::c().toDouble(s);
     return std::isfinite(d) ? d : 0;
 }
+
+namespace {
 
 // The nearest 16-bit integer, a half going to the even one; none when out of range.
 std::optional<short> EnteroCorto(double valor) {

@@ -2,9 +2,11 @@
 
 #include "internos/FrmInternoNew.h"
 
+#include "app/FrmConfig.h"
 #include "app/FrmPrincipal.h"
 #include "app/Global.h"
 #include "app/Version.h"
+#include "app/frmActualizacion.h"
 #include "catalog/FrmCatArticulos.h"
 #include "components/ClientDirectory.h"
 #include "components/DepositSlip.h"
@@ -432,9 +434,9 @@ void MenuP::GridFormularios_DblClick() {
 }
 
 void MenuP::comprobarActualizacion_Click() {
-    UiHost::MsgBox(
-        QStringLiteral("La comprobación de actualizaciones todavía no está disponible en esta versión."),
-        UiHost::vbInformation);
+    frmActualizacion ventana(this);
+    ventana.Form_Load();
+    UiHost::MostrarModal(ventana);
 }
 
 void MenuP::AbrirInternos() {
@@ -442,8 +444,8 @@ void MenuP::AbrirInternos() {
 }
 
 void MenuP::AbrirConfiguracion() {
-    UiHost::MsgBox(QStringLiteral("La configuración todavía no está disponible en esta versión."),
-                   UiHost::vbInformation);
+    FrmConfig ventana(instancia ? static_cast<QWidget*>(instancia) : FrmPrincipal::Existente());
+    UiHost::MostrarModal(ventana);
 }
 
 void MenuP::Clientes() {

@@ -3,9 +3,11 @@
 #include "app/FrmPrincipal.h"
 #include "app/Global.h"
 #include "app/MenuP.h"
+#include "app/frmActualizacion.h"
 #include "catalog/FrmCatArticulos.h"
 #include "components/Companion.h"
 #include "nomenclator/FrmConsultas.h"
+#include "platform/IniFile.h"
 #include "platform/Programa.h"
 #include "platform/ScriptedUiHost.h"
 #include "platform/Shell.h"
@@ -13,9 +15,12 @@
 #include "platform/VbFormat.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTcpServer>
 #include <QTest>
 #include <memory>
 
@@ -135,8 +140,8 @@ TEST_P(MenuPTest, EntradasPrincipales) {
     EXPECT_EQ(FrmPrincipal::Existente()->mdiArea->subWindowList().size(), 3);
 
     elegir(4);
-    ASSERT_EQ(host.mensajes.size(), 1u);
-    EXPECT_TRUE(host.mensajes[0].texto.contains(QStringLiteral("configuración")));
+    EXPECT_EQ(host.modalesMostrados, QStringList{QStringLiteral("FrmConfig")});
+    EXPECT_TRUE(host.mensajes.empty());
 
     elegir(5);
     EXPECT_EQ(Companion::Llamadas(),
@@ -178,7 +183,8 @@ TEST_P(MenuPTest, Formularios) {
         QString componente;
     } casos[] = {
         {"Hoja de Valoración",
-         {"ValuationSheet.Form.IniPath=" + f, "ValuationSheet.Form.TipoDespacho=1", "ValuationSheet.Form.Mostrar"},
+         {"ValuationSheet.Form.IniPath=" + f, "ValuationSheet.Form.TipoDespacho=1",
+          "ValuationSheet.Form.Mostrar"},
          "ValuationSheet.Form"},
         {"Multinota", {"NoteForm.Launcher.IniciaProyecto(frmdir=" + f + "forms/)"}, "NoteForm.Launcher"},
         {"Boleta de Depósito",
@@ -277,4 +283,31 @@ TEST_P(MenuPTest, CertificadosDeOrigen) {
     EXPECT_EQ(host.mensajes[0].texto,
               QStringLiteral("No se encuentra Certificados.exe en la carpeta predeterminada"));
     EXPECT_EQ(host.mensajes[0].icono(), UiHost::vbCritical);
+}
+
+// The update button opens the update check, which reads the version file at the configured address.
+TEST_P(MenuPTest, ComprobarActualizacion) {
+    QTcpServer cerrado;
+    ASSERT_TRUE(cerrado.listen(QHostAddress::LocalHost));
+    const QString direccion = QStringLiteral("http://127.0.0.1:%1/VersionApp.xml").arg(cerrado.serverPort());
+    cerrado.close();
+    Global::gArchivoINI = base().carpeta() + QStringLiteral("QUENDA.ini");
+    ASSERT_TRUE(IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("URLACTUALIZACION"),
+                                        direccion, Global::gArchivoINI));
+    QStringList estado;
+    bool botonActivo = true;
+    host.modales.push_back([&](QDialog& d) {
+        auto& f = dynamic_cast<frmActualizacion&>(d);
+        for (int i = 0; i < f.ListaEstado->count(); ++i)
+            estado << f.ListaEstado->item(i)->text();
+        botonActivo = f.cmdActualizar->isEnabled();
+    });
+    auto m = cargar();
+    QTest::mouseClick(m->comprobarActualizacion, Qt::LeftButton);
+    EXPECT_EQ(host.modalesMostrados, QStringList{QStringLiteral("frmActualizacion")});
+    EXPECT_EQ(host.textos(), QStringList{QStringLiteral("Error opening Web page")});
+    ASSERT_FALSE(estado.isEmpty());
+    EXPECT_TRUE(estado[0].startsWith(QStringLiteral("Versión Actual : ")));
+    EXPECT_FALSE(botonActivo);
+    EXPECT_EQ(terminaciones, 0);
 }
