@@ -15,8 +15,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-const QString frmActualizacion::DireccionVersionPorDefecto =
-    QStringLiteral("https://www.torvane.com.ar/sistemas/QUENDA3/actualizaciones/VersionApp.xml");
+// The maker's update server is given when the program is built (an empty
+// address means the office must configure its own).
+const QString frmActualizacion::DireccionVersionPorDefecto = QStringLiteral(QUENDA_URL_ACTUALIZACION);
 int frmActualizacion::EsperaMs = 15000;
 
 namespace {
@@ -81,6 +82,13 @@ void frmActualizacion::AgregarEstado(const QString& texto) {
 }
 
 void frmActualizacion::ComprobarActualizacion() {
+    if (DireccionVersion().isEmpty()) {
+        AgregarEstado(NO_COMPROBADA);
+        UiHost::MsgBox(NO_COMPROBADA + QStringLiteral("\n\nNo hay una dirección de actualización configurada "
+                                                      "(clave URLACTUALIZACION de la sección GENERAL)."),
+                       UiHost::vbExclamation);
+        return;
+    }
     bool leida = false;
     const QString pagina = Module1::LeerPaginaWeb(DireccionVersion(), &leida, EsperaMs);
     const int instalada = Version::Numero;

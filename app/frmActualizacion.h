@@ -29,7 +29,7 @@ public:
     const QString& DireccionDescarga() const { return direccionDescarga_; }
 
     // The version file's address: key "URLACTUALIZACION" of section GENERAL of
-    // the configuration file, or the maker's server when the key is blank.
+    // the configuration file, or the address given to the build when the key is blank.
     static QString DireccionVersion();
     static const QString DireccionVersionPorDefecto;
     // How long the version file may take to arrive, in milliseconds.

@@ -207,14 +207,18 @@ TEST_F(frmActualizacionTest, SalirOlvidaLaDireccion) {
     EXPECT_EQ(terminaciones, 0);
 }
 
-// The version file's address comes from the configuration, or is the maker's server when the key is blank.
+// The version file's address comes from the configuration, or from the build when the key is blank;
+// with neither the check says so and offers nothing.
 TEST_F(frmActualizacionTest, DireccionDelArchivoDeVersion) {
     EXPECT_EQ(frmActualizacion::DireccionVersion(), servidor.direccion());
     usarDireccion(QStringLiteral("  "));
     EXPECT_EQ(frmActualizacion::DireccionVersion(), frmActualizacion::DireccionVersionPorDefecto);
-    EXPECT_TRUE(frmActualizacion::DireccionVersionPorDefecto.startsWith(QStringLiteral("https://")));
-    EXPECT_TRUE(frmActualizacion::DireccionVersionPorDefecto.endsWith(
-        QStringLiteral("/sistemas/QUENDA3/actualizaciones/VersionApp.xml")));
+    if (!frmActualizacion::DireccionVersionPorDefecto.isEmpty()) return;
+    frmActualizacion f;
+    f.Form_Load();
+    ASSERT_EQ(host.mensajes.size(), 1u);
+    EXPECT_TRUE(host.mensajes[0].texto.contains(QStringLiteral("URLACTUALIZACION")));
+    EXPECT_FALSE(f.cmdActualizar->isEnabled());
 }
 
 } // namespace
