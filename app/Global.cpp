@@ -81,8 +81,12 @@ QString gMailServidor;
 namespace {
 QString internoActual;
 }
-QString InternoActual() { return internoActual; }
-void FijarInternoActual(const QString& interno) { internoActual = interno; }
+QString InternoActual() {
+    return internoActual;
+}
+void FijarInternoActual(const QString& interno) {
+    internoActual = interno;
+}
 
 void Reiniciar() {
     internoActual.clear();

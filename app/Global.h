@@ -8,11 +8,21 @@
 
 class QWidget;
 
-namespace CodeBook { class Describer; }
-namespace StoreLink { class Handle; }
-namespace UiKit { class Toolbox; }
-namespace SupplyLedger { class Engine; }
-namespace TempStock { class Catalog; }
+namespace CodeBook {
+class Describer;
+}
+namespace StoreLink {
+class Handle;
+}
+namespace UiKit {
+class Toolbox;
+}
+namespace SupplyLedger {
+class Engine;
+}
+namespace TempStock {
+class Catalog;
+}
 class clVerificadorSufijos;
 class QWidget;
 class FrmDetalleInterno;
@@ -154,7 +164,9 @@ template <class T> void DescargarFormulario(T*& ventana) {
     CerrarVentana(ventana);
     ventana = nullptr;
 }
-template <class T> void DescargarFormulario(T*&& ventana) { CerrarVentana(ventana); }
+template <class T> void DescargarFormulario(T*&& ventana) {
+    CerrarVentana(ventana);
+}
 // Keeps the window above the other windows.
 void PonerSiempreVisible(QWidget* ventana);
 // The folder path with a trailing "/" unless it already ends with one.

@@ -2,8 +2,8 @@
 // rate, brokers, clients and sellers, and the CUIT check digit.
 #include "app/Global.h"
 #include "platform/AppError.h"
-#include "platform/Texto.h"
 #include "platform/ErrorReport.h"
+#include "platform/Texto.h"
 #include "platform/UiHost.h"
 #include "platform/VbFormat.h"
 

@@ -2,9 +2,9 @@
 
 #include "app/Global.h"
 #include "platform/AppError.h"
-#include "platform/Texto.h"
 #include "platform/Shell.h"
 #include "platform/Sistema.h"
+#include "platform/Texto.h"
 #include "platform/UiHost.h"
 
 #include <QLocale>

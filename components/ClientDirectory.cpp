@@ -66,7 +66,8 @@ void FrmClientes::Cargar() {
             Grilla->setRowCount(rs.RecordCount());
             for (int fila = 0; !rs.Eof(); rs.MoveNext(), ++fila) {
                 Grilla->setItem(fila, 0, new QTableWidgetItem(rs.Fields(QStringLiteral("cuit")).toString()));
-                Grilla->setItem(fila, 1, new QTableWidgetItem(rs.Fields(QStringLiteral("nombre")).toString()));
+                Grilla->setItem(fila, 1,
+                                new QTableWidgetItem(rs.Fields(QStringLiteral("nombre")).toString()));
             }
         }
         if (Grilla->rowCount() > 0) Grilla->selectRow(0);
@@ -85,8 +86,10 @@ void FrmClientes::Filtrar(const QString& texto) {
         Grilla->setRowHidden(fila, !ve);
         if (ve && primera < 0) primera = fila;
     }
-    if (primera >= 0) Grilla->selectRow(primera);
-    else Grilla->clearSelection();
+    if (primera >= 0)
+        Grilla->selectRow(primera);
+    else
+        Grilla->clearSelection();
 }
 
 void FrmClientes::Elegir() {
@@ -117,7 +120,8 @@ bool FrmClientes::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return QDialog::eventFilter(o, e);
 }

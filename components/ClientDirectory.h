@@ -5,7 +5,9 @@
 class QLineEdit;
 class QTableWidget;
 class QWidget;
-namespace EntityStore { class Broker; }
+namespace EntityStore {
+class Broker;
+}
 
 // The client directory: a browsable list of the clients (CUIT and name)
 // with a search by the beginning of the name or the CUIT. In pick mode

@@ -33,7 +33,8 @@ void Limpiar();
 template <class T> class Propiedad {
 public:
     Propiedad(const char* componente, const char* miembro, T inicial = T())
-        : componente_(QString::fromLatin1(componente)), miembro_(QString::fromLatin1(miembro)), valor_(inicial) {}
+        : componente_(QString::fromLatin1(componente)), miembro_(QString::fromLatin1(miembro)),
+          valor_(inicial) {}
     Propiedad& operator=(const T& v) {
         valor_ = v;
         RegistrarValor(componente_, miembro_, comoTexto(v));

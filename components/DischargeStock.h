@@ -5,8 +5,7 @@
 namespace DischargeStock {
 class Loader {
 public:
-    Companion::Propiedad<QString> Ubicacion_Base_Datos{"DischargeStock.Loader",
-                                                              "Ubicacion_Base_Datos"};
+    Companion::Propiedad<QString> Ubicacion_Base_Datos{"DischargeStock.Loader", "Ubicacion_Base_Datos"};
     Companion::Propiedad<QString> Numero_Interno{"DischargeStock.Loader", "Numero_Interno"};
     Companion::Propiedad<int> ITEM{"DischargeStock.Loader", "ITEM"};
     Companion::Propiedad<QString> Base_Quenda{"DischargeStock.Loader", "Base_Quenda"};

@@ -3,7 +3,7 @@
 namespace FilingExport {
 void Transfer::setEntityStore(EntityStore::Broker&) {
     Companion::RegistrarValor(QStringLiteral("FilingExport.Transfer"), QStringLiteral("setEntityStore"),
-                                QStringLiteral("EntityStore.Broker"));
+                              QStringLiteral("EntityStore.Broker"));
 }
 void Transfer::Mostrar() {
     Companion::RegistrarValor(QStringLiteral("FilingExport.Transfer"), QStringLiteral("Mostrar"));

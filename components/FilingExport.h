@@ -12,8 +12,7 @@ public:
     Companion::Propiedad<QString> pasarPathQuendaIni{"FilingExport.Transfer", "pasarPathQuendaIni"};
     void setEntityStore(EntityStore::Broker& broker);
     Companion::Propiedad<QString> NumeroInterno{"FilingExport.Transfer", "NumeroInterno"};
-    Companion::Propiedad<bool> TransferirComsionesExt{"FilingExport.Transfer",
-                                                             "TransferirComsionesExt"};
+    Companion::Propiedad<bool> TransferirComsionesExt{"FilingExport.Transfer", "TransferirComsionesExt"};
     // Shows the transfer window.
     void Mostrar();
 };

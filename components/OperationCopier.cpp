@@ -4,7 +4,9 @@ namespace OperationCopier {
 
 namespace {
 const QString kNombre = QStringLiteral("OperationCopier.Dialog");
-QString entidad(const EntityStore::ConnectionPtr& c) { return c ? c->Entidad() : QStringLiteral("Nothing"); }
+QString entidad(const EntityStore::ConnectionPtr& c) {
+    return c ? c->Entidad() : QStringLiteral("Nothing");
+}
 } // namespace
 
 void Dialog::GetEntityStore(EntityStore::Broker* broker) {

@@ -3,7 +3,7 @@
 namespace OriginCertificates {
 void Launcher::IniciaProyecto() {
     Companion::RegistrarValor(QStringLiteral("OriginCertificates.Launcher"),
-                                QStringLiteral("IniciaProyecto"));
+                              QStringLiteral("IniciaProyecto"));
     Companion::NoInstalado(QStringLiteral("OriginCertificates.Launcher"));
 }
 } // namespace OriginCertificates

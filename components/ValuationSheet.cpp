@@ -10,8 +10,8 @@ QString entidad(const EntityStore::ConnectionPtr& c) {
 void Form::coneccion(const EntityStore::ConnectionPtr& personal, const EntityStore::ConnectionPtr& internos,
                      const EntityStore::ConnectionPtr& systablas) {
     Companion::RegistrarValor(QStringLiteral("ValuationSheet.Form"), QStringLiteral("coneccion"),
-                                entidad(personal) + QLatin1Char(',') + entidad(internos) + QLatin1Char(',') +
-                                    entidad(systablas));
+                              entidad(personal) + QLatin1Char(',') + entidad(internos) + QLatin1Char(',') +
+                                  entidad(systablas));
 }
 void Form::Mostrar() {
     Companion::RegistrarValor(QStringLiteral("ValuationSheet.Form"), QStringLiteral("Mostrar"));

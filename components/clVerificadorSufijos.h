@@ -1,6 +1,8 @@
 #pragma once
 
-namespace EntityStore { class Broker; }
+namespace EntityStore {
+class Broker;
+}
 
 // The suffix and position checker, bound to the data-access component at start-up.
 class clVerificadorSufijos {

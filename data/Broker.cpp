@@ -27,7 +27,8 @@ AppError errorDe(const QSqlError& e) {
     const QString texto = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     const QString codigo = e.nativeErrorCode();
     long numero = AppError::ErrorProveedor;
-    if (texto.contains(QStringLiteral("no such table"), Qt::CaseInsensitive) || codigo == QStringLiteral("42P01"))
+    if (texto.contains(QStringLiteral("no such table"), Qt::CaseInsensitive) ||
+        codigo == QStringLiteral("42P01"))
         numero = AppError::TablaInexistente;
     else if (texto.contains(QStringLiteral("UNIQUE constraint failed"), Qt::CaseInsensitive) ||
              codigo == QStringLiteral("23505"))
@@ -43,13 +44,17 @@ AppError errorDe(const QSqlError& e) {
 // booleans, and an empty text never turned into a null.
 QVariant adaptar(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::QDateTime: return v.toDateTime().toString(kFormatoFecha);
-    case QMetaType::QDate: return v.toDate().startOfDay().toString(kFormatoFecha);
-    case QMetaType::Bool: return v.toBool() ? 1 : 0;
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(kFormatoFecha);
+    case QMetaType::QDate:
+        return v.toDate().startOfDay().toString(kFormatoFecha);
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
     case QMetaType::QString:
         if (v.toString().isNull()) return QString(QLatin1String(""));
         return v;
-    default: return v;
+    default:
+        return v;
     }
 }
 
@@ -62,7 +67,8 @@ QSqlQuery ejecutar(QSqlDatabase db, const QString& sql, const QVariantList& para
         return q;
     }
     if (!q.prepare(sql)) throw errorDe(q.lastError());
-    for (const QVariant& p : parametros) q.addBindValue(adaptar(p));
+    for (const QVariant& p : parametros)
+        q.addBindValue(adaptar(p));
     if (!q.exec()) throw errorDe(q.lastError());
     return q;
 }
@@ -106,12 +112,14 @@ bool Connection::crearrs(Recordset& rs, const QVariantList& parametros) {
     if (q.isSelect()) {
         const QSqlRecord rec = q.record();
         const int n = rec.count();
-        for (int i = 0; i < n; ++i) nombres << rec.fieldName(i);
+        for (int i = 0; i < n; ++i)
+            nombres << rec.fieldName(i);
         const std::vector<bool> fechas = columnasFecha(q, n);
         while (q.next()) {
             QVariantList fila;
             fila.reserve(n);
-            for (int i = 0; i < n; ++i) fila << (fechas[i] ? comoFecha(q.value(i)) : q.value(i));
+            for (int i = 0; i < n; ++i)
+                fila << (fechas[i] ? comoFecha(q.value(i)) : q.value(i));
             filas.push_back(std::move(fila));
         }
     }
@@ -124,24 +132,30 @@ long Connection::Ejecutar(const QVariantList& parametros) {
     return q.numRowsAffected();
 }
 
-QSqlDatabase Connection::GetAssemblyConnection() { return broker_->Base(entidad_); }
+QSqlDatabase Connection::GetAssemblyConnection() {
+    return broker_->Base(entidad_);
+}
 
 // -------------------------------------------------------------------- Broker
 
 Broker::Broker() : id_(++siguienteId) {}
 
-Broker::~Broker() { CloseAllDataConnection(); }
+Broker::~Broker() {
+    CloseAllDataConnection();
+}
 
 const QStringList& Broker::Entidades() {
-    static const QStringList e = {QStringLiteral("INTERNOS"),  QStringLiteral("SYSTABLAS"), QStringLiteral("PERSONAL"),
-                                  QStringLiteral("NCM"),       QStringLiteral("CATALOGOS"), QStringLiteral("USUARIO"),
+    static const QStringList e = {QStringLiteral("INTERNOS"),  QStringLiteral("SYSTABLAS"),
+                                  QStringLiteral("PERSONAL"),  QStringLiteral("NCM"),
+                                  QStringLiteral("CATALOGOS"), QStringLiteral("USUARIO"),
                                   QStringLiteral("EDCADASSA"), QStringLiteral("BOLDEP")};
     return e;
 }
 
 QString Broker::seleccionarPerfil(const QString& aplicacion) {
     QString ruta = qEnvironmentVariable("QUENDA_PERFIL");
-    if (ruta.isEmpty()) ruta = UserSettings::GetSetting(QStringLiteral("EntityStore"), aplicacion, QStringLiteral("Perfil"));
+    if (ruta.isEmpty())
+        ruta = UserSettings::GetSetting(QStringLiteral("EntityStore"), aplicacion, QStringLiteral("Perfil"));
     Perfil p;
     if (!ruta.isEmpty() && QFileInfo(ruta).isFile()) {
         auto leer = [&](const char* clave) {
@@ -150,8 +164,9 @@ QString Broker::seleccionarPerfil(const QString& aplicacion) {
         p.ruta = ruta;
         p.nombre = leer("NOMBRE");
         const QString motor = leer("MOTOR").toUpper();
-        p.motor = (motor.startsWith(QStringLiteral("POSTGRES")) || motor == QStringLiteral("SQL")) ? Motor::PostgreSQL
-                                                                                               : Motor::SQLite;
+        p.motor = (motor.startsWith(QStringLiteral("POSTGRES")) || motor == QStringLiteral("SQL"))
+                      ? Motor::PostgreSQL
+                      : Motor::SQLite;
         p.carpeta = leer("CARPETA");
         p.servidor = leer("SERVIDOR");
         p.puerto = leer("PUERTO").toInt();
@@ -166,14 +181,19 @@ QString Broker::seleccionarPerfil(const QString& aplicacion) {
 void Broker::UsarPerfil(const Perfil& perfil) {
     CloseAllDataConnection();
     perfil_ = perfil;
-    if (!perfil_.carpeta.isEmpty() && !perfil_.carpeta.endsWith(QLatin1Char('/'))) perfil_.carpeta += QLatin1Char('/');
+    if (!perfil_.carpeta.isEmpty() && !perfil_.carpeta.endsWith(QLatin1Char('/')))
+        perfil_.carpeta += QLatin1Char('/');
     cargado_ = false;
     esquemaListo_ = false;
 }
 
-void Broker::LoadParameters() { cargado_ = true; }
+void Broker::LoadParameters() {
+    cargado_ = true;
+}
 
-QString Broker::obtenerNombreDePerfilSeleccionado() const { return perfil_.nombre; }
+QString Broker::obtenerNombreDePerfilSeleccionado() const {
+    return perfil_.nombre;
+}
 
 QString Broker::ArchivoEntidad(const QString& entidad) const {
     static const std::map<QString, std::pair<QString, QString>> archivos = {
@@ -192,7 +212,8 @@ QString Broker::ArchivoEntidad(const QString& entidad) const {
     QString carpeta = perfil_.carpeta;
     if (carpeta.isEmpty()) {
         // The folders the configuration copied to the per-user store at the last start.
-        carpeta = UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"), it->second.first);
+        carpeta =
+            UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"), it->second.first);
         carpeta.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (carpeta.isEmpty() || carpeta == QStringLiteral("/") || !QFileInfo(carpeta).isAbsolute())
             carpeta = Sistema::CarpetaPrograma() + QStringLiteral("db/");
@@ -245,9 +266,11 @@ void Broker::prepararSQLite() {
             if (!db.open()) throw errorDe(db.lastError());
             const bool conTransaccion = db.transaction();
             try {
-                for (const QString& s : Schema::Sentencias(e, Motor::SQLite)) ejecutar(db, s, {});
+                for (const QString& s : Schema::Sentencias(e, Motor::SQLite))
+                    ejecutar(db, s, {});
                 if (nueva && datosDemo_)
-                    for (const QString& s : Schema::DatosDemo(e)) ejecutar(db, s, {});
+                    for (const QString& s : Schema::DatosDemo(e))
+                        ejecutar(db, s, {});
             } catch (...) {
                 if (conTransaccion) db.rollback();
                 db.close();
@@ -265,8 +288,9 @@ void Broker::prepararSQLite() {
 QSqlDatabase Broker::abrirSQLite(const QString& entidad) {
     prepararSQLite();
     const QString nombre = nombreConexion(entidad);
-    QSqlDatabase db = QSqlDatabase::contains(nombre) ? QSqlDatabase::database(nombre, false)
-                                                     : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+    QSqlDatabase db = QSqlDatabase::contains(nombre)
+                          ? QSqlDatabase::database(nombre, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
     db.setDatabaseName(ArchivoEntidad(entidad));
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) throw errorDe(db.lastError());
@@ -281,8 +305,9 @@ QSqlDatabase Broker::abrirSQLite(const QString& entidad) {
 
 QSqlDatabase Broker::abrirPostgres() {
     const QString nombre = nombreConexion(QStringLiteral("PG"));
-    QSqlDatabase db = QSqlDatabase::contains(nombre) ? QSqlDatabase::database(nombre, false)
-                                                     : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
+    QSqlDatabase db = QSqlDatabase::contains(nombre)
+                          ? QSqlDatabase::database(nombre, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
     db.setHostName(perfil_.servidor);
     db.setPort(perfil_.puerto);
     db.setDatabaseName(perfil_.baseDatos);
@@ -298,9 +323,11 @@ QSqlDatabase Broker::abrirPostgres() {
             const bool nueva = q.next() && q.value(0).toBool();
             q.finish();
             db.transaction();
-            for (const QString& s : Schema::Sentencias(QString(), Motor::PostgreSQL)) ejecutar(db, s, {});
+            for (const QString& s : Schema::Sentencias(QString(), Motor::PostgreSQL))
+                ejecutar(db, s, {});
             if (nueva && datosDemo_)
-                for (const QString& s : Schema::DatosDemo(QString())) ejecutar(db, s, {});
+                for (const QString& s : Schema::DatosDemo(QString()))
+                    ejecutar(db, s, {});
             db.commit();
         } catch (...) {
             db.rollback();
@@ -315,14 +342,17 @@ QSqlDatabase Broker::abrirPostgres() {
 
 void Broker::EjecutarScript(const QString& entidad, const QString& script) {
     QSqlDatabase db = Base(entidad);
-    for (const QString& s : Schema::Dividir(script)) ejecutar(db, s, {});
+    for (const QString& s : Schema::Dividir(script))
+        ejecutar(db, s, {});
 }
 
 QString Broker::getDateFormatbyEntity(const QString&, const QDateTime& fecha) const {
     return QLatin1Char('\'') + fecha.toString(kFormatoFecha) + QLatin1Char('\'');
 }
 
-QString Broker::getDecimalSeparatorbyEntity(const QString&) const { return QStringLiteral("."); }
+QString Broker::getDecimalSeparatorbyEntity(const QString&) const {
+    return QStringLiteral(".");
+}
 
 QString Broker::getNumberFormatbyEntity(const QString&, const QString&, int decimales) const {
     return QStringLiteral("round(cast(999.999 as numeric), %1)").arg(decimales);

@@ -18,7 +18,7 @@ struct Perfil {
     QString ruta;   // the profile file ("" when no profile is selected)
     QString nombre; // display name, shown before the main window's caption
     Motor motor = Motor::SQLite;
-    QString carpeta; // SQLite: folder of the entity files ("" = the configured folders)
+    QString carpeta;  // SQLite: folder of the entity files ("" = the configured folders)
     QString servidor; // PostgreSQL: host name or socket folder
     int puerto = 5432;
     QString baseDatos;

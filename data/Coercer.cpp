@@ -21,8 +21,10 @@ bool esNumerico(const QVariant& v) {
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Long:
-    case QMetaType::Short: return true;
-    default: return false;
+    case QMetaType::Short:
+        return true;
+    default:
+        return false;
     }
 }
 } // namespace
@@ -53,11 +55,15 @@ QString Coercer::EsNull(const QVariant& v) const {
         if (d.time() == QTime(0, 0)) return d.toString(QStringLiteral("dd/MM/yyyy"));
         return d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     }
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case QMetaType::Double:
-    case QMetaType::Float: return numeroComoTexto(v.toDouble());
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
-    default: return v.toString();
+    case QMetaType::Float:
+        return numeroComoTexto(v.toDouble());
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
+    default:
+        return v.toString();
     }
 }
 

@@ -34,7 +34,8 @@ QVariant Recordset::Fields(const QString& nombre) const {
     if (i < 0)
         throw AppError(AppError::ItemNoEncontrado,
                        QStringLiteral("Item cannot be found in the collection corresponding to the requested "
-                                      "name or ordinal. (") + nombre + QLatin1Char(')'),
+                                      "name or ordinal. (") +
+                           nombre + QLatin1Char(')'),
                        QStringLiteral("EntityStore.Recordset"));
     return Fields(i);
 }
@@ -56,7 +57,8 @@ void Recordset::SetField(const QString& nombre, const QVariant& valor) {
     filas_[actual_][i] = valor;
 }
 
-QString Recordset::GetString(const QString& separadorColumna, const QString& separadorFila, const QString& nulo) {
+QString Recordset::GetString(const QString& separadorColumna, const QString& separadorFila,
+                             const QString& nulo) {
     QString r;
     for (; !Eof(); MoveNext()) {
         if (actual_ < 0) continue;

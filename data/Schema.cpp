@@ -66,10 +66,13 @@ QString AdaptarTipos(QString sentencia, EntityStore::Motor motor) {
 
 QStringList Sentencias(const QString& entidad, EntityStore::Motor motor) {
     QStringList r;
-    for (const QString& s : de(QStringLiteral(":/schema"), entidad)) r << AdaptarTipos(s, motor);
+    for (const QString& s : de(QStringLiteral(":/schema"), entidad))
+        r << AdaptarTipos(s, motor);
     return r;
 }
 
-QStringList DatosDemo(const QString& entidad) { return de(QStringLiteral(":/demo"), entidad); }
+QStringList DatosDemo(const QString& entidad) {
+    return de(QStringLiteral(":/demo"), entidad);
+}
 
 } // namespace Schema

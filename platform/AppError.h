@@ -16,7 +16,7 @@ public:
     const char* what() const noexcept override { return what_.c_str(); }
 
     // Error numbers the program relies on.
-    static constexpr long TablaInexistente = -2147217865;   // table or view not found
+    static constexpr long TablaInexistente = -2147217865;    // table or view not found
     static constexpr long ViolacionIntegridad = -2147217873; // unique key or constraint
     static constexpr long ErrorSintaxis = -2147217900;       // statement the engine refused
     static constexpr long ErrorProveedor = -2147467259;      // any other database failure

@@ -4,7 +4,9 @@
 #include <QVariant>
 
 namespace ControlTag {
-QString Tag(const QObject* control) { return control ? control->property("Tag").toString() : QString(); }
+QString Tag(const QObject* control) {
+    return control ? control->property("Tag").toString() : QString();
+}
 void SetTag(QObject* control, const QString& valor) {
     if (control) control->setProperty("Tag", valor);
 }

@@ -15,8 +15,7 @@ QString Seccion(const AppError& e, const QString& etiqueta, int linea) {
            QString::number(linea) + QStringLiteral(" ]::") + e.Source;
 }
 
-QString Procedimiento(const AppError& e, const QString& procedimiento, const QString& donde,
-                      bool esModulo) {
+QString Procedimiento(const AppError& e, const QString& procedimiento, const QString& donde, bool esModulo) {
     return QStringLiteral("Error ") + QString::number(e.Number) + QStringLiteral(" (") + e.Description +
            QStringLiteral(") in procedure ") + procedimiento +
            (esModulo ? QStringLiteral(" of Módulo ") : QStringLiteral(" of Formulario ")) + donde;

@@ -41,12 +41,15 @@ QString nombreClave(const QString& linea) {
 
 QString valor(const QString& linea) {
     QString v = linea.mid(linea.indexOf(QLatin1Char('=')) + 1).trimmed();
-    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) &&
+        v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     return v;
 }
 
-bool mismo(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool mismo(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
@@ -61,7 +64,8 @@ QString LeerCadena(const QString& seccion, const QString& clave, const QString& 
             enSeccion = mismo(s, seccion.trimmed());
             continue;
         }
-        if (enSeccion && !l.trimmed().startsWith(QLatin1Char(';')) && mismo(nombreClave(l), clave.trimmed())) {
+        if (enSeccion && !l.trimmed().startsWith(QLatin1Char(';')) &&
+            mismo(nombreClave(l), clave.trimmed())) {
             r = valor(l);
             break;
         }
@@ -70,7 +74,8 @@ QString LeerCadena(const QString& seccion, const QString& clave, const QString& 
     return r;
 }
 
-bool EscribirCadena(const QString& seccion, const QString& clave, const QString& valorNuevo, const QString& archivo) {
+bool EscribirCadena(const QString& seccion, const QString& clave, const QString& valorNuevo,
+                    const QString& archivo) {
     bool existe = false;
     QStringList lineas = leerLineas(archivo, &existe);
     const QString nueva = clave + QLatin1Char('=') + valorNuevo;
@@ -87,7 +92,8 @@ bool EscribirCadena(const QString& seccion, const QString& clave, const QString&
         }
         if (inicio < 0) continue;
         if (!lineas[i].trimmed().isEmpty()) ultima = i;
-        if (!lineas[i].trimmed().startsWith(QLatin1Char(';')) && mismo(nombreClave(lineas[i]), clave.trimmed())) {
+        if (!lineas[i].trimmed().startsWith(QLatin1Char(';')) &&
+            mismo(nombreClave(lineas[i]), clave.trimmed())) {
             lineas[i] = nueva;
             escrita = true;
         }

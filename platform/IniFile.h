@@ -16,6 +16,7 @@ QString LeerCadena(const QString& seccion, const QString& clave, const QString& 
 // Writes the key with the given value. The file and the section are created
 // when missing; a key already present (in any case) is replaced in place; every
 // other line is kept. Returns false when the file could not be written.
-bool EscribirCadena(const QString& seccion, const QString& clave, const QString& valor, const QString& archivo);
+bool EscribirCadena(const QString& seccion, const QString& clave, const QString& valor,
+                    const QString& archivo);
 
 } // namespace IniFile

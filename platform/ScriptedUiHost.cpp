@@ -4,14 +4,17 @@
 
 namespace UiHost {
 
-ScriptedHost::ScriptedHost() { Instalar(this); }
+ScriptedHost::ScriptedHost() {
+    Instalar(this);
+}
 ScriptedHost::~ScriptedHost() {
     if (&host() == this) Instalar(nullptr);
 }
 
 QStringList ScriptedHost::textos() const {
     QStringList t;
-    for (const auto& m : mensajes) t << m.texto;
+    for (const auto& m : mensajes)
+        t << m.texto;
     return t;
 }
 
@@ -37,9 +40,17 @@ int ScriptedHost::MsgBox(const QString& texto, int estilo, const QString& titulo
             r = vbYes;
             ++sinRespuesta;
             break;
-        case vbAbortRetryIgnore: r = vbAbort; ++sinRespuesta; break;
-        case vbRetryCancel: r = vbRetry; ++sinRespuesta; break;
-        default: r = vbOK; break;
+        case vbAbortRetryIgnore:
+            r = vbAbort;
+            ++sinRespuesta;
+            break;
+        case vbRetryCancel:
+            r = vbRetry;
+            ++sinRespuesta;
+            break;
+        default:
+            r = vbOK;
+            break;
         }
     }
     mensajes.push_back({texto, estilo, titulo, r});

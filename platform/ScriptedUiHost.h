@@ -21,23 +21,23 @@ struct MensajeMostrado {
 
 class ScriptedHost : public Host {
 public:
-    ScriptedHost();  // installs itself
+    ScriptedHost();           // installs itself
     ~ScriptedHost() override; // goes back to the Qt host
 
     // Queues.
     std::deque<int> respuestas;                        // message box answers
-    std::deque<std::function<void(QDialog&)>> modales;  // runs while the modal window is shown
+    std::deque<std::function<void(QDialog&)>> modales; // runs while the modal window is shown
     std::deque<std::optional<QString>> entradas;       // input box answers (nullopt = Cancel)
     std::deque<QString> carpetas;                      // folder chooser answers
     std::deque<QString> archivos;                      // save chooser answers
 
     // Records.
     std::vector<MensajeMostrado> mensajes;
-    QStringList modalesMostrados; // object names of the modal windows shown
-    QStringList entradasPedidas;  // prompts of the input boxes
+    QStringList modalesMostrados;   // object names of the modal windows shown
+    QStringList entradasPedidas;    // prompts of the input boxes
     std::vector<int> largosEntrada; // their maximum lengths
-    std::vector<int> punteros;    // every pointer set
-    int sinRespuesta = 0;         // messages or windows met with an empty queue
+    std::vector<int> punteros;      // every pointer set
+    int sinRespuesta = 0;           // messages or windows met with an empty queue
     int puntero = vbDefault;
 
     QStringList textos() const;

@@ -27,7 +27,11 @@ LanzadorEscritorio escritorio;
 Lanzador* instalado = nullptr;
 } // namespace
 
-Lanzador& lanzador() { return instalado ? *instalado : escritorio; }
-void Instalar(Lanzador* l) { instalado = l; }
+Lanzador& lanzador() {
+    return instalado ? *instalado : escritorio;
+}
+void Instalar(Lanzador* l) {
+    instalado = l;
+}
 
 } // namespace Shell

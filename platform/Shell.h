@@ -23,8 +23,12 @@ public:
 Lanzador& lanzador();
 void Instalar(Lanzador* l); // nullptr: back to the desktop's launcher
 
-inline bool AbrirDocumento(const QString& ruta) { return lanzador().AbrirDocumento(ruta); }
-inline bool AbrirUrl(const QUrl& url) { return lanzador().AbrirUrl(url); }
+inline bool AbrirDocumento(const QString& ruta) {
+    return lanzador().AbrirDocumento(ruta);
+}
+inline bool AbrirUrl(const QUrl& url) {
+    return lanzador().AbrirUrl(url);
+}
 inline bool IniciarPrograma(const QString& programa, const QStringList& argumentos = {}) {
     return lanzador().IniciarPrograma(programa, argumentos);
 }

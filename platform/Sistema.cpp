@@ -15,16 +15,24 @@ QString conBarra(QString c) {
 }
 } // namespace
 
-QString NombreEquipo() { return nombreFijado ? *nombreFijado : QSysInfo::machineHostName(); }
+QString NombreEquipo() {
+    return nombreFijado ? *nombreFijado : QSysInfo::machineHostName();
+}
 
 QString CarpetaPrograma() {
     if (carpetaFijada) return conBarra(*carpetaFijada);
     return conBarra(QCoreApplication::applicationDirPath());
 }
 
-QString SeparadorDecimal() { return QLocale().decimalPoint(); }
+QString SeparadorDecimal() {
+    return QLocale().decimalPoint();
+}
 
-void FijarNombreEquipo(std::optional<QString> nombre) { nombreFijado = std::move(nombre); }
-void FijarCarpetaPrograma(std::optional<QString> carpeta) { carpetaFijada = std::move(carpeta); }
+void FijarNombreEquipo(std::optional<QString> nombre) {
+    nombreFijado = std::move(nombre);
+}
+void FijarCarpetaPrograma(std::optional<QString> carpeta) {
+    carpetaFijada = std::move(carpeta);
+}
 
 } // namespace Sistema

@@ -16,16 +16,28 @@ QtHost& hostQt() {
     return h;
 }
 Host* instalado = nullptr;
-QString titulo(const QString& t) { return t.isEmpty() ? TituloAplicacion() : t; }
+QString titulo(const QString& t) {
+    return t.isEmpty() ? TituloAplicacion() : t;
+}
 } // namespace
 
-QString TituloAplicacion() { return QStringLiteral("QUENDA"); }
+QString TituloAplicacion() {
+    return QStringLiteral("QUENDA");
+}
 
-Host& host() { return instalado ? *instalado : static_cast<Host&>(hostQt()); }
-void Instalar(Host* nuevo) { instalado = nuevo; }
+Host& host() {
+    return instalado ? *instalado : static_cast<Host&>(hostQt());
+}
+void Instalar(Host* nuevo) {
+    instalado = nuevo;
+}
 
-int MsgBox(const QString& texto, int estilo, const QString& t) { return host().MsgBox(texto, estilo, titulo(t)); }
-int MostrarModal(QDialog& ventana) { return host().MostrarModal(ventana); }
+int MsgBox(const QString& texto, int estilo, const QString& t) {
+    return host().MsgBox(texto, estilo, titulo(t));
+}
+int MostrarModal(QDialog& ventana) {
+    return host().MostrarModal(ventana);
+}
 std::optional<QString> InputBox(const QString& mensaje, const QString& t, const QString& valorInicial,
                                 int largoMaximo) {
     return host().InputBox(mensaje, titulo(t), valorInicial, largoMaximo);
@@ -36,18 +48,30 @@ QString ElegirCarpeta(const QString& t, const QString& carpetaInicial) {
 QString ElegirArchivoGuardar(const QString& t, const QString& archivoInicial, const QString& filtro) {
     return host().ElegirArchivoGuardar(t, archivoInicial, filtro);
 }
-void MousePointer(int puntero) { host().MousePointer(puntero); }
+void MousePointer(int puntero) {
+    host().MousePointer(puntero);
+}
 
 int QtHost::MsgBox(const QString& texto, int estilo, const QString& t) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(t);
     box.setText(texto);
     switch (Icono(estilo)) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    case vbCritical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case vbQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case vbExclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case vbInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
     struct Boton {
         QMessageBox::StandardButton qt;
@@ -55,19 +79,29 @@ int QtHost::MsgBox(const QString& texto, int estilo, const QString& t) {
     };
     std::vector<Boton> botones;
     switch (Botones(estilo)) {
-    case vbOKCancel: botones = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbOKCancel:
+        botones = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+        break;
     case vbAbortRetryIgnore:
-        botones = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+        botones = {
+            {QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
         break;
     case vbYesNoCancel:
         botones = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
         break;
-    case vbYesNo: botones = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-    case vbRetryCancel: botones = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
-    default: botones = {{QMessageBox::Ok, vbOK}}; break;
+    case vbYesNo:
+        botones = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+        break;
+    case vbRetryCancel:
+        botones = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    default:
+        botones = {{QMessageBox::Ok, vbOK}};
+        break;
     }
     QMessageBox::StandardButtons todos;
-    for (const auto& b : botones) todos |= b.qt;
+    for (const auto& b : botones)
+        todos |= b.qt;
     box.setStandardButtons(todos);
     const size_t porDefecto = (estilo & vbDefaultButton2) && botones.size() > 1 ? 1 : 0;
     box.setDefaultButton(botones[porDefecto].qt);
@@ -84,7 +118,9 @@ int QtHost::MsgBox(const QString& texto, int estilo, const QString& t) {
     return botones.front().respuesta;
 }
 
-int QtHost::MostrarModal(QDialog& ventana) { return ventana.exec(); }
+int QtHost::MostrarModal(QDialog& ventana) {
+    return ventana.exec();
+}
 
 std::optional<QString> QtHost::InputBox(const QString& mensaje, const QString& t, const QString& valorInicial,
                                         int largoMaximo) {
@@ -115,7 +151,8 @@ void QtHost::MousePointer(int puntero) {
         else
             QApplication::setOverrideCursor(Qt::WaitCursor);
     } else {
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
     }
     puntero_ = puntero;
 }

@@ -32,8 +32,12 @@ enum Respuesta : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnor
 // Mouse pointers.
 enum Puntero : int { vbDefault = 0, vbArrow = 1, vbHourglass = 11 };
 
-inline int Botones(int estilo) { return estilo & 0x0F; }
-inline int Icono(int estilo) { return estilo & 0xF0; }
+inline int Botones(int estilo) {
+    return estilo & 0x0F;
+}
+inline int Icono(int estilo) {
+    return estilo & 0xF0;
+}
 
 // The application's title, the default caption of every message box.
 QString TituloAplicacion();

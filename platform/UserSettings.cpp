@@ -41,7 +41,8 @@ QSettings& almacen(const QString& aplicacion) {
     auto it = abiertos.find(clave);
     if (it == abiertos.end()) {
         QDir().mkpath(Carpeta());
-        const QString archivo = Carpeta() + QStringLiteral("/") + codificar(aplicacion) + QStringLiteral(".ini");
+        const QString archivo =
+            Carpeta() + QStringLiteral("/") + codificar(aplicacion) + QStringLiteral(".ini");
         it = abiertos.emplace(clave, std::make_unique<QSettings>(archivo, QSettings::IniFormat)).first;
     }
     return *it->second;
@@ -55,18 +56,22 @@ QString buscar(const QStringList& existentes, const QString& nombre) {
     return cod;
 }
 
-QString grupo(QSettings& s, const QString& seccion) { return buscar(s.childGroups(), seccion); }
+QString grupo(QSettings& s, const QString& seccion) {
+    return buscar(s.childGroups(), seccion);
+}
 
 } // namespace
 
 QString Carpeta() {
     if (carpeta.isEmpty())
-        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/QUENDA");
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+               QStringLiteral("/QUENDA");
     return carpeta;
 }
 
 void UsarCarpeta(const QString& nueva) {
-    for (auto& [_, s] : abiertos) s->sync();
+    for (auto& [_, s] : abiertos)
+        s->sync();
     abiertos.clear();
     carpeta = nueva;
 }
@@ -81,7 +86,8 @@ QString GetSetting(const QString& aplicacion, const QString& seccion, const QStr
     return v.isValid() ? v.toString() : porDefecto;
 }
 
-bool SaveSetting(const QString& aplicacion, const QString& seccion, const QString& clave, const QString& valor) {
+bool SaveSetting(const QString& aplicacion, const QString& seccion, const QString& clave,
+                 const QString& valor) {
     QSettings& s = almacen(aplicacion);
     s.beginGroup(grupo(s, seccion));
     s.setValue(buscar(s.childKeys(), clave), valor);
@@ -107,7 +113,8 @@ QStringList Claves(const QString& aplicacion, const QString& seccion) {
     QSettings& s = almacen(aplicacion);
     s.beginGroup(grupo(s, seccion));
     QStringList r;
-    for (const QString& k : s.childKeys()) r << decodificar(k);
+    for (const QString& k : s.childKeys())
+        r << decodificar(k);
     s.endGroup();
     return r;
 }

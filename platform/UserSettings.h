@@ -11,7 +11,8 @@ namespace UserSettings {
 QString GetSetting(const QString& aplicacion, const QString& seccion, const QString& clave,
                    const QString& porDefecto = QString());
 // Returns false when the store could not be written.
-bool SaveSetting(const QString& aplicacion, const QString& seccion, const QString& clave, const QString& valor);
+bool SaveSetting(const QString& aplicacion, const QString& seccion, const QString& clave,
+                 const QString& valor);
 // Deletes one key; an empty key deletes the whole section.
 void DeleteSetting(const QString& aplicacion, const QString& seccion, const QString& clave = QString());
 // The keys of a section, with the case they were first written in.

@@ -48,7 +48,8 @@ std::pair<QString, QString> digitos(double valor, int decimales) {
         }
     }
     QString entero = ds.left(punto);
-    while (entero.size() > 1 && entero.startsWith(QLatin1Char('0'))) entero.remove(0, 1);
+    while (entero.size() > 1 && entero.startsWith(QLatin1Char('0')))
+        entero.remove(0, 1);
     return {entero, ds.mid(punto)};
 }
 
@@ -65,20 +66,24 @@ QString Formato(double valor, const QString& formato) {
     const QString parteEntera = punto < 0 ? formato : formato.left(punto);
     const QString parteDecimal = punto < 0 ? QString() : formato.mid(punto + 1);
     const int minimoEnteros = static_cast<int>(parteEntera.count(QLatin1Char('0')));
-    const int decimales = static_cast<int>(parteDecimal.count(QLatin1Char('0')) + parteDecimal.count(QLatin1Char('#')));
+    const int decimales =
+        static_cast<int>(parteDecimal.count(QLatin1Char('0')) + parteDecimal.count(QLatin1Char('#')));
     const bool agrupar = parteEntera.contains(QLatin1Char(','));
 
     auto [entero, dec] = digitos(valor, decimales);
     if (entero == QStringLiteral("0") && minimoEnteros == 0) entero.clear();
-    if (entero.size() < minimoEnteros) entero = QString(minimoEnteros - entero.size(), QLatin1Char('0')) + entero;
+    if (entero.size() < minimoEnteros)
+        entero = QString(minimoEnteros - entero.size(), QLatin1Char('0')) + entero;
     const QLocale l;
     if (agrupar) {
         const QString g = l.groupSeparator();
-        for (int i = static_cast<int>(entero.size()) - 3; i > 0; i -= 3) entero.insert(i, g);
+        for (int i = static_cast<int>(entero.size()) - 3; i > 0; i -= 3)
+            entero.insert(i, g);
     }
     // Optional decimals ('#') drop their trailing zeros.
     const int obligatorios = static_cast<int>(parteDecimal.count(QLatin1Char('0')));
-    while (dec.size() > obligatorios && dec.endsWith(QLatin1Char('0'))) dec.chop(1);
+    while (dec.size() > obligatorios && dec.endsWith(QLatin1Char('0')))
+        dec.chop(1);
     static const QRegularExpression kNoCero(QStringLiteral("[1-9]"));
     const bool cero = !(entero + dec).contains(kNoCero);
     QString r = entero;

@@ -12,7 +12,9 @@ namespace VbFormat {
 
 QString Formato(double valor, const QString& formato);
 QString Formato(const QDateTime& valor, const QString& formato);
-inline QString Formato(const QDate& valor, const QString& formato) { return Formato(valor.startOfDay(), formato); }
+inline QString Formato(const QDate& valor, const QString& formato) {
+    return Formato(valor.startOfDay(), formato);
+}
 
 // Rounds half away from zero on the number's decimal value (15 significant digits).
 double Redondear(double valor, int decimales);

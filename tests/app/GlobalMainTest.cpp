@@ -4,8 +4,8 @@
 #include "app/Global.h"
 #include "app/MenuP.h"
 #include "components/clVerificadorSufijos.h"
-#include "platform/Programa.h"
 #include "platform/IniFile.h"
+#include "platform/Programa.h"
 #include "platform/ScriptedUiHost.h"
 #include "platform/Shell.h"
 #include "platform/Sistema.h"
@@ -68,8 +68,10 @@ TEST_P(GlobalMainTest, ArranqueConPerfil) {
     // The profile's own configuration file, beside it with "ini" turned into "cfg".
     QString configuracion = archivo;
     configuracion.replace(QStringLiteral("ini"), QStringLiteral("cfg"));
-    IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARIN"), QStringLiteral("21"), configuracion);
-    IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARNI"), QStringLiteral("10.5"), configuracion);
+    IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARIN"), QStringLiteral("21"),
+                            configuracion);
+    IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARNI"), QStringLiteral("10.5"),
+                            configuracion);
 
     ASSERT_TRUE(Global::Main());
     EXPECT_EQ(a.terminaciones, 0);

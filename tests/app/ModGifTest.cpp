@@ -20,7 +20,10 @@ TEST_P(ModGifMarcaTest, MarcaDeRearmado) {
     Global::FijarInternoActual(QStringLiteral("a1"));
     ModGif::ProcItemEstablecer(true);
     EXPECT_TRUE(ModGif::ProcItemEstablecido());
-    EXPECT_EQ(base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select factura8 from caratula where interno = 'B2'")).toString(),
+    EXPECT_EQ(base()
+                  .valor(QStringLiteral("INTERNOS"),
+                         QStringLiteral("select factura8 from caratula where interno = 'B2'"))
+                  .toString(),
               QStringLiteral("N"));
     ModGif::ProcItemEstablecer(false);
     EXPECT_FALSE(ModGif::ProcItemEstablecido());
@@ -30,7 +33,8 @@ TEST_P(ModGifMarcaTest, MarcaDeRearmado) {
     Global::FijarInternoActual(QStringLiteral("NO-HAY"));
     EXPECT_FALSE(ModGif::ProcItemEstablecido());
     ASSERT_EQ(host.mensajes.size(), 1u);
-    EXPECT_TRUE(host.mensajes[0].texto.endsWith(QStringLiteral(" - seccion [Quenda.ModGif.ProcItemEstablecer]")));
+    EXPECT_TRUE(
+        host.mensajes[0].texto.endsWith(QStringLiteral(" - seccion [Quenda.ModGif.ProcItemEstablecer]")));
     EXPECT_EQ(host.mensajes[0].icono(), UiHost::vbCritical);
 }
 

@@ -62,16 +62,21 @@ TEST_P(BrokerTest, TablaInexistenteDaSuNumero) {
 TEST_P(BrokerTest, TextosSinDistinguirMayusculas) {
     base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("insert into caratula (interno) values (?)"),
                     {QStringLiteral("Imp-001/a")});
-    EXPECT_EQ(base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select count(*) from caratula where interno = ?"),
-                           {QStringLiteral("IMP-001/A")})
+    EXPECT_EQ(base()
+                  .valor(QStringLiteral("INTERNOS"),
+                         QStringLiteral("select count(*) from caratula where interno = ?"),
+                         {QStringLiteral("IMP-001/A")})
                   .toInt(),
               1);
-    EXPECT_EQ(base().valor(QStringLiteral("INTERNOS"),
-                           QStringLiteral("select count(*) from caratula where interno like ?"), {QStringLiteral("imp%")})
+    EXPECT_EQ(base()
+                  .valor(QStringLiteral("INTERNOS"),
+                         QStringLiteral("select count(*) from caratula where interno like ?"),
+                         {QStringLiteral("imp%")})
                   .toInt(),
               1);
     try {
-        base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("insert into caratula (interno) values (?)"),
+        base().ejecutar(QStringLiteral("INTERNOS"),
+                        QStringLiteral("insert into caratula (interno) values (?)"),
                         {QStringLiteral("IMP-001/A")});
         FAIL() << "duplicate accepted";
     } catch (const AppError& e) {
@@ -82,18 +87,23 @@ TEST_P(BrokerTest, TextosSinDistinguirMayusculas) {
 // Dates written with bound values come back as the same date and time, and compare as dates.
 TEST_P(BrokerTest, FechasIdaYVuelta) {
     const QDateTime alta(QDate(2026, 12, 31), QTime(15, 0, 0));
-    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("insert into caratula (interno, fechaalta) values (?, ?)"),
+    base().ejecutar(QStringLiteral("INTERNOS"),
+                    QStringLiteral("insert into caratula (interno, fechaalta) values (?, ?)"),
                     {QStringLiteral("F1"), alta});
-    const QVariant v = base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select fechaalta from caratula"));
+    const QVariant v =
+        base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select fechaalta from caratula"));
     EXPECT_EQ(v.toDateTime(), alta);
-    EXPECT_EQ(base().valor(QStringLiteral("INTERNOS"),
-                           QStringLiteral("select count(*) from caratula where fechaalta >= ? and fechaalta < ?"),
-                           {QDate(2026, 12, 31), QDate(2027, 1, 1)})
-                  .toInt(),
-              1);
-    EXPECT_EQ(base().valor(QStringLiteral("INTERNOS"),
-                           QStringLiteral("select count(*) from caratula where fechaalta < ") +
-                               broker().getDateFormatbyEntity(QStringLiteral("INTERNOS"), alta))
+    EXPECT_EQ(
+        base()
+            .valor(QStringLiteral("INTERNOS"),
+                   QStringLiteral("select count(*) from caratula where fechaalta >= ? and fechaalta < ?"),
+                   {QDate(2026, 12, 31), QDate(2027, 1, 1)})
+            .toInt(),
+        1);
+    EXPECT_EQ(base()
+                  .valor(QStringLiteral("INTERNOS"),
+                         QStringLiteral("select count(*) from caratula where fechaalta < ") +
+                             broker().getDateFormatbyEntity(QStringLiteral("INTERNOS"), alta))
                   .toInt(),
               0);
 }
@@ -103,9 +113,12 @@ TEST_P(BrokerTest, ValoresConComillasYPorcentajes) {
     const QStringList valores = {QStringLiteral("O'Brien \"100%\""), QStringLiteral("50%_off?"),
                                  QStringLiteral("a\\b;--"), QStringLiteral("')); drop table caratula; --")};
     for (const QString& v : valores)
-        base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("insert into caratula (interno) values (?)"), {v});
+        base().ejecutar(QStringLiteral("INTERNOS"),
+                        QStringLiteral("insert into caratula (interno) values (?)"), {v});
     for (const QString& v : valores)
-        EXPECT_EQ(base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select interno from caratula where interno = ?"), {v})
+        EXPECT_EQ(base()
+                      .valor(QStringLiteral("INTERNOS"),
+                             QStringLiteral("select interno from caratula where interno = ?"), {v})
                       .toString(),
                   v);
 }
@@ -127,30 +140,39 @@ TEST_P(BrokerTest, ConexionesSiguenDespuesDeCerrarTodas) {
 
 // Statements that join tables of two entities work on either entity's connection.
 TEST_P(BrokerTest, ConsultasEntreEntidades) {
-    base().ejecutar(QStringLiteral("PERSONAL"), QStringLiteral("insert into clientes (cuit, nombre) values (?, ?)"),
+    base().ejecutar(QStringLiteral("PERSONAL"),
+                    QStringLiteral("insert into clientes (cuit, nombre) values (?, ?)"),
                     {QStringLiteral("30712345678"), QStringLiteral("CLIENTE SA")});
-    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("insert into caratula (interno, cuitcliente) values (?, ?)"),
+    base().ejecutar(QStringLiteral("INTERNOS"),
+                    QStringLiteral("insert into caratula (interno, cuitcliente) values (?, ?)"),
                     {QStringLiteral("X1"), QStringLiteral("30712345678")});
-    EXPECT_EQ(base().valor(QStringLiteral("INTERNOS"),
-                           QStringLiteral("select c.nombre from caratula k left join clientes c on c.cuit = k.cuitcliente"))
-                  .toString(),
-              QStringLiteral("CLIENTE SA"));
+    EXPECT_EQ(
+        base()
+            .valor(QStringLiteral("INTERNOS"),
+                   QStringLiteral(
+                       "select c.nombre from caratula k left join clientes c on c.cuit = k.cuitcliente"))
+            .toString(),
+        QStringLiteral("CLIENTE SA"));
 }
 
 // The dialect tag, separators and number template each engine's callers rely on.
 TEST_P(BrokerTest, FormatosDelMotor) {
     const bool pg = GetParam() == EntityStore::Motor::PostgreSQL;
-    EXPECT_EQ(broker().getDataConnectionTAG(QStringLiteral("INTERNOS")), pg ? QStringLiteral("SQL") : QStringLiteral("ACCESS"));
+    EXPECT_EQ(broker().getDataConnectionTAG(QStringLiteral("INTERNOS")),
+              pg ? QStringLiteral("SQL") : QStringLiteral("ACCESS"));
     EXPECT_EQ(broker().getDecimalSeparatorbyEntity(QStringLiteral("INTERNOS")), QStringLiteral("."));
-    QString plantilla = broker().getNumberFormatbyEntity(QStringLiteral("INTERNOS"), QStringLiteral("999,999"), 2);
+    QString plantilla =
+        broker().getNumberFormatbyEntity(QStringLiteral("INTERNOS"), QStringLiteral("999,999"), 2);
     ASSERT_TRUE(plantilla.contains(QStringLiteral("999.999")));
     plantilla.replace(QStringLiteral("999.999"), QStringLiteral("12.3456"));
-    EXPECT_DOUBLE_EQ(base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select ") + plantilla).toDouble(), 12.35);
+    EXPECT_DOUBLE_EQ(
+        base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select ") + plantilla).toDouble(), 12.35);
 }
 
 // A database opened again keeps its rows: the schema is applied only where missing.
 TEST_P(BrokerTest, EsquemaIdempotente) {
-    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("insert into caratula (interno) values (?)"), {QStringLiteral("K")});
+    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("insert into caratula (interno) values (?)"),
+                    {QStringLiteral("K")});
     EntityStore::Broker otro;
     otro.UsarPerfil(broker().PerfilActual());
     auto cn = otro.getDataConnectionByEntity(QStringLiteral("INTERNOS"));
@@ -165,11 +187,13 @@ TEST_P(BrokerTest, EsquemaIdempotente) {
 
 // A transaction rolled back leaves every row as it was.
 TEST_P(BrokerTest, TransaccionDeshecha) {
-    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("insert into caratula (interno) values (?)"), {QStringLiteral("T")});
+    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("insert into caratula (interno) values (?)"),
+                    {QStringLiteral("T")});
     broker().BeginTrans(QStringLiteral("INTERNOS"));
     base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("delete from caratula"));
     broker().RollbackTrans(QStringLiteral("INTERNOS"));
-    EXPECT_EQ(base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select count(*) from caratula")).toInt(), 1);
+    EXPECT_EQ(
+        base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select count(*) from caratula")).toInt(), 1);
 }
 
 class BrokerDemoTest : public PruebaConBase {
@@ -180,8 +204,13 @@ QUENDA_EN_AMBOS_MOTORES(BrokerDemoTest);
 
 // A new database carries the demo reference data a new user needs.
 TEST_P(BrokerDemoTest, DatosDeDemostracion) {
-    EXPECT_GT(base().valor(QStringLiteral("SYSTABLAS"), QStringLiteral("select count(*) from pais")).toInt(), 0);
-    EXPECT_GT(base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select count(*) from divisas")).toInt(), 0);
-    EXPECT_GT(base().valor(QStringLiteral("PERSONAL"), QStringLiteral("select count(*) from clientes")).toInt(), 0);
-    EXPECT_TRUE(base().valor(QStringLiteral("NCM"), QStringLiteral("select max(fecha) from control_fecha")).isValid());
+    EXPECT_GT(base().valor(QStringLiteral("SYSTABLAS"), QStringLiteral("select count(*) from pais")).toInt(),
+              0);
+    EXPECT_GT(
+        base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select count(*) from divisas")).toInt(), 0);
+    EXPECT_GT(
+        base().valor(QStringLiteral("PERSONAL"), QStringLiteral("select count(*) from clientes")).toInt(), 0);
+    EXPECT_TRUE(base()
+                    .valor(QStringLiteral("NCM"), QStringLiteral("select max(fecha) from control_fecha"))
+                    .isValid());
 }

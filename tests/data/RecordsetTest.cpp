@@ -1,5 +1,5 @@
-#include "data/Coercer.h"
 #include "data/Recordset.h"
+#include "data/Coercer.h"
 #include "platform/AppError.h"
 
 #include <QDateTime>

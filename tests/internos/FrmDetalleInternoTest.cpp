@@ -6,6 +6,7 @@
 #include "platform/Sistema.h"
 #include "platform/UserSettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QApplication>
 #include <QTest>
 
 class FrmDetalleInternoTest : public HubDePrueba {
@@ -373,7 +373,8 @@ TEST_P(FrmDetalleInternoTest, VentanasPendientes) {
     EXPECT_TRUE(host.mensajes.empty());
     EXPECT_NE(QApplication::topLevelWidgets().size(), 0);
     bool consultas = false;
-    for (QWidget* w : QApplication::allWidgets()) consultas |= w->objectName() == QStringLiteral("FrmConsultas");
+    for (QWidget* w : QApplication::allWidgets())
+        consultas |= w->objectName() == QStringLiteral("FrmConsultas");
     EXPECT_TRUE(consultas);
 
     // A carátula that is not in the database is reported and shows nothing.

@@ -329,7 +329,8 @@ TEST_P(FrmInternoNewTest, TeclasDeLaGrilla) {
     Companion::Limpiar();
     frm->TbMenu_ButtonClick(2);
     EXPECT_EQ(Companion::Llamadas(),
-              (QStringList{"OperationCopier.Dialog.Numero_Interno=A-2", "OperationCopier.Dialog.GetEntityStore=asignado",
+              (QStringList{"OperationCopier.Dialog.Numero_Interno=A-2",
+                           "OperationCopier.Dialog.GetEntityStore=asignado",
                            "OperationCopier.Dialog.setConexionAInternos=INTERNOS",
                            "OperationCopier.Dialog.setConexionANcm=NCM",
                            "OperationCopier.Dialog.setFechaActualDeInternos='2024-03-05 10:00:00'",

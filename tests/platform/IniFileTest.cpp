@@ -22,8 +22,9 @@ QByteArray leerArchivo(const QString& ruta) {
 // Keys are found whatever their case, without surrounding blanks or one pair of quotes.
 TEST(IniFileTest, LecturaComoWindows) {
     QTemporaryDir dir;
-    const QString ruta = escribirArchivo(dir, "[General]\r\nVRYSBTDUP = S \r\nIVARIN=\"21\"\r\nNombre='a b'\r\n"
-                                              "vacio=\r\n[Otra]\r\nIVARIN=10.5\r\n");
+    const QString ruta =
+        escribirArchivo(dir, "[General]\r\nVRYSBTDUP = S \r\nIVARIN=\"21\"\r\nNombre='a b'\r\n"
+                             "vacio=\r\n[Otra]\r\nIVARIN=10.5\r\n");
     struct Caso {
         const char* seccion;
         const char* clave;
@@ -34,7 +35,8 @@ TEST(IniFileTest, LecturaComoWindows) {
         {"NOHAY", "IVARIN", "def"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(IniFile::LeerCadena(QString::fromLatin1(c.seccion), QString::fromLatin1(c.clave), QStringLiteral("def"), ruta),
+        EXPECT_EQ(IniFile::LeerCadena(QString::fromLatin1(c.seccion), QString::fromLatin1(c.clave),
+                                      QStringLiteral("def"), ruta),
                   QString::fromLatin1(c.esperado))
             << c.seccion << "/" << c.clave;
     EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), QStringLiteral("def"),
@@ -45,24 +47,33 @@ TEST(IniFileTest, LecturaComoWindows) {
 // A long value is cut to the buffer; Latin-1 text comes back with its accents.
 TEST(IniFileTest, LargoMaximoYAcentos) {
     QTemporaryDir dir;
-    const QString ruta = escribirArchivo(dir, "[G]\nLARGO=" + QByteArray(800, 'x') + "\nTEXTO=Configuraci\xf3n\n");
+    const QString ruta =
+        escribirArchivo(dir, "[G]\nLARGO=" + QByteArray(800, 'x') + "\nTEXTO=Configuraci\xf3n\n");
     EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("G"), QStringLiteral("LARGO"), {}, ruta).size(), 749);
-    EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("G"), QStringLiteral("TEXTO"), {}, ruta), QStringLiteral("Configuración"));
+    EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("G"), QStringLiteral("TEXTO"), {}, ruta),
+              QStringLiteral("Configuración"));
 }
 
 // Writing replaces a key in place, adds missing keys and sections and keeps every other line.
 TEST(IniFileTest, EscrituraConservaElResto) {
     QTemporaryDir dir;
-    const QString ruta = escribirArchivo(dir, "; comentario\r\n[BASESERVER]\r\ninterno=C:\\viejo\\\r\n\r\n[GENERAL]\r\nA=1\r\n");
-    ASSERT_TRUE(IniFile::EscribirCadena(QStringLiteral("baseserver"), QStringLiteral("INTERNO"), QStringLiteral("/datos/"), ruta));
-    ASSERT_TRUE(IniFile::EscribirCadena(QStringLiteral("BASESERVER"), QStringLiteral("NCM"), QStringLiteral("/ncm/"), ruta));
-    ASSERT_TRUE(IniFile::EscribirCadena(QStringLiteral("SMTP"), QStringLiteral("SERVER"), QStringLiteral("mail:25"), ruta));
-    EXPECT_EQ(leerArchivo(ruta), QByteArray("; comentario\r\n[BASESERVER]\r\nINTERNO=/datos/\r\nNCM=/ncm/\r\n\r\n"
-                                            "[GENERAL]\r\nA=1\r\n\r\n[SMTP]\r\nSERVER=mail:25\r\n"));
+    const QString ruta = escribirArchivo(
+        dir, "; comentario\r\n[BASESERVER]\r\ninterno=C:\\viejo\\\r\n\r\n[GENERAL]\r\nA=1\r\n");
+    ASSERT_TRUE(IniFile::EscribirCadena(QStringLiteral("baseserver"), QStringLiteral("INTERNO"),
+                                        QStringLiteral("/datos/"), ruta));
+    ASSERT_TRUE(IniFile::EscribirCadena(QStringLiteral("BASESERVER"), QStringLiteral("NCM"),
+                                        QStringLiteral("/ncm/"), ruta));
+    ASSERT_TRUE(IniFile::EscribirCadena(QStringLiteral("SMTP"), QStringLiteral("SERVER"),
+                                        QStringLiteral("mail:25"), ruta));
+    EXPECT_EQ(leerArchivo(ruta),
+              QByteArray("; comentario\r\n[BASESERVER]\r\nINTERNO=/datos/\r\nNCM=/ncm/\r\n\r\n"
+                         "[GENERAL]\r\nA=1\r\n\r\n[SMTP]\r\nSERVER=mail:25\r\n"));
 
     const QString nuevo = dir.filePath(QStringLiteral("nuevo.ini"));
-    ASSERT_TRUE(IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), QStringLiteral("1"), nuevo));
-    EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("general"), QStringLiteral("x"), {}, nuevo), QStringLiteral("1"));
+    ASSERT_TRUE(
+        IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), QStringLiteral("1"), nuevo));
+    EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("general"), QStringLiteral("x"), {}, nuevo),
+              QStringLiteral("1"));
     EXPECT_FALSE(IniFile::EscribirCadena(QStringLiteral("G"), QStringLiteral("X"), QStringLiteral("1"),
                                          dir.filePath(QStringLiteral("no/existe/archivo.ini"))));
 }

@@ -27,7 +27,8 @@ protected:
         int key = VbKeys::KeyCode(static_cast<QKeyEvent*>(e));
         teclas << key;
         if (key == VbKeys::vbKeyEscape &&
-            UiHost::MsgBox(QStringLiteral("Desea salir?"), UiHost::vbYesNo + UiHost::vbQuestion) == UiHost::vbYes)
+            UiHost::MsgBox(QStringLiteral("Desea salir?"), UiHost::vbYesNo + UiHost::vbQuestion) ==
+                UiHost::vbYes)
             accept();
         return key == VbKeys::vbKeyEscape;
     }
@@ -63,7 +64,8 @@ TEST(UiHostTest, ModalesConGuion) {
     EXPECT_EQ(UiHost::MostrarModal(w), QDialog::Accepted);
     EXPECT_EQ(UiHost::MostrarModal(w), QDialog::Rejected);
     EXPECT_EQ(host.sinRespuesta, 1);
-    EXPECT_EQ(host.modalesMostrados, (QStringList{QStringLiteral("VentanaPrueba"), QStringLiteral("VentanaPrueba")}));
+    EXPECT_EQ(host.modalesMostrados,
+              (QStringList{QStringLiteral("VentanaPrueba"), QStringLiteral("VentanaPrueba")}));
     host.entradas.push_back(QStringLiteral("12345"));
     EXPECT_EQ(UiHost::InputBox(QStringLiteral("Crear"), {}, {}, 3), QStringLiteral("123"));
     EXPECT_EQ(UiHost::InputBox(QStringLiteral("Crear")), std::nullopt);
@@ -74,12 +76,17 @@ TEST(UiHostTest, ModalesConGuion) {
 // The three shapes of the error reports.
 TEST(ErrorReportTest, Formas) {
     const AppError e(-2147217865, QStringLiteral("falta la tabla %1"), QStringLiteral("EntityStore"));
-    EXPECT_EQ(ErrorReport::Inicio(e, 20),
-              QStringLiteral("-2147217865 / falta la tabla %1\n\nseccion [QUENDA.Global.Main::EntityStore] 20"));
+    EXPECT_EQ(
+        ErrorReport::Inicio(e, 20),
+        QStringLiteral("-2147217865 / falta la tabla %1\n\nseccion [QUENDA.Global.Main::EntityStore] 20"));
     EXPECT_EQ(ErrorReport::Seccion(e, QStringLiteral("FrmCaratula.CmdGuardar"), 30),
-              QStringLiteral("falta la tabla %1\n\n-2147217865 - seccion[QUENDA.FrmCaratula.CmdGuardar Linea 30 ]::EntityStore"));
-    EXPECT_EQ(ErrorReport::Procedimiento(e, QStringLiteral("comprobarVersionYOfrecerActualizar"), QStringLiteral("FrmPrincipal")),
-              QStringLiteral("Error -2147217865 (falta la tabla %1) in procedure comprobarVersionYOfrecerActualizar of "
-                             "Formulario FrmPrincipal"));
-    EXPECT_TRUE(ErrorReport::Procedimiento(e, QStringLiteral("P"), QStringLiteral("Global"), true).endsWith(QStringLiteral(" of Módulo Global")));
+              QStringLiteral("falta la tabla %1\n\n-2147217865 - seccion[QUENDA.FrmCaratula.CmdGuardar Linea "
+                             "30 ]::EntityStore"));
+    EXPECT_EQ(ErrorReport::Procedimiento(e, QStringLiteral("comprobarVersionYOfrecerActualizar"),
+                                         QStringLiteral("FrmPrincipal")),
+              QStringLiteral(
+                  "Error -2147217865 (falta la tabla %1) in procedure comprobarVersionYOfrecerActualizar of "
+                  "Formulario FrmPrincipal"));
+    EXPECT_TRUE(ErrorReport::Procedimiento(e, QStringLiteral("P"), QStringLiteral("Global"), true)
+                    .endsWith(QStringLiteral(" of Módulo Global")));
 }

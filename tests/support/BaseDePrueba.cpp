@@ -17,17 +17,24 @@ namespace {
 
 std::atomic<int> contador{0};
 
-QString pgHost() { return qEnvironmentVariable("QUENDA_PG_HOST"); }
-int pgPuerto() { return qEnvironmentVariableIntValue("QUENDA_PG_PORT"); }
-QString pgUsuario() { return qEnvironmentVariable("QUENDA_PG_USER", QStringLiteral("postgres")); }
+QString pgHost() {
+    return qEnvironmentVariable("QUENDA_PG_HOST");
+}
+int pgPuerto() {
+    return qEnvironmentVariableIntValue("QUENDA_PG_PORT");
+}
+QString pgUsuario() {
+    return qEnvironmentVariable("QUENDA_PG_USER", QStringLiteral("postgres"));
+}
 
 // Runs one statement on the server's maintenance database.
 bool administrar(const QString& sql, QString* error) {
     const QString nombre = QStringLiteral("quenda-prueba-admin");
     bool ok = false;
     {
-        QSqlDatabase db = QSqlDatabase::contains(nombre) ? QSqlDatabase::database(nombre, false)
-                                                         : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
+        QSqlDatabase db = QSqlDatabase::contains(nombre)
+                              ? QSqlDatabase::database(nombre, false)
+                              : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
         db.setHostName(pgHost());
         if (pgPuerto() > 0) db.setPort(pgPuerto());
         db.setDatabaseName(QStringLiteral("postgres"));
@@ -83,18 +90,23 @@ BaseDePrueba::BaseDePrueba(EntityStore::Motor motor, bool datosDemo) : motor_(mo
 
 BaseDePrueba::~BaseDePrueba() {
     Global::Reiniciar();
-    if (!basePg_.isEmpty()) administrar(QStringLiteral("DROP DATABASE IF EXISTS ") + basePg_ + QStringLiteral(" WITH (FORCE)"), nullptr);
+    if (!basePg_.isEmpty())
+        administrar(QStringLiteral("DROP DATABASE IF EXISTS ") + basePg_ + QStringLiteral(" WITH (FORCE)"),
+                    nullptr);
     UserSettings::UsarCarpeta(QString());
     Sistema::FijarCarpetaPrograma(std::nullopt);
     Sistema::FijarNombreEquipo(std::nullopt);
 }
 
-EntityStore::Broker& BaseDePrueba::broker() { return *Global::gDAM; }
+EntityStore::Broker& BaseDePrueba::broker() {
+    return *Global::gDAM;
+}
 
 void BaseDePrueba::cargar(const QString& entidad, const QString& scriptOArchivo) {
     QString script = scriptOArchivo;
     QFile f(QStringLiteral(QUENDA_FIXTURES_DIR "/") + scriptOArchivo);
-    if (!scriptOArchivo.contains(QLatin1Char(' ')) && f.open(QIODevice::ReadOnly)) script = QString::fromUtf8(f.readAll());
+    if (!scriptOArchivo.contains(QLatin1Char(' ')) && f.open(QIODevice::ReadOnly))
+        script = QString::fromUtf8(f.readAll());
     broker().EjecutarScript(entidad, script);
 }
 
@@ -116,13 +128,14 @@ void PruebaConBase::SetUp() {
     base_ = std::make_unique<BaseDePrueba>(GetParam(), conDatosDemo());
     if (!base_->disponible()) {
         // The test command always starts a server; elsewhere the cases say why they did not run.
-        if (qEnvironmentVariableIsSet("QUENDA_PG_OBLIGATORIO"))
-            FAIL() << base_->motivo().toStdString();
+        if (qEnvironmentVariableIsSet("QUENDA_PG_OBLIGATORIO")) FAIL() << base_->motivo().toStdString();
         GTEST_SKIP() << base_->motivo().toStdString();
     }
 }
 
-void PruebaConBase::TearDown() { base_.reset(); }
+void PruebaConBase::TearDown() {
+    base_.reset();
+}
 
 std::string NombreMotor(const ::testing::TestParamInfo<EntityStore::Motor>& info) {
     return info.param == EntityStore::Motor::SQLite ? "SQLite" : "PostgreSQL";

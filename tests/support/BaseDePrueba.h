@@ -52,12 +52,14 @@ private:
 };
 
 namespace EntityStore {
-inline void PrintTo(Motor m, std::ostream* os) { *os << (m == Motor::SQLite ? "SQLite" : "PostgreSQL"); }
+inline void PrintTo(Motor m, std::ostream* os) {
+    *os << (m == Motor::SQLite ? "SQLite" : "PostgreSQL");
+}
 } // namespace EntityStore
 
 std::string NombreMotor(const ::testing::TestParamInfo<EntityStore::Motor>& info);
 
-#define QUENDA_EN_AMBOS_MOTORES(Suite)                                                                         \
-    INSTANTIATE_TEST_SUITE_P(Motores, Suite,                                                                   \
-                             ::testing::Values(EntityStore::Motor::SQLite, EntityStore::Motor::PostgreSQL),   \
+#define QUENDA_EN_AMBOS_MOTORES(Suite)                                                                       \
+    INSTANTIATE_TEST_SUITE_P(Motores, Suite,                                                                 \
+                             ::testing::Values(EntityStore::Motor::SQLite, EntityStore::Motor::PostgreSQL),  \
                              NombreMotor)
