@@ -45,6 +45,10 @@ void NoInstalado(const QString& componente) {
     UiHost::MsgBox(TextoNoInstalado(componente), UiHost::vbInformation);
 }
 
+QString NombreConexion(const EntityStore::ConnectionPtr& conexion) {
+    return conexion ? conexion->Entidad() : QStringLiteral("Nothing");
+}
+
 void FallarEn(const QString& llamada, const AppError& error) {
     fallos.insert_or_assign(llamada, error);
 }

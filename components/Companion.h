@@ -1,4 +1,5 @@
 #pragma once
+#include "data/Broker.h"
 #include "platform/AppError.h"
 
 #include <QString>
@@ -23,6 +24,9 @@ void RegistrarValor(const QString& componente, const QString& miembro, const QSt
 void NoInstalado(const QString& componente);
 // The message NoInstalado shows.
 QString TextoNoInstalado(const QString& componente);
+
+// How a recorded call names a connection it received: its entity, or "Nothing".
+QString NombreConexion(const EntityStore::ConnectionPtr& conexion);
 
 // Tests: the next call to "Component.Member" raises the error.
 void FallarEn(const QString& llamada, const AppError& error);

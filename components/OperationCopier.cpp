@@ -4,9 +4,6 @@ namespace OperationCopier {
 
 namespace {
 const QString kNombre = QStringLiteral("OperationCopier.Dialog");
-QString entidad(const EntityStore::ConnectionPtr& c) {
-    return c ? c->Entidad() : QStringLiteral("Nothing");
-}
 } // namespace
 
 void Dialog::GetEntityStore(EntityStore::Broker* broker) {
@@ -15,11 +12,12 @@ void Dialog::GetEntityStore(EntityStore::Broker* broker) {
 }
 
 void Dialog::setConexionAInternos(const EntityStore::ConnectionPtr& cnn) {
-    Companion::RegistrarValor(kNombre, QStringLiteral("setConexionAInternos"), entidad(cnn));
+    Companion::RegistrarValor(kNombre, QStringLiteral("setConexionAInternos"),
+                              Companion::NombreConexion(cnn));
 }
 
 void Dialog::setConexionANcm(const EntityStore::ConnectionPtr& cnn) {
-    Companion::RegistrarValor(kNombre, QStringLiteral("setConexionANcm"), entidad(cnn));
+    Companion::RegistrarValor(kNombre, QStringLiteral("setConexionANcm"), Companion::NombreConexion(cnn));
 }
 
 void Dialog::setFechaActualDeInternos(const QString& fecha) {
