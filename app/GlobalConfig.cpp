@@ -218,25 +218,19 @@ void LeerConfig() {
                 QStringLiteral("Desbordamiento: el valor \"") + listado +
                 QStringLiteral("\" de la clave \"LISTADO\" (sección GENERAL) no es un número entero válido"));
 
+        // The IVA rates must be numbers; a bad one is set aside and reported at the end.
+        const auto leerTasa = [&](const QString& clave, double& destino) {
+            if (const auto t = tasaIVA(leer(clave)))
+                destino = *t;
+            else
+                pospuesto(QStringLiteral("No coinciden los tipos: la clave \"") + clave +
+                          QStringLiteral("\" (sección GENERAL) del archivo de configuración ") + gArchivoINI +
+                          QStringLiteral(" no tiene una tasa de IVA válida"));
+        };
         paso = 120;
-        const QString ivarin = leer(QStringLiteral("IVARIN"));
-        if (const auto t = tasaIVA(ivarin))
-            gIVARIN = *t;
-        else
-            pospuesto(
-                QStringLiteral("No coinciden los tipos: la clave \"IVARIN\" (sección GENERAL) del archivo de "
-                               "configuración ") +
-                gArchivoINI + QStringLiteral(" no tiene una tasa de IVA válida"));
-
+        leerTasa(QStringLiteral("IVARIN"), gIVARIN);
         paso = 130;
-        const QString ivarni = leer(QStringLiteral("IVARNI"));
-        if (const auto t = tasaIVA(ivarni))
-            gIVARNI = *t;
-        else
-            pospuesto(
-                QStringLiteral("No coinciden los tipos: la clave \"IVARNI\" (sección GENERAL) del archivo de "
-                               "configuración ") +
-                gArchivoINI + QStringLiteral(" no tiene una tasa de IVA válida"));
+        leerTasa(QStringLiteral("IVARNI"), gIVARNI);
 
         paso = 140;
         gDeviceName = leer(QStringLiteral("DEVICENAME"));
