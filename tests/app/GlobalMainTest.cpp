@@ -243,3 +243,28 @@ TEST(GlobalMainNuevo, CarpetaConfiguradaQueNoExiste) {
     EXPECT_FALSE(QFileInfo::exists(ausente));
     EXPECT_FALSE(QFileInfo::exists(Sistema::CarpetaPrograma() + QStringLiteral("db")));
 }
+
+// A new install: the demo office's configuration file that the build puts beside the program starts
+// without any report, on databases made in the folder beside the program, with the Argentine IVA rates.
+TEST(GlobalMainNuevo, ConfiguracionDeDemostracionArrancaLimpio) {
+    BaseDePrueba base(EntityStore::Motor::SQLite);
+    Arranque a;
+    QFile plantilla(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"));
+    ASSERT_TRUE(plantilla.open(QIODevice::ReadOnly));
+    QByteArray texto = plantilla.readAll();
+    texto.replace("@CARPETA_PROGRAMA@", Sistema::CarpetaPrograma().toLatin1());
+    QFile ini(Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(texto);
+    ini.close();
+
+    ASSERT_TRUE(Global::Main());
+    EXPECT_TRUE(a.host.mensajes.empty()) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Global::gIVARIN, 21);
+    EXPECT_EQ(Global::gIVARNI, 10.5);
+    EXPECT_EQ(Global::gBaseInternos, Sistema::CarpetaPrograma() + QStringLiteral("db/internos.mdb"));
+    EXPECT_TRUE(QFile::exists(Sistema::CarpetaPrograma() + QStringLiteral("db/internos.db")));
+    EXPECT_TRUE(Global::gDAM->InformeDelEsquema().nueva);
+    ASSERT_TRUE(FrmPrincipal::Existente());
+    EXPECT_TRUE(FrmPrincipal::Existente()->isVisible());
+}
