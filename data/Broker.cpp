@@ -258,9 +258,10 @@ void Broker::comprobarCarpetas() const {
             origen = QStringLiteral("clave CARPETA del perfil ") + perfil_.ruta;
         } else {
             const QString usuario = ubicacion(e)->first;
-            const QString clave = usuario == QStringLiteral("SYSTABLAS") ? QStringLiteral("INTERNO") : usuario;
-            const QString seccion =
-                clave == QStringLiteral("USUARIO") ? QStringLiteral("BASELOCAL") : QStringLiteral("BASESERVER");
+            const QString clave =
+                usuario == QStringLiteral("SYSTABLAS") ? QStringLiteral("INTERNO") : usuario;
+            const QString seccion = clave == QStringLiteral("USUARIO") ? QStringLiteral("BASELOCAL")
+                                                                       : QStringLiteral("BASESERVER");
             origen = QStringLiteral("clave ") + clave + QStringLiteral(" de la sección ") + seccion +
                      QStringLiteral(" del archivo de configuración");
         }

@@ -3,10 +3,10 @@
 #include "platform/AppError.h"
 
 #include <QDateTime>
-#include <QSqlError>
-#include <QSqlDatabase>
 #include <QPointer>
+#include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -35,10 +35,10 @@ class Broker;
 
 // What the schema step did on the databases of a broker.
 struct InformeEsquema {
-    bool nueva = false;  // a database was initialised
-    int lecturas = 0;    // reads of a database's catalogue
-    int sentencias = 0;  // statements that changed a schema or inserted rows
-    QStringList avisos;  // columns and keys that existing rows refused, each naming its table
+    bool nueva = false; // a database was initialised
+    int lecturas = 0;   // reads of a database's catalogue
+    int sentencias = 0; // statements that changed a schema or inserted rows
+    QStringList avisos; // columns and keys that existing rows refused, each naming its table
 
     void sumar(const InformeEsquema& otro) {
         nueva = nueva || otro.nueva;

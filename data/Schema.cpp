@@ -47,7 +47,8 @@ QStringList de(const QString& carpeta, const QString& entidad) {
 // A name as the engines compare it: without its quotes, in lower case.
 QString clave(const QString& identificador) {
     QString t = identificador.trimmed();
-    if (t.size() >= 2 && t.front() == QLatin1Char('"') && t.back() == QLatin1Char('"')) t = t.mid(1, t.size() - 2);
+    if (t.size() >= 2 && t.front() == QLatin1Char('"') && t.back() == QLatin1Char('"'))
+        t = t.mid(1, t.size() - 2);
     return t.toLower();
 }
 
@@ -105,9 +106,9 @@ struct Columna {
 };
 
 struct Tabla {
-    QString nombre;   // as compared
-    QString escrito;  // as written in the statement
-    QString crear;    // its CREATE TABLE statement
+    QString nombre;  // as compared
+    QString escrito; // as written in the statement
+    QString crear;   // its CREATE TABLE statement
     std::vector<Columna> columnas;
 };
 

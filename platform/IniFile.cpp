@@ -82,7 +82,8 @@ QString LeerCadena(const QString& seccion, const QString& clave, const QString& 
 
 QString MotivoRechazo(const QString& valor) {
     for (const QChar c : valor) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) return QStringLiteral("tiene un salto de línea");
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return QStringLiteral("tiene un salto de línea");
         if (c.unicode() > 0xFF)
             return QStringLiteral("tiene el carácter \"") + QString(c) +
                    QStringLiteral("\", que el archivo de configuración no admite");

@@ -57,9 +57,11 @@ TEST(ArchivosINITest, ValorNoAdmitidoSeNombra) {
                                          QStringLiteral("AB"), ruta));
     for (const QString& valor : {QStringLiteral("CD\n[SMTP]"), QStringLiteral("Ω")}) {
         host.limpiar();
-        EXPECT_FALSE(ArchivosINI::EscribirINI(QStringLiteral("GENERAL"), QStringLiteral("Iniciales"), valor, ruta));
+        EXPECT_FALSE(
+            ArchivosINI::EscribirINI(QStringLiteral("GENERAL"), QStringLiteral("Iniciales"), valor, ruta));
         ASSERT_EQ(host.mensajes.size(), 1u);
-        EXPECT_TRUE(host.mensajes[0].texto.contains(QStringLiteral("INICIALES"))) << host.mensajes[0].texto.toStdString();
+        EXPECT_TRUE(host.mensajes[0].texto.contains(QStringLiteral("INICIALES")))
+            << host.mensajes[0].texto.toStdString();
         EXPECT_EQ(host.mensajes[0].icono(), UiHost::vbExclamation);
     }
     EXPECT_EQ(ArchivosINI::LeerINI(QStringLiteral("GENERAL"), QStringLiteral("INICIALES"), ruta),

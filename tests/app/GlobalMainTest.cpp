@@ -197,7 +197,8 @@ TEST_P(GlobalMainTest, TablasComprobadasNoSeRecrean) {
                         QStringLiteral("create table version (propiedad varchar(40), valor varchar(40))"));
         base().ejecutar(QStringLiteral("INTERNOS"),
                         QStringLiteral("insert into version (propiedad, valor) values ('version', '330')"));
-        base().ejecutar(QStringLiteral("NCM"), QStringLiteral("create table if not exists control_fecha (fecha timestamp)"));
+        base().ejecutar(QStringLiteral("NCM"),
+                        QStringLiteral("create table if not exists control_fecha (fecha timestamp)"));
         base().ejecutar(c.entidad, c.preparar);
         broker().CloseAllDataConnection();
 
@@ -210,7 +211,8 @@ TEST_P(GlobalMainTest, TablasComprobadasNoSeRecrean) {
         EXPECT_EQ(a.terminaciones, c.termina ? 1 : 0);
         if (c.termina) {
             ASSERT_EQ(a.host.mensajes.size(), 1u);
-            EXPECT_TRUE(a.host.mensajes[0].texto.contains(QStringLiteral("Seccion Global.VerificarDatos (60)::")));
+            EXPECT_TRUE(
+                a.host.mensajes[0].texto.contains(QStringLiteral("Seccion Global.VerificarDatos (60)::")));
             continue;
         }
         auto w = std::make_unique<FrmPrincipal>();
@@ -235,7 +237,8 @@ TEST(GlobalMainNuevo, CarpetaConfiguradaQueNoExiste) {
     ASSERT_EQ(a.host.mensajes.size(), 2u) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
     const QString& informe = a.host.mensajes[0].texto;
     EXPECT_TRUE(informe.contains(ausente)) << informe.toStdString();
-    EXPECT_TRUE(informe.contains(QStringLiteral("clave NCM de la sección BASESERVER"))) << informe.toStdString();
+    EXPECT_TRUE(informe.contains(QStringLiteral("clave NCM de la sección BASESERVER")))
+        << informe.toStdString();
     EXPECT_TRUE(informe.endsWith(QStringLiteral("] 205")));
     EXPECT_EQ(a.host.mensajes[0].icono(), UiHost::vbCritical);
     EXPECT_TRUE(a.host.mensajes[1].texto.contains(QStringLiteral("Seccion Global.VerificarDatos (60)::")));

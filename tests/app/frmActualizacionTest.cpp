@@ -211,7 +211,8 @@ TEST_F(frmActualizacionTest, SalirOlvidaLaDireccion) {
 
 // The reply is read up to 64 kB: a longer one is abandoned as a page that could not be read.
 TEST_F(frmActualizacionTest, RespuestaLargaNoSeLee) {
-    const QByteArray oferta = QByteArray::number(Version::Numero + 1) + "</>https://descargas.example.com/x.exe";
+    const QByteArray oferta =
+        QByteArray::number(Version::Numero + 1) + "</>https://descargas.example.com/x.exe";
     auto f = comprobar(oferta + QByteArray(60000, ' '));
     EXPECT_TRUE(f->cmdActualizar->isEnabled());
     EXPECT_TRUE(host.mensajes.empty());

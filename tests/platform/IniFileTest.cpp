@@ -58,7 +58,8 @@ TEST(IniFileTest, LargoMaximoYAcentos) {
               QStringLiteral("Configuración"));
 }
 
-// Writing replaces a key's value in place (the key keeps its spelling), adds missing keys and sections and keeps every other line.
+// Writing replaces a key's value in place (the key keeps its spelling), adds missing keys and sections and
+// keeps every other line.
 TEST(IniFileTest, EscrituraConservaElResto) {
     QTemporaryDir dir;
     const QString ruta = escribirArchivo(
@@ -119,7 +120,8 @@ TEST(IniFileTest, ValoresQueElArchivoNoAdmite) {
     for (const QString& valor : {QStringLiteral("AB\r\n[SMTP]\r\nSERVER=x"), QStringLiteral("línea\notra"),
                                  QStringLiteral("Łódź"), QStringLiteral("€"), QStringLiteral("😀")}) {
         EXPECT_FALSE(IniFile::MotivoRechazo(valor).isEmpty()) << valor.toStdString();
-        EXPECT_FALSE(IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("INICIALES"), valor, ruta));
+        EXPECT_FALSE(
+            IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("INICIALES"), valor, ruta));
     }
     EXPECT_EQ(leerArchivo(ruta), antes);
     EXPECT_TRUE(IniFile::MotivoRechazo(QStringLiteral("Configuración ñandú ÀÿØ")).isEmpty());
@@ -143,7 +145,8 @@ TEST(IniFileTest, EscritoresConcurrentesConservanTodasLasClaves) {
             int fallas = 0;
             for (int k = 0; k < kClaves; ++k)
                 if (!IniFile::EscribirCadena(p % 2 ? QStringLiteral("GENERAL") : QStringLiteral("OTRA"),
-                                             QStringLiteral("P%1K%2").arg(p).arg(k), QString::number(k), ruta))
+                                             QStringLiteral("P%1K%2").arg(p).arg(k), QString::number(k),
+                                             ruta))
                     ++fallas;
             _exit(fallas);
         }
@@ -159,9 +162,9 @@ TEST(IniFileTest, EscritoresConcurrentesConservanTodasLasClaves) {
     int conservadas = 0;
     for (int p = 0; p < kProcesos; ++p)
         for (int k = 0; k < kClaves; ++k)
-            conservadas += IniFile::LeerCadena(p % 2 ? QStringLiteral("GENERAL") : QStringLiteral("OTRA"),
-                                               QStringLiteral("P%1K%2").arg(p).arg(k), {}, ruta) ==
-                           QString::number(k);
+            conservadas +=
+                IniFile::LeerCadena(p % 2 ? QStringLiteral("GENERAL") : QStringLiteral("OTRA"),
+                                    QStringLiteral("P%1K%2").arg(p).arg(k), {}, ruta) == QString::number(k);
     EXPECT_EQ(conservadas, kProcesos * kClaves);
     EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARIN"), {}, ruta),
               QStringLiteral("21"));
