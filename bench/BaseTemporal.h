@@ -9,6 +9,7 @@
 #include "platform/UserSettings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@ public:
         perfil_.motor = motor;
         if (motor == EntityStore::Motor::SQLite) {
             perfil_.carpeta = dir_.path() + QStringLiteral("/db/");
+            QDir().mkpath(perfil_.carpeta);
             disponible_ = true;
             return;
         }

@@ -52,6 +52,29 @@ void MousePointer(int puntero) {
     host().MousePointer(puntero);
 }
 
+namespace {
+QString TextoBoton(int respuesta) {
+    switch (respuesta) {
+    case vbOK:
+        return QStringLiteral("Aceptar");
+    case vbCancel:
+        return QStringLiteral("Cancelar");
+    case vbAbort:
+        return QStringLiteral("Anular");
+    case vbRetry:
+        return QStringLiteral("Reintentar");
+    case vbIgnore:
+        return QStringLiteral("Omitir");
+    case vbYes:
+        return QStringLiteral("Sí");
+    case vbNo:
+        return QStringLiteral("No");
+    default:
+        return {};
+    }
+}
+} // namespace
+
 int QtHost::MsgBox(const QString& texto, int estilo, const QString& t) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(t);
@@ -103,6 +126,9 @@ int QtHost::MsgBox(const QString& texto, int estilo, const QString& t) {
     for (const auto& b : botones)
         todos |= b.qt;
     box.setStandardButtons(todos);
+    // The buttons read as on a Spanish desktop, whatever translation Qt has.
+    for (const auto& b : botones)
+        box.button(b.qt)->setText(TextoBoton(b.respuesta));
     const size_t porDefecto = (estilo & vbDefaultButton2) && botones.size() > 1 ? 1 : 0;
     box.setDefaultButton(botones[porDefecto].qt);
     // Puntero normal mientras se espera la respuesta.
