@@ -35,7 +35,7 @@ QString OrdenPosiciones() {
 QString OrdenSufijos() {
     // The level of the key, not the text of sim: a blank sorts before a digit in
     // every collation only at the first level, and the server's may ignore blanks.
-    return QStringLiteral("case when substr(sim, 3, 1) = ' ' then 1 when substr(sim, 5, 1) = ' ' then 2 "
+    return QStringLiteral("case when substr(sim, 3, 1) = ' ' then 1 when substr(sim, 6, 1) = ' ' then 2 "
                           "when substr(sim, 9, 1) = ' ' then 3 else 4 end, sufijo");
 }
 

@@ -65,6 +65,7 @@ insert into sufidos (sim, sufijo, detalle) values ('8471.  .  .   ', 'AI', 'IDEN
 insert into sufidos (sim, sufijo, detalle) values ('84  .  .  .   ', 'AA', 'MARCA');
 insert into sufidos (sim, sufijo, detalle) values ('8471.30.  .   ', 'PA01', 'HASTA 14');
 insert into sufidos (sim, sufijo, detalle) values ('85  .  .  .   ', 'AA', 'OTRO CAPITULO');
+insert into sufidos (sim, sufijo, detalle) values ('8471.  .  .   ', 'ZH', 'DE LA PARTIDA');
 )";
 
 QStringList columna(Recordset& rs, const QString& nombre) {
@@ -167,10 +168,10 @@ TEST_P(PosicionBaseTest, DescripcionEnAmbasColumnas) {
 TEST_P(PosicionBaseTest, SufijosDeLasCuatroClavesEnOrden) {
     Recordset rs;
     ASSERT_TRUE(Posicion::LeerSufijos(*cn, QStringLiteral("sim, sufijo"), QStringLiteral("8471.30.12.000A"), rs));
-    EXPECT_EQ(columna(rs, QStringLiteral("sufijo")), (QStringList{"AA", "AB", "AI", "PA01", "PA02", "ZB"}));
+    EXPECT_EQ(columna(rs, QStringLiteral("sufijo")), (QStringList{"AA", "AB", "AI", "ZH", "PA01", "PA02", "ZB"}));
     Recordset otra;
     ASSERT_TRUE(Posicion::LeerSufijos(*cn, QStringLiteral("sufijo"), QStringLiteral("8471.30.19.000W"), otra));
-    EXPECT_EQ(columna(otra, QStringLiteral("sufijo")), (QStringList{"AA", "AB", "AI", "PA01", "PA02"}));
+    EXPECT_EQ(columna(otra, QStringLiteral("sufijo")), (QStringList{"AA", "AB", "AI", "ZH", "PA01", "PA02"}));
 }
 
 // The goods-line filters run on the INTERNOS connection and read ncm in the
