@@ -3,9 +3,13 @@
 #include "BaseTemporal.h"
 
 #include "app/Global.h"
+#include "nomenclator/FrmConsultas.h"
+#include "nomenclator/FrmPosicion.h"
 #include "nomenclator/Posicion.h"
+#include "platform/ScriptedUiHost.h"
 #include "platform/Texto.h"
 
+#include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <map>
 
@@ -158,8 +162,43 @@ void BM_NcmDescripcion(benchmark::State& state) {
     state.counters["filas"] = filas;
 }
 
+// The browser's list for a typed beginning. Args: engine, beginning (0 ".", 1-4 its first characters).
+void BM_NcmVentanaPosicion(benchmark::State& state) {
+    QUENDA_BASE_O_SALIR(state);
+    UiHost::ScriptedHost host;
+    FrmPosicion frm;
+    frm.show();
+    frm.TxtNcm->setText(state.range(1) == 0 ? QStringLiteral(".") : codigo(5000).left(static_cast<int>(state.range(1))));
+    for (auto _ : state) {
+        frm.BuscarNCM();
+        benchmark::DoNotOptimize(frm.grab());
+    }
+    state.counters["filas"] = frm.Cantidad();
+}
+
+// The search window's list. Args: engine, by heading (0) or by a common description word (1).
+void BM_NcmVentanaConsultas(benchmark::State& state) {
+    QUENDA_BASE_O_SALIR(state);
+    UiHost::ScriptedHost host;
+    FrmConsultas frm;
+    frm.resize(900, 600);
+    frm.show();
+    frm.TxtSIM->setText(codigo(5000).left(4));
+    frm.TxtDescripcion->setText(QStringLiteral("algodon"));
+    for (auto _ : state) {
+        if (state.range(1) == 0)
+            frm.CmdBuscar_Click();
+        else
+            frm.Command1_Click();
+        benchmark::DoNotOptimize(frm.grab());
+    }
+    state.counters["filas"] = frm.Filas();
+}
+
 } // namespace
 
+BENCHMARK(BM_NcmVentanaPosicion)->ArgsProduct({{0, 1}, {0, 1, 2, 4}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NcmVentanaConsultas)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NcmExacta)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NcmSufijos)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NcmComienzo)->ArgsProduct({{0, 1}, {2, 4, 8}})->Unit(benchmark::kMillisecond);
