@@ -39,6 +39,17 @@ bool gCalcularCoefExpo = false;
 std::unique_ptr<SupplyLedger::Engine> go_SupplyLedger;
 std::unique_ptr<TempStock::Catalog> gTempStock;
 
+QString gPosicionSeleccionada;
+QString gPosicionUnidadEstadistica;
+QString gPosicionUnidadDerEsp;
+bool gPosicionPoseeLAPI = false;
+bool gPosicionReintegro = false;
+bool gPosicionSegElectrica = false;
+bool gPosicionProhibicion = false;
+QString gPosicionUnidadEstadisticaDesc;
+QString gResultadoSufijo;
+bool gAvisarDiferenciaSufijos = false;
+
 QString gArchivoINI;
 QString gBaseInternos, gBaseSysTablas, gBasePersonal, gBaseNCM, gBaseEstados, gBaseUsuario;
 bool gTempStockInstalado = false;
@@ -117,6 +128,13 @@ void Reiniciar() {
         d->clear();
     gDJAIUsarDescripcion = 0;
     gCalcularServicioDigitalizacion = gCalcularCoefExpo = false;
+    gPosicionSeleccionada.clear();
+    gPosicionUnidadEstadistica.clear();
+    gPosicionUnidadDerEsp.clear();
+    gPosicionUnidadEstadisticaDesc.clear();
+    gPosicionPoseeLAPI = gPosicionReintegro = gPosicionSegElectrica = gPosicionProhibicion = false;
+    gResultadoSufijo.clear();
+    gAvisarDiferenciaSufijos = false;
     gArchivoINI.clear();
     gBaseInternos.clear();
     gBaseSysTablas.clear();

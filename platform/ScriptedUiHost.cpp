@@ -23,6 +23,8 @@ void ScriptedHost::limpiar() {
     modalesMostrados.clear();
     entradasPedidas.clear();
     largosEntrada.clear();
+    titulosEntrada.clear();
+    valoresEntrada.clear();
     punteros.clear();
     sinRespuesta = 0;
 }
@@ -72,10 +74,12 @@ int ScriptedHost::MostrarModal(QDialog& ventana) {
     return ventana.result();
 }
 
-std::optional<QString> ScriptedHost::InputBox(const QString& mensaje, const QString&, const QString&,
-                                              int largoMaximo) {
+std::optional<QString> ScriptedHost::InputBox(const QString& mensaje, const QString& titulo,
+                                              const QString& valorInicial, int largoMaximo) {
     entradasPedidas << mensaje;
     largosEntrada.push_back(largoMaximo);
+    titulosEntrada << titulo;
+    valoresEntrada << valorInicial;
     if (entradas.empty()) {
         ++sinRespuesta;
         return std::nullopt;

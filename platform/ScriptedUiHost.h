@@ -36,6 +36,8 @@ public:
     QStringList modalesMostrados;   // object names of the modal windows shown
     QStringList entradasPedidas;    // prompts of the input boxes
     std::vector<int> largosEntrada; // their maximum lengths
+    QStringList titulosEntrada;     // their titles
+    QStringList valoresEntrada;     // their proposed values
     std::vector<int> punteros;      // every pointer set
     int sinRespuesta = 0;           // messages or windows met with an empty queue
     int puntero = vbDefault;
