@@ -26,6 +26,7 @@ QString gMaquina;
 
 bool gNoNavegarConFlechas = false;
 bool gMarcarCambiosCaratula = false;
+double gTotalProrrateo = 0;
 QString gCodigoListado;
 QString gCuitDespachanteSeleccionado;
 QString gNombreDespachanteSeleccionado;
@@ -107,6 +108,7 @@ void Reiniciar() {
     gFechaHoyEntidad.clear();
     gMaquina.clear();
     gNoNavegarConFlechas = gMarcarCambiosCaratula = false;
+    gTotalProrrateo = 0;
     gCodigoListado.clear();
     gCuitDespachanteSeleccionado.clear();
     gNombreDespachanteSeleccionado.clear();

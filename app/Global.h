@@ -50,6 +50,8 @@ extern QString gMaquina;
 // ---- state that windows set and read
 extern bool gNoNavegarConFlechas;
 extern bool gMarcarCambiosCaratula;
+// The sum of the proration values of the carátula's interno.
+extern double gTotalProrrateo;
 extern QString gCodigoListado;
 extern QString gCuitDespachanteSeleccionado;
 extern QString gNombreDespachanteSeleccionado;

@@ -1,7 +1,7 @@
 -- entity: PERSONAL
 -- Demo reference data of a new database.
 INSERT INTO clientes (cuit, nombre) VALUES ('30712345678', 'DISTRIBUIDORA DEL PLATA S.A.');
-INSERT INTO clientes (cuit, nombre) VALUES ('30698765432', 'METALURGICA SAN MARTIN S.R.L.');
+INSERT INTO clientes (cuit, nombre, regalias, ajxvinc_4102) VALUES ('30698765432', 'METALURGICA SAN MARTIN S.R.L.', 3, 2.5);
 INSERT INTO clientes (cuit, nombre) VALUES ('20234567893', 'GOMEZ JUAN CARLOS');
 INSERT INTO despadu (cuit, nombre) VALUES ('20111111112', 'PEREZ MARIA LAURA');
 INSERT INTO despadu (cuit, nombre) VALUES ('20222222223', 'RODRIGUEZ ALBERTO');
