@@ -27,6 +27,8 @@ QString gMaquina;
 bool gNoNavegarConFlechas = false;
 bool gMarcarCambiosCaratula = false;
 double gTotalProrrateo = 0;
+QString gCodigoSeleccionado;
+QString gDescripcionSeleccionada;
 QString gCodigoListado;
 QString gCuitDespachanteSeleccionado;
 QString gNombreDespachanteSeleccionado;
@@ -109,6 +111,8 @@ void Reiniciar() {
     gMaquina.clear();
     gNoNavegarConFlechas = gMarcarCambiosCaratula = false;
     gTotalProrrateo = 0;
+    gCodigoSeleccionado.clear();
+    gDescripcionSeleccionada.clear();
     gCodigoListado.clear();
     gCuitDespachanteSeleccionado.clear();
     gNombreDespachanteSeleccionado.clear();

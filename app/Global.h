@@ -52,6 +52,9 @@ extern bool gNoNavegarConFlechas;
 extern bool gMarcarCambiosCaratula;
 // The sum of the proration values of the carátula's interno.
 extern double gTotalProrrateo;
+// The seller chosen or added in the seller windows (empty: none).
+extern QString gCodigoSeleccionado;
+extern QString gDescripcionSeleccionada;
 extern QString gCodigoListado;
 extern QString gCuitDespachanteSeleccionado;
 extern QString gNombreDespachanteSeleccionado;

@@ -4,9 +4,12 @@
 #include "app/FrmPrincipal.h"
 #include "app/Global.h"
 #include "app/VentanaPendiente.h"
+#include "caratula/FrmListadoDespachante.h"
+#include "caratula/GlobalVendedor.h"
 #include "components/ClientDirectory.h"
 #include "internos/FrmDetalleInterno.h"
 #include "platform/AppError.h"
+#include "platform/Fecha.h"
 #include "platform/ControlTag.h"
 #include "platform/UiHost.h"
 #include "platform/VbFormat.h"
@@ -553,6 +556,7 @@ void FrmCaratula::construir() {
     connect(chkDJAI_ForzarDescripcionMercaderia, &QCheckBox::toggled, this,
             [this] { chkDJAI_ForzarDescripcionMercaderia_Click(); });
     connect(CmdProrrat, &QPushButton::clicked, this, [this] { CmdProrrat_Click(); });
+    connect(Txtidvendedor, &QLineEdit::textChanged, this, [this] { Txtidvendedor_Change(); });
 }
 
 // Every text box gets its control behaviour; the window's own filter goes on
@@ -681,6 +685,10 @@ void FrmCaratula::alEntrar(QWidget* c) {
 }
 
 void FrmCaratula::alSalir(QWidget* c) {
+    if (c == TxtPlazoaut) {
+        TxtPlazoaut_LostFocus();
+        return;
+    }
     if (SinSeguimiento(c) || c == Txtmotdestsusp || c == TxtDivValorFob || c == TxtDivValorFlete ||
         c == TxtDivValorSeguro)
         Global::gMarcarCambiosCaratula = true;
@@ -717,6 +725,16 @@ bool FrmCaratula::eventFilter(QObject* o, QEvent* e) {
             {TxtCuitAduana, &FrmCaratula::TxtCuitAduana_KeyDown},
             {TxtCUITCliente, &FrmCaratula::TxtCUITCliente_KeyDown},
             {Txtidvendedor, &FrmCaratula::Txtidvendedor_KeyDown},
+            {TxtCoddivfob, &FrmCaratula::TxtCoddivfob_KeyDown},
+            {TxtCodDivFlete, &FrmCaratula::TxtCodDivFlete_KeyDown},
+            {TxtCodDivseguro, &FrmCaratula::TxtCodDivseguro_KeyDown},
+            {txtDCBancos, &FrmCaratula::txtDCBancos_KeyDown},
+            {txtDCEstMerc, &FrmCaratula::txtDCEstMerc_KeyDown},
+            {txtDCPaisOrigen, &FrmCaratula::txtDCPaisOrigen_KeyDown},
+            {txtDCPaisDest, &FrmCaratula::txtDCPaisDest_KeyDown},
+            {TxtDCRegalias, &FrmCaratula::TxtDCRegalias_KeyDown},
+            {txtDCStandard, &FrmCaratula::txtDCStandard_KeyDown},
+            {Txtmotdestsusp, &FrmCaratula::Txtmotdestsusp_KeyDown},
         };
         for (const auto& [control, manejador] : manejadores) {
             if (control != w) continue;
@@ -889,17 +907,86 @@ QString tresDigitos(const QString& texto) {
     return VbFormat::Formato(n, QStringLiteral("000"));
 }
 
-// Enter in a code field: zero-fill, lookup, description beside it.
-void buscarCodigo(QLineEdit* caja, QLabel* etiqueta, const QString& clave, bool ceros) {
-    if (caja->text().trimmed().isEmpty()) return;
-    if (ceros) caja->setText(tresDigitos(caja->text()));
-    QString extra;
-    etiqueta->setText(Global::BuscarDescripcion(clave, caja->text().trimmed(), extra, 0));
+// Whether the last pick list was left without a choice.
+bool listaCancelada() {
+    return Global::gCodigoListado.trimmed().isEmpty();
 }
 
 } // namespace
 
+void FrmCaratula::elegirCodigo(QLineEdit* caja, const QString& clave, QLabel* etiqueta, QLineEdit* cambio) {
+    QString codigo, desc, extra;
+    Global::CargarLista(clave, codigo, desc, extra);
+    // A list closed without a choice leaves the field, its description and its rate as they were.
+    if (listaCancelada()) return;
+    caja->setText(codigo);
+    if (etiqueta) etiqueta->setText(desc);
+    if (cambio) cambio->setText(extra);
+}
+
+void FrmCaratula::buscarCodigo(QLineEdit* caja, const QString& clave, QLabel* etiqueta, QLineEdit* cambio,
+                               Relleno relleno, bool porId) {
+    if (caja->text().trimmed().isEmpty()) return;
+    double n = 0;
+    if (relleno == Relleno::Ceros ||
+        (relleno == Relleno::CerosSiCorto && caja->text().size() < 3 && ValueKit::Coercer::LeerNumero(caja->text(), n)))
+        caja->setText(tresDigitos(caja->text()));
+    QString extra;
+    if (porId) {
+        caja->setText(Global::BuscarId(clave, caja->text().trimmed(), extra, 0));
+        return;
+    }
+    const QString desc = Global::BuscarDescripcion(clave, caja->text().trimmed(), extra, 0);
+    if (etiqueta) etiqueta->setText(desc);
+    if (cambio) cambio->setText(extra);
+}
+
 void FrmCaratula::TxtSubReg_Keydown(int& KeyCode, int) {
+    if (KeyCode == VbKeys::vbKeyF6) {
+        QString codigo, desc;
+        QString tipo = TipoOperacion;
+        Global::CargarLista(ControlTag::Tag(TxtSubReg).mid(3), codigo, desc, tipo);
+        // A cancelled pick changes nothing: no layout, no DJAI hiding.
+        if (listaCancelada()) return;
+        TipoOperacion = tipo;
+        TxtSubReg->setText(codigo);
+        TxtSubRegDesc->setText(desc);
+        Mostrar(codigo);
+        // The layout of the operation type.
+        if (TipoOperacion == QStringLiteral("E")) {
+            for (QWidget* w : std::initializer_list<QWidget*>{TxtAduana2, TxtIdpais, txtDCComiExt, txtDCBancos}) {
+                w->setVisible(true);
+                w->setEnabled(true);
+            }
+            lbFechaEmbarque1->setVisible(false);
+            lbFechaEmbarque2->setVisible(false);
+            txtFechaEmbarque->setVisible(false);
+            txtFechaEmbarque->setEnabled(false);
+        } else {
+            txtDCBancos->setVisible(true);
+            txtDCBancos->setEnabled(true);
+            TxtAduana2->clear();
+            TxtdescPais->clear();
+            for (QWidget* w : std::initializer_list<QWidget*>{TxtAduana2, TxtIdpais, txtDCComiExt}) {
+                w->setVisible(false);
+                w->setEnabled(false);
+            }
+            lbFechaEmbarque1->setVisible(true);
+            lbFechaEmbarque2->setVisible(true);
+            txtFechaEmbarque->setVisible(true);
+            txtFechaEmbarque->setEnabled(true);
+        }
+        if (codigo.startsWith(QLatin1String("DIR")) || codigo.startsWith(QLatin1String("IG0"))) {
+            txtDCBancos->setVisible(true);
+            txtDCBancos->setEnabled(true);
+        }
+        const bool djai = codigo == QStringLiteral("DJAI");
+        for (QWidget* w : std::initializer_list<QWidget*>{chkDJAI_ForzarDescripcionMercaderia,
+                                                          txtDJAI_ForzarDescripcion, txtDJAIFechaArriboAprox,
+                                                          txtDJAIFechaEmbarqueAprox})
+            w->setVisible(djai);
+        return;
+    }
     if (KeyCode != VbKeys::vbKeyReturn) return;
     const QString codigo = TxtSubReg->text().trimmed();
     if (codigo.isEmpty()) return;
@@ -909,23 +996,143 @@ void FrmCaratula::TxtSubReg_Keydown(int& KeyCode, int) {
 }
 
 void FrmCaratula::txtIdAduana1_KeyDown(int& KeyCode, int) {
-    if (KeyCode == VbKeys::vbKeyReturn) buscarCodigo(txtIdAduana1, TxtAduana1, QStringLiteral("ADUANA"), true);
+    if (KeyCode == VbKeys::vbKeyF6) elegirCodigo(txtIdAduana1, ControlTag::Tag(txtIdAduana1).mid(3), TxtAduana1, nullptr);
+    if (KeyCode == VbKeys::vbKeyReturn)
+        buscarCodigo(txtIdAduana1, QStringLiteral("ADUANA"), TxtAduana1, nullptr, Relleno::Ceros, false);
 }
 
 void FrmCaratula::TxtIdAduana2_KeyDown(int& KeyCode, int) {
-    if (KeyCode == VbKeys::vbKeyReturn) buscarCodigo(TxtIdAduana2, TxtAduana2, QStringLiteral("ADUANA"), true);
+    if (KeyCode == VbKeys::vbKeyF6) elegirCodigo(TxtIdAduana2, ControlTag::Tag(TxtIdAduana2).mid(3), TxtAduana2, nullptr);
+    if (KeyCode == VbKeys::vbKeyReturn)
+        buscarCodigo(TxtIdAduana2, QStringLiteral("ADUANA"), TxtAduana2, nullptr, Relleno::Ceros, false);
 }
 
 void FrmCaratula::Txtidpais_KeyDown(int& KeyCode, int) {
-    if (KeyCode == VbKeys::vbKeyReturn) buscarCodigo(TxtIdpais, TxtdescPais, QStringLiteral("PAIS"), true);
+    if (KeyCode == VbKeys::vbKeyF6) elegirCodigo(TxtIdpais, ControlTag::Tag(TxtIdpais).mid(3), TxtdescPais, nullptr);
+    if (KeyCode == VbKeys::vbKeyReturn)
+        buscarCodigo(TxtIdpais, QStringLiteral("PAIS"), TxtdescPais, nullptr, Relleno::Ceros, false);
 }
 
 void FrmCaratula::Txtidcondventa_KeyDown(int& KeyCode, int) {
+    if (KeyCode == VbKeys::vbKeyF6)
+        elegirCodigo(Txtidcondventa, ControlTag::Tag(Txtidcondventa).mid(3), lbDescConven, nullptr);
     if (KeyCode == VbKeys::vbKeyReturn)
-        buscarCodigo(Txtidcondventa, lbDescConven, QStringLiteral("CODVENTA"), false);
+        buscarCodigo(Txtidcondventa, QStringLiteral("CODVENTA"), lbDescConven, nullptr, Relleno::Nada, false);
+}
+
+void FrmCaratula::TxtCoddivfob_KeyDown(int& KeyCode, int) {
+    if (KeyCode == VbKeys::vbKeyF6) elegirCodigo(TxtCoddivfob, ControlTag::Tag(TxtCoddivfob).mid(3), nullptr, TxtDivValorFob);
+    if (KeyCode == VbKeys::vbKeyReturn)
+        buscarCodigo(TxtCoddivfob, QStringLiteral("DIVISAS"), nullptr, TxtDivValorFob, Relleno::CerosSiCorto, false);
+}
+
+void FrmCaratula::TxtCodDivFlete_KeyDown(int& KeyCode, int) {
+    if (KeyCode == VbKeys::vbKeyF6)
+        elegirCodigo(TxtCodDivFlete, ControlTag::Tag(TxtCodDivFlete).mid(3), nullptr, TxtDivValorFlete);
+    if (KeyCode == VbKeys::vbKeyReturn)
+        buscarCodigo(TxtCodDivFlete, QStringLiteral("DIVISAS"), nullptr, TxtDivValorFlete, Relleno::CerosSiCorto,
+                     false);
+}
+
+void FrmCaratula::TxtCodDivseguro_KeyDown(int& KeyCode, int) {
+    if (KeyCode == VbKeys::vbKeyF6)
+        elegirCodigo(TxtCodDivseguro, ControlTag::Tag(TxtCodDivseguro).mid(3), nullptr, TxtDivValorSeguro);
+    if (KeyCode == VbKeys::vbKeyReturn)
+        buscarCodigo(TxtCodDivseguro, QStringLiteral("DIVISAS"), nullptr, TxtDivValorSeguro, Relleno::CerosSiCorto,
+                     false);
+}
+
+void FrmCaratula::txtDCBancos_KeyDown(int& KeyCode, int) {
+    if (KeyCode == VbKeys::vbKeyF6) {
+        elegirCodigo(txtDCBancos, ControlTag::Tag(txtDCBancos).mid(3), nullptr, nullptr);
+        KeyCode = 0;
+    }
+    if (KeyCode == VbKeys::vbKeyReturn)
+        buscarCodigo(txtDCBancos, QStringLiteral("BANCOS"), nullptr, nullptr, Relleno::Ceros, true);
+}
+
+void FrmCaratula::txtDCEstMerc_KeyDown(int& KeyCode, int) {
+    if (KeyCode == VbKeys::vbKeyF6) elegirCodigo(txtDCEstMerc, QStringLiteral("ESTADOMERCADERIA"), nullptr, nullptr);
+    if (KeyCode == VbKeys::vbKeyReturn)
+        buscarCodigo(txtDCEstMerc, QStringLiteral("ESTADOMERCADERIA"), nullptr, nullptr, Relleno::Nada, true);
+}
+
+void FrmCaratula::txtDCPaisOrigen_KeyDown(int& KeyCode, int) {
+    if (KeyCode == VbKeys::vbKeyF6) elegirCodigo(txtDCPaisOrigen, QStringLiteral("PAIS"), nullptr, nullptr);
+    if (KeyCode == VbKeys::vbKeyReturn)
+        buscarCodigo(txtDCPaisOrigen, QStringLiteral("PAIS"), nullptr, nullptr, Relleno::Ceros, true);
+}
+
+void FrmCaratula::txtDCPaisDest_KeyDown(int& KeyCode, int) {
+    if (KeyCode == VbKeys::vbKeyF6) elegirCodigo(txtDCPaisDest, QStringLiteral("PAIS"), nullptr, nullptr);
+    if (KeyCode == VbKeys::vbKeyReturn)
+        buscarCodigo(txtDCPaisDest, QStringLiteral("PAIS"), nullptr, nullptr, Relleno::Ceros, true);
+}
+
+namespace {
+
+// Enter in an S/N item default: anything but S or N (either case) is emptied and reported.
+void comprobarSN(QLineEdit* caja, int KeyCode) {
+    if (KeyCode != VbKeys::vbKeyReturn) return;
+    static const QStringList validos = {QStringLiteral("S"), QStringLiteral("s"), QStringLiteral("N"),
+                                        QStringLiteral("n")};
+    if (validos.contains(caja->text())) return;
+    caja->clear();
+    UiHost::MsgBox(QStringLiteral("No ingresó valores válidos (S/N)"));
+}
+
+} // namespace
+
+void FrmCaratula::TxtDCRegalias_KeyDown(int& KeyCode, int) {
+    comprobarSN(TxtDCRegalias, KeyCode);
+}
+
+void FrmCaratula::txtDCStandard_KeyDown(int& KeyCode, int) {
+    comprobarSN(txtDCStandard, KeyCode);
+}
+
+void FrmCaratula::Txtmotdestsusp_KeyDown(int& KeyCode, int) {
+    if (KeyCode == VbKeys::vbKeyF6) MostrarMOTTEMP();
+}
+
+void FrmCaratula::MostrarMOTTEMP() {
+    // The reasons depend on the operation type: without a sub-regime there is no list to show.
+    if (TipoOperacion.isEmpty()) {
+        UiHost::MsgBox(QStringLiteral("Ingrese primero el SubRégimen: los motivos dependen de si la operación "
+                                      "es de importación o de exportación."),
+                       UiHost::vbExclamation);
+        return;
+    }
+    QString codigo, desc, extra;
+    Global::CargarLista(QStringLiteral("MOTIVOSTEMP") + TipoOperacion, codigo, desc, extra);
+    if (listaCancelada() || codigo.isEmpty()) return;
+    const auto barra = codigo.indexOf(QLatin1Char('|'));
+    Txtmotdestsusp->setText(barra < 0 ? codigo : codigo.left(barra));
+    if (barra >= 0) TxtPlazoaut->setText(codigo.mid(barra + 1));
+}
+
+void FrmCaratula::TxtPlazoaut_LostFocus() {
+    QDate d;
+    if (Fecha::Leer(TxtPlazoaut->text(), d)) TxtPlazoaut->setText(d.toString(QStringLiteral("dd-MM-yyyy")));
+    Global::gMarcarCambiosCaratula = true;
+}
+
+void FrmCaratula::Txtidvendedor_Change() {
+    if (Txtidvendedor->text().trimmed().isEmpty()) TxtNombreven->clear();
 }
 
 void FrmCaratula::TxtCuitAduana_KeyDown(int& KeyCode, int) {
+    if (KeyCode == VbKeys::vbKeyF6) {
+        Global::gCuitDespachanteSeleccionado.clear();
+        Global::gNombreDespachanteSeleccionado.clear();
+        FrmListadoDespachante lista(this);
+        UiHost::MostrarModal(lista);
+        if (!Global::gCuitDespachanteSeleccionado.isEmpty()) {
+            TxtCuitAduana->setText(Global::gCuitDespachanteSeleccionado);
+            TxtNombreadu->setText(Global::gNombreDespachanteSeleccionado);
+        }
+        return;
+    }
     if (KeyCode != VbKeys::vbKeyReturn) return;
     double n = 0;
     if (!ValueKit::Coercer::LeerNumero(TxtCuitAduana->text(), n)) return;
@@ -938,9 +1145,23 @@ void FrmCaratula::TxtCuitAduana_KeyDown(int& KeyCode, int) {
 
 void FrmCaratula::TxtCUITCliente_KeyDown(int& KeyCode, int) {
     if (KeyCode == VbKeys::vbKeyReturn) BuscarCliente(TxtCUITCliente->text());
+    if (KeyCode == VbKeys::vbKeyF6) SeleccionarCliente();
 }
 
-void FrmCaratula::Txtidvendedor_KeyDown(int&, int) {}
+void FrmCaratula::Txtidvendedor_KeyDown(int& KeyCode, int) {
+    QString codigo, nombre;
+    bool hallado = false;
+    if (KeyCode == VbKeys::vbKeyReturn) {
+        if (Txtidvendedor->text().trimmed().isEmpty()) return;
+        codigo = Txtidvendedor->text();
+        hallado = Global::BuscarVendedor(codigo, nombre, this);
+    } else if (KeyCode == VbKeys::vbKeyF6) {
+        hallado = Global::SeleccionarVendedor(codigo, nombre, this);
+    }
+    if (!hallado) return;
+    Txtidvendedor->setText(codigo);
+    TxtNombreven->setText(nombre);
+}
 
 void FrmCaratula::BuscarCliente(const QString& cuit) {
     if (cuit.trimmed().isEmpty()) {

@@ -157,6 +157,22 @@ public:
     void Txtidcondventa_KeyDown(int& KeyCode, int Shift);
     void Txtidpais_KeyDown(int& KeyCode, int Shift);
 
+    // ---- the other code fields (F6 the pick list, Enter the lookup)
+    void TxtCoddivfob_KeyDown(int& KeyCode, int Shift);
+    void TxtCodDivFlete_KeyDown(int& KeyCode, int Shift);
+    void TxtCodDivseguro_KeyDown(int& KeyCode, int Shift);
+    void txtDCBancos_KeyDown(int& KeyCode, int Shift);
+    void txtDCEstMerc_KeyDown(int& KeyCode, int Shift);
+    void txtDCPaisOrigen_KeyDown(int& KeyCode, int Shift);
+    void txtDCPaisDest_KeyDown(int& KeyCode, int Shift);
+    void TxtDCRegalias_KeyDown(int& KeyCode, int Shift);
+    void txtDCStandard_KeyDown(int& KeyCode, int Shift);
+    void Txtmotdestsusp_KeyDown(int& KeyCode, int Shift);
+    void TxtPlazoaut_LostFocus();
+    void Txtidvendedor_Change();
+    // The temporary-destination reasons of the sub-regime's operation type, with their term.
+    void MostrarMOTTEMP();
+
     // Shows the client's name and keeps its percentages, or opens the picker.
     void BuscarCliente(const QString& cuit);
     // The client picker.
@@ -188,6 +204,12 @@ private:
     void enlazar();
     // Closes the window (its frame inside the main window's area).
     void Descargar();
+    enum class Relleno { Nada, Ceros, CerosSiCorto };
+    // F6 in a code field: a choice fills the field, its description and (currency) its rate.
+    void elegirCodigo(QLineEdit* caja, const QString& clave, QLabel* etiqueta, QLineEdit* cambio);
+    // Enter in a code field: zero-fill, lookup, and the result where it belongs.
+    void buscarCodigo(QLineEdit* caja, const QString& clave, QLabel* etiqueta, QLineEdit* cambio, Relleno relleno,
+                      bool porId);
     void alEntrar(QWidget* caja);
     void alSalir(QWidget* caja);
 

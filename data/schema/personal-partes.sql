@@ -11,5 +11,12 @@ CREATE TABLE IF NOT EXISTS clientes (
 CREATE UNIQUE INDEX IF NOT EXISTS ux_clientes_cuit ON clientes (cuit);
 CREATE TABLE IF NOT EXISTS despadu (cuit TEXT NOT NULL, nombre TEXT);
 CREATE UNIQUE INDEX IF NOT EXISTS ux_despadu_cuit ON despadu (cuit);
-CREATE TABLE IF NOT EXISTS vendedor (codigo TEXT NOT NULL, nombre TEXT);
+-- vendedor: the foreign sellers; paisdelexportador is a country id of PAIS.
+CREATE TABLE IF NOT EXISTS vendedor (
+    codigo TEXT NOT NULL,
+    nombre TEXT,
+    domicilio TEXT,
+    paisdelexportador TEXT,
+    nivel TEXT
+);
 CREATE UNIQUE INDEX IF NOT EXISTS ux_vendedor_codigo ON vendedor (codigo);
