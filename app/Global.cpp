@@ -29,6 +29,7 @@ bool gMarcarCambiosCaratula = false;
 double gTotalProrrateo = 0;
 QString gCodigoSeleccionado;
 QString gDescripcionSeleccionada;
+QString gCodigoProrrateoSeleccionado;
 QString gCodigoListado;
 QString gCuitDespachanteSeleccionado;
 QString gNombreDespachanteSeleccionado;
@@ -114,6 +115,7 @@ void Reiniciar() {
     gTotalProrrateo = 0;
     gCodigoSeleccionado.clear();
     gDescripcionSeleccionada.clear();
+    gCodigoProrrateoSeleccionado.clear();
     gCodigoListado.clear();
     gCuitDespachanteSeleccionado.clear();
     gNombreDespachanteSeleccionado.clear();

@@ -55,6 +55,8 @@ extern double gTotalProrrateo;
 // The seller chosen or added in the seller windows (empty: none).
 extern QString gCodigoSeleccionado;
 extern QString gDescripcionSeleccionada;
+// The proration code chosen in the proration pick list (empty: none).
+extern QString gCodigoProrrateoSeleccionado;
 extern QString gCodigoListado;
 extern QString gCuitDespachanteSeleccionado;
 extern QString gNombreDespachanteSeleccionado;

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QSortFilterProxyModel>
+#include <QTreeView>
 
 ModeloDeFilas::ModeloDeFilas(QStringList titulos, QObject* parent)
     : QAbstractTableModel(parent), titulos_(std::move(titulos)) {}
@@ -50,4 +51,20 @@ void ModeloDeFilas::Seleccionar(QAbstractItemView* vista, int fila) {
     const QModelIndex i = vista->model()->index(fila, 0);
     vista->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     vista->scrollTo(i);
+}
+
+QTreeView* ModeloDeFilas::CrearVista(QWidget* duenio, QAbstractItemModel* modelo, std::initializer_list<int> anchos) {
+    auto* v = new QTreeView(duenio);
+    v->setObjectName(QStringLiteral("Lst"));
+    v->setModel(modelo);
+    v->setRootIsDecorated(false);
+    v->setUniformRowHeights(true);
+    v->setAllColumnsShowFocus(true);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    int c = 0;
+    for (int ancho : anchos)
+        v->setColumnWidth(c++, ancho);
+    return v;
 }

@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <vector>
 
+class QAbstractItemModel;
 class QAbstractItemView;
+class QTreeView;
+class QWidget;
 class QSortFilterProxyModel;
 
 // A read-only list of text rows for the pick lists that can grow (sellers,
@@ -29,6 +32,9 @@ public:
     // The first row, in the order the view shows it, one of whose columns in
     // [desde, hasta] begins with the text (ignoring case); -1 when none does.
     static int BuscarPrefijo(const QSortFilterProxyModel& orden, const QString& texto, int desde, int hasta);
+    // A read-only report view over a model: whole rows selected one at a time,
+    // no tree decoration, the given column widths in pixels.
+    static QTreeView* CrearVista(QWidget* duenio, QAbstractItemModel* modelo, std::initializer_list<int> anchos);
     // Selects and shows a row of the view (a proxy row); -1 leaves the selection as it is.
     static void Seleccionar(QAbstractItemView* vista, int fila);
 

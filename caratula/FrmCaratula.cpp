@@ -3,7 +3,8 @@
 #include "app/ClCntrl.h"
 #include "app/FrmPrincipal.h"
 #include "app/Global.h"
-#include "app/VentanaPendiente.h"
+#include "app/Mayusculas.h"
+#include "caratula/FrmABMProrrateos.h"
 #include "caratula/FrmListadoDespachante.h"
 #include "caratula/GlobalVendedor.h"
 #include "components/ClientDirectory.h"
@@ -48,6 +49,8 @@ const QString kX = QStringLiteral("x");
 QLineEdit* caja(QWidget* duenio, const char* nombre, int largo = 0, const char* tag = nullptr) {
     auto* c = new QLineEdit(duenio);
     c->setObjectName(QString::fromLatin1(nombre));
+    // The layout may narrow a box to what its data needs, so that every section fits.
+    c->setMinimumWidth(36);
     if (largo > 0) c->setMaxLength(largo);
     if (tag) ControlTag::SetTag(c, QString::fromLatin1(tag));
     return c;
@@ -265,7 +268,9 @@ void FrmCaratula::construir() {
         g->addWidget(r.cambio, fila, 3);
         g->addWidget(r.dolares, fila, 4);
         r.divisa->setFixedWidth(34);
-        r.cambio->setMinimumWidth(64);
+        r.importe->setMinimumWidth(48);
+        r.cambio->setMinimumWidth(56);
+        r.dolares->setMinimumWidth(56);
         ++fila;
     }
     auto* porcentaje = new QHBoxLayout;
@@ -391,9 +396,10 @@ void FrmCaratula::construir() {
     g->addLayout(sn, 3, 1, 1, 2);
     g->addWidget(etiqueta(comunes, nullptr, QStringLiteral("Banco interviniente [F6]:")), 4, 0);
     g->addWidget(txtDCBancos, 4, 1);
-    // This section's captions stay on one line each.
-    for (QLabel* l : comunes->findChildren<QLabel*>())
-        l->setWordWrap(false);
+    // The captions of the first column take at most two lines.
+    for (int fila = 0; fila < g->rowCount(); ++fila)
+        if (QLayoutItem* i = g->itemAtPosition(fila, 0))
+            if (i->widget()) i->widget()->setFixedWidth(104);
     columna3->addWidget(comunes);
 
     // ---- "Facturas"
@@ -557,6 +563,13 @@ void FrmCaratula::construir() {
             [this] { chkDJAI_ForzarDescripcionMercaderia_Click(); });
     connect(CmdProrrat, &QPushButton::clicked, this, [this] { CmdProrrat_Click(); });
     connect(Txtidvendedor, &QLineEdit::textChanged, this, [this] { Txtidvendedor_Change(); });
+    for (QLineEdit* c : {Txtfobdivisas, TxtDivValorFob})
+        connect(c, &QLineEdit::textChanged, this, [this] { TxtDivValorFob_Change(); });
+    for (QLineEdit* c : {Txtfletedivisas, TxtDivValorFlete})
+        connect(c, &QLineEdit::textChanged, this, [this] { TxtDivValorFlete_Change(); });
+    for (QLineEdit* c : {Txtsegurodivisas, TxtDivValorSeguro})
+        connect(c, &QLineEdit::textChanged, this, [this] { TxtDivValorSeguro_Change(); });
+    connect(TxtProrratear, &QLineEdit::textChanged, this, [this] { TxtProrratear_Change(); });
 }
 
 // Every text box gets its control behaviour; the window's own filter goes on
@@ -685,13 +698,20 @@ void FrmCaratula::alEntrar(QWidget* c) {
 }
 
 void FrmCaratula::alSalir(QWidget* c) {
-    if (c == TxtPlazoaut) {
-        TxtPlazoaut_LostFocus();
-        return;
-    }
-    if (SinSeguimiento(c) || c == Txtmotdestsusp || c == TxtDivValorFob || c == TxtDivValorFlete ||
-        c == TxtDivValorSeguro)
-        Global::gMarcarCambiosCaratula = true;
+    using Manejador = void (FrmCaratula::*)();
+    const std::pair<QWidget*, Manejador> salidas[] = {
+        {TxtPlazoaut, &FrmCaratula::TxtPlazoaut_LostFocus},
+        {TxtDivValorFob, &FrmCaratula::TxtDivValorFob_LostFocus},
+        {TxtDivValorFlete, &FrmCaratula::TxtDivValorFlete_LostFocus},
+        {TxtDivValorSeguro, &FrmCaratula::TxtDivValorSeguro_LostFocus},
+        {Txtfobdivisas, &FrmCaratula::Txtfobdivisas_LostFocus},
+        {Txtfletedivisas, &FrmCaratula::Txtfletedivisas_LostFocus},
+        {Txtsegurodivisas, &FrmCaratula::Txtsegurodivisas_LostFocus},
+        {txtPorc, &FrmCaratula::txtPorc_LostFocus},
+    };
+    for (const auto& [control, manejador] : salidas)
+        if (control == c) (this->*manejador)();
+    if (SinSeguimiento(c) || c == Txtmotdestsusp) Global::gMarcarCambiosCaratula = true;
 }
 
 bool FrmCaratula::eventFilter(QObject* o, QEvent* e) {
@@ -741,17 +761,29 @@ bool FrmCaratula::eventFilter(QObject* o, QEvent* e) {
             (this->*manejador)(codigo, shift);
             if (codigo == 0) return true;
         }
+        if (w == LstFact) {
+            LstFact_KeyDown(codigo, shift);
+            if (codigo == 0) return true;
+        }
+        int ascii = VbKeys::KeyAscii(k);
+        if (ascii != 0 && w == Txtfobdivisas) Txtfobdivisas_KeyPress(ascii);
+        if (ascii != 0 && w == TxtFactura) {
+            TxtFactura_KeyPress(ascii);
+            if (ascii == 0) return true;
+        }
         // Codes are typed in capitals, the caret where it was.
         const bool mayusculas = w == TxtSubReg || w == txtIdAduana1 || w == Txtidcondventa || w == TxtCoddivfob ||
                                 w == TxtCodDivFlete || w == TxtCodDivseguro || w == Txtidvendedor;
-        if (mayusculas && k->text() != k->text().toUpper()) {
-            QKeyEvent otra(QEvent::KeyPress, k->key(), k->modifiers(), k->text().toUpper(), k->isAutoRepeat(),
-                           k->count());
-            QCoreApplication::sendEvent(w, &otra);
-            return true;
-        }
+        if (mayusculas && Global::TipearEnMayusculas(w, k)) return true;
         break;
     }
+    case QEvent::KeyRelease:
+        if (w == txtPorc) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            int codigo = VbKeys::KeyCode(k);
+            TxtPorc_KeyUp(codigo, VbKeys::Shift(k));
+        }
+        break;
     default:
         break;
     }
@@ -890,9 +922,8 @@ void FrmCaratula::chkDCForzarPaisOrigen_Click() {
 void FrmCaratula::chkDJAI_ForzarDescripcionMercaderia_Click() {}
 
 void FrmCaratula::CmdProrrat_Click() {
-    // The proration codes come later; until then their window says so.
-    QDialog ventana(this);
-    PrepararVentanaPendiente(&ventana, QStringLiteral("FrmABMProrrateos"), QStringLiteral("Códigos de Prorrateo"));
+    // On closing the window leaves the interno's proration total in gTotalProrrateo.
+    FrmABMProrrateos ventana(interno, this);
     UiHost::MostrarModal(ventana);
 }
 
@@ -1218,8 +1249,192 @@ void FrmCaratula::CmdGuardar() {
     Descargar();
 }
 
-void FrmCaratula::Agregar_Facturas(const QString&, const QString&, bool) {
-    // The invoices come later: the list stays empty and disabled.
-    LstFact->clear();
-    LstFact->setEnabled(false);
+namespace {
+
+// The number rule of the header: a box is a number exactly when it reads as one.
+bool numero(const QLineEdit* caja, double& n) {
+    return ValueKit::Coercer::LeerNumero(caja->text(), n);
+}
+bool numero(const QLabel* etiqueta, double& n) {
+    return ValueKit::Coercer::LeerNumero(etiqueta->text(), n);
+}
+
+void dolares(QLineEdit* importe, QLineEdit* cambio, QLabel* dolar) {
+    double a = 0, c = 0;
+    if (numero(importe, a) && numero(cambio, c)) dolar->setText(Global::MultiplicarImporte(c, a));
+}
+
+void dosDecimales(QLineEdit* caja) {
+    double n = 0;
+    if (numero(caja, n)) caja->setText(VbFormat::Formato(n, QStringLiteral("00.00")));
+}
+
+} // namespace
+
+void FrmCaratula::TxtDivValorFob_Change() {
+    dolares(Txtfobdivisas, TxtDivValorFob, TxtDolFob);
+}
+
+void FrmCaratula::TxtDivValorFlete_Change() {
+    dolares(Txtfletedivisas, TxtDivValorFlete, TxtDolFlete);
+}
+
+void FrmCaratula::TxtDivValorSeguro_Change() {
+    dolares(Txtsegurodivisas, TxtDivValorSeguro, TxtDolSeguro);
+}
+
+void FrmCaratula::TxtDivValorFob_LostFocus() {
+    TxtDivValorFob->setText(Global::BuscarCambio(TxtCoddivfob->text(), TxtDivValorFob->text()));
+    Global::gMarcarCambiosCaratula = true;
+}
+
+void FrmCaratula::TxtDivValorFlete_LostFocus() {
+    TxtDivValorFlete->setText(Global::BuscarCambio(TxtCodDivFlete->text(), TxtDivValorFlete->text()));
+    Global::gMarcarCambiosCaratula = true;
+}
+
+void FrmCaratula::TxtDivValorSeguro_LostFocus() {
+    TxtDivValorSeguro->setText(Global::BuscarCambio(TxtCodDivseguro->text(), TxtDivValorSeguro->text()));
+    Global::gMarcarCambiosCaratula = true;
+}
+
+void FrmCaratula::Txtfobdivisas_LostFocus() {
+    dosDecimales(Txtfobdivisas);
+}
+
+void FrmCaratula::Txtfletedivisas_LostFocus() {
+    dosDecimales(Txtfletedivisas);
+}
+
+void FrmCaratula::Txtsegurodivisas_LostFocus() {
+    dosDecimales(Txtsegurodivisas);
+}
+
+void FrmCaratula::txtPorc_LostFocus() {
+    dosDecimales(txtPorc);
+}
+
+void FrmCaratula::Txtfobdivisas_KeyPress(int& KeyAscii) {
+    if (KeyAscii != VbKeys::vbKeyReturn) return;
+    double fob = 0;
+    if (!numero(Txtfobdivisas, fob)) return;
+    if (PorcentajeRegalias > 0)
+        TxtAjustIncluir->setText(VbFormat::Formato(fob * PorcentajeRegalias / 100, QStringLiteral("00.00")));
+    if (PorcentajeVinculacion > 0)
+        TxtProrratear->setText(VbFormat::Formato(fob * PorcentajeVinculacion / 100, QStringLiteral("00.00")));
+}
+
+void FrmCaratula::TxtPorc_KeyUp(int&, int) {
+    if (txtPorc->text().trimmed().isEmpty()) return;
+    double porcentaje = 0;
+    if (!numero(txtPorc, porcentaje)) {
+        Txtsegurodivisas->clear();
+        TxtDolSeguro->clear();
+        return;
+    }
+    if (porcentaje == 0) return;
+    double fob = 0, flete = 0;
+    if (!numero(TxtDolFob, fob) || !numero(TxtDolFlete, flete)) return;
+    double prorratear = 0;
+    const bool hayProrrateo = numero(TxtProrratear, prorratear);
+    double base = 0;
+    if (hayProrrateo || Global::gTotalProrrateo > 0)
+        base = fob + (hayProrrateo ? prorratear : 0) + Global::gTotalProrrateo + flete;
+    else
+        base = flete + fob;
+    const double seguro = VbFormat::Redondear(Global::CalcularPorcentaje(base, porcentaje), 2);
+    // First the number's plain text; the amount written below recomputes the label.
+    TxtDolSeguro->setText(Global::gFormat->EsNull(seguro));
+    double cambio = 0;
+    if (numero(TxtDivValorSeguro, cambio) && cambio > 0)
+        Txtsegurodivisas->setText(VbFormat::Formato(seguro / cambio, QStringLiteral("00.00")));
+}
+
+void FrmCaratula::TxtProrratear_Change() {
+    double n = 0;
+    CmdProrrat->setEnabled(!(numero(TxtProrratear, n) && n != 0));
+}
+
+// ------------------------------------------------------------------ invoices
+
+void FrmCaratula::Agregar_Facturas(const QString& delInterno, const QString& factura, bool recargar) {
+    UiHost::MousePointer(UiHost::vbHourglass);
+    try {
+        auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+        if (!factura.trimmed().isEmpty()) {
+            auto existe = [&] {
+                cn->Sql = QStringLiteral("select count(*) as cant from facturas where interno = ? and factura = ?");
+                EntityStore::Recordset rs;
+                cn->crearrs(rs, {delInterno, factura});
+                return Global::gFormat->EsNumero(rs.Fields(QStringLiteral("Cant"))) > 0;
+            };
+            auto duplicada = [] {
+                UiHost::MsgBox(QStringLiteral("Ya existe esta factura."), UiHost::vbExclamation);
+                UiHost::MousePointer(UiHost::vbArrow);
+            };
+            if (existe()) return duplicada();
+            // The order is taken inside the insert: two workstations never give one order twice.
+            cn->Sql = QStringLiteral("insert into facturas (interno, orden, factura) "
+                                     "select ?, coalesce(max(orden), 0) + 1, ? from facturas where interno = ?");
+            try {
+                cn->Ejecutar({delInterno, factura, delInterno});
+            } catch (const AppError&) {
+                // Another workstation added the same number in between: the unique key refused it.
+                if (existe()) return duplicada();
+                throw;
+            }
+            if (!recargar) {
+                UiHost::MousePointer(UiHost::vbArrow);
+                return;
+            }
+        }
+        cn->Sql = QStringLiteral("select factura from facturas where interno = ? order by orden");
+        EntityStore::Recordset rs;
+        cn->crearrs(rs, {delInterno});
+        LstFact->clear();
+        for (; !rs.Eof(); rs.MoveNext())
+            LstFact->addItem(Global::gFormat->EsNull(rs.Fields(QStringLiteral("factura"))));
+        if (LstFact->count() > 0) {
+            LstFact->setCurrentRow(0);
+            TxtFactura->clear();
+        }
+        LstFact->setEnabled(LstFact->count() > 0);
+    } catch (const AppError& e) {
+        UiHost::MousePointer(UiHost::vbArrow);
+        UiHost::MsgBox(QString::number(e.Number) + QStringLiteral(" [AGREGAR_FACTURAS] ") + e.Description,
+                       UiHost::vbCritical);
+        return;
+    }
+    UiHost::MousePointer(UiHost::vbArrow);
+}
+
+void FrmCaratula::Eliminar_Factura(const QString& delInterno, const QString& factura) {
+    UiHost::MousePointer(UiHost::vbHourglass);
+    try {
+        auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+        cn->Sql = QStringLiteral("delete from facturas where interno = ? and factura = ?");
+        cn->Ejecutar({delInterno, factura});
+    } catch (const AppError& e) {
+        UiHost::MousePointer(UiHost::vbArrow);
+        UiHost::MsgBox(QString::number(e.Number) + QStringLiteral(" [Eliminar Facturas] ") + e.Description,
+                       UiHost::vbCritical);
+        return;
+    }
+    Agregar_Facturas(delInterno, QString(), true);
+    UiHost::MousePointer(UiHost::vbArrow);
+}
+
+void FrmCaratula::TxtFactura_KeyPress(int& KeyAscii) {
+    if (KeyAscii != VbKeys::vbKeyReturn || TxtFactura->text().trimmed().isEmpty()) return;
+    Agregar_Facturas(interno, TxtFactura->text(), true);
+    KeyAscii = 0;
+    TxtFactura->clear();
+    TxtFactura->setCursorPosition(0);
+}
+
+void FrmCaratula::LstFact_KeyDown(int& KeyCode, int) {
+    if (KeyCode != VbKeys::vbKeyDelete || LstFact->count() == 0) return;
+    KeyCode = 0;
+    QListWidgetItem* fila = LstFact->currentItem();
+    Eliminar_Factura(interno, fila && fila->isSelected() ? fila->text() : QString());
 }

@@ -178,10 +178,36 @@ public:
     // The client picker.
     void SeleccionarCliente();
 
+    // ---- amounts, rates and insurance
+    // A row's dollars: rate x amount when both are numbers; the label stays otherwise.
+    void TxtDivValorFob_Change();
+    void TxtDivValorFlete_Change();
+    void TxtDivValorSeguro_Change();
+    // Leaving a rate box: the rate is checked against the currency's stored rate.
+    void TxtDivValorFob_LostFocus();
+    void TxtDivValorFlete_LostFocus();
+    void TxtDivValorSeguro_LostFocus();
+    // Leaving an amount or the percentage: a number is written "00.00".
+    void Txtfobdivisas_LostFocus();
+    void Txtfletedivisas_LostFocus();
+    void Txtsegurodivisas_LostFocus();
+    void txtPorc_LostFocus();
+    // Enter in the FOB amount: the adjustment and the amount to prorate from the client's percentages.
+    void Txtfobdivisas_KeyPress(int& KeyAscii);
+    // Any key released in the percentage: the insurance from FOB, freight and what is prorated.
+    void TxtPorc_KeyUp(int& KeyCode, int Shift);
+    // The proration-codes button is only for an interno without an amount to prorate.
+    void TxtProrratear_Change();
+
+    // ---- invoices
+    // Adds an invoice number to the interno (a blank number adds nothing) and refills the list.
+    void Agregar_Facturas(const QString& interno, const QString& factura, bool recargar);
+    void Eliminar_Factura(const QString& interno, const QString& factura);
+    void TxtFactura_KeyPress(int& KeyAscii);
+    void LstFact_KeyDown(int& KeyCode, int Shift);
+
     // The save behind Escape.
     void CmdGuardar();
-    // Fills the invoice list of the interno.
-    void Agregar_Facturas(const QString& interno, const QString& factura, bool recargar);
 
     // Shows the window inside the main window's area (on its own without a main
     // window), above its siblings, and brings it to the front.

@@ -54,21 +54,10 @@ FrmLstVendedores::FrmLstVendedores(QWidget* parent) : QDialog(parent) {
     orden = new QSortFilterProxyModel(this);
     orden->setSourceModel(modelo);
     orden->setSortCaseSensitivity(Qt::CaseInsensitive);
-    Lst = new QTreeView(this);
-    Lst->setObjectName(QStringLiteral("Lst"));
-    Lst->setModel(orden);
-    Lst->setRootIsDecorated(false);
-    Lst->setUniformRowHeights(true);
-    Lst->setAllColumnsShowFocus(true);
-    Lst->setSelectionMode(QAbstractItemView::SingleSelection);
-    Lst->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Lst->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Widths in twips: 5292, 5292, 2117, 882.
+    Lst = ModeloDeFilas::CrearVista(this, orden, {353, 353, 141, 59});
     Lst->header()->setSectionsClickable(true);
     Lst->header()->setSortIndicatorShown(false);
-    // Widths in twips: 5292, 5292, 2117, 882.
-    const int anchos[] = {353, 353, 141, 59};
-    for (int c = 0; c < 4; ++c)
-        Lst->setColumnWidth(c, anchos[c]);
     raiz->addWidget(Lst, 1);
     Sb = new QLabel(QStringLiteral("[INSERT] Agregar - [F6] Modificar - [DELETE] Eliminar - [ESC] Salir"), this);
     Sb->setObjectName(QStringLiteral("Sb"));

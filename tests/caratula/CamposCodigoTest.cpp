@@ -368,18 +368,9 @@ TEST_P(CamposCodigoTest, VendedorVacioBorraElNombre) {
 // seller added on the spot from its code. Pictures of the window and of the
 // seller list are saved when QUENDA_CAPTURA_CAMPOS names a file prefix.
 TEST_P(CamposCodigoTest, RecorridoConTeclas) {
-    delete FrmCaratula::Existente();
     UiHost::ScriptedHost host;
     FrmPrincipal principal;
-    principal.show();
-    principal.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
-    crearInterno("R-1");
-    Global::FijarInternoActual(QString());
-    Global::abririnterno("R-1");
-    ASSERT_NE(FrmDetalleInterno::Existente(), nullptr);
-    QTest::mouseClick(FrmDetalleInterno::Existente()->cmdCaratula, Qt::LeftButton);
-    FrmCaratula* c = FrmCaratula::Existente();
+    FrmCaratula* c = abrirEnPrincipal(principal, "R-1");
     ASSERT_NE(c, nullptr);
 
     host.modales.push_back(elegir("FRANQUICIA"));

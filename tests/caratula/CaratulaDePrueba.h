@@ -3,13 +3,17 @@
 
 #include "app/Global.h"
 #include "caratula/CargarCaratula.h"
+#include "app/FrmPrincipal.h"
 #include "caratula/FrmCaratula.h"
+#include "internos/AbrirInterno.h"
 #include "internos/FrmDetalleInterno.h"
 #include "platform/ControlTag.h"
 #include "platform/UserSettings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QPushButton>
+#include <QTest>
 
 // Database tests of the carátula: the demo codes, clients and layouts of a new
 // database; the interno under test is the hub's current one.
@@ -46,6 +50,19 @@ protected:
     }
     FrmCaratula* cargar(QString interno) {
         Global::CargarCaratula(interno);
+        return FrmCaratula::Existente();
+    }
+    // As a user would: a new interno opened in the hub inside the main window, CARATULA pressed.
+    FrmCaratula* abrirEnPrincipal(FrmPrincipal& principal, const QString& interno) {
+        delete FrmCaratula::Existente();
+        principal.show();
+        principal.activateWindow();
+        if (!QTest::qWaitForWindowActive(&principal)) return nullptr;
+        crearInterno(interno);
+        Global::FijarInternoActual(QString());
+        Global::abririnterno(interno);
+        if (!FrmDetalleInterno::Existente()) return nullptr;
+        QTest::mouseClick(FrmDetalleInterno::Existente()->cmdCaratula, Qt::LeftButton);
         return FrmCaratula::Existente();
     }
     QString marca(const QString& interno) {
