@@ -26,6 +26,10 @@ QString gMaquina;
 
 bool gNoNavegarConFlechas = false;
 bool gMarcarCambiosCaratula = false;
+double gTotalProrrateo = 0;
+QString gCodigoSeleccionado;
+QString gDescripcionSeleccionada;
+QString gCodigoProrrateoSeleccionado;
 QString gCodigoListado;
 QString gCuitDespachanteSeleccionado;
 QString gNombreDespachanteSeleccionado;
@@ -119,6 +123,10 @@ void Reiniciar() {
     gFechaHoyEntidad.clear();
     gMaquina.clear();
     gNoNavegarConFlechas = gMarcarCambiosCaratula = false;
+    gTotalProrrateo = 0;
+    gCodigoSeleccionado.clear();
+    gDescripcionSeleccionada.clear();
+    gCodigoProrrateoSeleccionado.clear();
     gCodigoListado.clear();
     gCuitDespachanteSeleccionado.clear();
     gNombreDespachanteSeleccionado.clear();

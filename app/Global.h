@@ -50,6 +50,13 @@ extern QString gMaquina;
 // ---- state that windows set and read
 extern bool gNoNavegarConFlechas;
 extern bool gMarcarCambiosCaratula;
+// The sum of the proration values of the carátula's interno.
+extern double gTotalProrrateo;
+// The seller chosen or added in the seller windows (empty: none).
+extern QString gCodigoSeleccionado;
+extern QString gDescripcionSeleccionada;
+// The proration code chosen in the proration pick list (empty: none).
+extern QString gCodigoProrrateoSeleccionado;
 extern QString gCodigoListado;
 extern QString gCuitDespachanteSeleccionado;
 extern QString gNombreDespachanteSeleccionado;

@@ -320,7 +320,7 @@ void FrmDetalleInterno::Form_KeyDown(int& KeyCode, int) {
     // Windows still working on this interno close first, saving as their Escape does.
     if (!CerrarVentanasDelInterno()) return;
     Global::GuardarEstados(*this);
-    close();
+    Global::CerrarVentana(this);
 }
 
 void FrmDetalleInterno::Form_Unload() {
