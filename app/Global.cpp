@@ -28,6 +28,7 @@ bool gNoNavegarConFlechas = false;
 bool gMarcarCambiosCaratula = false;
 QString gCodigoListado;
 QString gCuitDespachanteSeleccionado;
+QString gArticuloSeleccionado;
 QString gNombreDespachanteSeleccionado;
 QString gResultadoArmado;
 bool gCalcularMultas = false;
@@ -109,6 +110,7 @@ void Reiniciar() {
     gNoNavegarConFlechas = gMarcarCambiosCaratula = false;
     gCodigoListado.clear();
     gCuitDespachanteSeleccionado.clear();
+    gArticuloSeleccionado.clear();
     gNombreDespachanteSeleccionado.clear();
     gResultadoArmado.clear();
     gCalcularMultas = gRecalcularLiquidacion = false;

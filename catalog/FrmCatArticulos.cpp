@@ -2,7 +2,11 @@
 
 #include "app/ClCntrl.h"
 #include "app/Global.h"
+#include "catalog/CambiarCatalogo.h"
 #include "catalog/FilasModelo.h"
+#include "catalog/FrmArticulos.h"
+#include "catalog/FrmCatArticulosBuscar.h"
+#include "components/CodeBook.h"
 #include "components/CatalogPrinter.h"
 #include "platform/AppError.h"
 #include "platform/ControlTag.h"
@@ -45,12 +49,6 @@ const QString kEstadoLista = QStringLiteral(
 
 QString textoNumero(double valor) {
     return Global::gFormat ? Global::gFormat->EsNull(valor) : QString::number(valor, 'g', 15);
-}
-
-QString textoDe(const QWidget* caja) {
-    if (auto* l = qobject_cast<const QLineEdit*>(caja)) return l->text();
-    if (auto* p = qobject_cast<const QPlainTextEdit*>(caja)) return p->toPlainText();
-    return {};
 }
 
 // Boxes whose typed letters turn to upper case as they are typed.
@@ -272,6 +270,8 @@ void FrmCatArticulos::armar() {
     connect(LstArticulos, &QAbstractItemView::clicked, this, [this](const QModelIndex&) { LstArticulos_Click(); });
     connect(LstArticulos->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { LstArticulos_ColumnClick(c); });
+    connect(cmdAgregarVentaja, &QPushButton::clicked, this, [this] { cmdAgregarVentaja_Click(); });
+    connect(btnMover, &QAction::triggered, this, [this] { tlbMenu_ButtonClick(2); });
     TxtCatalogo->setEnabled(false);
 }
 
@@ -367,7 +367,13 @@ void FrmCatArticulos::BuscarArticuloSobreCat(QString catalogo, QString& articulo
     UiHost::MousePointer(UiHost::vbHourglass);
     try {
         QString codigo = articulo;
-        // The article pick list is not part of this window yet: an empty code shows nothing.
+        if (codigo.isEmpty()) {
+            // The pick list opens empty on this window's catalogue; F6 there fills it.
+            Global::gArticuloSeleccionado.clear();
+            FrmCatArticulosBuscar lista(catalogo, this);
+            UiHost::MostrarModal(lista);
+            codigo = Global::gArticuloSeleccionado;
+        }
         if (!codigo.isEmpty()) {
             articulo = codigo;
             ArticuloRec a;
@@ -415,8 +421,135 @@ void FrmCatArticulos::BuscarArticuloSobreCat(QString catalogo, QString& articulo
     UiHost::MousePointer(UiHost::vbArrow);
 }
 
-void FrmCatArticulos::CargarVentajasAsociadas(const QString& /*catalogo*/, const QString& /*articulo*/) {
-    // The advantages linked to articles are not part of this window yet.
+void FrmCatArticulos::CargarVentajasAsociadas(const QString& catalogo, const QString& articulo) {
+    lstVentajasAsociadas->hide();
+    lstVentajasAsociadas->clear();
+    try {
+        auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("CATALOGOS"));
+        cn->Sql = QStringLiteral(
+            "select ventaja from articulo_ventaja where idcatalogo = ? and idarticulo = ? order by ventaja");
+        EntityStore::Recordset rs;
+        cn->crearrs(rs, {catalogo, articulo});
+        QStringList ventajas;
+        for (; !rs.Eof(); rs.MoveNext())
+            ventajas << Texto::Trim(Global::gFormat->EsNull(rs.Fields(QStringLiteral("ventaja"))));
+        lstVentajasAsociadas->addItems(ventajas);
+        lstVentajasAsociadas->show();
+    } catch (const AppError& e) {
+        UiHost::MsgBox(ErrorReport::Seccion(e, QStringLiteral("FrmCatArticulos.CargarVentajasAsociadas"), 0),
+                       UiHost::vbCritical);
+    }
+}
+
+void FrmCatArticulos::AgregarVentaja(const QString& catalogo, const QString& articulo) {
+    int linea = 1;
+    try {
+        CodeBook::Describer local;
+        const CodeBook::Describer* describer = Global::gCodeBook ? Global::gCodeBook.get() : &local;
+        const QString ventaja = describer->getVentajasListado();
+        if (Texto::Trim(ventaja).isEmpty()) return;
+        linea = 7;
+        auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("CATALOGOS"));
+        cn->Sql = QStringLiteral("select idarticulo from catarticulos where idcatalogo = ? and idarticulo = ?");
+        EntityStore::Recordset rs;
+        if (!cn->crearrs(rs, {catalogo, articulo}))
+            throw AppError(-2136022393,
+                           QStringLiteral("No se encuentra el Artículo ") + articulo + QStringLiteral(" en el catálogo ") +
+                               catalogo,
+                           QStringLiteral("Vincular Ventaja"));
+        linea = 9;
+        // A link is inserted as asked; the assembly reads the links without repeats.
+        cn->Sql = QStringLiteral("insert into articulo_ventaja (idcatalogo, idarticulo, ventaja) values (?, ?, ?)");
+        if (cn->Ejecutar({catalogo, articulo, ventaja}) > 0) lstVentajasAsociadas->addItem(ventaja);
+    } catch (const AppError& e) {
+        UiHost::MsgBox(ErrorReport::Seccion(e, QStringLiteral("FrmCatArticulos.AgregarVentaja"), linea),
+                       UiHost::vbOKOnly);
+    }
+}
+
+bool FrmCatArticulos::EliminarVentajaAsociada(const QString& catalogo, const QString& articulo,
+                                              const QString& ventaja) {
+    try {
+        if (catalogo.isEmpty() || articulo.isEmpty() || ventaja.isEmpty()) return false;
+        if (UiHost::MsgBox(QStringLiteral("Confirma eliminar la ventaja ") + ventaja +
+                               QStringLiteral(" asociada al articulo ") + articulo + QStringLiteral(" del catálogo ") +
+                               catalogo + QStringLiteral("?"),
+                           UiHost::vbYesNo | UiHost::vbQuestion) != UiHost::vbYes)
+            return false;
+        auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("CATALOGOS"));
+        cn->Sql = QStringLiteral("delete from articulo_ventaja where idcatalogo = ? and idarticulo = ? and ventaja = ?");
+        return cn->Ejecutar({catalogo, articulo, ventaja}) > 0;
+    } catch (const AppError& e) {
+        UiHost::MsgBox(ErrorReport::Seccion(e, QStringLiteral("FrmCatArticulos.EliminarVentajaAsociada"), 3),
+                       UiHost::vbOKOnly);
+        return false;
+    }
+}
+
+long FrmCatArticulos::ArmarArrayConArticulosSeleccionados(QStringList& articulos) {
+    articulos.clear();
+    const QItemSelectionModel* seleccion = LstArticulos->selectionModel();
+    for (int i = 0; i < modeloArticulos->filas(); ++i)
+        if (seleccion->isRowSelected(i, {})) articulos << modeloArticulos->texto(i, 0);
+    return articulos.size();
+}
+
+void FrmCatArticulos::CambiarCatalogoByArticulosSeleccionados() {
+    int linea = 1;
+    try {
+        CatalogoRec destino;
+        articulos_->ElegirCatalogo(destino);
+        // No target chosen: nothing to ask.
+        if (Texto::Trim(destino.idcatalogo).isEmpty()) return;
+        linea = 2;
+        const QString origen = TxtIdCatalogo->text();
+        QStringList articulos;
+        const long cantidad = ArmarArrayConArticulosSeleccionados(articulos);
+        linea = 3;
+        if (UiHost::MsgBox(QStringLiteral("¿Confirma cambiar ") + QString::number(cantidad) +
+                               QStringLiteral(" articulos seleccionados del catálogo [ ") + origen +
+                               QStringLiteral(" ] al catálogo [ ") + destino.idcatalogo + QStringLiteral(" ]?"),
+                           UiHost::vbYesNo | UiHost::vbQuestion) != UiHost::vbYes)
+            return;
+        linea = 4;
+        if (cantidad > 0) Global::CambiarCatalogoByArticulos(origen, destino.idcatalogo, articulos);
+        linea = 5;
+        int enter = VbKeys::vbKeyReturn;
+        TxtIdCatalogo_KeyDown(enter, 0);
+    } catch (const AppError& e) {
+        UiHost::MsgBox(
+            ErrorReport::Seccion(e, QStringLiteral("FrmCatArticulos.CambiarCatalogoByArticulosSeleccionados"), linea),
+            UiHost::vbOKOnly);
+    }
+}
+
+void FrmCatArticulos::cmdAgregarVentaja_Click() {
+    if (modo_ == 2) {
+        AgregarVentaja(TxtIdCatalogo->text(), TxtCatalogo->text());
+        return;
+    }
+    UiHost::MsgBox(QStringLiteral("Solo se puede vincular ventajas a articulos ya existentes.\nPara modificar un "
+                                  "articulo debe presionar F9."),
+                   UiHost::vbExclamation);
+}
+
+void FrmCatArticulos::lstVentajasAsociadas_KeyDown(int& KeyCode, int /*Shift*/) {
+    if (KeyCode != VbKeys::vbKeyDelete) return;
+    KeyCode = 0;
+    if (lstVentajasAsociadas->count() == 0 || modo_ != 2) return;
+    QListWidgetItem* actual = lstVentajasAsociadas->currentItem();
+    const QString ventaja = actual && actual->isSelected() ? actual->text() : QString();
+    if (EliminarVentajaAsociada(TxtIdCatalogo->text(), TxtCatalogo->text(), ventaja))
+        delete lstVentajasAsociadas->takeItem(lstVentajasAsociadas->row(actual));
+}
+
+void FrmCatArticulos::tlbMenu_ButtonClick(int boton) {
+    if (boton == 2) CambiarCatalogoByArticulosSeleccionados();
+}
+
+void FrmCatArticulos::abrirFiltro() {
+    FrmArticulos filtro(TxtIdCatalogo->text(), modeloArticulos, this);
+    UiHost::MostrarModal(filtro);
 }
 
 void FrmCatArticulos::AgregarArticuloEx(bool nuevo, short mantener) {
@@ -622,8 +755,8 @@ void FrmCatArticulos::TxtIdCatalogo_Change() {
 
 void FrmCatArticulos::TxtCatalogo_KeyDown(int& KeyCode, int /*Shift*/) {
     if (KeyCode == VbKeys::vbKeyF6) {
-        // The article filter window is not part of this window yet.
         KeyCode = 0;
+        abrirFiltro();
     } else if (KeyCode == VbKeys::vbKeyReturn) {
         QString codigo = TxtCatalogo->text();
         BuscarArticuloSobreCat(TxtIdCatalogo->text(), codigo, 0);
@@ -698,8 +831,8 @@ void FrmCatArticulos::LstArticulos_KeyDown(int& KeyCode, int /*Shift*/) {
             txtSufijos->clear();
         }
     } else if (KeyCode == VbKeys::vbKeyF6 && modo_ == 2) {
-        // The article filter window is not part of this window yet.
         KeyCode = 0;
+        abrirFiltro();
     }
 }
 
@@ -748,6 +881,8 @@ bool FrmCatArticulos::eventFilter(QObject* objeto, QEvent* evento) {
             TxtIdEstadoMercaderia_KeyDown(code, shift);
         else if (objeto == LstArticulos)
             LstArticulos_KeyDown(code, shift);
+        else if (objeto == lstVentajasAsociadas)
+            lstVentajasAsociadas_KeyDown(code, shift);
     }
     return code == 0 ? true : QWidget::eventFilter(objeto, evento);
 }

@@ -78,6 +78,11 @@ public:
     void CargarArticulosbyCatalogo(const QString& catalogo);
     bool EliminarArticulo(const QString& catalogo, const QString& articulo);
     void CargarVentajasAsociadas(const QString& catalogo, const QString& articulo);
+    void AgregarVentaja(const QString& catalogo, const QString& articulo);
+    bool EliminarVentajaAsociada(const QString& catalogo, const QString& articulo, const QString& ventaja);
+    // The codes of the list's selected rows, from the first row to the last; returns their count.
+    long ArmarArrayConArticulosSeleccionados(QStringList& articulos);
+    void CambiarCatalogoByArticulosSeleccionados();
 
     // The code of the list's selected (current) row; empty when none.
     QString ArticuloSeleccionado() const;
@@ -95,6 +100,9 @@ public:
     void LstArticulos_KeyDown(int& KeyCode, int Shift);
     void LstArticulos_Click();
     void LstArticulos_ColumnClick(int columna);
+    void cmdAgregarVentaja_Click();
+    void lstVentajasAsociadas_KeyDown(int& KeyCode, int Shift);
+    void tlbMenu_ButtonClick(int boton);
     void TxtArtDesc_GotFocus();
     void TxtArtDesc_LostFocus();
 
@@ -114,6 +122,7 @@ private:
     void Descargar();
     void pintarLista(const QColor& color);
     void formatearPosicion(bool& valida);
+    void abrirFiltro();
 
     std::unique_ptr<clArticulos> articulos_;
     std::vector<ClCntrl*> controles_;

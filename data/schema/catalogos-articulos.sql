@@ -34,3 +34,11 @@ CREATE TABLE IF NOT EXISTS catarticulos (
     PRIMARY KEY (idcatalogo, idarticulo)
 );
 CREATE INDEX IF NOT EXISTS ix_catarticulos_idarticulo ON catarticulos (idarticulo);
+
+-- Advantage codes linked to a catalogue article (a link is inserted as often as it is asked for).
+CREATE TABLE IF NOT EXISTS articulo_ventaja (
+    idcatalogo TEXT,
+    idarticulo TEXT,
+    ventaja TEXT
+);
+CREATE INDEX IF NOT EXISTS ix_articulo_ventaja_articulo ON articulo_ventaja (idcatalogo, idarticulo);
