@@ -1,5 +1,7 @@
 #include "platform/Sistema.h"
 
+#include "platform/UiHost.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QSysInfo>
@@ -10,6 +12,7 @@ namespace {
 std::optional<QString> nombreFijado;
 std::optional<QString> carpetaFijada;
 std::optional<QString> usuarioFijado;
+std::optional<QString> separadorFijado;
 QString conBarra(QString c) {
     if (!c.endsWith(QLatin1Char('/'))) c += QLatin1Char('/');
     return c;
@@ -33,7 +36,14 @@ QString CarpetaPrograma() {
 }
 
 QString SeparadorDecimal() {
-    return QLocale().decimalPoint();
+    return separadorFijado ? *separadorFijado : QLocale().decimalPoint();
+}
+
+QString LeerSeparadorDecimal() {
+    const QString separador = SeparadorDecimal();
+    if (separador.isEmpty())
+        UiHost::MsgBox(QStringLiteral("No se puedo obtener la información"), UiHost::vbOKOnly);
+    return separador;
 }
 
 void FijarNombreEquipo(std::optional<QString> nombre) {
@@ -44,6 +54,9 @@ void FijarCarpetaPrograma(std::optional<QString> carpeta) {
 }
 void FijarNombreUsuario(std::optional<QString> nombre) {
     usuarioFijado = std::move(nombre);
+}
+void FijarSeparadorDecimal(std::optional<QString> separador) {
+    separadorFijado = std::move(separador);
 }
 
 } // namespace Sistema
