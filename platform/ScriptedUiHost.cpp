@@ -24,6 +24,7 @@ void ScriptedHost::limpiar() {
     entradasPedidas.clear();
     largosEntrada.clear();
     punteros.clear();
+    pedidosGuardar.clear();
     sinRespuesta = 0;
 }
 
@@ -97,6 +98,21 @@ QString ScriptedHost::ElegirCarpeta(const QString&, const QString&) {
 }
 
 QString ScriptedHost::ElegirArchivoGuardar(const QString&, const QString&, const QString&) {
+    if (archivos.empty()) {
+        ++sinRespuesta;
+        return {};
+    }
+    auto r = archivos.front();
+    archivos.pop_front();
+    return r;
+}
+
+QString ScriptedHost::GuardarArchivoComo(PedidoGuardar& pedido) {
+    pedidosGuardar.push_back(pedido);
+    if (!filtrosElegidos.empty()) {
+        pedido.filtroElegido = filtrosElegidos.front();
+        filtrosElegidos.pop_front();
+    }
     if (archivos.empty()) {
         ++sinRespuesta;
         return {};

@@ -37,6 +37,8 @@ public:
     QStringList entradasPedidas;    // prompts of the input boxes
     std::vector<int> largosEntrada; // their maximum lengths
     std::vector<int> punteros;      // every pointer set
+    std::vector<PedidoGuardar> pedidosGuardar; // what each save chooser was asked
+    std::deque<QString> filtrosElegidos;       // the filter each save chooser answers (empty queue: as preselected)
     int sinRespuesta = 0;           // messages or windows met with an empty queue
     int puntero = vbDefault;
 
@@ -51,6 +53,7 @@ public:
     QString ElegirArchivoGuardar(const QString& titulo, const QString& archivoInicial,
                                  const QString& filtro) override;
     void MousePointer(int p) override;
+    QString GuardarArchivoComo(PedidoGuardar& pedido) override;
 };
 
 } // namespace UiHost
