@@ -33,7 +33,7 @@ void CambiarCatalogoByArticulos(const QString& origen, const QString& destino, c
     // The catalogue codes compare without regard to case, as the tables do.
     if (origen.compare(destino, Qt::CaseInsensitive) == 0) return;
     auto cn = gDAM->getDataConnectionByEntity(kEntidad);
-    EntityStore::Transaccion tx(*gDAM, kEntidad);
+    EntityStore::Transaccion tx(cn);
 
     // An article code the target already holds would be two articles under
     // one key: the whole move is refused.

@@ -110,7 +110,7 @@ void clArticulos::GuardarArticulo(ArticuloRec& rec, bool nuevo, bool /*desdeSubi
 
     // The existence check and the write are one transaction, so the refusal
     // and the write see the same rows.
-    EntityStore::Transaccion tx(b, kEntidad);
+    EntityStore::Transaccion tx(cn);
     EntityStore::Recordset rs;
     cn->Sql = QStringLiteral("select idarticulo from catarticulos where idcatalogo = ? and idarticulo = ?");
     const bool existe = cn->crearrs(rs, {catalogo, articulo});
