@@ -32,6 +32,7 @@ QString gDescripcionSeleccionada;
 QString gCodigoProrrateoSeleccionado;
 QString gCodigoListado;
 QString gCuitDespachanteSeleccionado;
+QString gArticuloSeleccionado;
 QString gNombreDespachanteSeleccionado;
 QString gResultadoArmado;
 bool gCalcularMultas = false;
@@ -129,6 +130,7 @@ void Reiniciar() {
     gCodigoProrrateoSeleccionado.clear();
     gCodigoListado.clear();
     gCuitDespachanteSeleccionado.clear();
+    gArticuloSeleccionado.clear();
     gNombreDespachanteSeleccionado.clear();
     gResultadoArmado.clear();
     gCalcularMultas = gRecalcularLiquidacion = false;

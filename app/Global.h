@@ -60,6 +60,7 @@ extern QString gCodigoProrrateoSeleccionado;
 extern QString gCodigoListado;
 extern QString gCuitDespachanteSeleccionado;
 extern QString gNombreDespachanteSeleccionado;
+extern QString gArticuloSeleccionado; // the article pick list's choice (empty: none)
 extern QString gResultadoArmado;
 extern bool gCalcularMultas;
 extern bool gRecalcularLiquidacion;

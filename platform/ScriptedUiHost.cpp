@@ -26,6 +26,7 @@ void ScriptedHost::limpiar() {
     titulosEntrada.clear();
     valoresEntrada.clear();
     punteros.clear();
+    pedidosGuardar.clear();
     sinRespuesta = 0;
 }
 
@@ -101,6 +102,21 @@ QString ScriptedHost::ElegirCarpeta(const QString&, const QString&) {
 }
 
 QString ScriptedHost::ElegirArchivoGuardar(const QString&, const QString&, const QString&) {
+    if (archivos.empty()) {
+        ++sinRespuesta;
+        return {};
+    }
+    auto r = archivos.front();
+    archivos.pop_front();
+    return r;
+}
+
+QString ScriptedHost::GuardarArchivoComo(PedidoGuardar& pedido) {
+    pedidosGuardar.push_back(pedido);
+    if (!filtrosElegidos.empty()) {
+        pedido.filtroElegido = filtrosElegidos.front();
+        filtrosElegidos.pop_front();
+    }
     if (archivos.empty()) {
         ++sinRespuesta;
         return {};
