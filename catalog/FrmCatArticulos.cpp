@@ -6,7 +6,11 @@
 #include "catalog/FilasModelo.h"
 #include "catalog/FrmArticulos.h"
 #include "catalog/FrmCatArticulosBuscar.h"
+#include "catalog/ReportesLNA.h"
+#include "components/UiKit.h"
 #include "components/CodeBook.h"
+#include "nomenclator/FrmPosicion.h"
+#include "nomenclator/GlobalNomenclador.h"
 #include "components/CatalogPrinter.h"
 #include "platform/AppError.h"
 #include "platform/ControlTag.h"
@@ -64,7 +68,10 @@ void mayusculasAlTipear(QLineEdit* caja) {
 
 } // namespace
 
-FrmCatArticulos::Verificador FrmCatArticulos::VerificarSufijos;
+FrmCatArticulos::Verificador FrmCatArticulos::VerificarSufijos = [](QString& posicion, QString& sufijos, short modo,
+                                                                     QString& articulo, QString& dato) {
+    return Global::VerificarSufijos(posicion, sufijos, modo, articulo, dato);
+};
 
 FrmCatArticulos::FrmCatArticulos(QWidget* parent) : QWidget(parent) {
     armar();
@@ -272,6 +279,9 @@ void FrmCatArticulos::armar() {
             [this](int c) { LstArticulos_ColumnClick(c); });
     connect(cmdAgregarVentaja, &QPushButton::clicked, this, [this] { cmdAgregarVentaja_Click(); });
     connect(btnMover, &QAction::triggered, this, [this] { tlbMenu_ButtonClick(2); });
+    const QList<QAction*> entradas = mnuReportes->actions();
+    for (int i = 0; i < entradas.size(); ++i)
+        connect(entradas[i], &QAction::triggered, this, [this, i] { tlbMenu_ButtonMenuClick(i + 1); });
     TxtCatalogo->setEnabled(false);
 }
 
@@ -547,6 +557,40 @@ void FrmCatArticulos::tlbMenu_ButtonClick(int boton) {
     if (boton == 2) CambiarCatalogoByArticulosSeleccionados();
 }
 
+void FrmCatArticulos::tlbMenu_ButtonMenuClick(int indice) {
+    if (ocupado_) return;
+    ocupado_ = true;
+    try {
+        UiKit::Toolbox local;
+        UiKit::Toolbox& caja = Global::gToolbox ? *Global::gToolbox : local;
+        const LicenciaNoAutomatica::Progreso progreso{ProgressBarReportesCatalogo, labelPorcentaje};
+        if (indice == 1) {
+            QString catalogo = TxtIdCatalogo->text();
+            LicenciaNoAutomatica::generar_Reporte_LNAPI_porCodigoCatalogo(catalogo, progreso);
+        } else if (indice == 2) {
+            QString articulo = caja.ExInputBox(QStringLiteral("Buscar en TODOS los catálogos por código de artículo"),
+                                               QStringLiteral("Ingrese el código de artículo (completo) a buscar:"),
+                                               50, QStringLiteral("2"), QString(), false);
+            LicenciaNoAutomatica::generar_Reporte_LNAPI_porCodigoArticulo(articulo, progreso);
+        } else if (indice == 3) {
+            QString posicion =
+                caja.ExInputBox(QStringLiteral("Buscar en TODOS los catálogos por posición arancelaria"),
+                                QStringLiteral("Ingrese la posición arancelaria (completa o incompleta) a buscar:"), 15,
+                                QStringLiteral("2"), QString(), false);
+            posicion.replace(QLatin1Char(','), QLatin1Char('.'));
+            if (posicion.size() >= 5)
+                LicenciaNoAutomatica::generar_Reporte_LNAPI_porNCM(posicion, progreso);
+            else
+                UiHost::MsgBox(QStringLiteral("Ingrese al menos 5 caracteres"), UiHost::vbCritical);
+        }
+    } catch (const AppError& e) {
+        UiHost::MsgBox(ErrorReport::Procedimiento(e, QStringLiteral("tlbMenu_ButtonMenuClick"),
+                                                  QStringLiteral("FrmCatArticulos")),
+                       UiHost::vbOKOnly);
+    }
+    ocupado_ = false;
+}
+
 void FrmCatArticulos::abrirFiltro() {
     FrmArticulos filtro(TxtIdCatalogo->text(), modeloArticulos, this);
     UiHost::MostrarModal(filtro);
@@ -590,15 +634,8 @@ void FrmCatArticulos::AgregarArticuloEx(bool nuevo, short mantener) {
         QString sufijos = txtSufijos->text();
         QString articulo = TxtCatalogo->text();
         QString dato = ControlTag::Tag(TxtDescCatalogo);
-        QString resultado;
-        if (VerificarSufijos) {
-            resultado = VerificarSufijos(posicion, sufijos, 1, articulo, dato);
-        } else {
-            UiHost::MsgBox(QStringLiteral("La verificación de sufijos no está disponible en esta versión: "
-                                          "el artículo no se grabó."),
-                           UiHost::vbExclamation);
-        }
-        if (resultado == QStringLiteral("##ERRORNCM##")) {
+        const QString resultado = VerificarSufijos(posicion, sufijos, 1, articulo, dato);
+        if (resultado == Global::kErrorNcm) {
             TxtPosicion->setFocus();
             UiHost::MousePointer(UiHost::vbArrow);
             return;
@@ -707,6 +744,10 @@ void FrmCatArticulos::formatearPosicion(bool& valida) {
 // ------------------------------------------------------------------ handlers
 
 void FrmCatArticulos::Form_KeyDown(int& KeyCode, int /*Shift*/) {
+    if (ocupado_) {
+        KeyCode = 0;
+        return;
+    }
     switch (KeyCode) {
     case VbKeys::vbKeyF9:
         KeyCode = 0;
@@ -779,8 +820,11 @@ void FrmCatArticulos::TxtPosicion_KeyDown(int& KeyCode, int /*Shift*/) {
             bool valida = false;
             formatearPosicion(valida);
         }
-        UiHost::MsgBox(QStringLiteral("El buscador de posiciones no está disponible en esta versión."),
-                       UiHost::vbInformation);
+        // The browser clears its results, searches the box's text and opens in every case.
+        if (!FrmPosicion::Elegir(this, TxtPosicion->text())) return;
+        LbLapi->setVisible(Global::gPosicionPoseeLAPI);
+        TxtPosicion->setText(Texto::Trim(Global::gPosicionSeleccionada));
+        txtSufijos->clear();
     }
 }
 
@@ -900,6 +944,11 @@ void FrmCatArticulos::Descargar() {
 }
 
 void FrmCatArticulos::closeEvent(QCloseEvent* evento) {
+    // A report that is running finishes first.
+    if (ocupado_) {
+        evento->ignore();
+        return;
+    }
     // Nothing is saved on closing; the store goes with the window.
     Global::gNoNavegarConFlechas = false;
     QWidget::closeEvent(evento);

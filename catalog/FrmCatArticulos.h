@@ -103,6 +103,10 @@ public:
     void cmdAgregarVentaja_Click();
     void lstVentajasAsociadas_KeyDown(int& KeyCode, int Shift);
     void tlbMenu_ButtonClick(int boton);
+    // The report drop-down's entries: 1 by catalogue, 2 by article code, 3 by position.
+    void tlbMenu_ButtonMenuClick(int indice);
+    // True while a report runs: the window takes no input and cannot be closed.
+    bool Ocupado() const { return ocupado_; }
     void TxtArtDesc_GotFocus();
     void TxtArtDesc_LostFocus();
 
@@ -127,4 +131,5 @@ private:
     std::unique_ptr<clArticulos> articulos_;
     std::vector<ClCntrl*> controles_;
     int modo_ = 1;
+    bool ocupado_ = false;
 };

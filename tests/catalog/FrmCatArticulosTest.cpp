@@ -5,6 +5,7 @@
 #include "catalog/FilasModelo.h"
 #include "catalog/FrmCatArticulos.h"
 #include "components/Companion.h"
+#include "nomenclator/FrmPosicion.h"
 #include "platform/ControlTag.h"
 #include "platform/ScriptedUiHost.h"
 #include "platform/Sistema.h"
@@ -44,6 +45,7 @@ protected:
         Companion::Limpiar();
         host = std::make_unique<UiHost::ScriptedHost>();
         llamadasVerificador.clear();
+        verificadorReal = FrmCatArticulos::VerificarSufijos;
         FrmCatArticulos::VerificarSufijos = [this](QString& posicion, QString& sufijos, short modo, QString& articulo,
                                                    QString& dato) {
             llamadasVerificador << (posicion + "|" + sufijos + "|" + QString::number(modo) + "|" + articulo + "|" + dato);
@@ -57,7 +59,7 @@ protected:
     }
     void TearDown() override {
         delete frm.data();
-        FrmCatArticulos::VerificarSufijos = nullptr;
+        FrmCatArticulos::VerificarSufijos = verificadorReal;
         host.reset();
         Sistema::FijarNombreUsuario(std::nullopt);
         Global::gSbtMantCodart = false;
@@ -98,6 +100,7 @@ protected:
     std::unique_ptr<UiHost::ScriptedHost> host;
     QPointer<FrmCatArticulos> frm;
     QStringList llamadasVerificador;
+    FrmCatArticulos::Verificador verificadorReal;
     QString respuestaVerificador = QStringLiteral("AA(X)-");
 };
 QUENDA_EN_AMBOS_MOTORES(FrmCatArticulosTest);
@@ -494,4 +497,97 @@ TEST_P(FrmCatArticulosTest, DescripcionOrdenYEscape) {
     QApplication::processEvents();
     EXPECT_TRUE(frm.isNull() || !frm->isVisible());
     EXPECT_TRUE(host->mensajes.empty());
+}
+
+// The window on the demo nomenclature: the position browser and the real suffix check.
+class FrmCatArticulosDemoTest : public PruebaConBase {
+protected:
+    bool conDatosDemo() const override { return true; }
+    void SetUp() override {
+        PruebaConBase::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        host = std::make_unique<UiHost::ScriptedHost>();
+        frm = new FrmCatArticulos;
+        frm->show();
+        QApplication::setActiveWindow(frm);
+        frm->TxtIdCatalogo->setFocus();
+        QTest::keyClicks(frm->TxtIdCatalogo, "REPUESTOS");
+        QTest::keyClick(frm->TxtIdCatalogo, Qt::Key_Return);
+    }
+    void TearDown() override {
+        delete frm.data();
+        host.reset();
+        PruebaConBase::TearDown();
+    }
+    // F6 in the position box with a text; the browser's choice is Enter on its
+    // first row (or Escape).
+    QStringList f6(const QString& texto, bool elegir, int fila = 0) {
+        frm->TxtPosicion->setFocus();
+        frm->TxtPosicion->setText(texto);
+        frm->txtSufijos->setText("AA(X)-");
+        QStringList filas;
+        host->modales.push_back([&filas, elegir, fila](QDialog& d) {
+            auto& b = static_cast<FrmPosicion&>(d);
+            for (int i = 0; i < b.Cantidad(); ++i) {
+                b.SeleccionarFila(i);
+                filas << b.TextoSeleccionado();
+            }
+            b.SeleccionarFila(fila);
+            QTest::keyClick(b.LstNCM, elegir ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        QTest::keyClick(frm->TxtPosicion, Qt::Key_F6);
+        return filas;
+    }
+    std::unique_ptr<UiHost::ScriptedHost> host;
+    QPointer<FrmCatArticulos> frm;
+};
+QUENDA_EN_AMBOS_MOTORES(FrmCatArticulosDemoTest);
+
+// F6 formats the box, searches it in the browser and takes the chosen position,
+// showing "Posee LAPI" only for a position with LAPI and emptying the suffixes;
+// leaving the browser changes nothing.
+TEST_P(FrmCatArticulosDemoTest, F6AbreElBuscadorDePosiciones) {
+    EXPECT_EQ(f6("6109.10.00", true), QStringList{"6109.10.00.000C"});
+    EXPECT_EQ(frm->TxtPosicion->text(), "6109.10.00.000C");
+    EXPECT_TRUE(frm->LbLapi->isVisible());
+    EXPECT_EQ(frm->txtSufijos->text(), "");
+
+    EXPECT_EQ(f6("8481,80,99", true, 1), (QStringList{"8481.80.99.100G", "8481.80.99.900K"}));
+    EXPECT_EQ(frm->TxtPosicion->text(), "8481.80.99.900K");
+    EXPECT_FALSE(frm->LbLapi->isVisible());
+
+    // Twelve characters take their points before the search; Escape keeps the box.
+    f6("848180999000", false);
+    EXPECT_EQ(frm->TxtPosicion->text(), "8481.80.99.9000");
+    EXPECT_EQ(frm->txtSufijos->text(), "AA(X)-");
+    EXPECT_EQ(host->modalesMostrados, (QStringList{"FrmPosicion", "FrmPosicion", "FrmPosicion"}));
+}
+
+// A new article saved through the real suffix check: every group asked again
+// (free values in the input box, options in the option window), the string stored.
+TEST_P(FrmCatArticulosDemoTest, GrabaConElChequeoDeSufijos) {
+    frm->TxtCatalogo->setText("V300");
+    frm->TxtArtDesc->setPlainText("VALVULA DE PLASTICO");
+    frm->TxtPosicion->setText("8481.80.99.900K");
+    frm->TxtUnidad->setText("07");
+    frm->TxtUnitario->setText("2,5");
+    for (const char* r : {"ACME", "V300", "RIEGO"})
+        host->entradas.push_back(QString::fromUtf8(r));
+    for (int i = 0; i < 2; ++i)
+        host->modales.push_back([](QDialog& d) {
+            auto* lista = d.findChild<QListWidget*>();
+            ASSERT_NE(lista, nullptr);
+            QTest::keyClick(lista, Qt::Key_Down);
+            QTest::keyClick(lista, Qt::Key_Return);
+        });
+    frm->TxtIdEstadoMercaderia->setFocus();
+    QTest::keyClick(frm->TxtIdEstadoMercaderia, Qt::Key_Return);
+    EXPECT_EQ(host->modalesMostrados, (QStringList{"FrmCargaSufijos", "FrmCargaSufijos"}));
+    const QString sufijos =
+        base().valor("CATALOGOS", "select sufijos from catarticulos where idarticulo = 'V300'").toString();
+    EXPECT_TRUE(sufijos.startsWith("AA(ACME)-AB(V300)-")) << sufijos.toStdString();
+    EXPECT_TRUE(sufijos.contains("AS(RIEGO)-")) << sufijos.toStdString();
+    EXPECT_TRUE(sufijos.contains("EM01-")) << sufijos.toStdString();
+    EXPECT_TRUE(sufijos.contains("MA01-")) << sufijos.toStdString();
+    EXPECT_EQ(base().valor("CATALOGOS", "select count(*) from catarticulos where idcatalogo = 'REPUESTOS'").toInt(), 6);
 }

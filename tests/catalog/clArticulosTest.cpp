@@ -3,6 +3,7 @@
 #include "app/FrmListado.h"
 #include "app/Global.h"
 #include "catalog/clArticulos.h"
+#include "nomenclator/GlobalNomenclador.h"
 #include "platform/ScriptedUiHost.h"
 #include "platform/Sistema.h"
 
@@ -245,4 +246,23 @@ TEST_P(DemoCatalogosTest, CatalogosDeDemostracion) {
     store.ListarArticulos("TEXTIL", lista, encontrado);
     EXPECT_TRUE(encontrado);
     EXPECT_EQ(store.DatoCatalogo("TEXTIL"), "ALGODONERA");
+}
+
+// The demo articles' suffix strings are what the suffix check keeps as they are.
+TEST_P(DemoCatalogosTest, SufijosDeDemostracionAceptados) {
+    UiHost::ScriptedHost host;
+    auto cn = broker().getDataConnectionByEntity("CATALOGOS");
+    cn->Sql = "select idarticulo, ncm, sufijos from catarticulos order by idarticulo";
+    EntityStore::Recordset rs;
+    ASSERT_TRUE(cn->crearrs(rs));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QString posicion = rs.Fields("ncm").toString(), sufijos = rs.Fields("sufijos").toString();
+        const QString antes = sufijos;
+        QString articulo = rs.Fields("idarticulo").toString(), dato;
+        EXPECT_EQ(Global::VerificarSufijos(posicion, sufijos, 2, articulo, dato), antes) << articulo.toStdString();
+    }
+    // Only the positions without suffix groups say so.
+    for (const QString& t : host.textos())
+        EXPECT_EQ(t, "No se encontro Sufijo en el nomenclador");
+    EXPECT_TRUE(host.modalesMostrados.isEmpty());
 }
