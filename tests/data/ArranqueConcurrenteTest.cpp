@@ -83,7 +83,7 @@ TEST(ArranqueConcurrente, PrimerAccesoSimultaneoSinBloqueos) {
         b.UsarPerfil(perfil);
         auto cn = b.getDataConnectionByEntity(QStringLiteral("SYSTABLAS"));
         cn->Sql =
-            QStringLiteral("select (select count(*) from internos.version), (select count(*) from pais)");
+            QStringLiteral("select (select count(*) from version), (select count(*) from pais)");
         EntityStore::Recordset rs;
         ASSERT_TRUE(cn->crearrs(rs));
         EXPECT_EQ(rs.Fields(0).toInt(), 1);
