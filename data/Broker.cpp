@@ -125,28 +125,20 @@ void abrirArchivo(QSqlDatabase& db, const QString& archivo) {
     if (sqlite3* h = manejador(db)) TextoSinCaso::Registrar(h);
 }
 
-// A file whose indexes were ordered before the comparison of every letter has
-// them ordered again, once, under the write lock; a file already done costs one read.
-void ordenarIndices(QSqlDatabase& db) {
-    sqlite3* h = manejador(db);
-    if (!h) return;
+// A file made before the comparison of every letter had its text indexes
+// ordered by ASCII case: they are ordered again once, under the write lock.
+void ordenarIndicesUnaVez(QSqlDatabase& db) {
     {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA main.user_version"))) throw errorDe(q.lastError());
+        QSqlQuery q = ejecutar(db, QStringLiteral("PRAGMA main.user_version"), {});
         if (q.next() && q.value(0).toInt() >= 1) return;
     }
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) throw errorDe(q.lastError());
+    ejecutar(db, QStringLiteral("BEGIN IMMEDIATE"), {});
     try {
-        TextoSinCaso::OrdenarIndices(h);
+        TextoSinCaso::OrdenarIndices(manejador(db));
+        ejecutar(db, QStringLiteral("COMMIT"), {});
     } catch (...) {
-        q.exec(QStringLiteral("ROLLBACK"));
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         throw;
-    }
-    if (!q.exec(QStringLiteral("COMMIT"))) {
-        const AppError fallo = errorDe(q.lastError());
-        q.exec(QStringLiteral("ROLLBACK"));
-        throw fallo;
     }
 }
 
@@ -373,7 +365,7 @@ void Broker::prepararSQLite() {
             try {
                 abrirArchivo(db, ArchivoEntidad(e));
                 informe.sumar(Schema::Preparar(db, e, Motor::SQLite, datosDemo_));
-                ordenarIndices(db);
+                ordenarIndicesUnaVez(db);
             } catch (...) {
                 db.close();
                 db = QSqlDatabase();

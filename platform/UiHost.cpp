@@ -51,6 +51,13 @@ QString ElegirArchivoGuardar(const QString& t, const QString& archivoInicial, co
 void MousePointer(int puntero) {
     host().MousePointer(puntero);
 }
+QString GuardarArchivoComo(PedidoGuardar& pedido) {
+    return host().GuardarArchivoComo(pedido);
+}
+
+QString Host::GuardarArchivoComo(PedidoGuardar& pedido) {
+    return ElegirArchivoGuardar(pedido.titulo, pedido.carpetaInicial, pedido.filtros.join(QStringLiteral(";;")));
+}
 
 namespace {
 QString TextoBoton(int respuesta) {
@@ -167,6 +174,17 @@ QString QtHost::ElegirCarpeta(const QString& t, const QString& carpetaInicial) {
 
 QString QtHost::ElegirArchivoGuardar(const QString& t, const QString& archivoInicial, const QString& filtro) {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), t, archivoInicial, filtro);
+}
+
+QString QtHost::GuardarArchivoComo(PedidoGuardar& pedido) {
+    QFileDialog dlg(QApplication::activeWindow(), pedido.titulo, pedido.carpetaInicial);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setNameFilters(pedido.filtros);
+    if (!pedido.filtroElegido.isEmpty()) dlg.selectNameFilter(pedido.filtroElegido);
+    dlg.setDefaultSuffix(pedido.sufijoPorDefecto);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    pedido.filtroElegido = dlg.selectedNameFilter();
+    return dlg.selectedFiles().constFirst();
 }
 
 void QtHost::MousePointer(int puntero) {

@@ -81,9 +81,8 @@ TEST(ArranqueConcurrente, PrimerAccesoSimultaneoSinBloqueos) {
         EntityStore::Perfil perfil;
         perfil.carpeta = carpeta;
         b.UsarPerfil(perfil);
-        auto cn = b.getDataConnectionByEntity(QStringLiteral("SYSTABLAS"));
-        cn->Sql =
-            QStringLiteral("select (select count(*) from version), (select count(*) from pais)");
+        auto cn = b.getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+        cn->Sql = QStringLiteral("select (select count(*) from version), (select count(*) from pais)");
         EntityStore::Recordset rs;
         ASSERT_TRUE(cn->crearrs(rs));
         EXPECT_EQ(rs.Fields(0).toInt(), 1);
