@@ -1,5 +1,6 @@
 #include "data/Broker.h"
 
+#include "data/ClavesDeTablas.h"
 #include "data/Schema.h"
 #include "platform/AppError.h"
 #include "platform/IniFile.h"
@@ -268,6 +269,7 @@ void Broker::prepararSQLite() {
             try {
                 for (const QString& s : Schema::Sentencias(e, Motor::SQLite))
                     ejecutar(db, s, {});
+                ClavesDeTablas::Aplicar(db, Motor::SQLite, e);
                 if (nueva && datosDemo_)
                     for (const QString& s : Schema::DatosDemo(e))
                         ejecutar(db, s, {});
@@ -325,6 +327,7 @@ QSqlDatabase Broker::abrirPostgres() {
             db.transaction();
             for (const QString& s : Schema::Sentencias(QString(), Motor::PostgreSQL))
                 ejecutar(db, s, {});
+            ClavesDeTablas::Aplicar(db, Motor::PostgreSQL, QString());
             if (nueva && datosDemo_)
                 for (const QString& s : Schema::DatosDemo(QString()))
                     ejecutar(db, s, {});
