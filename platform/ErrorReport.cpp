@@ -21,4 +21,13 @@ QString Procedimiento(const AppError& e, const QString& procedimiento, const QSt
            (esModulo ? QStringLiteral(" of Módulo ") : QStringLiteral(" of Formulario ")) + donde;
 }
 
+QString DescripcionYNumero(const AppError& e, const QString& cola) {
+    return e.Description + QStringLiteral("\n\n") + QString::number(e.Number) + cola;
+}
+
+QString NumeroYDescripcion(const AppError& e, const QString& cola) {
+    return QString::number(e.Number) + QStringLiteral(" - ") + e.Description + QStringLiteral("\n\n") + cola +
+           e.Source;
+}
+
 } // namespace ErrorReport

@@ -17,4 +17,11 @@ QString Seccion(const AppError& e, const QString& etiqueta, int linea);
 QString Procedimiento(const AppError& e, const QString& procedimiento, const QString& donde,
                       bool esModulo = false);
 
+// "<description>\n\n<number><tail>": the assembly steps' reports, whose tail
+// names their section (e.g. "- seccion [quenda.frmarmaritem.ProrratearComExt]").
+QString DescripcionYNumero(const AppError& e, const QString& cola);
+
+// "<number> - <description>\n\n<tail><source>".
+QString NumeroYDescripcion(const AppError& e, const QString& cola);
+
 } // namespace ErrorReport

@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "LocalTemporal.h"
 
 #include "subitems/SubItemFila.h"
 
@@ -8,15 +9,6 @@ using SubItemFila::Forma;
 
 namespace {
 
-// Sets the user's locale for one test and puts the previous one back.
-class LocalTemporal {
-public:
-    explicit LocalTemporal(const QLocale& l) : antes_(QLocale()) { QLocale::setDefault(l); }
-    ~LocalTemporal() { QLocale::setDefault(antes_); }
-
-private:
-    QLocale antes_;
-};
 
 int indice(const char* nombre) {
     const auto& c = SubItemFila::Columnas();
