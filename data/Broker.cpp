@@ -107,6 +107,7 @@ QVariant comoFecha(const QVariant& v) {
 
 bool Connection::crearrs(Recordset& rs, const QVariantList& parametros) {
     QSqlDatabase db = broker_->Base(entidad_);
+    broker_->ContarSentencia();
     QSqlQuery q = ejecutar(db, Sql, parametros);
     QStringList nombres;
     std::vector<QVariantList> filas;
@@ -129,6 +130,7 @@ bool Connection::crearrs(Recordset& rs, const QVariantList& parametros) {
 }
 
 long Connection::Ejecutar(const QVariantList& parametros) {
+    broker_->ContarSentencia();
     QSqlQuery q = ejecutar(broker_->Base(entidad_), Sql, parametros);
     return q.numRowsAffected();
 }
@@ -390,6 +392,36 @@ void Broker::CommitTrans(const QString& entidad) {
 void Broker::RollbackTrans(const QString& entidad) {
     QSqlDatabase db = Base(entidad);
     if (!db.rollback()) throw errorDe(db.lastError());
+}
+
+// -------------------------------------------------------- SentenciaPreparada
+
+SentenciaPreparada::SentenciaPreparada(Broker& broker, QString entidad, QString sql)
+    : broker_(broker), entidad_(std::move(entidad)), sql_(std::move(sql)) {}
+
+bool SentenciaPreparada::PrimeraFila(const QVariantList& valores, QVariantList& fila) {
+    QSqlDatabase db = broker_.Base(entidad_);
+    broker_.ContarSentencia();
+    if (!q_ || driver_ != db.driver()) {
+        q_.reset();
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (!q.prepare(sql_)) throw errorDe(q.lastError());
+        q_ = std::move(q);
+        driver_ = db.driver();
+    }
+    for (int i = 0; i < valores.size(); ++i)
+        q_->bindValue(i, adaptar(valores.at(i)));
+    if (!q_->exec()) throw errorDe(q_->lastError());
+    fila.clear();
+    const bool hay = q_->next();
+    if (hay)
+        for (int i = 0, n = q_->record().count(); i < n; ++i)
+            fila << q_->value(i);
+    // The statement is reset at once, so that it holds no read lock between runs.
+    q_->finish();
+    return hay;
 }
 
 } // namespace EntityStore

@@ -3,10 +3,14 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QPointer>
+#include <QSqlDriver>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace EntityStore {
@@ -96,6 +100,10 @@ public:
     // The open database of an entity (opened and prepared on first use).
     QSqlDatabase Base(const QString& entidad);
 
+    // How many statements this broker's connections have run (performance checks count them).
+    long SentenciasEjecutadas() const { return sentencias_; }
+    void ContarSentencia() { ++sentencias_; }
+
     // Runs a whole SQL script (statements ending with ";" at the end of a line).
     void EjecutarScript(const QString& entidad, const QString& script);
 
@@ -112,6 +120,27 @@ private:
     bool datosDemo_ = true;
     bool esquemaListo_ = false;
     std::set<QString> abiertas_;
+    long sentencias_ = 0;
+};
+
+// A query prepared once and run many times with new bound values: a lookup
+// repeated for each row of a longer run. When the broker's connection was
+// closed and opened again, it is prepared again on first use.
+class SentenciaPreparada {
+public:
+    SentenciaPreparada(Broker& broker, QString entidad, QString sql);
+
+    // Runs with the values bound; true when a row came back, `fila` then holds
+    // the first row's values by column position as the engine gives them (the
+    // remaining rows are not read). Failures raise the engine's error, as crearrs.
+    bool PrimeraFila(const QVariantList& valores, QVariantList& fila);
+
+private:
+    Broker& broker_;
+    QString entidad_;
+    QString sql_;
+    std::optional<QSqlQuery> q_;
+    QPointer<QSqlDriver> driver_; // null once the connection it was prepared on is gone
 };
 
 } // namespace EntityStore
