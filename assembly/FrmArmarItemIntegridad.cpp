@@ -104,7 +104,7 @@ bool FrmArmarItem::VerificarIntegridad(const QString& interno) {
         }
         return true;
     } catch (const AppError& e) {
-        UiHost::MsgBox(ErrorReport::NumeroYDescripcion(e, QStringLiteral("[Seccion VerificarIntegridad] Source: ")),
+        UiHost::MsgBox(ErrorReport::NumeroYDescripcion(e, QStringLiteral("[Seccion VerificarIntegridad] Source: ") + e.Source),
                        UiHost::vbOKOnly);
         return false;
     }

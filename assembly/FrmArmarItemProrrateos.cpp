@@ -19,8 +19,6 @@
 
 namespace {
 
-const QString kEntidad = QStringLiteral("INTERNOS");
-
 double r2(double v) {
     return VbFormat::Redondear(v, 2);
 }
@@ -45,30 +43,6 @@ double sumaObligatoria(const QString& sql, const QString& interno) {
     return numero(v);
 }
 
-// One unit of work on the INTERNOS data; undone unless confirmed.
-class Unidad {
-public:
-    Unidad() { Global::gDAM->BeginTrans(kEntidad); }
-    ~Unidad() {
-        if (!terminada_) try {
-                Global::gDAM->RollbackTrans(kEntidad);
-            } catch (...) {
-            }
-    }
-    void confirmar() {
-        terminada_ = true;
-        Global::gDAM->CommitTrans(kEntidad);
-    }
-    void deshacer() {
-        if (terminada_) return;
-        terminada_ = true;
-        Global::gDAM->RollbackTrans(kEntidad);
-    }
-
-private:
-    bool terminada_ = false;
-};
-
 } // namespace
 
 bool FrmArmarItem::ProrratearComExt(const QString& interno, double DCComExt, double FobInterno) {
@@ -79,7 +53,7 @@ bool FrmArmarItem::ProrratearComExt(const QString& interno, double DCComExt, dou
             throw AppError(AppError::ErrorProveedor,
                            QStringLiteral("El FOB total del interno es 0: la comisión no se puede prorratear."),
                            QStringLiteral("FrmArmarItem"));
-        Unidad unidad;
+        ArmadoSql::Unidad unidad;
         // 1. Each item's share of the commission by its FOB, rounded by the database.
         ArmadoSql::Ejecutar(QStringLiteral("update ITEM set ItComExt = ") +
                                 ArmadoSql::Redondeo(QStringLiteral("(? * FobTotal) / ?")) +
@@ -137,7 +111,7 @@ bool FrmArmarItem::Prorratear_ItemCeroEx(const QString& interno, double kilos) {
         }
         const double P = r2(K - S);
 
-        Unidad unidad;
+        ArmadoSql::Unidad unidad;
         paso = 6;
         ArmadoSql::Ejecutar(QStringLiteral("update groupsubitems set flgkg = '*' where interno = ? and "
                                            "(kgneto <= 0 or kgneto is null)"),

@@ -1,6 +1,7 @@
 #include "data/Broker.h"
 
 #include "data/ClavesDeTablas.h"
+#include "data/FuncionesDeBase.h"
 #include "data/Schema.h"
 #include "platform/AppError.h"
 #include "platform/IniFile.h"
@@ -330,6 +331,7 @@ QSqlDatabase Broker::abrirPostgres() {
             for (const QString& s : Schema::Sentencias(QString(), Motor::PostgreSQL))
                 ejecutar(db, s, {});
             ClavesDeTablas::Aplicar(db, Motor::PostgreSQL, QString());
+            FuncionesDeBase::Aplicar(db, Motor::PostgreSQL);
             if (nueva && datosDemo_)
                 for (const QString& s : Schema::DatosDemo(QString()))
                     ejecutar(db, s, {});

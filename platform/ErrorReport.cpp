@@ -35,9 +35,12 @@ QString DescripcionYNumero(const AppError& e, const QString& cola) {
     return e.Description + QStringLiteral("\n\n") + QString::number(e.Number) + cola;
 }
 
+QString DescripcionY(const AppError& e, const QString& cola) {
+    return e.Description + QStringLiteral("\n\n") + cola;
+}
+
 QString NumeroYDescripcion(const AppError& e, const QString& cola) {
-    return QString::number(e.Number) + QStringLiteral(" - ") + e.Description + QStringLiteral("\n\n") + cola +
-           e.Source;
+    return QString::number(e.Number) + QStringLiteral(" - ") + e.Description + QStringLiteral("\n\n") + cola;
 }
 
 } // namespace ErrorReport

@@ -28,7 +28,10 @@ QString Procedimiento(const AppError& e, const QString& procedimiento, const QSt
 // names their section (e.g. "- seccion [quenda.frmarmaritem.ProrratearComExt]").
 QString DescripcionYNumero(const AppError& e, const QString& cola);
 
-// "<number> - <description>\n\n<tail><source>".
+// "<description>\n\n<tail>".
+QString DescripcionY(const AppError& e, const QString& cola);
+
+// "<number> - <description>\n\n<tail>".
 QString NumeroYDescripcion(const AppError& e, const QString& cola);
 
 } // namespace ErrorReport
