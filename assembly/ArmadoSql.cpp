@@ -33,27 +33,8 @@ QString Redondeo(const QString& expresion, const QString& mascara) {
     return ModGif::FormatearNumeroSQL(kEntidad, expresion, mascara);
 }
 
-Unidad::Unidad() {
-    Global::gDAM->BeginTrans(kEntidad);
-}
-
-Unidad::~Unidad() {
-    if (terminada_) return;
-    try {
-        Global::gDAM->RollbackTrans(kEntidad);
-    } catch (...) {
-    }
-}
-
-void Unidad::confirmar() {
-    terminada_ = true;
-    Global::gDAM->CommitTrans(kEntidad);
-}
-
-void Unidad::deshacer() {
-    if (terminada_) return;
-    terminada_ = true;
-    Global::gDAM->RollbackTrans(kEntidad);
+EntityStore::ConnectionPtr Conexion() {
+    return Global::gDAM->getDataConnectionByEntity(kEntidad);
 }
 
 } // namespace ArmadoSql

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/Broker.h"
 #include "data/Recordset.h"
 
 #include <QString>
@@ -17,19 +18,7 @@ QVariant Valor(const QString& sql, const QVariantList& valores = {});
 // `expresion` rounded by the database to the decimals of the mask ("00.00" by default).
 QString Redondeo(const QString& expresion, const QString& mascara = QStringLiteral("00.00"));
 
-// One unit of work on the INTERNOS data (a savepoint when a transaction is
-// already open): undone when it goes out of scope unconfirmed.
-class Unidad {
-public:
-    Unidad();
-    ~Unidad();
-    Unidad(const Unidad&) = delete;
-    Unidad& operator=(const Unidad&) = delete;
-    void confirmar();
-    void deshacer();
-
-private:
-    bool terminada_ = false;
-};
+// The INTERNOS connection, for a unit of work (EntityStore::Transaccion).
+EntityStore::ConnectionPtr Conexion();
 
 } // namespace ArmadoSql

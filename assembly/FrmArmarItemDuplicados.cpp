@@ -5,6 +5,7 @@
 
 #include "app/Global.h"
 #include "assembly/ArmadoSql.h"
+#include "data/Transaccion.h"
 #include "components/SupplyLedger.h"
 #include "data/Coercer.h"
 #include "platform/AppError.h"
@@ -185,7 +186,7 @@ bool FrmArmarItem::lp_BuscarDuplicados(const QString& interno, bool djai) {
             }
 
             // 3 and 7. The links, then the window rebuilt as one row.
-            ArmadoSql::Unidad unidad;
+            EntityStore::Transaccion unidad(ArmadoSql::Conexion());
             linea = 3;
             for (const QVariant& sub : vinculados)
                 ArmadoSql::Ejecutar(QStringLiteral("insert into idrel (interno,idroot,idsub) values (?, ?, ?)"),
@@ -204,7 +205,7 @@ bool FrmArmarItem::lp_BuscarDuplicados(const QString& interno, bool djai) {
                                     QStringList(columnas.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                                     QLatin1Char(')'),
                                 valores);
-            unidad.confirmar();
+            unidad.commit();
         }
         return true;
     } catch (const AppError& e) {

@@ -6,6 +6,7 @@
 
 #include "app/Global.h"
 #include "assembly/ArmadoSql.h"
+#include "data/Transaccion.h"
 #include "data/Broker.h"
 #include "data/Coercer.h"
 #include "platform/AppError.h"
@@ -14,6 +15,7 @@
 #include "platform/VbFormat.h"
 
 #include <QProgressBar>
+#include <optional>
 #include <algorithm>
 #include <cmath>
 
@@ -53,7 +55,7 @@ bool FrmArmarItem::ProrratearComExt(const QString& interno, double DCComExt, dou
             throw AppError(AppError::ErrorProveedor,
                            QStringLiteral("El FOB total del interno es 0: la comisión no se puede prorratear."),
                            QStringLiteral("FrmArmarItem"));
-        ArmadoSql::Unidad unidad;
+        EntityStore::Transaccion unidad(ArmadoSql::Conexion());
         // 1. Each item's share of the commission by its FOB, rounded by the database.
         ArmadoSql::Ejecutar(QStringLiteral("update ITEM set ItComExt = ") +
                                 ArmadoSql::Redondeo(QStringLiteral("(? * FobTotal) / ?")) +
@@ -78,7 +80,7 @@ bool FrmArmarItem::ProrratearComExt(const QString& interno, double DCComExt, dou
         // 5. Item 0 carries the sum of the shares.
         ArmadoSql::Ejecutar(QStringLiteral("update item set itcomext = ? where id=0 and interno = ?"),
                             {r2(numero(ArmadoSql::Valor(sumaItems, {interno}))), interno});
-        unidad.confirmar();
+        unidad.commit();
         return true;
     } catch (const AppError& e) {
         UiHost::MsgBox(
@@ -111,7 +113,7 @@ bool FrmArmarItem::Prorratear_ItemCeroEx(const QString& interno, double kilos) {
         }
         const double P = r2(K - S);
 
-        ArmadoSql::Unidad unidad;
+        std::optional<EntityStore::Transaccion> unidad(std::in_place, ArmadoSql::Conexion());
         paso = 6;
         ArmadoSql::Ejecutar(QStringLiteral("update groupsubitems set flgkg = '*' where interno = ? and "
                                            "(kgneto <= 0 or kgneto is null)"),
@@ -126,7 +128,7 @@ bool FrmArmarItem::Prorratear_ItemCeroEx(const QString& interno, double kilos) {
             {interno});
         if (numero(rs.Fields(QStringLiteral("cantidad"))) == 0) {
             // The marks stay, as the message says what to do with them.
-            unidad.confirmar();
+            unidad->commit();
             UiHost::MousePointer(UiHost::vbArrow);
             UiHost::MsgBox(QStringLiteral("No hay registros para prorratear!\nya que todos los articulos tienen "
                                           "cargado kilo neto.\nSi desea prorratear debe poner los kilos en 0 "
@@ -201,7 +203,7 @@ bool FrmArmarItem::Prorratear_ItemCeroEx(const QString& interno, double kilos) {
                                "kgneto > ? order by kgneto desc, clave limit 2"),
                 {interno, std::fabs(D)});
             if (rec.RecordCount() == 0) {
-                unidad.deshacer();
+                unidad.reset();
                 UiHost::MousePointer(UiHost::vbArrow);
                 UiHost::MsgBox(QStringLiteral("Error al redondear prorrateo, no se encontro subitems con kilos mayor "
                                               "a ") +
@@ -249,7 +251,7 @@ bool FrmArmarItem::Prorratear_ItemCeroEx(const QString& interno, double kilos) {
 
         paso = 15;
         ArmadoSql::Ejecutar(QStringLiteral("update item set totalkneto = ? where interno = ? and id = 0"), {K, interno});
-        unidad.confirmar();
+        unidad->commit();
         Pb1->setValue(100);
         UiHost::MousePointer(UiHost::vbArrow);
         return true;

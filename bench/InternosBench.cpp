@@ -3,6 +3,7 @@
 #include "BaseTemporal.h"
 
 #include "app/Global.h"
+#include "data/Transaccion.h"
 #include "internos/FrmInternoNew.h"
 
 #include <QComboBox>
@@ -27,7 +28,7 @@ void llenar() {
         sql += (i ? QStringLiteral(",") : QString()) + QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
     cn->Sql = sql;
-    Global::gDAM->BeginTrans(QStringLiteral("INTERNOS"));
+    EntityStore::Transaccion tx(cn);
     for (int desde = 0; desde < kInternos; desde += kPorSentencia) {
         QVariantList v;
         for (int i = desde; i < desde + kPorSentencia; ++i) {
@@ -41,7 +42,7 @@ void llenar() {
         }
         cn->Ejecutar(v);
     }
-    Global::gDAM->CommitTrans(QStringLiteral("INTERNOS"));
+    tx.commit();
 }
 
 // One filled database per engine, made on first use.

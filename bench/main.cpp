@@ -1,11 +1,16 @@
 // The benchmarks' entry point: an offscreen application (windows are
 // measured too) around Google Benchmark's own runner.
+#include "tests/support/CarreraDePuestos.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("QUENDA"));
+    // A copy of this program started as one workstation of a race.
+    if (CarreraDePuestos::EsPuesto()) return CarreraDePuestos::CorrerPuesto();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -48,6 +48,7 @@ public:
     QSqlDatabase GetAssemblyConnection();
 
     const QString& Entidad() const { return entidad_; }
+    Broker& broker() const { return *broker_; }
 
 private:
     Broker* broker_;
@@ -82,10 +83,24 @@ public:
     // Closes the open connections; connection objects keep working afterwards.
     void CloseAllDataConnection();
 
-    // Transactions on the database that holds an entity.
+    // Transactions on the database that holds an entity, in the manner of the
+    // original's connection object. New code uses the scoped
+    // EntityStore::Transaccion (data/Transaccion.h); both share one nesting.
     void BeginTrans(const QString& entidad);
     void CommitTrans(const QString& entidad);
     void RollbackTrans(const QString& entidad);
+
+    // The nesting behind Transaccion and BeginTrans: level 1 is the database's
+    // transaction, deeper levels are savepoints inside it. A mark also
+    // remembers which opening of the connection the level belongs to.
+    struct MarcaTransaccion {
+        int nivel = 0;
+        quint64 apertura = 0;
+    };
+    MarcaTransaccion EmpezarTransaccion(const QString& entidad);
+    // Ends a level: confirms it or undoes it. A confirmation that fails undoes
+    // the level and throws; undoing never throws.
+    void TerminarTransaccion(const QString& entidad, const MarcaTransaccion& marca, bool confirmar);
 
     // Sets the profile directly (tests and tools).
     void UsarPerfil(const Perfil& perfil);
@@ -110,7 +125,7 @@ public:
 private:
     QString claveFisica(const QString& entidad) const;
     QString nombreConexion(const QString& clave) const;
-    QSqlDatabase abrirSQLite(const QString& entidad);
+    QSqlDatabase abrirSQLite(const QString& clave);
     QSqlDatabase abrirPostgres();
     void prepararSQLite();
 
@@ -120,6 +135,8 @@ private:
     bool datosDemo_ = true;
     bool esquemaListo_ = false;
     std::set<QString> abiertas_;
+    std::map<QString, int> nivelesTransaccion_; // per physical connection
+    quint64 aperturas_ = 0;                     // counts the closings of the connections
     long sentencias_ = 0;
 };
 
