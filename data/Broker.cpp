@@ -125,23 +125,6 @@ void abrirArchivo(QSqlDatabase& db, const QString& archivo) {
     if (sqlite3* h = manejador(db)) TextoSinCaso::Registrar(h);
 }
 
-// A file made before the comparison of every letter had its text indexes
-// ordered by ASCII case: they are ordered again once, under the write lock.
-void ordenarIndicesUnaVez(QSqlDatabase& db) {
-    {
-        QSqlQuery q = ejecutar(db, QStringLiteral("PRAGMA main.user_version"), {});
-        if (q.next() && q.value(0).toInt() >= 1) return;
-    }
-    ejecutar(db, QStringLiteral("BEGIN IMMEDIATE"), {});
-    try {
-        TextoSinCaso::OrdenarIndices(manejador(db));
-        ejecutar(db, QStringLiteral("COMMIT"), {});
-    } catch (...) {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        throw;
-    }
-}
-
 } // namespace
 
 AppError ErrorDeBase(const QSqlError& error) {
@@ -365,7 +348,9 @@ void Broker::prepararSQLite() {
             try {
                 abrirArchivo(db, ArchivoEntidad(e));
                 informe.sumar(Schema::Preparar(db, e, Motor::SQLite, datosDemo_));
-                ordenarIndicesUnaVez(db);
+                // A file made before the comparison of every letter has its
+                // text indexes ordered again, once, under the write lock.
+                TextoSinCaso::OrdenarIndices(manejador(db));
             } catch (...) {
                 db.close();
                 db = QSqlDatabase();
