@@ -1,5 +1,8 @@
 // The benchmarks' entry point: an offscreen application (windows are
-// measured too) around Google Benchmark's own runner.
+// measured too) around Google Benchmark's own runner. The databases the
+// benchmarks create live inside main and are removed before it returns.
+#include "InternosBench.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -8,7 +11,17 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    int estado = 0;
+    {
+        Bases bases;
+        RegistrarBenchInternos(bases);
+        try {
+            benchmark::RunSpecifiedBenchmarks();
+        } catch (const std::exception& e) {
+            fprintf(stderr, "%s\n", e.what());
+            estado = 1;
+        }
+        benchmark::Shutdown();
+    }
+    return estado;
 }
