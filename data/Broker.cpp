@@ -443,6 +443,9 @@ QSqlDatabase Broker::abrirPostgres() {
     // The password comes from the environment (PGPASSWORD) or the user's .pgpass.
     db.setConnectOptions(QStringLiteral("connect_timeout=10"));
     if (!db.open()) throw errorDe(db.lastError());
+    // Statements stay prepared (see sentencia), yet each execution is planned
+    // with its own values, as when every statement was prepared afresh.
+    ejecutar(db, QStringLiteral("SET plan_cache_mode = force_custom_plan"), {});
     if (!esquemaListo_) {
         ejecutar(db, QStringLiteral("SELECT pg_advisory_lock(733300)"), {});
         try {

@@ -295,14 +295,23 @@ namespace {
 // itself up to (not including) the prefix with its last character raised
 // past every case form of it, in an order that compares case-folded text by
 // code point. Empty when the last character has no successor.
-std::pair<QString, QString> rangoDelPrefijo(const QString& prefijo) {
+struct RangoDelPrefijo {
+    QString desde, hasta;
+    bool exacto = false; // holds those numbers and no other
+};
+RangoDelPrefijo rangoDelPrefijo(const QString& prefijo) {
     const QChar ultimo = prefijo.back();
     const char16_t mayor =
         std::max({ultimo.unicode(), ultimo.toLower().unicode(), ultimo.toUpper().unicode()});
     if (ultimo.isSurrogate() || mayor >= 0xD7FF) return {};
-    QString hasta = prefijo;
-    hasta.back() = QChar(char16_t(mayor + 1));
-    return {prefijo, hasta};
+    RangoDelPrefijo r{prefijo, prefijo};
+    r.hasta.back() = QChar(char16_t(mayor + 1));
+    // Past an ASCII character the next one folds to the next code point
+    // (not so past "@", whose successor "A" folds to "a").
+    const QChar siguiente = r.hasta.back();
+    r.exacto = ultimo.unicode() < 0x80 && siguiente.unicode() < 0x80 &&
+               siguiente.toLower().unicode() == ultimo.toLower().unicode() + 1;
+    return r;
 }
 
 // The search's columns, read by position.
@@ -327,10 +336,14 @@ enum ColumnaBusqueda {
 
 // The condition that a number begins with a prefix, its values appended.
 QString condicionPrefijo(const QString& prefijo, FrmInternoNew::Prefijo modo, QVariantList& valores) {
-    const auto [desde, hasta] = rangoDelPrefijo(prefijo);
-    if (modo == FrmInternoNew::Prefijo::PorRango && !hasta.isEmpty()) {
-        // The range lets the number index find the rows; the pattern keeps the match exact.
-        valores << desde << hasta << patronPrefijo(prefijo);
+    const RangoDelPrefijo rango = rangoDelPrefijo(prefijo);
+    if (modo == FrmInternoNew::Prefijo::PorRango && !rango.hasta.isEmpty()) {
+        // A range of the number index; the engines estimate it from their
+        // statistics. Where the range also holds other numbers, the pattern
+        // keeps the match exact.
+        valores << rango.desde << rango.hasta;
+        if (rango.exacto) return QStringLiteral("c.interno >= ? and c.interno < ?");
+        valores << patronPrefijo(prefijo);
         return QStringLiteral("c.interno >= ? and c.interno < ? and c.interno like ? escape '!'");
     }
     // Checked on each row as the order's index is walked: the same match,
@@ -401,11 +414,15 @@ bool FrmInternoNew::numerosEnOrdenDeCodigo() {
 }
 
 FrmInternoNew::Prefijo FrmInternoNew::ModoPrefijo(const Filtro& f, bool porFechaAlta) {
-    if (f.prefijo.trimmed().isEmpty() || !numerosEnOrdenDeCodigo()) return Prefijo::AlRecorrer;
-    if (!porFechaAlta) return Prefijo::PorRango;
-    // By date: a prefix that names few internos is read by number and
-    // sorted; one that names many is found soon enough walking the date order.
-    if (rangoDelPrefijo(f.prefijo).second.isEmpty()) return Prefijo::AlRecorrer;
+    if (f.prefijo.trimmed().isEmpty() || rangoDelPrefijo(f.prefijo).hasta.isEmpty() || !numerosEnOrdenDeCodigo())
+        return Prefijo::AlRecorrer;
+    // The server plans each execution with its values and knows from its
+    // statistics how many numbers a range holds: it picks the way itself.
+    if (!porFechaAlta || Global::gDAM->getDataConnectionTAG(QStringLiteral("INTERNOS")) == QStringLiteral("SQL"))
+        return Prefijo::PorRango;
+    // The embedded engine by date: a prefix that names few internos is read
+    // by number and sorted; one that names many is found soon enough walking
+    // the date order. Counting up to the limit tells which.
     QVariantList valores;
     auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
     cn->Sql = QStringLiteral("select count(*) from (select 1 from caratula c where ") +

@@ -75,8 +75,9 @@ public:
     // The search's statement: the rows in the configured order (by creation
     // date, newest first, or by number), the first 50 unless all are asked for.
     static Consulta ConsultaBusqueda(const Filtro& f, bool porFechaAlta, bool todos, Prefijo modo);
-    // Up to this many internos named by a prefix are read by number and
-    // sorted by date; beyond it, walking the date order finds 50 sooner.
+    // On the embedded engine, up to this many internos named by a prefix are
+    // read by number and sorted by date; beyond it, walking the date order
+    // finds 50 sooner.
     static constexpr int kPrefijoAcotado = 1000;
     // The way to the rows of a prefix, for the order asked.
     Prefijo ModoPrefijo(const Filtro& f, bool porFechaAlta);
