@@ -108,9 +108,7 @@ void ClCntrl::BuscarCBO(const QString& texto) {
 }
 
 void ClCntrl::ObtenerDecimal() {
-    separador_ = Sistema::SeparadorDecimal();
-    if (separador_.isEmpty())
-        UiHost::MsgBox(QStringLiteral("No se puedo obtener la información"), UiHost::vbOKOnly);
+    separador_ = Sistema::LeerSeparadorDecimal();
 }
 
 QString ClCntrl::Separador_Decimal() {

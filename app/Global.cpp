@@ -32,6 +32,7 @@ QString gNombreDespachanteSeleccionado;
 QString gResultadoArmado;
 bool gCalcularMultas = false;
 bool gRecalcularLiquidacion = false;
+QString gDto1439, gDto1439AI, gD1330A6, gD1330A7, gD1330A8;
 short gDJAIUsarDescripcion = 0;
 bool gCalcularServicioDigitalizacion = false;
 bool gCalcularCoefExpo = false;
@@ -112,6 +113,8 @@ void Reiniciar() {
     gNombreDespachanteSeleccionado.clear();
     gResultadoArmado.clear();
     gCalcularMultas = gRecalcularLiquidacion = false;
+    for (QString* d : {&gDto1439, &gDto1439AI, &gD1330A6, &gD1330A7, &gD1330A8})
+        d->clear();
     gDJAIUsarDescripcion = 0;
     gCalcularServicioDigitalizacion = gCalcularCoefExpo = false;
     gArchivoINI.clear();

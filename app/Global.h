@@ -56,6 +56,9 @@ extern QString gNombreDespachanteSeleccionado;
 extern QString gResultadoArmado;
 extern bool gCalcularMultas;
 extern bool gRecalcularLiquidacion;
+// The interno's decree options DTO.1439/96, D1439/96-AI and D1330/04-A6, -A7,
+// -A8: "S", "N" or empty.
+extern QString gDto1439, gDto1439AI, gD1330A6, gD1330A7, gD1330A8;
 extern short gDJAIUsarDescripcion;
 extern bool gCalcularServicioDigitalizacion;
 extern bool gCalcularCoefExpo;

@@ -217,7 +217,7 @@ bool VALCUIT(const QVariant& cuit) {
         for (int pos = 10; pos >= 1; --pos) {
             const QChar ch = t.at(pos - 1);
             if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-                throw AppError(13, QStringLiteral("No coinciden los tipos"), QStringLiteral("Global"));
+                throw AppError::TiposNoCoinciden(QStringLiteral("Global"));
             suma += factor * (ch.unicode() - '0');
             if (++factor > 7) factor = 2;
         }

@@ -18,8 +18,7 @@ namespace Global {
 namespace {
 
 AppError desbordamiento(const char* procedimiento) {
-    return AppError(6, QStringLiteral("Desbordamiento"),
-                    QStringLiteral("QUENDA.Global.") + QLatin1String(procedimiento));
+    return AppError::Desbordamiento(QStringLiteral("QUENDA.Global.") + QLatin1String(procedimiento));
 }
 
 // The window's text boxes: one-line and multi-line edit boxes, without the

@@ -57,6 +57,9 @@ public:
 
     // Installs a broker on this database as the program's data-access component.
     void instalar() {
+        // Another benchmark's database may have pointed them elsewhere meanwhile.
+        UserSettings::UsarCarpeta(dir_.path() + QStringLiteral("/usuario"));
+        Sistema::FijarCarpetaPrograma(dir_.path() + QStringLiteral("/programa"));
         Global::gDAM = std::make_unique<EntityStore::Broker>();
         Global::gDAM->UsarPerfil(perfil_);
         Global::gDAM->setDatosDemo(true);

@@ -6,6 +6,8 @@
 #include "InternosBench.h"
 
 #include "app/Global.h"
+#include "data/Transaccion.h"
+#include "data/Transaccion.h"
 #include "internos/FrmInternoNew.h"
 #include "platform/ScriptedUiHost.h"
 
@@ -37,7 +39,7 @@ void llenar(BaseTemporal& b, int hasta) {
         sql += (i ? QStringLiteral(",") : QString()) + QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
     cn->Sql = sql;
-    Global::gDAM->BeginTrans(QStringLiteral("INTERNOS"));
+    EntityStore::Transaccion tx(cn);
     for (int desde = b.internos; desde < hasta; desde += kPorSentencia) {
         QVariantList v;
         for (int i = desde; i < desde + kPorSentencia; ++i) {
@@ -50,7 +52,7 @@ void llenar(BaseTemporal& b, int hasta) {
         }
         cn->Ejecutar(v);
     }
-    Global::gDAM->CommitTrans(QStringLiteral("INTERNOS"));
+    tx.commit();
     // A database in use has its statistics.
     cn->Sql = QStringLiteral("analyze");
     cn->Ejecutar();

@@ -2,6 +2,7 @@
 // measured too) around Google Benchmark's own runner. The databases the
 // benchmarks create live inside main and are removed before it returns.
 #include "InternosBench.h"
+#include "tests/support/CarreraDePuestos.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -9,6 +10,9 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("QUENDA"));
+    // A copy of this program started as one workstation of a race.
+    if (CarreraDePuestos::EsPuesto()) return CarreraDePuestos::CorrerPuesto();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     int estado = 0;

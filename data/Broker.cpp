@@ -1,6 +1,7 @@
 #include "data/Broker.h"
 
 #include "data/Schema.h"
+#include "data/TextoSinCaso.h"
 #include "platform/AppError.h"
 #include "platform/IniFile.h"
 #include "platform/Sistema.h"
@@ -23,10 +24,18 @@ namespace {
 int siguienteId = 0;
 const QString kFuente = QStringLiteral("EntityStore.Connection");
 const QString kFormatoFecha = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString kBaseOcupada = QStringLiteral("database is locked");
+// How long a statement waits for another workstation's lock, on either engine.
+constexpr int kEsperaMs = 5000;
 
 AppError errorDe(const QSqlError& e) {
     const QString texto = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     const QString codigo = e.nativeErrorCode();
+    // A wait for another workstation that ran out: the embedded engine's busy
+    // file and the server's lock wait limit are reported alike.
+    if (codigo == QStringLiteral("55P03") || codigo == QStringLiteral("5") ||
+        texto.contains(QStringLiteral("database is locked"), Qt::CaseInsensitive))
+        return AppError(AppError::ErrorProveedor, kBaseOcupada, kFuente);
     long numero = AppError::ErrorProveedor;
     if (texto.contains(QStringLiteral("no such table"), Qt::CaseInsensitive) ||
         codigo == QStringLiteral("42P01"))
@@ -111,6 +120,22 @@ bool preparable(const QString& sql, const QVariantList& parametros) {
     for (const char* inicio : {"select", "with", "insert", "update", "delete"})
         if (t.startsWith(QLatin1String(inicio))) return true;
     return false;
+}
+
+// The engine's own handle of an embedded connection.
+sqlite3* manejador(const QSqlDatabase& db) {
+    const QVariant h = db.driver()->handle();
+    if (qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// What every embedded connection needs before its first statement: the busy
+// wait and the text comparison of the schema.
+void abrirArchivo(QSqlDatabase& db, const QString& archivo) {
+    db.setDatabaseName(archivo);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kEsperaMs));
+    if (!db.open()) throw errorDe(db.lastError());
+    if (sqlite3* h = manejador(db)) TextoSinCaso::Registrar(h);
 }
 
 } // namespace
@@ -310,7 +335,11 @@ QString Broker::claveFisica(const QString& entidad) const {
     if (!Entidades().contains(e))
         throw AppError(AppError::ErrorProveedor, QStringLiteral("Entidad desconocida: ") + entidad,
                        QStringLiteral("EntityStore.Broker"));
-    return perfil_.motor == Motor::PostgreSQL ? QStringLiteral("PG") : e;
+    // One connection holds every entity: on the server they share one
+    // database, in the embedded files the others are attached. A transaction
+    // thus covers the writes of every entity, and the files are always locked
+    // in the same order.
+    return perfil_.motor == Motor::PostgreSQL ? QStringLiteral("PG") : QStringLiteral("SQLITE");
 }
 
 QString Broker::nombreConexion(const QString& clave) const {
@@ -326,6 +355,7 @@ ConnectionPtr Broker::getDataConnectionByEntity(const QString& entidad) {
 std::shared_ptr<QSqlQuery> Broker::sentencia(const QString& entidad, const QString& sql,
                                              const QVariantList& parametros) {
     QSqlDatabase db = Base(entidad);
+    ContarSentencia();
     if (perfil_.motor != Motor::PostgreSQL || !preparable(sql, parametros))
         return std::make_shared<QSqlQuery>(ejecutar(db, sql, parametros));
 
@@ -376,6 +406,7 @@ QSqlDatabase Broker::Base(const QString& entidad) {
     // Statements prepared on a connection that closed went with it.
     if (clave == QStringLiteral("PG")) olvidarPreparadas();
     QSqlDatabase db = perfil_.motor == Motor::PostgreSQL ? abrirPostgres() : abrirSQLite(clave);
+    nivelesTransaccion_.erase(clave);
     abiertas_.insert(clave);
     return db;
 }
@@ -389,23 +420,32 @@ void Broker::prepararSQLite() {
         const QString nombre = nombreConexion(QStringLiteral("prep-") + e);
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-            db.setDatabaseName(archivo);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-            if (!db.open()) throw errorDe(db.lastError());
-            const bool conTransaccion = db.transaction();
+            abrirArchivo(db, archivo);
+            bool conTransaccion = false;
             try {
+                // The write lock at once, so that a file another workstation
+                // is preparing at the same moment is waited for.
+                ejecutar(db, QStringLiteral("BEGIN IMMEDIATE"), {});
+                conTransaccion = true;
                 for (const QString& s : Schema::Sentencias(e, Motor::SQLite))
                     ejecutar(db, s, {});
                 if (nueva && datosDemo_)
                     for (const QString& s : Schema::DatosDemo(e))
                         ejecutar(db, s, {});
+                TextoSinCaso::OrdenarIndices(manejador(db));
             } catch (...) {
                 if (conTransaccion) db.rollback();
                 db.close();
                 QSqlDatabase::removeDatabase(nombre);
                 throw;
             }
-            if (conTransaccion) db.commit();
+            if (!db.commit()) {
+                const AppError fallo = errorDe(db.lastError());
+                db.rollback();
+                db.close();
+                QSqlDatabase::removeDatabase(nombre);
+                throw fallo;
+            }
             db.close();
         }
         QSqlDatabase::removeDatabase(nombre);
@@ -413,19 +453,19 @@ void Broker::prepararSQLite() {
     esquemaListo_ = true;
 }
 
-QSqlDatabase Broker::abrirSQLite(const QString& entidad) {
+QSqlDatabase Broker::abrirSQLite(const QString& clave) {
     prepararSQLite();
-    const QString nombre = nombreConexion(entidad);
+    const QString nombre = nombreConexion(clave);
     QSqlDatabase db = QSqlDatabase::contains(nombre)
                           ? QSqlDatabase::database(nombre, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-    db.setDatabaseName(ArchivoEntidad(entidad));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open()) throw errorDe(db.lastError());
-    // Every other entity is attached, so statements that join tables of two
-    // entities work on any entity's connection.
+    // The operations file is the main one and the other entities are attached
+    // in a fixed order, so statements that join tables of two entities work
+    // and every workstation takes the files' locks in the same order.
+    const QString principal = Entidades().first();
+    abrirArchivo(db, ArchivoEntidad(principal));
     for (const QString& otra : Entidades()) {
-        if (otra == entidad) continue;
+        if (otra == principal) continue;
         ejecutar(db, QStringLiteral("ATTACH DATABASE ? AS ") + otra.toLower(), {ArchivoEntidad(otra)});
     }
     return db;
@@ -453,13 +493,17 @@ QSqlDatabase Broker::abrirPostgres() {
             QSqlQuery q = ejecutar(db, QStringLiteral("SELECT to_regclass('version') IS NULL"), {});
             const bool nueva = q.next() && q.value(0).toBool();
             q.finish();
-            db.transaction();
+            // A new database is made in one transaction. On one in use each
+            // statement stands alone: a table lock that "CREATE INDEX IF NOT
+            // EXISTS" takes even for an index that exists would otherwise be
+            // held to the end and deadlock with other workstations' writes.
+            if (nueva) db.transaction();
             for (const QString& s : Schema::Sentencias(QString(), Motor::PostgreSQL))
                 ejecutar(db, s, {});
             if (nueva && datosDemo_)
                 for (const QString& s : Schema::DatosDemo(QString()))
                     ejecutar(db, s, {});
-            db.commit();
+            if (nueva && !db.commit()) throw errorDe(db.lastError());
         } catch (...) {
             db.rollback();
             ejecutar(db, QStringLiteral("SELECT pg_advisory_unlock(733300)"), {});
@@ -468,6 +512,9 @@ QSqlDatabase Broker::abrirPostgres() {
         ejecutar(db, QStringLiteral("SELECT pg_advisory_unlock(733300)"), {});
         esquemaListo_ = true;
     }
+    // A row or table that another session holds is waited for about as long
+    // as the embedded engine waits for a busy file; then the statement fails.
+    ejecutar(db, QStringLiteral("SET lock_timeout = %1").arg(kEsperaMs), {});
     return db;
 }
 
@@ -504,21 +551,124 @@ void Broker::CloseAllDataConnection() {
         QSqlDatabase::removeDatabase(nombre);
     }
     abiertas_.clear();
+    // A transaction still open ends with its connection: the engine undoes it.
+    nivelesTransaccion_.clear();
+    ++aperturas_;
+}
+
+// ------------------------------------------------------------- transactions
+
+Broker::MarcaTransaccion Broker::EmpezarTransaccion(const QString& entidad) {
+    QSqlDatabase db = Base(entidad);
+    int& nivel = nivelesTransaccion_[claveFisica(entidad)];
+    if (nivel == 0) {
+        // The embedded engine takes the write lock at once, so a busy file is
+        // waited for here rather than failing later when a read turns into a write.
+        if (perfil_.motor == Motor::SQLite)
+            ejecutar(db, QStringLiteral("BEGIN IMMEDIATE"), {});
+        else if (!db.transaction())
+            throw errorDe(db.lastError());
+    } else {
+        ejecutar(db, QStringLiteral("SAVEPOINT quenda_%1").arg(nivel + 1), {});
+    }
+    ++nivel;
+    return {nivel, aperturas_};
+}
+
+void Broker::TerminarTransaccion(const QString& entidad, const MarcaTransaccion& marca, bool confirmar) {
+    const QString clave = claveFisica(entidad);
+    QSqlDatabase db;
+    try {
+        db = Base(entidad); // a connection opened anew forgets the levels of the old one
+    } catch (const AppError&) {
+        if (confirmar) throw;
+        return;
+    }
+    auto it = nivelesTransaccion_.find(clave);
+    if (marca.apertura != aperturas_ || it == nivelesTransaccion_.end() || it->second < marca.nivel) {
+        // The connection was closed meanwhile and took the transaction with it.
+        if (confirmar)
+            throw AppError(AppError::ErrorProveedor,
+                           QStringLiteral("La conexión se cerró antes de confirmar los cambios."), kFuente);
+        return;
+    }
+    it->second = marca.nivel - 1;
+    auto deshacer = [&] {
+        try {
+            if (marca.nivel == 1) {
+                db.rollback();
+            } else {
+                const QString punto = QStringLiteral("quenda_%1").arg(marca.nivel);
+                ejecutar(db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + punto, {});
+                ejecutar(db, QStringLiteral("RELEASE SAVEPOINT ") + punto, {});
+            }
+        } catch (const AppError&) {
+            // The engine has already undone it (a failed commit, a lost connection).
+        }
+    };
+    if (!confirmar) {
+        deshacer();
+        return;
+    }
+    try {
+        if (marca.nivel == 1) {
+            if (!db.commit()) throw errorDe(db.lastError());
+        } else {
+            ejecutar(db, QStringLiteral("RELEASE SAVEPOINT quenda_%1").arg(marca.nivel), {});
+        }
+    } catch (const AppError&) {
+        // Nothing of it stays, and the connection is free for the next statement.
+        deshacer();
+        throw;
+    }
 }
 
 void Broker::BeginTrans(const QString& entidad) {
-    QSqlDatabase db = Base(entidad);
-    if (!db.transaction()) throw errorDe(db.lastError());
+    EmpezarTransaccion(entidad);
 }
 
 void Broker::CommitTrans(const QString& entidad) {
-    QSqlDatabase db = Base(entidad);
-    if (!db.commit()) throw errorDe(db.lastError());
+    const int nivel = nivelesTransaccion_[claveFisica(entidad)];
+    if (nivel == 0)
+        throw AppError(AppError::ErrorProveedor, QStringLiteral("No hay transacción abierta."), kFuente);
+    TerminarTransaccion(entidad, {nivel, aperturas_}, true);
 }
 
 void Broker::RollbackTrans(const QString& entidad) {
-    QSqlDatabase db = Base(entidad);
-    if (!db.rollback()) throw errorDe(db.lastError());
+    const int nivel = nivelesTransaccion_[claveFisica(entidad)];
+    if (nivel == 0)
+        throw AppError(AppError::ErrorProveedor, QStringLiteral("No hay transacción abierta."), kFuente);
+    TerminarTransaccion(entidad, {nivel, aperturas_}, false);
+}
+
+// -------------------------------------------------------- SentenciaPreparada
+
+SentenciaPreparada::SentenciaPreparada(Broker& broker, QString entidad, QString sql)
+    : broker_(broker), entidad_(std::move(entidad)), sql_(std::move(sql)) {}
+
+bool SentenciaPreparada::PrimeraFila(const QVariantList& valores, QVariantList& fila) {
+    QSqlDatabase db = broker_.Base(entidad_);
+    broker_.ContarSentencia();
+    if (!q_ || driver_ != db.driver()) {
+        q_.reset();
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (!q.prepare(sql_)) throw errorDe(q.lastError());
+        q_ = std::move(q);
+        driver_ = db.driver();
+    }
+    for (int i = 0; i < valores.size(); ++i)
+        q_->bindValue(i, adaptar(valores.at(i)));
+    if (!q_->exec()) throw errorDe(q_->lastError());
+    fila.clear();
+    const bool hay = q_->next();
+    if (hay)
+        for (int i = 0, n = q_->record().count(); i < n; ++i)
+            fila << q_->value(i);
+    // The statement is reset at once, so that it holds no read lock between runs.
+    q_->finish();
+    return hay;
 }
 
 } // namespace EntityStore

@@ -3,11 +3,15 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QPointer>
+#include <QSqlDriver>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -82,6 +86,7 @@ public:
     QSqlDatabase GetAssemblyConnection();
 
     const QString& Entidad() const { return entidad_; }
+    Broker& broker() const { return *broker_; }
 
 private:
     Broker* broker_;
@@ -116,10 +121,24 @@ public:
     // Closes the open connections; connection objects keep working afterwards.
     void CloseAllDataConnection();
 
-    // Transactions on the database that holds an entity.
+    // Transactions on the database that holds an entity, in the manner of the
+    // original's connection object. New code uses the scoped
+    // EntityStore::Transaccion (data/Transaccion.h); both share one nesting.
     void BeginTrans(const QString& entidad);
     void CommitTrans(const QString& entidad);
     void RollbackTrans(const QString& entidad);
+
+    // The nesting behind Transaccion and BeginTrans: level 1 is the database's
+    // transaction, deeper levels are savepoints inside it. A mark also
+    // remembers which opening of the connection the level belongs to.
+    struct MarcaTransaccion {
+        int nivel = 0;
+        quint64 apertura = 0;
+    };
+    MarcaTransaccion EmpezarTransaccion(const QString& entidad);
+    // Ends a level: confirms it or undoes it. A confirmation that fails undoes
+    // the level and throws; undoing never throws.
+    void TerminarTransaccion(const QString& entidad, const MarcaTransaccion& marca, bool confirmar);
 
     // Sets the profile directly (tests and tools).
     void UsarPerfil(const Perfil& perfil);
@@ -133,6 +152,10 @@ public:
 
     // The open database of an entity (opened and prepared on first use).
     QSqlDatabase Base(const QString& entidad);
+
+    // How many statements this broker's connections have run (performance checks count them).
+    long SentenciasEjecutadas() const { return sentencias_; }
+    void ContarSentencia() { ++sentencias_; }
 
     // Runs a whole SQL script (statements ending with ";" at the end of a line).
     void EjecutarScript(const QString& entidad, const QString& script);
@@ -152,7 +175,7 @@ private:
 
     QString claveFisica(const QString& entidad) const;
     QString nombreConexion(const QString& clave) const;
-    QSqlDatabase abrirSQLite(const QString& entidad);
+    QSqlDatabase abrirSQLite(const QString& clave);
     QSqlDatabase abrirPostgres();
     void prepararSQLite();
 
@@ -162,11 +185,34 @@ private:
     bool datosDemo_ = true;
     bool esquemaListo_ = false;
     std::set<QString> abiertas_;
+    std::map<QString, int> nivelesTransaccion_; // per physical connection
+    quint64 aperturas_ = 0;                     // counts the closings of the connections
+    long sentencias_ = 0;
     struct Preparada {
         QString sql;
         std::shared_ptr<QSqlQuery> q;
     };
     std::list<Preparada> preparadas_; // most recently used first
+};
+
+// A query prepared once and run many times with new bound values: a lookup
+// repeated for each row of a longer run. When the broker's connection was
+// closed and opened again, it is prepared again on first use.
+class SentenciaPreparada {
+public:
+    SentenciaPreparada(Broker& broker, QString entidad, QString sql);
+
+    // Runs with the values bound; true when a row came back, `fila` then holds
+    // the first row's values by column position as the engine gives them (the
+    // remaining rows are not read). Failures raise the engine's error, as crearrs.
+    bool PrimeraFila(const QVariantList& valores, QVariantList& fila);
+
+private:
+    Broker& broker_;
+    QString entidad_;
+    QString sql_;
+    std::optional<QSqlQuery> q_;
+    QPointer<QSqlDriver> driver_; // null once the connection it was prepared on is gone
 };
 
 } // namespace EntityStore

@@ -12,28 +12,46 @@
 #include <QLabel>
 
 namespace AbrirInterno {
+
 std::function<void(const QString&)> antesDeTomarBloqueo;
+
+QString EstaMaquina() {
+    return Global::gMaquina.isEmpty() ? Global::ObtenerNombrePC() : Global::gMaquina;
 }
+
+bool EsEstaMaquina(const QString& maquina) {
+    return maquina.trimmed().toUpper() == EstaMaquina().trimmed().toUpper();
+}
+
+bool LeerBloqueo(const EntityStore::ConnectionPtr& cn, const QString& interno, EntityStore::Recordset& rs) {
+    cn->Sql = QStringLiteral("select interno, maquina, fecha from interno where interno = ?");
+    return cn->crearrs(rs, {interno});
+}
+
+bool TomarBloqueo(const EntityStore::ConnectionPtr& cn, const QString& interno) {
+    cn->Sql = QStringLiteral("insert into interno (interno, maquina, usuario, fecha) values (?, ?, ?, ?) "
+                             "on conflict do nothing");
+    try {
+        return cn->Ejecutar({interno, EstaMaquina(), QString(), QDate::currentDate()}) == 1;
+    } catch (const AppError& e) {
+        if (e.Number == AppError::ViolacionIntegridad) return false;
+        throw;
+    }
+}
+
+} // namespace AbrirInterno
 
 namespace Global {
 
 namespace {
 
-const QString kApp = QStringLiteral("QUENDA");
+using AbrirInterno::EstaMaquina;
 
-QString estaMaquina() {
-    return gMaquina.isEmpty() ? ObtenerNombrePC() : gMaquina;
-}
+const QString kApp = QStringLiteral("QUENDA");
 
 QString fechaLarga(const QVariant& fecha) {
     if (fecha.isNull() || !fecha.toDateTime().isValid()) return {};
     return VbFormat::Formato(fecha.toDateTime(), QStringLiteral("Long Date"));
-}
-
-// The lock row of an interno, if any.
-bool leerBloqueo(const EntityStore::ConnectionPtr& cn, const QString& interno, EntityStore::Recordset& rs) {
-    cn->Sql = QStringLiteral("select interno, maquina, fecha from interno where interno = ?");
-    return cn->crearrs(rs, {interno});
 }
 
 void avisarAbiertoPorOtra(const EntityStore::Recordset& rs) {
@@ -43,17 +61,13 @@ void avisarAbiertoPorOtra(const EntityStore::Recordset& rs) {
                    UiHost::vbInformation);
 }
 
-// Takes the lock in one statement: the unique key on `interno` lets only one
-// workstation write the row; false when another one got there first.
-bool tomarBloqueo(const EntityStore::ConnectionPtr& cn, const QString& interno) {
-    cn->Sql = QStringLiteral("insert into interno (interno, maquina, usuario, fecha) values (?, ?, ?, ?) "
-                             "on conflict do nothing");
-    try {
-        return cn->Ejecutar({interno, estaMaquina(), QString(), QDate::currentDate()}) == 1;
-    } catch (const AppError& e) {
-        if (e.Number == AppError::ViolacionIntegridad) return false;
-        throw;
-    }
+// This workstation's own row, left by an earlier opening here (the shown
+// interno included), is taken over in place: no moment without it in which
+// another workstation could take the interno. False when it is gone.
+bool renovarBloqueo(const EntityStore::ConnectionPtr& cn, const QString& interno, const QVariant& maquina) {
+    cn->Sql = QStringLiteral(
+        "update interno set maquina = ?, usuario = ?, fecha = ? where interno = ? and maquina = ?");
+    return cn->Ejecutar({EstaMaquina(), QString(), QDate::currentDate(), interno, maquina}) > 0;
 }
 
 // A stored check-box value: 0 unchecked, 1 checked, 2 greyed; anything else
@@ -97,10 +111,10 @@ void abririnterno(const QString& interno) {
         linea = 20;
         auto cn = gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
         EntityStore::Recordset rs;
-        if (leerBloqueo(cn, interno, rs)) {
+        QVariant propia; // the stored name of this workstation's own row
+        if (AbrirInterno::LeerBloqueo(cn, interno, rs)) {
             linea = 30;
-            const QString suya = gFormat->EsNull(rs.Fields(QStringLiteral("maquina"))).trimmed().toUpper();
-            if (suya != estaMaquina().trimmed().toUpper()) {
+            if (!AbrirInterno::EsEstaMaquina(gFormat->EsNull(rs.Fields(QStringLiteral("maquina"))))) {
                 avisarAbiertoPorOtra(rs);
                 UiHost::MousePointer(UiHost::vbArrow);
                 return;
@@ -109,31 +123,31 @@ void abririnterno(const QString& interno) {
                                           "Se procedera a cambiar el estado.\n\nUltimo Acceso: ") +
                                fechaLarga(rs.Fields(QStringLiteral("fecha"))),
                            UiHost::vbCritical);
-            linea = 31;
-            cn->Sql = QStringLiteral("delete from interno where interno = ?");
-            cn->Ejecutar({interno});
+            propia = rs.Fields(QStringLiteral("maquina"));
         }
         rs.Close();
 
-        // The hub holds another interno: that one is closed as Escape would
-        // close it (its windows, its options, its lock) before the hub moves on.
+        // The hub holds another interno: its windows close first; it lets go
+        // of that interno only once the new one's lock is taken, so a lost race
+        // leaves it where it was, lock included.
         linea = 40;
-        if (FrmDetalleInterno* actual = FrmDetalleInterno::Existente()) {
-            const QString anterior = ControlTag::Tag(actual);
-            if (!anterior.isEmpty() && QString::compare(anterior, interno, Qt::CaseInsensitive) != 0) {
-                if (!actual->CerrarVentanasDelInterno()) {
-                    UiHost::MousePointer(UiHost::vbArrow);
-                    return;
-                }
-                GuardarEstados(*actual);
-            }
+        FrmDetalleInterno* anterior = FrmDetalleInterno::Existente();
+        if (anterior) {
+            const QString suyo = ControlTag::Tag(anterior);
+            if (suyo.isEmpty() || QString::compare(suyo, interno, Qt::CaseInsensitive) == 0)
+                anterior = nullptr;
+        }
+        if (anterior && !anterior->CerrarVentanasDelInterno()) {
+            UiHost::MousePointer(UiHost::vbArrow);
+            return;
         }
 
         linea = 60;
         if (AbrirInterno::antesDeTomarBloqueo) AbrirInterno::antesDeTomarBloqueo(interno);
-        if (!tomarBloqueo(cn, interno)) {
+        const bool renovada = propia.isValid() && renovarBloqueo(cn, interno, propia);
+        if (!renovada && !AbrirInterno::TomarBloqueo(cn, interno)) {
             EntityStore::Recordset ganador;
-            leerBloqueo(cn, interno, ganador);
+            AbrirInterno::LeerBloqueo(cn, interno, ganador);
             if (ganador.RecordCount() > 0) {
                 avisarAbiertoPorOtra(ganador);
             } else {
@@ -143,6 +157,8 @@ void abririnterno(const QString& interno) {
             UiHost::MousePointer(UiHost::vbArrow);
             return;
         }
+        linea = 65;
+        if (anterior) GuardarEstados(*anterior);
 
         linea = 70;
         UiHost::MousePointer(UiHost::vbHourglass);
@@ -180,9 +196,10 @@ void GuardarEstados(FrmDetalleInterno& frm) {
                 UserSettings::SaveSetting(kApp, interno, QStringLiteral("COEFEXPO"),
                                           QString::number(valorCasilla(frm.ChCOEF)));
         }
+        // Only this workstation's row: a row another workstation holds now stays.
         auto cn = gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
-        cn->Sql = QStringLiteral("delete from interno where interno = ?");
-        cn->Ejecutar({interno});
+        cn->Sql = QStringLiteral("delete from interno where interno = ? and maquina = ?");
+        cn->Ejecutar({interno, EstaMaquina()});
     } catch (const AppError& e) {
         UiHost::MsgBox(QStringLiteral("[ESTADOS.GUARDAR] ") + e.Description);
     }

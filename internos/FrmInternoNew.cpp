@@ -6,6 +6,8 @@
 #include "components/OperationCopier.h"
 #include "components/StoreLink.h"
 #include "components/SupplyLedger.h"
+#include "data/Transaccion.h"
+#include "internos/AbrirInterno.h"
 #include "platform/AppError.h"
 #include "platform/ControlTag.h"
 #include "platform/ErrorReport.h"
@@ -648,10 +650,6 @@ struct SubItemConInsumo {
     QString idcatalogo, idarticulo, id;
 };
 
-QString estaMaquina() {
-    return Global::gMaquina.isEmpty() ? Global::ObtenerNombrePC() : Global::gMaquina;
-}
-
 } // namespace
 
 bool FrmInternoNew::EliminarInterno(QString& interno) {
@@ -670,71 +668,65 @@ bool FrmInternoNew::EliminarInterno(QString& interno) {
     };
 
     std::vector<SubItemConInsumo> conInsumo;
-    bool enTransaccion = false;
     try {
         Colb->show();
         PB->setMinimum(0);
         PB->setValue(0);
         PB->setMaximum(20);
 
-        // One transaction on the operations database. The value sheets live in
-        // the code tables' entity: on the embedded engine its file is attached
-        // to this connection, on the server it is the same database, so the
-        // same transaction covers them.
+        // One transaction covers every table, the value sheets' entity
+        // included. It ends before the user is told anything.
         auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
-        Global::gDAM->BeginTrans(QStringLiteral("INTERNOS"));
-        enTransaccion = true;
+        QString abiertoPor;
+        bool abiertoEnOtra = false;
+        {
+            EntityStore::Transaccion tx(cn);
 
-        // An interno open on another workstation stays: that workstation is working on it.
-        EntityStore::Recordset rs;
-        cn->Sql = QStringLiteral("select maquina from interno where interno = ?");
-        if (cn->crearrs(rs, {interno})) {
-            const QString maquina = Global::gFormat->EsNull(rs.Fields(QStringLiteral("maquina")));
-            if (maquina.trimmed().toUpper() != estaMaquina().trimmed().toUpper()) {
-                enTransaccion = false;
-                Global::gDAM->RollbackTrans(QStringLiteral("INTERNOS"));
-                ocultarBarra();
-                UiHost::MousePointer(UiHost::vbArrow);
-                UiHost::MsgBox(QStringLiteral("Este interno esta abierto por la PC: ") + maquina +
-                                   QStringLiteral("\n\nNo se puede eliminar mientras este abierto."),
-                               UiHost::vbExclamation);
-                return false;
+            // The deletion takes the interno's lock first, so no workstation can
+            // open it meanwhile; one open on another workstation stays: that
+            // workstation is working on it.
+            EntityStore::Recordset rs;
+            if (!AbrirInterno::TomarBloqueo(cn, interno) && AbrirInterno::LeerBloqueo(cn, interno, rs)) {
+                abiertoPor = Global::gFormat->EsNull(rs.Fields(QStringLiteral("maquina")));
+                abiertoEnOtra = !AbrirInterno::EsEstaMaquina(abiertoPor);
+            }
+            if (!abiertoEnOtra) {
+                // The sub-items whose supplies were recorded; they are removed
+                // from the supplies component once the rows are gone.
+                cn->Sql = QStringLiteral(
+                    "select cancelaciones,idcatalogo,idarticulo,id from subitems where interno = ?");
+                if (cn->crearrs(rs, {interno})) {
+                    for (; !rs.Eof(); rs.MoveNext()) {
+                        if (Global::gFormat->EsNull(rs.Fields(QStringLiteral("cancelaciones"))) !=
+                            QStringLiteral("OK"))
+                            continue;
+                        conInsumo.push_back({rs.Fields(QStringLiteral("idcatalogo")).toString(),
+                                             rs.Fields(QStringLiteral("idarticulo")).toString(),
+                                             rs.Fields(QStringLiteral("id")).toString()});
+                    }
+                }
+
+                // The lock row goes with the rest.
+                for (const TablaDelInterno& t : kTablasDelInterno) {
+                    const QString tabla = QString::fromLatin1(t.tabla);
+                    if (tabla == QStringLiteral("interno")) PB->setValue(10);
+                    cn->Sql = QStringLiteral("delete from ") + tabla + QStringLiteral(" where interno = ?");
+                    cn->Ejecutar({interno});
+                    PB->setValue(t.progreso);
+                    if (DespuesDeBorrar) DespuesDeBorrar(tabla);
+                }
+                tx.commit();
             }
         }
-
-        // The sub-items whose supplies were recorded; they are removed from
-        // the supplies component once the rows are gone.
-        cn->Sql =
-            QStringLiteral("select cancelaciones,idcatalogo,idarticulo,id from subitems where interno = ?");
-        if (cn->crearrs(rs, {interno})) {
-            for (; !rs.Eof(); rs.MoveNext()) {
-                if (Global::gFormat->EsNull(rs.Fields(QStringLiteral("cancelaciones"))) !=
-                    QStringLiteral("OK"))
-                    continue;
-                conInsumo.push_back({rs.Fields(QStringLiteral("idcatalogo")).toString(),
-                                     rs.Fields(QStringLiteral("idarticulo")).toString(),
-                                     rs.Fields(QStringLiteral("id")).toString()});
-            }
+        if (abiertoEnOtra) {
+            ocultarBarra();
+            UiHost::MousePointer(UiHost::vbArrow);
+            UiHost::MsgBox(QStringLiteral("Este interno esta abierto por la PC: ") + abiertoPor +
+                               QStringLiteral("\n\nNo se puede eliminar mientras este abierto."),
+                           UiHost::vbExclamation);
+            return false;
         }
-
-        for (const TablaDelInterno& t : kTablasDelInterno) {
-            const QString tabla = QString::fromLatin1(t.tabla);
-            if (tabla == QStringLiteral("interno")) PB->setValue(10);
-            cn->Sql = QStringLiteral("delete from ") + tabla + QStringLiteral(" where interno = ?");
-            cn->Ejecutar({interno});
-            PB->setValue(t.progreso);
-            if (DespuesDeBorrar) DespuesDeBorrar(tabla);
-        }
-        enTransaccion = false;
-        Global::gDAM->CommitTrans(QStringLiteral("INTERNOS"));
     } catch (const AppError& e) {
-        if (enTransaccion) {
-            try {
-                Global::gDAM->RollbackTrans(QStringLiteral("INTERNOS"));
-            } catch (const AppError&) {
-                // The connection is gone: the server has undone the transaction.
-            }
-        }
         ocultarBarra();
         UiHost::MousePointer(UiHost::vbArrow);
         UiHost::MsgBox(QStringLiteral("[INTERNO.EliminarInterno] ") + e.Description +

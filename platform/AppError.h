@@ -15,6 +15,11 @@ public:
 
     const char* what() const noexcept override { return what_.c_str(); }
 
+    // The runtime's own errors, as arithmetic and conversions raise them.
+    static AppError Desbordamiento(const QString& fuente);   // 6: a result too large
+    static AppError DivisionPorCero(const QString& fuente);  // 11
+    static AppError TiposNoCoinciden(const QString& fuente); // 13: a text that is not a number
+
     // Error numbers the program relies on.
     static constexpr long TablaInexistente = -2147217865;    // table or view not found
     static constexpr long ViolacionIntegridad = -2147217873; // unique key or constraint

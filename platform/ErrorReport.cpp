@@ -15,6 +15,16 @@ QString Seccion(const AppError& e, const QString& etiqueta, int linea) {
            QString::number(linea) + QStringLiteral(" ]::") + e.Source;
 }
 
+QString NumeroYSeccion(const AppError& e, const QString& seccion) {
+    return QString::number(e.Number) + QStringLiteral(" - ") + e.Description + QStringLiteral("\n\n") +
+           seccion;
+}
+
+QString DescripcionYSeccion(const AppError& e, const QString& seccion) {
+    return e.Description + QStringLiteral("\n\n") + QString::number(e.Number) + QStringLiteral(" - ") +
+           seccion;
+}
+
 QString Procedimiento(const AppError& e, const QString& procedimiento, const QString& donde, bool esModulo) {
     return QStringLiteral("Error ") + QString::number(e.Number) + QStringLiteral(" (") + e.Description +
            QStringLiteral(") in procedure ") + procedimiento +

@@ -12,6 +12,13 @@ QString Inicio(const AppError& e, int paso);
 // "<description>\n\n<number> - seccion[QUENDA.<tag> Linea <line> ]::<source>"
 QString Seccion(const AppError& e, const QString& etiqueta, int linea);
 
+// "<number> - <description>\n\n<section>", the section a tag such as
+// "Sección [QUENDA.ClassLiquidacion.CalcularDerechos]".
+QString NumeroYSeccion(const AppError& e, const QString& seccion);
+
+// "<description>\n\n<number> - <section>".
+QString DescripcionYSeccion(const AppError& e, const QString& seccion);
+
 // "Error <number> (<description>) in procedure <proc> of Formulario <window>"
 // or "... of Módulo <module>" when the procedure belongs to a module.
 QString Procedimiento(const AppError& e, const QString& procedimiento, const QString& donde,

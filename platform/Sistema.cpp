@@ -1,5 +1,7 @@
 #include "platform/Sistema.h"
 
+#include "platform/UiHost.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QSysInfo>
@@ -9,6 +11,7 @@ namespace Sistema {
 namespace {
 std::optional<QString> nombreFijado;
 std::optional<QString> carpetaFijada;
+std::optional<QString> separadorFijado;
 QString conBarra(QString c) {
     if (!c.endsWith(QLatin1Char('/'))) c += QLatin1Char('/');
     return c;
@@ -25,7 +28,14 @@ QString CarpetaPrograma() {
 }
 
 QString SeparadorDecimal() {
-    return QLocale().decimalPoint();
+    return separadorFijado ? *separadorFijado : QLocale().decimalPoint();
+}
+
+QString LeerSeparadorDecimal() {
+    const QString separador = SeparadorDecimal();
+    if (separador.isEmpty())
+        UiHost::MsgBox(QStringLiteral("No se puedo obtener la información"), UiHost::vbOKOnly);
+    return separador;
 }
 
 void FijarNombreEquipo(std::optional<QString> nombre) {
@@ -33,6 +43,9 @@ void FijarNombreEquipo(std::optional<QString> nombre) {
 }
 void FijarCarpetaPrograma(std::optional<QString> carpeta) {
     carpetaFijada = std::move(carpeta);
+}
+void FijarSeparadorDecimal(std::optional<QString> separador) {
+    separadorFijado = std::move(separador);
 }
 
 } // namespace Sistema

@@ -9,11 +9,15 @@ namespace Sistema {
 QString NombreEquipo();
 // The program's folder, ending with "/".
 QString CarpetaPrograma();
-// The user's decimal separator.
+// The user's decimal separator (empty when the system gives none).
 QString SeparadorDecimal();
+// The same, read for a window or a calculation: when the system gives none the
+// user reads "No se puedo obtener la información" and the result is empty.
+QString LeerSeparadorDecimal();
 
 // Tests replace the machine's answers.
 void FijarNombreEquipo(std::optional<QString> nombre);
 void FijarCarpetaPrograma(std::optional<QString> carpeta);
+void FijarSeparadorDecimal(std::optional<QString> separador);
 
 } // namespace Sistema

@@ -11,6 +11,7 @@ namespace UserSettings {
 namespace {
 
 QString carpeta;
+long lecturas = 0;
 std::map<QString, std::unique_ptr<QSettings>> abiertos;
 
 QString codificar(const QString& nombre) {
@@ -62,6 +63,10 @@ QString grupo(QSettings& s, const QString& seccion) {
 
 } // namespace
 
+long Lecturas() {
+    return lecturas;
+}
+
 QString Carpeta() {
     if (carpeta.isEmpty())
         return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -78,6 +83,8 @@ void UsarCarpeta(const QString& nueva) {
 
 QString GetSetting(const QString& aplicacion, const QString& seccion, const QString& clave,
                    const QString& porDefecto) {
+    ++lecturas;
+    if (clave.isEmpty()) return porDefecto;
     QSettings& s = almacen(aplicacion);
     s.beginGroup(grupo(s, seccion));
     const QString k = buscar(s.childKeys(), clave);

@@ -18,6 +18,9 @@ void DeleteSetting(const QString& aplicacion, const QString& seccion, const QStr
 // The keys of a section, with the case they were first written in.
 QStringList Claves(const QString& aplicacion, const QString& seccion);
 
+// How many values were read since the program started (performance checks count them).
+long Lecturas();
+
 // The folder that holds the store (the user's configuration folder unless
 // changed); tests point it at a temporary folder.
 QString Carpeta();

@@ -312,3 +312,61 @@ TEST_P(AbrirInternoTest, CerrarSinEscapeNoLibera) {
     EXPECT_TRUE(UserSettings::GetSetting(kApp, QStringLiteral("A-100"), QStringLiteral("FLAG5")).isEmpty());
     EXPECT_TRUE(host.mensajes.empty());
 }
+
+// Switching to an interno that another workstation takes at that moment: the hub stays on its interno and
+// keeps its lock.
+TEST_P(AbrirInternoTest, CambioPerdidoConservaElAnterior) {
+    crearInterno(QStringLiteral("A-100"));
+    crearInterno(QStringLiteral("B-200"));
+    UiHost::ScriptedHost host;
+    Global::abririnterno(QStringLiteral("A-100"));
+    AbrirInterno::antesDeTomarBloqueo = [this](const QString& interno) {
+        base().ejecutar(
+            QStringLiteral("INTERNOS"),
+            QStringLiteral(
+                "insert into interno (interno, maquina, usuario, fecha) values (?, 'PC-OTRA', '', ?)"),
+            {interno, QDate::currentDate()});
+    };
+    Global::abririnterno(QStringLiteral("B-200"));
+
+    ASSERT_EQ(host.mensajes.size(), 1u);
+    EXPECT_TRUE(
+        host.mensajes[0].texto.startsWith(QStringLiteral("Este interno esta abierto por la PC: PC-OTRA")));
+    ASSERT_NE(hub(), nullptr);
+    EXPECT_EQ(ControlTag::Tag(hub()), QStringLiteral("A-100"));
+    EXPECT_EQ(Global::InternoActual(), QStringLiteral("A-100"));
+    EXPECT_EQ(base()
+                  .valor(QStringLiteral("INTERNOS"),
+                         QStringLiteral("select maquina from interno where interno = ?"),
+                         {QStringLiteral("A-100")})
+                  .toString(),
+              QStringLiteral("PC-PRUEBA"));
+}
+
+// Reopening the shown interno keeps its row throughout (its date is renewed): no moment in which another
+// workstation could take it. Escape then deletes only this workstation's row.
+TEST_P(AbrirInternoTest, ReabrirSinHuecoYLiberarSoloLoPropio) {
+    crearInterno(QStringLiteral("A-100"));
+    UiHost::ScriptedHost host;
+    Global::abririnterno(QStringLiteral("A-100"));
+    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("update interno set fecha = ?"),
+                    {QDate(2026, 1, 2)});
+    int vistas = 0;
+    AbrirInterno::antesDeTomarBloqueo = [&](const QString& interno) {
+        ++vistas;
+        EXPECT_EQ(filasBloqueo(interno), 1);
+    };
+    Global::abririnterno(QStringLiteral("A-100"));
+    EXPECT_EQ(vistas, 1);
+    EXPECT_EQ(filasBloqueo(QStringLiteral("A-100")), 1);
+    EXPECT_EQ(base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select fecha from interno")).toDate(),
+              QDate::currentDate());
+
+    // The row now belongs to another workstation (say, taken over by hand): Escape leaves it alone.
+    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("update interno set maquina = 'PC-OTRA'"));
+    escape(hub());
+    EXPECT_EQ(hub(), nullptr);
+    EXPECT_EQ(
+        base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select maquina from interno")).toString(),
+        QStringLiteral("PC-OTRA"));
+}

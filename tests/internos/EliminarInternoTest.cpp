@@ -9,7 +9,10 @@
 #include "platform/ScriptedUiHost.h"
 #include "platform/UserSettings.h"
 
+#include <QElapsedTimer>
 #include <QProgressBar>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -209,3 +212,62 @@ TEST_P(EliminarInternoTest, AbiertoEnOtraPcNoSeBorra) {
 }
 
 QUENDA_EN_AMBOS_MOTORES(EliminarInternoTest);
+
+// The deletion holds the interno's lock while it deletes, so no workstation can open it meanwhile; the lock
+// row goes with the interno.
+TEST_P(EliminarInternoTest, TomaElBloqueoMientrasBorra) {
+    base().ejecutar("INTERNOS", "delete from interno where interno = ?", {"A-1"});
+    QString durante;
+    FrmInternoNew::DespuesDeBorrar = [&](const QString& tabla) {
+        if (tabla == QStringLiteral("subitems"))
+            durante =
+                base().valor("INTERNOS", "select maquina from interno where interno = ?", {"A-1"}).toString();
+    };
+    host->respuestas = {UiHost::vbYes};
+    QString n = QStringLiteral("A-1");
+    EXPECT_TRUE(frm->EliminarInterno(n));
+    EXPECT_EQ(durante, QStringLiteral("PC-PRUEBA"));
+    EXPECT_EQ(filas("A-1"), todas(0, 0));
+}
+
+// A commit that fails because another workstation still reads the file: nothing is deleted, the user is told,
+// the other workstation can write at once, and the same deletion then succeeds.
+TEST_P(EliminarInternoTest, ConfirmacionFallidaYLuegoBorra) {
+    if (GetParam() != EntityStore::Motor::SQLite)
+        GTEST_SKIP() << "a reader holds the file only on the embedded engine";
+    const QString otra = QStringLiteral("otra-estacion");
+    {
+        QSqlDatabase db = base().otraConexion(otra);
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(q.exec(QStringLiteral("select count(*) from caratula")));
+        ASSERT_TRUE(q.next());
+    }
+    host->respuestas = {UiHost::vbYes};
+    QString n = QStringLiteral("A-1");
+    EXPECT_FALSE(frm->EliminarInterno(n));
+    ASSERT_EQ(host->mensajes.size(), 2u);
+    EXPECT_EQ(host->mensajes[1].texto,
+              QStringLiteral("[INTERNO.EliminarInterno] database is locked\n\nEl interno no fue eliminado."));
+    EXPECT_TRUE(Companion::Llamadas().isEmpty());
+    EXPECT_EQ(opciones("A-1").size(), 11);
+    {
+        QSqlDatabase db = QSqlDatabase::database(otra, false);
+        QElapsedTimer reloj;
+        reloj.start();
+        QSqlQuery q(db);
+        EXPECT_TRUE(
+            q.exec(QStringLiteral("insert into interno (interno, maquina) values ('Z-9', 'PC-OTRA')")))
+            << q.lastError().text().toStdString();
+        EXPECT_LT(reloj.elapsed(), 1000);
+        EXPECT_TRUE(db.commit());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(otra);
+    EXPECT_EQ(filas("A-1"), todas(1, 5));
+
+    host->limpiar();
+    host->respuestas = {UiHost::vbYes};
+    EXPECT_TRUE(frm->EliminarInterno(n));
+    EXPECT_EQ(filas("A-1"), todas(0, 0));
+}

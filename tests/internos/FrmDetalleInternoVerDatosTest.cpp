@@ -534,7 +534,7 @@ int contarSentencia(unsigned, void* contador, void*, void*) {
 }
 } // namespace
 
-// The refresh reads the internos database in a fixed handful of statements, however many items there are.
+// The refresh reads the databases in a fixed handful of statements, however many items there are.
 TEST_P(VerDatosTest, PocasLecturasSinImportarLosItems) {
     if (GetParam() != EntityStore::Motor::SQLite)
         GTEST_SKIP() << "statements are counted on the embedded engine";
@@ -563,5 +563,6 @@ TEST_P(VerDatosTest, PocasLecturasSinImportarLosItems) {
     EXPECT_TRUE(h->InternoCompleto);
     EXPECT_EQ(h->LbItem->text(), QStringLiteral("399"));
     EXPECT_EQ(contador, pocos);
-    EXPECT_LE(contador, 5);
+    // One connection serves every entity: the code tables' and parties' lookups are counted too.
+    EXPECT_LE(contador, 8);
 }

@@ -124,6 +124,23 @@ QVariant BaseDePrueba::valor(const QString& entidad, const QString& sql, const Q
     return rs.Fields(0);
 }
 
+QSqlDatabase BaseDePrueba::otraConexion(const QString& nombre) {
+    const EntityStore::Perfil& p = broker().PerfilActual();
+    QSqlDatabase db;
+    if (motor_ == EntityStore::Motor::SQLite) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+        db.setDatabaseName(broker().ArchivoEntidad(QStringLiteral("INTERNOS")));
+    } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
+        db.setHostName(p.servidor);
+        db.setPort(p.puerto);
+        db.setDatabaseName(p.baseDatos);
+        db.setUserName(p.usuario);
+    }
+    if (!db.open()) ADD_FAILURE() << db.lastError().text().toStdString();
+    return db;
+}
+
 void PruebaConBase::SetUp() {
     base_ = std::make_unique<BaseDePrueba>(GetParam(), conDatosDemo());
     if (!base_->disponible()) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "data/Broker.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -28,6 +29,10 @@ public:
     // The first column of the first row, or an invalid value.
     QVariant valor(const QString& entidad, const QString& sql, const QVariantList& valores = {});
     QString carpeta() const { return dir_.path() + QStringLiteral("/"); }
+    // A connection of its own to the same database (the operations file on
+    // the embedded engine), as another workstation would hold; closed and
+    // removed by the caller (QSqlDatabase::removeDatabase with `nombre`).
+    QSqlDatabase otraConexion(const QString& nombre);
 
 private:
     EntityStore::Motor motor_;

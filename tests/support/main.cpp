@@ -1,3 +1,5 @@
+#include "CarreraDePuestos.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,5 +9,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QUENDA"));
+    // A copy of this program started as one workstation of a race.
+    if (CarreraDePuestos::EsPuesto()) return CarreraDePuestos::CorrerPuesto();
     return RUN_ALL_TESTS();
 }
