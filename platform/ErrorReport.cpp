@@ -31,4 +31,10 @@ QString Procedimiento(const AppError& e, const QString& procedimiento, const QSt
            (esModulo ? QStringLiteral(" of Módulo ") : QStringLiteral(" of Formulario ")) + donde;
 }
 
+QString ArmadoGenerar(const AppError& e, int sentencia) {
+    return QString::number(e.Number) + QStringLiteral(" - ") + e.Description +
+           QStringLiteral(" [ArmarItem.Generar]:") + QString::number(sentencia) + QStringLiteral(" : ") +
+           e.Source;
+}
+
 } // namespace ErrorReport

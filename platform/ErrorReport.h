@@ -24,4 +24,7 @@ QString DescripcionYSeccion(const AppError& e, const QString& seccion);
 QString Procedimiento(const AppError& e, const QString& procedimiento, const QString& donde,
                       bool esModulo = false);
 
+// The item assembly run's trap: "<number> - <description> [ArmarItem.Generar]:<statement> : <source>".
+QString ArmadoGenerar(const AppError& e, int sentencia);
+
 } // namespace ErrorReport
