@@ -31,6 +31,14 @@ QString Procedimiento(const AppError& e, const QString& procedimiento, const QSt
            (esModulo ? QStringLiteral(" of Módulo ") : QStringLiteral(" of Formulario ")) + donde;
 }
 
+QString ConFuente(const AppError& e, const QString& etiqueta) {
+    return e.Description + QStringLiteral("\n\n") + QString::number(e.Number) + etiqueta + e.Source;
+}
+
+QString ConEtiqueta(const QString& etiqueta, const AppError& e) {
+    return etiqueta + e.Description;
+}
+
 QString ArmadoGenerar(const AppError& e, int sentencia) {
     return QString::number(e.Number) + QStringLiteral(" - ") + e.Description +
            QStringLiteral(" [ArmarItem.Generar]:") + QString::number(sentencia) + QStringLiteral(" : ") +

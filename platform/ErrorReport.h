@@ -24,6 +24,13 @@ QString DescripcionYSeccion(const AppError& e, const QString& seccion);
 QString Procedimiento(const AppError& e, const QString& procedimiento, const QString& donde,
                       bool esModulo = false);
 
+// "<description>\n\n<number><tag><source>", the tag written as the window gives
+// it (" - source quenda.frmcatarticulos.eliminararticulo::").
+QString ConFuente(const AppError& e, const QString& etiqueta);
+
+// "<tag><description>" ("[ARTICULOS.AGREGAR]" + description).
+QString ConEtiqueta(const QString& etiqueta, const AppError& e);
+
 // The item assembly run's trap: "<number> - <description> [ArmarItem.Generar]:<statement> : <source>".
 QString ArmadoGenerar(const AppError& e, int sentencia);
 
