@@ -35,6 +35,38 @@ public:
         *Label4, *lbITM, *Image6, *Label3, *Image7, *Label6, *Image10, *Label, *Image9, *lbInsumos;
     QProgressBar *pbSUF, *Pb1;
 
+    // ---- support procedures of the run, usable without showing the window; each
+    // takes the run's interno from its caller. A step answers false when it
+    // failed (after its own report), so that the run stops and undoes its work.
+
+    // Spreads the foreign commission over the items by FOB (item 0 gets the sum).
+    bool ProrratearComExt(const QString& interno, double DCComExt, double FobInterno);
+    // Spreads the interno's net kilos over the groups without kilos, by FOB.
+    bool Prorratear_ItemCeroEx(const QString& interno, double kilos);
+    // Checks that each item has kilos on all its groups or on none; sets
+    // `gResultadoArmado` and shows the first failing item.
+    bool VerificarIntegridad(const QString& interno);
+    // Shows the groups of an item in the results window.
+    void MostrarSubItems(const QString& interno, long id);
+    // The text of the results window for an item's groups (lines end with "\n").
+    QString TextoSubItems(const QString& interno, long id);
+
+    // Merges the groups that agree on every key column and whose unit prices
+    // lie within 0.0099, linking the merged-away sub-items to the group's root
+    // and telling the supplies ledger about merged groups that cancel supplies.
+    // `djai`: the interno's sub-regime is "DJAI" (descriptions are part of the key).
+    bool lp_BuscarDuplicados(const QString& interno, bool djai);
+    // Re-points the interno's links so that every one ends at a final root.
+    bool UnificarIdRELbyInterno(const QString& interno);
+    // Gives every item the advantages linked to the catalogue articles behind
+    // it. Raises its errors to the run (-2146102393).
+    void ProcesarVentajasVinculadas(const QString& interno);
+    // One additional-information row of an item. Raises its errors to the run.
+    void AgregarInformacionAdicional(const QString& interno, long item, const QString& tipo, const QString& valor);
+    // The items' descriptions of a DJAI interno: the prefix followed by the
+    // merged descriptions of each item's groups. Raises its errors to the run.
+    void MezclarDescripcionITEM(const QString& prefijo, const QString& interno);
+
     void Texto(const QString& control, const QString& texto) override;
     void Barra(const QString& barra, int valor, int maximo) override;
     void MostrarInsumos() override;

@@ -31,6 +31,16 @@ QString ConFuente(const AppError& e, const QString& etiqueta);
 // "<tag><description>" ("[ARTICULOS.AGREGAR]" + description).
 QString ConEtiqueta(const QString& etiqueta, const AppError& e);
 
+// "<description>\n\n<number><tail>": the assembly steps' reports, whose tail
+// names their section (e.g. "- seccion [quenda.frmarmaritem.ProrratearComExt]").
+QString DescripcionYNumero(const AppError& e, const QString& cola);
+
+// "<description>\n\n<tail>".
+QString DescripcionY(const AppError& e, const QString& cola);
+
+// "<number> - <description>\n\n<tail>".
+QString NumeroYDescripcion(const AppError& e, const QString& cola);
+
 // The item assembly run's trap: "<number> - <description> [ArmarItem.Generar]:<statement> : <source>".
 QString ArmadoGenerar(const AppError& e, int sentencia);
 
