@@ -60,10 +60,10 @@ void llenar(int subitems) {
                              "'30500000001', ?, 100, 10)");
     cn->Ejecutar({kInterno, QDateTime::currentDateTime(), 12.5 * subitems});
     insertarEnLotes(*cn,
-                    QStringLiteral("insert into subitems (interno, id, fob, cancelaciones, idcatalogo, idarticulo, "
+                    QStringLiteral("insert into subitems (interno, fob, cancelaciones, idcatalogo, idarticulo, "
                                    "IdPais, IdPaisProc) values "),
-                    8, subitems, [](int i, QVariantList& v) {
-                        v << kInterno << i + 1 << 12.5 << (i % 50 == 0 ? QStringLiteral("OK") : QString())
+                    7, subitems, [](int i, QVariantList& v) {
+                        v << kInterno << 12.5 << (i % 50 == 0 ? QStringLiteral("OK") : QString())
                           << QStringLiteral("CAT1") << QStringLiteral("ART%1").arg(i / kPorGrupo)
                           << QLatin1String(kPaises[(i / kPorGrupo) % 5]) << QLatin1String(kPaises[0]);
                     });

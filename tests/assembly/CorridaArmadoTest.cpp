@@ -242,13 +242,12 @@ TEST_P(CorridaArmadoTest, SentenciasNoCrecenConLosSubitems) {
                                        "cuitcliente, fobdivisas, fletedivisas, segurodivisas) values "
                                        "(?, ?, 'IC04', '001', 'S', '30500000001', 300, 10, 1)"),
                         {interno, QDateTime::currentDateTime()});
-        int id = 0;
         for (int i = 0; i < 3; ++i)
             for (int k = 0; k < veces; ++k)
                 base().ejecutar(QStringLiteral("INTERNOS"),
-                                QStringLiteral("insert into subitems (interno, id, fob, idcatalogo, idarticulo, "
-                                               "IdPais, IdPaisProc) values (?, ?, ?, 'CAT1', ?, '101', '101')"),
-                                {interno, ++id, 100.0 / veces, QStringLiteral("ART%1").arg(i)});
+                                QStringLiteral("insert into subitems (interno, fob, idcatalogo, idarticulo, "
+                                               "IdPais, IdPaisProc) values (?, ?, 'CAT1', ?, '101', '101')"),
+                                {interno, 100.0 / veces, QStringLiteral("ART%1").arg(i)});
         UiHost::ScriptedHost host;
         CorridaArmado c(interno, progreso);
         const long antes = broker().SentenciasEjecutadas();
