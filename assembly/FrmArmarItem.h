@@ -1,21 +1,43 @@
 #pragma once
-#include <QDialog>
+#include "assembly/ProgresoArmado.h"
 
+#include <QDialog>
+#include <functional>
+
+class QLabel;
 class QProgressBar;
 
-// The assembly run of the current interno's items, shown modally by the hub.
-// Its frame is not written yet: it assembles nothing and reports the run as
-// not done ("NO" in `gResultadoArmado`), so the hub keeps the interno marked.
-// The steps that the run calls on the rows it has built are public and work
-// without showing the window; each takes the run's interno from its caller.
-// A step answers false when it failed (after its own report), so that the
-// run stops and undoes its work; its own writes are already undone then.
-class FrmArmarItem : public QDialog {
+// The item assembly run's progress window, shown modally by the hub: a
+// checklist of the run's stages. Its first showing starts the run once
+// (`Tag` "0" until then, "1" from the start); the run closes it at its end
+// and at every orderly stop, and after an error it stays open until Escape.
+class FrmArmarItem : public QDialog, public ProgresoArmado {
     Q_OBJECT
 public:
+    // `interno` is the interno the run works on; `fijarCoefExpo` sets the hub's
+    // export-coefficient box.
+    FrmArmarItem(QString interno, std::function<void(bool)> fijarCoefExpo, QWidget* duenio = nullptr);
+    // For the interno the hub holds open, without the hub's export-coefficient box.
     explicit FrmArmarItem(QWidget* duenio = nullptr);
+    ~FrmArmarItem() override;
 
-    QProgressBar* Pb1;
+    void Form_Load();
+    void Form_Activate();
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void Generar();
+    bool Corriendo() const { return corriendo_; }
+
+    // The two marker pictures: 1 under way, 2 done.
+    static QPixmap Imagen(int indice);
+
+    // Checklist rows: markers, captions and the controls under them.
+    QLabel *Image8, *Label8, *Image1, *Label1, *Image2, *Label5, *Image3, *Label7, *Image4, *Label2, *Image5,
+        *Label4, *lbITM, *Image6, *Label3, *Image7, *Label6, *Image10, *Label, *Image9, *lbInsumos;
+    QProgressBar *pbSUF, *Pb1;
+
+    // ---- support procedures of the run, usable without showing the window; each
+    // takes the run's interno from its caller. A step answers false when it
+    // failed (after its own report), so that the run stops and undoes its work.
 
     // Spreads the foreign commission over the items by FOB (item 0 gets the sum).
     bool ProrratearComExt(const QString& interno, double DCComExt, double FobInterno);
@@ -44,4 +66,27 @@ public:
     // The items' descriptions of a DJAI interno: the prefix followed by the
     // merged descriptions of each item's groups. Raises its errors to the run.
     void MezclarDescripcionITEM(const QString& prefijo, const QString& interno);
+
+    void Texto(const QString& control, const QString& texto) override;
+    void Barra(const QString& barra, int valor, int maximo) override;
+    void MostrarInsumos() override;
+
+protected:
+    void PonerMarca(int fila, Marca marca) override;
+    void ProcesarEventos() override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+public slots:
+    void done(int r) override;
+
+private:
+    QLabel* marcador(int fila) const;
+    QString interno_;
+    std::function<void(bool)> fijarCoefExpo_;
+    bool corriendo_ = false;
+    bool mostrado_ = false;
 };

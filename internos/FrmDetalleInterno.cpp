@@ -828,7 +828,8 @@ void FrmDetalleInterno::cmdITEM_Click() {
             Global::gCalcularMultas = ChMulta->isChecked();
             linea = 80;
             {
-                FrmArmarItem armado(this);
+                FrmArmarItem armado(
+                    tag(), [this](bool marcado) { ChCOEF->setChecked(marcado); }, this);
                 UiHost::MostrarModal(armado);
             }
             linea = 90;

@@ -16,3 +16,7 @@ AppError AppError::DivisionPorCero(const QString& fuente) {
 AppError AppError::TiposNoCoinciden(const QString& fuente) {
     return AppError(13, QStringLiteral("No coinciden los tipos"), fuente);
 }
+
+AppError AppError::ObjetoNoEstablecido(const QString& fuente) {
+    return AppError(91, QStringLiteral("Variable de objeto o de bloque With no establecida"), fuente);
+}

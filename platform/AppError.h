@@ -19,6 +19,7 @@ public:
     static AppError Desbordamiento(const QString& fuente);   // 6: a result too large
     static AppError DivisionPorCero(const QString& fuente);  // 11
     static AppError TiposNoCoinciden(const QString& fuente); // 13: a text that is not a number
+    static AppError ObjetoNoEstablecido(const QString& fuente); // 91: an absent object was used
 
     // Error numbers the program relies on.
     static constexpr long TablaInexistente = -2147217865;    // table or view not found
@@ -27,6 +28,7 @@ public:
     static constexpr long ErrorProveedor = -2147467259;      // any other database failure
     static constexpr long ItemNoEncontrado = 3265;           // field name not in the recordset
     static constexpr long SinRegistroActual = 3021;          // EOF or BOF while reading a field
+    static constexpr long ErrorInterno = 51;                 // a failure that carries no number of its own
 
 private:
     std::string what_;

@@ -51,4 +51,10 @@ QString NumeroYDescripcion(const AppError& e, const QString& cola) {
     return QString::number(e.Number) + QStringLiteral(" - ") + e.Description + QStringLiteral("\n\n") + cola;
 }
 
+QString ArmadoGenerar(const AppError& e, int sentencia) {
+    return QString::number(e.Number) + QStringLiteral(" - ") + e.Description +
+           QStringLiteral(" [ArmarItem.Generar]:") + QString::number(sentencia) + QStringLiteral(" : ") +
+           e.Source;
+}
+
 } // namespace ErrorReport

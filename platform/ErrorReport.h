@@ -41,4 +41,7 @@ QString DescripcionY(const AppError& e, const QString& cola);
 // "<number> - <description>\n\n<tail>".
 QString NumeroYDescripcion(const AppError& e, const QString& cola);
 
+// The item assembly run's trap: "<number> - <description> [ArmarItem.Generar]:<statement> : <source>".
+QString ArmadoGenerar(const AppError& e, int sentencia);
+
 } // namespace ErrorReport

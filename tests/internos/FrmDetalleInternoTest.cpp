@@ -1,5 +1,7 @@
 #include "HubDePrueba.h"
 
+#include "assembly/CorridaArmado.h"
+
 #include "components/CodeBook.h"
 #include "components/DischargeStock.h"
 #include "platform/ScriptedUiHost.h"
@@ -266,7 +268,7 @@ TEST_P(FrmDetalleInternoTest, ArmadoFallido) {
     FrmDetalleInterno* h = abrir(QStringLiteral("A-100"), QStringLiteral("IC04"), QStringLiteral("S"));
     UserSettings::SaveSetting(kApp, QStringLiteral("AEC"), QStringLiteral("A-100"), QStringLiteral("SI"));
     UiHost::ScriptedHost host;
-    h->cmdITEM_Click(); // the assembly window that exists today reports "NO"
+    h->cmdITEM_Click(); // the assembly window closes before its run starts: "NO"
     EXPECT_EQ(host.modalesMostrados, QStringList{QStringLiteral("FrmArmarItem")});
     EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("NO"));
     EXPECT_EQ(
@@ -310,6 +312,57 @@ TEST_P(FrmDetalleInternoTest, ArmadoExitoso) {
     // Becoming the active window again resets the coefficient flag.
     h->Form_Activate();
     EXPECT_FALSE(Global::gCalcularCoefExpo);
+}
+
+// Through the real assembly window: a run ending "SI" keeps what it wrote, may tick the export-coefficient box
+// and opens the item window; a run that stops leaves the interno marked, clears its stored answer and opens
+// nothing.
+TEST_P(FrmDetalleInternoTest, ArmadoConLaVentanaReal) {
+    FrmDetalleInterno* h = abrir(QStringLiteral("E-1"), QStringLiteral("EC01"), QStringLiteral("S"));
+    for (const QString fin : {QStringLiteral("No"), QStringLiteral("NO"), QStringLiteral("SI")}) {
+        SCOPED_TRACE(fin.toStdString());
+        base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("update caratula set factura8 = 'S'"));
+        UserSettings::SaveSetting(kApp, QStringLiteral("AEC"), QStringLiteral("E-1"), QStringLiteral("R"));
+        h->ChCOEF->setChecked(false);
+        QString internoDelPaso;
+        CorridaArmado::ListaDePasos = [&] {
+            return std::vector<PasoArmado>{
+                {29, QStringLiteral("marca"),
+                 [&](ValoresArmado& v) {
+                     internoDelPaso = v.interno;
+                     v.cn->Sql = QStringLiteral("update caratula set factura8 = 'N' where interno = ?");
+                     v.cn->Ejecutar({v.interno});
+                     v.fijarCoefExpo(true);
+                     if (fin != QStringLiteral("SI")) v.Detener(fin);
+                 }}};
+        };
+        UiHost::ScriptedHost host;
+        host.modales.push_back([](QDialog& d) {
+            for (int i = 0; i < 5 && ControlTag::Tag(&d) == QStringLiteral("0"); ++i)
+                QCoreApplication::processEvents();
+        });
+        h->cmdITEM_Click();
+        CorridaArmado::ListaDePasos = PasosArmado::Lista;
+        EXPECT_EQ(internoDelPaso, QStringLiteral("E-1"));
+        EXPECT_EQ(Global::gResultadoArmado, fin);
+        EXPECT_TRUE(h->ChCOEF->isChecked());
+        EXPECT_TRUE(Global::gCalcularCoefExpo);
+        const QString marca =
+            base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select factura8 from caratula")).toString();
+        const QString aec =
+            UserSettings::GetSetting(kApp, QStringLiteral("AEC"), QStringLiteral("E-1"), QStringLiteral("x"));
+        if (fin == QStringLiteral("SI")) {
+            EXPECT_EQ(marca, QStringLiteral("N"));
+            EXPECT_EQ(aec, QStringLiteral("R"));
+            ASSERT_NE(FrmVerItem::Existente(), nullptr);
+            EXPECT_TRUE(FrmVerItem::Existente()->isVisible());
+        } else {
+            EXPECT_EQ(marca, QStringLiteral("S"));
+            EXPECT_EQ(aec, QString());
+            EXPECT_EQ(FrmVerItem::Existente(), nullptr);
+        }
+        EXPECT_TRUE(host.mensajes.empty());
+    }
 }
 
 // Items already assembled: the item window opens at once and nothing about the run is read or saved.

@@ -1,0 +1,60 @@
+#include "assembly/PasosArmado.h"
+
+namespace PasosArmado {
+
+namespace {
+using M = ProgresoArmado::Marca;
+using F = ProgresoArmado::Fila;
+
+PasoArmado Paso(int numero, const char* nombre, std::function<void(ValoresArmado&)> cuerpo = {},
+                std::vector<PasoArmado::Cambio> antes = {}, std::vector<PasoArmado::Cambio> despues = {}) {
+    return {numero, QString::fromUtf8(nombre), std::move(cuerpo), std::move(antes), std::move(despues)};
+}
+} // namespace
+
+// Each group of steps has its own source; a step gets its body here when its
+// group is built.
+std::vector<PasoArmado> Lista() {
+    return {
+        Paso(1, "borrar las opciones de decreto del interno"),
+        Paso(2, "leer la carátula y la descripción DJAI forzada"),
+        Paso(3, "opciones de decreto"),
+        Paso(4, "respuesta de arancel externo común"),
+        Paso(5, "valores de la carátula para el armado"),
+        Paso(6, "coeficiente de exportación"),
+        Paso(7, "borrar grupos, vínculos, liquidación, ventajas e información"),
+        Paso(8, "normalizar subitems y descargas"),
+        Paso(9, "descripciones DJAI"),
+        Paso(10, "revalidar sufijos", {}, {}, {{F::Sufijos, M::Hecha}, {F::Agrupar, M::EnCurso}}),
+        Paso(11, "agrupar subitems"),
+        Paso(12, "completar unidades y columnas de los grupos"),
+        Paso(13, "vincular los grupos de un subitem"),
+        Paso(14, "vincular los subitems de los demás grupos", {}, {},
+             {{F::Agrupar, M::Hecha}, {F::Prorrateo, M::EnCurso}}),
+        Paso(15, "exenciones del cliente"),
+        Paso(16, "códigos de prorrateo"),
+        Paso(17, "valor a prorratear", {}, {}, {{F::Prorrateo, M::Hecha}}),
+        Paso(18, "valores por defecto de la carátula en los grupos"),
+        Paso(19, "unificar grupos casi iguales", {}, {}, {{F::KiloBruto, M::EnCurso}}),
+        Paso(20, "kilos brutos de los bultos", {}, {}, {{F::KiloBruto, M::Hecha}}),
+        Paso(21, "generar los items", {}, {{F::GenerarItems, M::EnCurso}}),
+        Paso(22, "datos del comprador y vínculo de grupos con items"),
+        Paso(23, "flete y seguro de los items"),
+        Paso(24, "item 0 y valores de la carátula en los items"),
+        Paso(25, "listas de preferencia", {}, {}, {{F::GenerarItems, M::Hecha}, {F::Liquidacion, M::EnCurso}}),
+        Paso(26, "registros de liquidación"),
+        Paso(27, "ventajas del cliente", {}, {}, {{F::Liquidacion, M::Hecha}, {F::Terminar, M::EnCurso}}),
+        Paso(28, "marcas de las posiciones", {}, {}, {{F::Terminar, M::Hecha}}),
+        Paso(29, "marca de rearmado y marcas de modificación", {}, {{F::Integridad, M::EnCurso}},
+             {{F::Integridad, M::Hecha}}),
+        Paso(30, "tipos de item G y D"),
+        Paso(31, "insumos"),
+        Paso(32, "prorrateos de comisión y kilos, ventajas vinculadas"),
+        Paso(33, "avisos de LAPI y estampillas", {}, {{F::MarcasNcm, M::EnCurso}}, {{F::MarcasNcm, M::Hecha}}),
+        Paso(34, "verificar integridad"),
+        Paso(35, "subregímenes TLR1 e ICR3"),
+        Paso(36, "descripción DJAI mezclada"),
+    };
+}
+
+} // namespace PasosArmado

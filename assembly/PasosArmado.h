@@ -1,0 +1,26 @@
+#pragma once
+#include "assembly/ValoresArmado.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+// One step of the assembly run: its number, what it does, and the checklist
+// changes shown before and after it. A step without a body is not built yet:
+// the run stops in the orderly way when it reaches one.
+struct PasoArmado {
+    struct Cambio {
+        int fila;
+        ProgresoArmado::Marca marca;
+    };
+    int numero = 0;
+    QString nombre;
+    std::function<void(ValoresArmado&)> cuerpo;
+    std::vector<Cambio> antes;
+    std::vector<Cambio> despues;
+};
+
+namespace PasosArmado {
+// The run's 36 steps in their fixed order.
+std::vector<PasoArmado> Lista();
+} // namespace PasosArmado

@@ -1,0 +1,164 @@
+// The item assembly run of one interno without its window, on both engines:
+// 5,000 sub-items (and 50,000 for the growth check), several per group, a few
+// lines that cancel supplies ("OK"), the scripted UI host answering. It runs
+// the steps the run has so far (the label names them) and undoes what they
+// wrote. Floor, in the same run: inserting the interno's groups and items
+// (one per group, plus item 0) in one transaction. Counters: the floor's time,
+// the ratio of the run to the floor, and the statements the run sent.
+#include "BaseTemporal.h"
+
+#include "app/Global.h"
+#include "assembly/CorridaArmado.h"
+#include "data/Transaccion.h"
+#include "platform/ScriptedUiHost.h"
+
+#include <QElapsedTimer>
+#include <benchmark/benchmark.h>
+#include <map>
+
+namespace {
+
+const QString kInterno = QStringLiteral("BENCH-ARM");
+constexpr int kPorGrupo = 5;
+constexpr int kPorSentencia = 250;
+
+const char* const kPaises[] = {"101", "203", "400", "225", "310"};
+
+class SinVentana : public ProgresoArmado {
+public:
+    void Texto(const QString&, const QString&) override {}
+    void Barra(const QString&, int, int) override {}
+    void MostrarInsumos() override {}
+
+protected:
+    void PonerMarca(int, Marca) override {}
+    void ProcesarEventos() override {}
+};
+
+// Inserts rows of `columnas` values each, many rows per statement.
+void insertarEnLotes(EntityStore::Connection& cn, const QString& encabezado, int columnas, int filas,
+                     const std::function<void(int, QVariantList&)>& fila) {
+    QString marcas = QStringLiteral("(") + QStringLiteral("?,").repeated(columnas - 1) + QStringLiteral("?)");
+    for (int desde = 0; desde < filas; desde += kPorSentencia) {
+        const int hasta = std::min(filas, desde + kPorSentencia);
+        QStringList grupos;
+        QVariantList v;
+        for (int i = desde; i < hasta; ++i) {
+            grupos << marcas;
+            fila(i, v);
+        }
+        cn.Sql = encabezado + grupos.join(QLatin1Char(','));
+        cn.Ejecutar(v);
+    }
+}
+
+void llenar(int subitems) {
+    auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+    EntityStore::Transaccion tx(cn);
+    cn->Sql = QStringLiteral("insert into caratula (interno, fechaalta, idsubreg, idaduana, factura8, cuitcliente, "
+                             "fobdivisas, fletedivisas, segurodivisas) values (?, ?, 'IC04', '001', 'S', "
+                             "'30500000001', ?, 100, 10)");
+    cn->Ejecutar({kInterno, QDateTime::currentDateTime(), 12.5 * subitems});
+    insertarEnLotes(*cn,
+                    QStringLiteral("insert into subitems (interno, fob, cancelaciones, idcatalogo, idarticulo, "
+                                   "IdPais, IdPaisProc) values "),
+                    7, subitems, [](int i, QVariantList& v) {
+                        v << kInterno << 12.5 << (i % 50 == 0 ? QStringLiteral("OK") : QString())
+                          << QStringLiteral("CAT1") << QStringLiteral("ART%1").arg(i / kPorGrupo)
+                          << QLatin1String(kPaises[(i / kPorGrupo) % 5]) << QLatin1String(kPaises[0]);
+                    });
+    tx.commit();
+}
+
+// What the run leaves of the benchmark's interno goes with it.
+void borrar() {
+    auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+    EntityStore::Transaccion tx(cn);
+    for (const char* tabla : {"subitems", "groupsubitems", "item", "caratula"}) {
+        cn->Sql = QStringLiteral("delete from ") + QLatin1String(tabla) + QStringLiteral(" where interno = ?");
+        cn->Ejecutar({kInterno});
+    }
+    tx.commit();
+}
+
+// The floor: the interno's groups and items written in one transaction.
+double piso(int subitems) {
+    const int grupos = subitems / kPorGrupo;
+    auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+    QElapsedTimer reloj;
+    reloj.start();
+    {
+        EntityStore::Transaccion tx(cn);
+        insertarEnLotes(*cn, QStringLiteral("insert into groupsubitems (interno, id, idsub, IdPais) values "), 4,
+                        grupos, [](int g, QVariantList& v) {
+                            v << kInterno << g + 1 << g * kPorGrupo + 1 << QLatin1String(kPaises[g % 5]);
+                        });
+        insertarEnLotes(*cn, QStringLiteral("insert into item (interno, id, fobtotal, IdPais) values "), 4,
+                        grupos + 1, [](int g, QVariantList& v) {
+                            v << kInterno << g << 12.5 * kPorGrupo << QLatin1String(kPaises[g % 5]);
+                        });
+        tx.commit();
+    }
+    const double segundos = reloj.nsecsElapsed() / 1e9;
+    for (const char* tabla : {"groupsubitems", "item"}) {
+        cn->Sql = QStringLiteral("delete from ") + QLatin1String(tabla) + QStringLiteral(" where interno = ?");
+        cn->Ejecutar({kInterno});
+    }
+    return segundos;
+}
+
+// The steps the run has, as "pasos 1-9" (or "sin pasos").
+std::string pasosPresentes() {
+    int ultimo = 0;
+    for (const PasoArmado& p : PasosArmado::Lista()) {
+        if (!p.cuerpo) break;
+        ultimo = p.numero;
+    }
+    return ultimo ? "pasos 1-" + std::to_string(ultimo) : "sin pasos";
+}
+
+// Args: engine (0 SQLite, 1 PostgreSQL), sub-items.
+void BM_ArmadoItems(benchmark::State& state) {
+    const auto motor = state.range(0) == 0 ? EntityStore::Motor::SQLite : EntityStore::Motor::PostgreSQL;
+    const int subitems = int(state.range(1));
+    BaseTemporal base(motor);
+    if (!base.disponible()) {
+        state.SkipWithError("no PostgreSQL server (QUENDA_PG_HOST is not set)");
+        return;
+    }
+    base.instalar();
+    llenar(subitems);
+    UiHost::ScriptedHost host;
+    SinVentana progreso;
+    double totalPiso = 0, totalCorrida = 0;
+    long sentencias = 0;
+    for (auto _ : state) {
+        const double p = piso(subitems);
+        const long antes = Global::gDAM->SentenciasEjecutadas();
+        QElapsedTimer reloj;
+        reloj.start();
+        CorridaArmado corrida(kInterno, progreso);
+        corrida.Ejecutar();
+        const double t = reloj.nsecsElapsed() / 1e9;
+        sentencias = Global::gDAM->SentenciasEjecutadas() - antes;
+        state.SetIterationTime(t);
+        totalPiso += p;
+        totalCorrida += t;
+    }
+    borrar();
+    state.SetLabel(pasosPresentes());
+    state.counters["piso_ms"] = totalPiso * 1000 / double(state.iterations());
+    state.counters["razon"] = totalPiso > 0 ? totalCorrida / totalPiso : 0;
+    state.counters["sentencias"] = double(sentencias);
+}
+
+} // namespace
+
+BENCHMARK(BM_ArmadoItems)
+    ->Args({0, 5000})
+    ->Args({1, 5000})
+    ->Args({0, 50000})
+    ->Args({1, 50000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

@@ -1,0 +1,153 @@
+#include "ArmadoDePrueba.h"
+
+#include "assembly/FrmArmarItem.h"
+#include "platform/ControlTag.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+
+class FrmArmarItemTest : public ArmadoDePrueba {
+protected:
+    // Shows the window as the hub does; `durante` runs once the run has had its chance to start.
+    void mostrar(FrmArmarItem& w, std::function<void(QDialog&)> durante = {}) {
+        host.modales.push_back([&w, durante](QDialog& d) {
+            for (int i = 0; i < 5 && ControlTag::Tag(&w) == QStringLiteral("0"); ++i)
+                QCoreApplication::processEvents();
+            if (durante) durante(d);
+        });
+        UiHost::MostrarModal(w);
+    }
+    static int marca(QLabel* l) { return l->property("marca").toInt(); }
+    UiHost::ScriptedHost host;
+};
+QUENDA_EN_AMBOS_MOTORES(FrmArmarItemTest);
+
+// The run starts by itself once the window shows, and a complete run closes it; the checklist is laid out
+// under its names, the supplies row hidden.
+TEST_P(FrmArmarItemTest, CorridaCompletaCierraLaVentana) {
+    CorridaArmado::ListaDePasos = [] { return std::vector<PasoArmado>{Reemplazar(1), Agregar(2, 7)}; };
+    FrmArmarItem w(QStringLiteral("A-1"), {});
+    EXPECT_EQ(ControlTag::Tag(&w), QStringLiteral("0"));
+    EXPECT_TRUE(w.windowTitle().isEmpty());
+    EXPECT_EQ(w.Label8->text(), QStringLiteral("Revalidando sufijos..."));
+    EXPECT_EQ(w.Label4->text(), QStringLiteral("Armar Registros de Liquidación"));
+    EXPECT_EQ(w.Label->text(), QStringLiteral("Verificando Marcas de NCM"));
+    bool visibleAlTerminar = true;
+    mostrar(w, [&](QDialog& d) { visibleAlTerminar = d.isVisible(); });
+    EXPECT_FALSE(visibleAlTerminar);
+    EXPECT_EQ(ControlTag::Tag(&w), QStringLiteral("1"));
+    EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("SI"));
+    EXPECT_EQ(items(), QStringLiteral("7"));
+    EXPECT_FALSE(w.lbInsumos->isVisibleTo(&w));
+    EXPECT_EQ(host.puntero, UiHost::vbDefault);
+}
+
+// After an error the window stays open with its markers as they were; becoming active again starts no second
+// run; Escape then closes it.
+TEST_P(FrmArmarItemTest, ErrorDejaLaVentanaAbiertaHastaEscape) {
+    int corridas = 0;
+    CorridaArmado::ListaDePasos = [&] {
+        return std::vector<PasoArmado>{Paso(1, [&](ValoresArmado&) { ++corridas; }), Reemplazar(2),
+                                       Paso(3, [](ValoresArmado&) {
+                                           throw AppError(3021, QStringLiteral("Sin registro"), QStringLiteral("F"));
+                                       })};
+    };
+    FrmArmarItem w(QStringLiteral("A-1"), {});
+    mostrar(w, [&](QDialog& d) {
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(marca(w.Image8), int(ProgresoArmado::Marca::EnCurso));
+        EXPECT_EQ(marca(w.Image1), int(ProgresoArmado::Marca::Vacia));
+        EXPECT_EQ(host.textos(), QStringList{QStringLiteral("3021 - Sin registro [ArmarItem.Generar]:300 : F")});
+        w.Form_Activate();
+        QEvent activar(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&w, &activar);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(corridas, 1);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("NO"));
+    EXPECT_EQ(items(), QStringLiteral("1,2"));
+    EXPECT_EQ(host.puntero, UiHost::vbDefault);
+}
+
+// While the run works the window ignores Escape, its close box and clicks; a message box a step shows does
+// not start the run again; an orderly stop closes the window.
+TEST_P(FrmArmarItemTest, DuranteLaCorridaNoSeCierraNiSeRepite) {
+    FrmArmarItem* ventana = nullptr;
+    int corridas = 0;
+    bool abiertaDespues = false;
+    CorridaArmado::ListaDePasos = [&] {
+        return std::vector<PasoArmado>{Paso(1,
+                                            [&](ValoresArmado&) {
+                                                ++corridas;
+                                                QTest::keyClick(ventana, Qt::Key_Escape);
+                                                ventana->close();
+                                                UiHost::MsgBox(QStringLiteral("aviso"));
+                                                QEvent activar(QEvent::WindowActivate);
+                                                QCoreApplication::sendEvent(ventana, &activar);
+                                                QCoreApplication::processEvents();
+                                            }),
+                                       Paso(2,
+                                            [&](ValoresArmado& v) {
+                                                abiertaDespues = ventana->isVisible();
+                                                v.Detener(QStringLiteral("No"));
+                                            })};
+    };
+    FrmArmarItem w(QStringLiteral("A-1"), {});
+    ventana = &w;
+    bool visible = true;
+    mostrar(w, [&](QDialog& d) { visible = d.isVisible(); });
+    EXPECT_EQ(corridas, 1);
+    EXPECT_TRUE(abiertaDespues);
+    EXPECT_FALSE(visible);
+    EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("No"));
+    EXPECT_EQ(host.textos(), QStringList{QStringLiteral("aviso")});
+}
+
+// Every new window runs again; a window closed before its run began reports "NO".
+TEST_P(FrmArmarItemTest, NuevaVentanaCorreDeNuevo) {
+    int corridas = 0;
+    CorridaArmado::ListaDePasos = [&] {
+        return std::vector<PasoArmado>{Paso(1, [&](ValoresArmado&) { ++corridas; })};
+    };
+    for (int i = 0; i < 2; ++i) {
+        FrmArmarItem w(QStringLiteral("A-1"), {});
+        mostrar(w);
+    }
+    EXPECT_EQ(corridas, 2);
+    EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("SI"));
+    {
+        FrmArmarItem w(QStringLiteral("A-1"), {});
+        UiHost::MostrarModal(w); // no script: closed before the run could start
+    }
+    EXPECT_EQ(corridas, 2);
+    EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("NO"));
+}
+
+// The steps' progress reaches the window: markers, the labels and the supplies row.
+TEST_P(FrmArmarItemTest, ProgresoEnLaVentana) {
+    CorridaArmado::ListaDePasos = [&] {
+        std::vector<PasoArmado> pasos = PasosArmado::Lista();
+        pasos.resize(10);
+        for (auto& p : pasos)
+            p.cuerpo = [](ValoresArmado&) {};
+        pasos[5].cuerpo = [](ValoresArmado& v) {
+            v.progreso->Texto(QStringLiteral("lbITM"), QStringLiteral("Creando liquidación Item: 3"));
+            v.progreso->Barra(QStringLiteral("Pb1"), 2, 4);
+            v.progreso->MostrarInsumos();
+        };
+        pasos.push_back({11, QStringLiteral("sin construir"), {}});
+        return pasos;
+    };
+    FrmArmarItem w(QStringLiteral("A-1"), {});
+    mostrar(w);
+    EXPECT_EQ(marca(w.Image8), int(ProgresoArmado::Marca::Hecha));
+    EXPECT_EQ(marca(w.Image1), int(ProgresoArmado::Marca::EnCurso));
+    EXPECT_EQ(w.lbITM->text(), QStringLiteral("Creando liquidación Item: 3"));
+    EXPECT_EQ(w.Pb1->value(), 2);
+    EXPECT_TRUE(w.lbInsumos->isVisibleTo(&w));
+    EXPECT_EQ(host.textos(), QStringList{CorridaArmado::MensajeIncompleto()});
+    EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("NO"));
+}
