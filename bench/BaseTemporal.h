@@ -10,10 +10,14 @@
 #include "platform/UserSettings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 
 class BaseTemporal {
 public:
@@ -23,6 +27,7 @@ public:
         perfil_.motor = motor;
         if (motor == EntityStore::Motor::SQLite) {
             perfil_.carpeta = dir_.path() + QStringLiteral("/db/");
+            QDir().mkpath(perfil_.carpeta);
             disponible_ = true;
             return;
         }
@@ -41,7 +46,7 @@ public:
         disponible_ = true;
     }
     ~BaseTemporal() {
-        if (Global::gDAM && Global::gDAM->PerfilActual().motor == motor_) Global::gDAM.reset();
+        if (instalada()) Global::gDAM.reset();
         if (!nombre_.isEmpty())
             administrar(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre_ + QStringLiteral(" WITH (FORCE)"));
         QSqlDatabase::removeDatabase(kAdmin);
@@ -65,7 +70,10 @@ public:
         Global::gDAM->setDatosDemo(true);
         Global::gDAM->LoadParameters();
         if (!Global::gFormat) Global::gFormat = std::make_unique<ValueKit::Coercer>();
+        broker_ = Global::gDAM.get();
     }
+    // Whether the program's data-access component is the one this database installed.
+    bool instalada() const { return Global::gDAM && Global::gDAM.get() == broker_; }
 
 private:
     inline static const QString kAdmin = QStringLiteral("quenda-bench-admin");
@@ -93,4 +101,34 @@ private:
     EntityStore::Perfil perfil_;
     QString nombre_;
     bool disponible_ = false;
+    const EntityStore::Broker* broker_ = nullptr;
 };
+
+// The databases of the whole run. The entry point lets them go before the
+// application object does: a database removed after it would take the
+// program down at exit.
+struct BasesDeBanco {
+    std::map<EntityStore::Motor, std::unique_ptr<BaseTemporal>> porMotor;
+    std::set<std::pair<EntityStore::Motor, std::string>> llenos;
+};
+inline BasesDeBanco& BasesDelBanco() {
+    static BasesDeBanco bases;
+    return bases;
+}
+inline void LiberarBasesDeBanco() {
+    BasesDelBanco().porMotor.clear();
+    BasesDelBanco().llenos.clear();
+}
+
+// The one database of each engine for the whole run, made on first use and
+// installed as the program's data-access component; each benchmark's rows
+// (`conjunto`) are filled into it once. nullptr when the engine is not available.
+inline BaseTemporal* BaseDeBanco(EntityStore::Motor motor, const std::string& conjunto, void (*llenar)()) {
+    auto& bases = BasesDelBanco().porMotor;
+    auto it = bases.find(motor);
+    if (it == bases.end()) it = bases.emplace(motor, std::make_unique<BaseTemporal>(motor)).first;
+    if (!it->second->disponible()) return nullptr;
+    if (!it->second->instalada()) it->second->instalar();
+    if (BasesDelBanco().llenos.insert({motor, conjunto}).second) llenar();
+    return it->second.get();
+}

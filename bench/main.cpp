@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
             estado = 1;
         }
         benchmark::Shutdown();
+        LiberarBasesDeBanco();
+        Global::gDAM.reset();
     }
     return estado;
 }

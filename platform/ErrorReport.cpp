@@ -31,4 +31,12 @@ QString Procedimiento(const AppError& e, const QString& procedimiento, const QSt
            (esModulo ? QStringLiteral(" of Módulo ") : QStringLiteral(" of Formulario ")) + donde;
 }
 
+QString ConFuente(const AppError& e, const QString& etiqueta) {
+    return e.Description + QStringLiteral("\n\n") + QString::number(e.Number) + etiqueta + e.Source;
+}
+
+QString ConEtiqueta(const QString& etiqueta, const AppError& e) {
+    return etiqueta + e.Description;
+}
+
 } // namespace ErrorReport

@@ -24,4 +24,11 @@ QString DescripcionYSeccion(const AppError& e, const QString& seccion);
 QString Procedimiento(const AppError& e, const QString& procedimiento, const QString& donde,
                       bool esModulo = false);
 
+// "<description>\n\n<number><tag><source>", the tag written as the window gives
+// it (" - source quenda.frmcatarticulos.eliminararticulo::").
+QString ConFuente(const AppError& e, const QString& etiqueta);
+
+// "<tag><description>" ("[ARTICULOS.AGREGAR]" + description).
+QString ConEtiqueta(const QString& etiqueta, const AppError& e);
+
 } // namespace ErrorReport
