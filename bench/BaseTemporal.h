@@ -104,31 +104,30 @@ private:
     const EntityStore::Broker* broker_ = nullptr;
 };
 
-// The databases of the whole run. The entry point lets them go before the
-// application object does: a database removed after it would take the
-// program down at exit.
-struct BasesDeBanco {
-    std::map<EntityStore::Motor, std::unique_ptr<BaseTemporal>> porMotor;
-    std::set<std::pair<EntityStore::Motor, std::string>> llenos;
-};
-inline BasesDeBanco& BasesDelBanco() {
-    static BasesDeBanco bases;
-    return bases;
-}
-inline void LiberarBasesDeBanco() {
-    BasesDelBanco().porMotor.clear();
-    BasesDelBanco().llenos.clear();
-}
-
 // The one database of each engine for the whole run, made on first use and
 // installed as the program's data-access component; each benchmark's rows
 // (`conjunto`) are filled into it once. nullptr when the engine is not available.
+struct BasesDeBanco {
+    std::map<EntityStore::Motor, std::unique_ptr<BaseTemporal>> bases;
+    std::set<std::pair<EntityStore::Motor, std::string>> llenos;
+};
+inline BasesDeBanco& basesDeBanco() {
+    static BasesDeBanco b;
+    return b;
+}
+// Removes those databases; the entry point calls it before the application
+// object goes, so nothing is left behind and nothing is destroyed after it.
+inline void LiberarBasesDeBanco() {
+    basesDeBanco().bases.clear();
+    basesDeBanco().llenos.clear();
+}
 inline BaseTemporal* BaseDeBanco(EntityStore::Motor motor, const std::string& conjunto, void (*llenar)()) {
-    auto& bases = BasesDelBanco().porMotor;
+    auto& bases = basesDeBanco().bases;
     auto it = bases.find(motor);
     if (it == bases.end()) it = bases.emplace(motor, std::make_unique<BaseTemporal>(motor)).first;
     if (!it->second->disponible()) return nullptr;
+    // Another benchmark may have installed its own database meanwhile.
     if (!it->second->instalada()) it->second->instalar();
-    if (BasesDelBanco().llenos.insert({motor, conjunto}).second) llenar();
+    if (basesDeBanco().llenos.insert({motor, conjunto}).second) llenar();
     return it->second.get();
 }

@@ -1,6 +1,7 @@
 // The benchmarks' entry point: an offscreen application (windows are
 // measured too) around Google Benchmark's own runner. The databases the
 // benchmarks create live inside main and are removed before it returns.
+#include "BaseTemporal.h"
 #include "InternosBench.h"
 #include "tests/support/CarreraDePuestos.h"
 

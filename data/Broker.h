@@ -37,6 +37,24 @@ struct Perfil {
 
 class Broker;
 
+// What the schema step did on the databases of a broker.
+struct InformeEsquema {
+    bool nueva = false; // a database was initialised
+    int lecturas = 0;   // reads of a database's catalogue
+    int sentencias = 0; // statements that changed a schema or inserted rows
+    QStringList avisos; // columns and keys that existing rows refused, each naming its table
+
+    void sumar(const InformeEsquema& otro) {
+        nueva = nueva || otro.nueva;
+        lecturas += otro.lecturas;
+        sentencias += otro.sentencias;
+        avisos << otro.avisos;
+    }
+};
+
+// A database error as the callers receive it (number, description, source).
+AppError ErrorDeBase(const QSqlError& error);
+
 // A forward-only reading of a query's rows, straight from the engine: the
 // caller reads each row's values by column position and moves on; no row is
 // copied on this side. For lists read once from top to bottom (the Recordset
@@ -68,24 +86,6 @@ private:
     std::vector<bool> fechas_; // columns whose text is a date on the embedded engine
     int columnas_ = 0;
 };
-
-// What the schema step did on the databases of a broker.
-struct InformeEsquema {
-    bool nueva = false; // a database was initialised
-    int lecturas = 0;   // reads of a database's catalogue
-    int sentencias = 0; // statements that changed a schema or inserted rows
-    QStringList avisos; // columns and keys that existing rows refused, each naming its table
-
-    void sumar(const InformeEsquema& otro) {
-        nueva = nueva || otro.nueva;
-        lecturas += otro.lecturas;
-        sentencias += otro.sentencias;
-        avisos << otro.avisos;
-    }
-};
-
-// A database error as the callers receive it (number, description, source).
-AppError ErrorDeBase(const QSqlError& error);
 
 // One entity's connection: set `Sql`, then `crearrs` for a query or
 // `Ejecutar` for a command. Values go as bound parameters ("?" in the text).
