@@ -46,7 +46,7 @@ public:
         disponible_ = true;
     }
     ~BaseTemporal() {
-        if (Global::gDAM && Global::gDAM->PerfilActual().motor == motor_) Global::gDAM.reset();
+        if (instalada()) Global::gDAM.reset();
         if (!nombre_.isEmpty())
             administrar(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre_ + QStringLiteral(" WITH (FORCE)"));
         QSqlDatabase::removeDatabase(kAdmin);
@@ -70,7 +70,10 @@ public:
         Global::gDAM->setDatosDemo(true);
         Global::gDAM->LoadParameters();
         if (!Global::gFormat) Global::gFormat = std::make_unique<ValueKit::Coercer>();
+        broker_ = Global::gDAM.get();
     }
+    // Whether the program's data-access component is the one this database installed.
+    bool instalada() const { return Global::gDAM && Global::gDAM.get() == broker_; }
 
 private:
     inline static const QString kAdmin = QStringLiteral("quenda-bench-admin");
@@ -98,6 +101,7 @@ private:
     EntityStore::Perfil perfil_;
     QString nombre_;
     bool disponible_ = false;
+    const EntityStore::Broker* broker_ = nullptr;
 };
 
 // The one database of each engine for the whole run, made on first use and
@@ -106,7 +110,6 @@ private:
 struct BasesDeBanco {
     std::map<EntityStore::Motor, std::unique_ptr<BaseTemporal>> bases;
     std::set<std::pair<EntityStore::Motor, std::string>> llenos;
-    EntityStore::Motor instalada = EntityStore::Motor::SQLite;
 };
 inline BasesDeBanco& basesDeBanco() {
     static BasesDeBanco b;
@@ -120,22 +123,11 @@ inline void LiberarBasesDeBanco() {
 }
 inline BaseTemporal* BaseDeBanco(EntityStore::Motor motor, const std::string& conjunto, void (*llenar)()) {
     auto& bases = basesDeBanco().bases;
-    auto& llenos = basesDeBanco().llenos;
-    auto& instalada = basesDeBanco().instalada;
     auto it = bases.find(motor);
-    if (it == bases.end()) {
-        auto b = std::make_unique<BaseTemporal>(motor);
-        if (b->disponible()) {
-            b->instalar();
-            instalada = motor;
-        }
-        it = bases.emplace(motor, std::move(b)).first;
-    }
+    if (it == bases.end()) it = bases.emplace(motor, std::make_unique<BaseTemporal>(motor)).first;
     if (!it->second->disponible()) return nullptr;
-    if (instalada != motor || !Global::gDAM) {
-        it->second->instalar();
-        instalada = motor;
-    }
-    if (llenos.insert({motor, conjunto}).second) llenar();
+    // Another benchmark may have installed its own database meanwhile.
+    if (!it->second->instalada()) it->second->instalar();
+    if (basesDeBanco().llenos.insert({motor, conjunto}).second) llenar();
     return it->second.get();
 }

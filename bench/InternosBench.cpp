@@ -7,7 +7,6 @@
 
 #include "app/Global.h"
 #include "data/Transaccion.h"
-#include "data/Transaccion.h"
 #include "internos/FrmInternoNew.h"
 #include "platform/ScriptedUiHost.h"
 
@@ -69,7 +68,7 @@ BaseTemporal* preparar(Bases& bases, EntityStore::Motor motor, int n) {
         b = bases.back().get();
     }
     if (!b->disponible()) return nullptr;
-    if (!Global::gDAM || Global::gDAM->PerfilActual().motor != motor) b->instalar();
+    if (!b->instalada()) b->instalar();
     if (b->internos < n) llenar(*b, n);
     return b->internos == n ? b : nullptr;
 }

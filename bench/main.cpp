@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
         }
         benchmark::Shutdown();
         LiberarBasesDeBanco();
+        Global::gDAM.reset();
     }
     return estado;
 }
