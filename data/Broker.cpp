@@ -1,5 +1,7 @@
 #include "data/Broker.h"
 
+#include "data/ClavesDeTablas.h"
+#include "data/FuncionesDeBase.h"
 #include "data/Schema.h"
 #include "data/TextoSinCaso.h"
 #include "platform/AppError.h"
@@ -125,16 +127,30 @@ void abrirArchivo(QSqlDatabase& db, const QString& archivo) {
     if (sqlite3* h = manejador(db)) TextoSinCaso::Registrar(h);
 }
 
-// A file made before the comparison of every letter had its text indexes
-// ordered by ASCII case: they are ordered again once, under the write lock.
-void ordenarIndicesUnaVez(QSqlDatabase& db) {
-    {
-        QSqlQuery q = ejecutar(db, QStringLiteral("PRAGMA main.user_version"), {});
-        if (q.next() && q.value(0).toInt() >= 1) return;
-    }
+// After the tables: the key columns that the database assigns become keys
+// (tables of older builds are rebuilt once, keeping their rows and ids), and
+// a file made before the comparison of every letter has its text indexes
+// ordered again once. Both only read when there is nothing to do.
+void completarSQLite(QSqlDatabase& db, const QString& entidad) {
     ejecutar(db, QStringLiteral("BEGIN IMMEDIATE"), {});
     try {
+        ClavesDeTablas::Aplicar(db, Motor::SQLite, entidad);
         TextoSinCaso::OrdenarIndices(manejador(db));
+        ejecutar(db, QStringLiteral("COMMIT"), {});
+    } catch (...) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+// The same keys on the server, and the functions its statements call, under
+// the lock that keeps two workstations from preparing the database at once.
+void completarPostgres(QSqlDatabase& db) {
+    ejecutar(db, QStringLiteral("BEGIN"), {});
+    try {
+        ejecutar(db, QStringLiteral("SELECT pg_advisory_xact_lock(733300)"), {});
+        ClavesDeTablas::Aplicar(db, Motor::PostgreSQL, QString());
+        FuncionesDeBase::Aplicar(db, Motor::PostgreSQL);
         ejecutar(db, QStringLiteral("COMMIT"), {});
     } catch (...) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
@@ -365,7 +381,7 @@ void Broker::prepararSQLite() {
             try {
                 abrirArchivo(db, ArchivoEntidad(e));
                 informe.sumar(Schema::Preparar(db, e, Motor::SQLite, datosDemo_));
-                ordenarIndicesUnaVez(db);
+                completarSQLite(db, e);
             } catch (...) {
                 db.close();
                 db = QSqlDatabase();
@@ -422,6 +438,7 @@ QSqlDatabase Broker::abrirPostgres() {
     if (!db.open()) throw errorDe(db.lastError());
     if (!esquemaListo_) {
         informe_ = Schema::Preparar(db, QString(), Motor::PostgreSQL, datosDemo_);
+        completarPostgres(db);
         esquemaListo_ = true;
     }
     // A row or table that another session holds is waited for about as long

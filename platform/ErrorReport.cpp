@@ -32,11 +32,23 @@ QString Procedimiento(const AppError& e, const QString& procedimiento, const QSt
 }
 
 QString ConFuente(const AppError& e, const QString& etiqueta) {
-    return e.Description + QStringLiteral("\n\n") + QString::number(e.Number) + etiqueta + e.Source;
+    return DescripcionYNumero(e, etiqueta + e.Source);
 }
 
 QString ConEtiqueta(const QString& etiqueta, const AppError& e) {
     return etiqueta + e.Description;
+}
+
+QString DescripcionYNumero(const AppError& e, const QString& cola) {
+    return e.Description + QStringLiteral("\n\n") + QString::number(e.Number) + cola;
+}
+
+QString DescripcionY(const AppError& e, const QString& cola) {
+    return e.Description + QStringLiteral("\n\n") + cola;
+}
+
+QString NumeroYDescripcion(const AppError& e, const QString& cola) {
+    return QString::number(e.Number) + QStringLiteral(" - ") + e.Description + QStringLiteral("\n\n") + cola;
 }
 
 } // namespace ErrorReport

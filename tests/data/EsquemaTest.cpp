@@ -117,7 +117,7 @@ TEST_P(EsquemaTest, ClaveUnicaQueLasFilasRompenSeNombra) {
             << e.Description.toStdString();
     }
     EXPECT_EQ(contar(*segundo, QStringLiteral("INTERNOS"),
-                     QStringLiteral("select count(*) from caratula where factura9 is null")),
+                     QStringLiteral("select count(*) from caratula where interno = 'DOBLE' and factura9 is null")),
               2);
     ASSERT_EQ(segundo->InformeDelEsquema().avisos.size(), 1);
 }
