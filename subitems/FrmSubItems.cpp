@@ -260,10 +260,13 @@ void FrmSubItems::construir() {
     lbFiltro = etiqueta(this, "lbFiltro", QStringLiteral("Filtro Activado"));
     ponerColor(lbFiltro, Qt::red);
     lbFiltro->setVisible(false);
-    barra->addWidget(lbFiltro);
     Label29 = etiqueta(this, "Label29", QStringLiteral("[F9] Modificar - [F11] / [F12] Grabar"));
-    barra->addWidget(Label29);
-    raiz->addWidget(barra);
+    auto* tira = new QHBoxLayout;
+    tira->addWidget(barra);
+    tira->addWidget(lbFiltro);
+    tira->addStretch();
+    tira->addWidget(Label29);
+    raiz->addLayout(tira);
 
     // Sections and boxes.
     FramCatalogo = seccion(this, "FramCatalogo", QString());
