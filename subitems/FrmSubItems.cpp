@@ -1,53 +1,205 @@
 #include "subitems/FrmSubItems.h"
 
+#include "app/ClCntrl.h"
+#include "app/FrmPrincipal.h"
 #include "app/Global.h"
-#include "app/VentanaPendiente.h"
+#include "app/clsToolTip.h"
+#include "components/UiKit.h"
+#include "data/Broker.h"
+#include "data/Coercer.h"
 #include "internos/FrmDetalleInterno.h"
+#include "platform/AppError.h"
 #include "platform/ControlTag.h"
+#include "platform/Texto.h"
+#include "platform/UiHost.h"
+#include "platform/UserSettings.h"
+#include "platform/VbFormat.h"
+#include "platform/VbKeys.h"
+#include "subitems/ModeloSubItems.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSortFilterProxyModel>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
 
 namespace {
+
 QPointer<FrmSubItems> unica;
 
-QGroupBox* seccion(QWidget* duenio, const char* nombre) {
-    auto* c = new QGroupBox(duenio);
+const QString kApp = QStringLiteral("QUENDA");
+const QString kInternos = QStringLiteral("INTERNOS");
+const QString kAgregando = QStringLiteral("[F9] - Modificar SubItems");
+const QString kModificando = QStringLiteral("Continuar Agregando");
+
+// The columns every list statement returns.
+const QString kColumnas = QStringLiteral(
+    "select interno,estadomerc,sufijos,idpais,kgneto,id,ncm,idunidad,cantidad,preciounitario,fob,idarticulo,"
+    "cancelaciones, itfiller, descripcion as descr, descripcion_maria, idcatalogo, naladisa, factura_nro "
+    "from subitems as a ");
+
+// The fixed conditions of the list filters. Typed texts are bound ("?").
+struct Filtro {
+    const char* entrada;
+    const char* condicion; // after "where a.interno = ?"
+    bool soloSql;          // runs only on the shared server database
+};
+const Filtro kFiltros[] = {
+    {"Mostrar Todo", "", false},
+    {"Con Kilos", " and (kgneto>0)", false},
+    {"Sin Kilos", " and (kgneto=0)", false},
+    {"Con País de Origen", " and not (idpais = '' or idpais is null)", false},
+    {"Sin País de Origen", " and (idpais = '' or idpais is null)", false},
+    {"Con Estado de Mercadería", " and not (estadomerc = '' or estadomerc is null)", false},
+    {"Sin Estado de Mercadería", " and (estadomerc = '' or estadomerc is null)", false},
+    {"Por Posición", " and ncm like ?", false},
+    {"Formato NCM Incorrecto", " and length(rtrim(ncm))<>15", false},
+    {"Sin sufijos cargados", " and (sufijos='' or sufijos is null)", false},
+    {"Cantidad Estadística 0", " and valorrelacionestadistica = 0", false},
+    {"Con algún Sufijo sin valor", " and sufijos like '%()%'", true},
+    {"Por País de Origen ...", " and idpais = ?", false},
+    {"Por Descripción de Artículo", " and descripcion like ?", false},
+    {"Con LAPI",
+     " and not exists (select 1 from ncm where ncm.\"059\" = '' and "
+     "a.ncm = ncm.\"001\" || '.' || ncm.\"002\" || ncm.\"003\")",
+     true},
+    {"Sin LAPI",
+     " and exists (select 1 from ncm where ncm.\"059\" = '' and "
+     "a.ncm = ncm.\"001\" || '.' || ncm.\"002\" || ncm.\"003\")",
+     true},
+    {"Posiciones NCM Inexistentes",
+     " and not exists (select 1 from ncm where substr(a.ncm,1,10) = ncm.\"001\" and "
+     "substr(a.ncm,12,3) = ncm.\"002\" and substr(a.ncm,length(a.ncm),1) = ncm.\"003\")",
+     true},
+    {"Sufijos conteniendo el texto...", " and sufijos like ?", true},
+};
+
+// The filters that ask for a text.
+struct Pedido {
+    int filtro;
+    const char* titulo;
+    const char* mensaje;
+    int largo;
+    const char* tipo;
+    int minimo;
+};
+const Pedido kPedidos[] = {
+    {7, "Filtro por Posición ...", "Ingrese la posición arancelaria (completa o incompleta) a buscar:", 15, "2", 3},
+    {12, "Filtro por País de Origen...", "Ingrese el codigo Maria del Pais de Origen", 3, "1", 1},
+    {13, "Filtro por Descripción de artículos...", "Ingrese el texto a buscar en descripción de articulos", 255,
+     "2", 4},
+    {17, "Filtro por texto de sufijos...", "Ingrese el texto a buscar en los sufijos", 255, "2", 2},
+};
+
+// The entry boxes: tab index, name, caption beside it, section number
+// (0 catalogue, 1 sub-item, 2 statistics, 3 specific duty, 4 countries,
+// 5 kilos, 6 goods state, 7 cancellations, -1 outside), several lines.
+struct Caja {
+    int tab;
+    QLineEdit* FrmSubItems::*miembro;
+    const char* nombre;
+    const char* leyenda;
+    int seccion;
+};
+const Caja kCajas[] = {
+    {0, &FrmSubItems::TxtIdCatalogo, "TxtIdCatalogo", "Catálogo", 0},
+    {1, &FrmSubItems::txtIdArticulo, "txtIdArticulo", "Artículo", 0},
+    {2, &FrmSubItems::txtOtros, "txtOtros", "Otros", 0},
+    {3, &FrmSubItems::TxtDescArticulos, "TxtDescArticulos", "Descripción", 0},
+    {4, &FrmSubItems::txtKgUnitario, "txtKgUnitario", "Kg Neto Unit", 0},
+    {5, &FrmSubItems::txtDescripcionMaria, "txtDescripcionMaria", "Descripción (DJAI) MARIA", 0},
+    {6, &FrmSubItems::TxtPosicion, "TxtPosicion", "Posición", 1},
+    {7, &FrmSubItems::txtSufijos, "txtSufijos", "Sufijos", 1},
+    {8, &FrmSubItems::txtNCMDesc, "txtNCMDesc", "Texto de Partida", 1},
+    {9, &FrmSubItems::TxtUnidad, "TxtUnidad", "Unidad Declarada", 1},
+    {10, &FrmSubItems::TxtCantidad, "TxtCantidad", "Cantidad", 1},
+    {11, &FrmSubItems::TxtUnitario, "TxtUnitario", "", 1},
+    {12, &FrmSubItems::TxtFobTotal, "TxtFobTotal", "", 1},
+    {13, &FrmSubItems::TxtValorsobreestadistica, "TxtValorsobreestadistica", "Estadística", 2},
+    {14, &FrmSubItems::TxtDerEsp, "TxtDerEsp", "", 3},
+    {15, &FrmSubItems::TxtNaladisa, "TxtNaladisa", "NALADISA", 1},
+    {16, &FrmSubItems::TxtCodigoEAN, "TxtCodigoEAN", "Código EAN", -1},
+    {17, &FrmSubItems::TxtIdpais, "TxtIdpais", "País de Origen", 4},
+    {18, &FrmSubItems::txtIdPaisProc, "txtIdPaisProc", "País de Proc", 4},
+    {19, &FrmSubItems::TxtKgNeto, "TxtKgNeto", "KG Neto", 5},
+    {20, &FrmSubItems::TxtKgBruto, "TxtKgBruto", "KG Bruto", 5},
+    {21, &FrmSubItems::TxtIdEstadoMercaderia, "TxtIdEstadoMercaderia", "Estado Mercadería", 6},
+    {22, &FrmSubItems::TxtFiller, "TxtFiller", "Filler", 1},
+    {23, &FrmSubItems::TxtCodProrrateo, "TxtCodProrrateo", "", 1},
+    {24, &FrmSubItems::TxtInsumCons, "TxtInsumCons", "Ins Cons", -1},
+    {25, &FrmSubItems::TxtInsumosTemp, "TxtInsumosTemp", "Ins.Temp", -1},
+    {27, &FrmSubItems::txtCertOrig, "txtCertOrig", "Cert Orig", -1},
+    {28, &FrmSubItems::TxtCanelaciones, "TxtCanelaciones", "Canc.:", 7},
+    {29, &FrmSubItems::TxtCancCantidad, "TxtCancCantidad", "Cant.:", 7},
+    {30, &FrmSubItems::txtNroItem, "txtNroItem", "Nro. Item:", 7},
+    {31, &FrmSubItems::TxtNroSubitem, "TxtNroSubitem", "Nro. Subitem:", 7},
+};
+
+// The boxes linked to a control behaviour, in the order they are linked.
+const char* const kEnlazadas[] = {
+    "txtIdArticulo", "TxtIdCatalogo", "TxtPosicion", "TxtUnidad", "TxtCantidad", "TxtUnitario",
+    "TxtFobTotal", "TxtValorsobreestadistica", "TxtIdpais", "TxtIdEstadoMercaderia", "TxtCodProrrateo",
+    "TxtInsumCons", "TxtInsumosTemp", "TxtCanelaciones", "TxtCancCantidad", "txtNroItem", "TxtNroSubitem",
+    "TxtDerEsp", "TxtDescArticulos", "TxtKgBruto", "TxtKgNeto", "TxtFiller", "txtOtros", "TxtCodigoEAN",
+    "txtKgUnitario", "txtCertOrig", "txtDescripcionMaria", "txtIdPaisProc", "TxtNaladisa"};
+
+// List column widths, in hundredths of a millimetre.
+const int kAnchos[] = {882, 3422, 1235, 1764, 2117, 3000, 0, 3422, 2540};
+
+QLabel* etiqueta(QWidget* duenio, const char* nombre, const QString& texto = QString()) {
+    auto* l = new QLabel(texto, duenio);
+    if (nombre) l->setObjectName(QString::fromLatin1(nombre));
+    return l;
+}
+
+QGroupBox* seccion(QWidget* duenio, const char* nombre, const QString& titulo) {
+    auto* c = new QGroupBox(titulo, duenio);
     c->setObjectName(QString::fromLatin1(nombre));
-    duenio->layout()->addWidget(c);
+    new QGridLayout(c);
     return c;
 }
-} // namespace
 
-FrmSubItems::FrmSubItems() {
-    setAttribute(Qt::WA_DeleteOnClose);
-    PrepararVentanaPendiente(this, QStringLiteral("FrmSubItems"), QStringLiteral("Sub-Items"));
-    FramCatalogo = seccion(this, "FramCatalogo");
-    FramEstadistica = seccion(this, "FramEstadistica");
-    FramPais = seccion(this, "FramPais");
-    FramestadoMercaderia = seccion(this, "FramestadoMercaderia");
-    FramInsumos = seccion(this, "FramInsumos");
-    FramCanc = seccion(this, "FramCanc");
-    LbProrrateo = new QLabel(this);
-    LbProrrateo->setObjectName(QStringLiteral("LbProrrateo"));
-    layout()->addWidget(LbProrrateo);
-    TxtCodProrrateo = new QLineEdit(this);
-    TxtCodProrrateo->setObjectName(QStringLiteral("TxtCodProrrateo"));
-    layout()->addWidget(TxtCodProrrateo);
-    cboBiendeUso = new QComboBox(this);
-    cboBiendeUso->setObjectName(QStringLiteral("cboBiendeUso"));
-    layout()->addWidget(cboBiendeUso);
-    Global::gMarcarCambiosCaratula = false;
-    Global::gNoNavegarConFlechas = false;
+void ponerColor(QLabel* l, const QColor& c) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
 }
 
+double numeroDe(const QString& texto) {
+    double n = 0;
+    return ValueKit::Coercer::LeerNumero(texto, n) ? n : 0;
+}
+
+} // namespace
+
+std::function<void(FrmSubItems&, int)> FrmSubItems::AlGrabarSubItems;
+std::function<void(FrmSubItems&, int)> FrmSubItems::AlModificarSubItems;
+std::function<void(FrmSubItems&)> FrmSubItems::AlImprimir;
+
+// ------------------------------------------------------------------ creation
+
 FrmSubItems* FrmSubItems::Instancia() {
-    if (!unica) unica = new FrmSubItems;
+    if (!unica) {
+        FrmDetalleInterno* hub = FrmDetalleInterno::Existente();
+        unica = new FrmSubItems(hub ? ControlTag::Tag(hub) : QString());
+    }
     return unica;
 }
 
@@ -55,13 +207,625 @@ FrmSubItems* FrmSubItems::Existente() {
     return unica;
 }
 
-bool FrmSubItems::CerrarComoEscape() {
-    return close();
+FrmSubItems::FrmSubItems(const QString& interno) : interno_(interno) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("FrmSubItems"));
+    setWindowTitle(QStringLiteral("Carga de Sub-Items"));
+    construir();
+    Form_Load();
 }
 
-// Closing refreshes the hub's status, whose sub-item step may have changed.
-void FrmSubItems::closeEvent(QCloseEvent* e) {
-    e->accept();
+FrmSubItems::~FrmSubItems() {
     if (unica == this) unica = nullptr;
+}
+
+void FrmSubItems::construir() {
+    auto* raiz = new QVBoxLayout(this);
+
+    // Toolbar: filters, reports and bulk changes, the filter flag and the legend.
+    auto* barra = new QToolBar(this);
+    barra->setObjectName(QStringLiteral("TMenuSub"));
+    auto boton = [&](const char* nombre, const QString& texto, const QString& tip) {
+        auto* b = new QToolButton(barra);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setText(texto);
+        b->setToolTip(tip);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+        b->setMenu(new QMenu(b));
+        barra->addWidget(b);
+        return b;
+    };
+    btnFiltros = boton("btnFiltros", QStringLiteral("Filtros en Subitems      "),
+                       QStringLiteral("Para aplicar diversos filtros a todos los Subitems"));
+    btnReportes = boton("btnReportes", QStringLiteral("Reportes de Subitems"),
+                        QStringLiteral("Genera Reportes de los Subitems que ve en pantalla"));
+    btnUtilidades = boton("btnUtilidades", QStringLiteral("Utilidades para Subitems"),
+                          QStringLiteral("Aplica cambios masivos en los Subitems cargados"));
+    for (int i = 1; i <= 17; ++i)
+        mnuFiltro[static_cast<size_t>(i)] =
+            btnFiltros->menu()->addAction(QString::fromUtf8(kFiltros[i].entrada), this, [this, i] { Filtrar(i); });
+    mnuFiltro[18] = btnFiltros->menu()->addAction(QStringLiteral("Mostrar Todo"), this, [this] { Filtrar(0); });
+    connect(btnFiltros, &QToolButton::clicked, this, [this] { Filtrar(0); });
+    btnReportes->menu()->addAction(QStringLiteral("Archivo (Detallado)"));
+    btnReportes->menu()->addAction(QStringLiteral("Impresora (Resumido)"));
+    for (const char* e : {"Establecer Kilos en cero", "Vaciar Pais Origen", "Vaciar Filler", "Establecer Filler",
+                          "Vaciar Id Prorrateo", "Convertidor de Unidades", "Establecer País de Origen",
+                          "Establecer País de Procedencia"}) {
+        QAction* a = btnUtilidades->menu()->addAction(QString::fromUtf8(e));
+        if (QByteArray(e) == "Convertidor de Unidades") {
+            a->setEnabled(false);
+            mnuConvertidor = a;
+        }
+    }
+    lbFiltro = etiqueta(this, "lbFiltro", QStringLiteral("Filtro Activado"));
+    ponerColor(lbFiltro, Qt::red);
+    lbFiltro->setVisible(false);
+    Label29 = etiqueta(this, "Label29", QStringLiteral("[F9] Modificar - [F11] / [F12] Grabar"));
+    auto* tira = new QHBoxLayout;
+    tira->addWidget(barra);
+    tira->addWidget(lbFiltro);
+    tira->addStretch();
+    tira->addWidget(Label29);
+    raiz->addLayout(tira);
+
+    // Sections and boxes.
+    FramCatalogo = seccion(this, "FramCatalogo", QString());
+    Frame2 = seccion(this, "Frame2", QStringLiteral("Sub-Item"));
+    FramEstadistica = seccion(this, "FramEstadistica", QString());
+    FramDerEsp = seccion(this, "FramDerEsp", QStringLiteral("Derecho Especifco"));
+    FramPais = seccion(this, "FramPais", QStringLiteral("Pais Orígen"));
+    FramInsumos = seccion(this, "FramInsumos", QStringLiteral("Kilos"));
+    FramestadoMercaderia = seccion(this, "FramestadoMercaderia", QStringLiteral("Estado de Mercaderia"));
+    FramCanc = seccion(this, "FramCanc", QStringLiteral("Cancelaciones"));
+    auto* fuera = new QWidget(this);
+    auto* fueraGrid = new QGridLayout(fuera);
+    QGroupBox* secciones[] = {FramCatalogo, Frame2, FramEstadistica, FramDerEsp,
+                              FramPais, FramInsumos, FramestadoMercaderia, FramCanc};
+    std::vector<QWidget*> orden;
+    for (const Caja& c : kCajas) {
+        QWidget* duenio = c.seccion >= 0 ? static_cast<QWidget*>(secciones[c.seccion]) : fuera;
+        auto* grid = static_cast<QGridLayout*>(duenio->layout());
+        auto* caja = new QLineEdit(duenio);
+        caja->setObjectName(QString::fromLatin1(c.nombre));
+        this->*c.miembro = caja;
+        tabIndex_[caja] = c.tab;
+        const int fila = grid->rowCount();
+        grid->addWidget(etiqueta(duenio, nullptr, QString::fromUtf8(c.leyenda)), fila, 0);
+        grid->addWidget(caja, fila, 1);
+        orden.push_back(caja);
+    }
+    LbDescCatalogo = etiqueta(FramCatalogo, "LbDescCatalogo");
+    static_cast<QGridLayout*>(FramCatalogo->layout())->addWidget(LbDescCatalogo, 0, 2);
+    opFobUnitario = new QRadioButton(QStringLiteral("Unitario"), Frame2);
+    opFobUnitario->setObjectName(QStringLiteral("opFobUnitario"));
+    opFobTotal = new QRadioButton(QStringLiteral("FOB Total"), Frame2);
+    opFobTotal->setObjectName(QStringLiteral("opFobTotal"));
+    auto* g2 = static_cast<QGridLayout*>(Frame2->layout());
+    g2->addWidget(opFobUnitario, 6, 0);
+    g2->addWidget(opFobTotal, 7, 0);
+    LbProrrateo = etiqueta(Frame2, "LbProrrateo", QStringLiteral("Id de Prorrateo"));
+    g2->addWidget(LbProrrateo, g2->rowCount() - 1, 0);
+    LbLapi = etiqueta(Frame2, "LbLapi", QStringLiteral("Posee LAPI"));
+    LbREINT = etiqueta(Frame2, "LbREINT", QStringLiteral("Reintegros"));
+    lbSegElect = etiqueta(Frame2, "lbSegElect", QStringLiteral("Seguridad Eléctrica"));
+    lbProhibicion = etiqueta(Frame2, "lbProhibicion", QStringLiteral("Prohibición"));
+    int col = 2;
+    for (QLabel* l : {LbLapi, LbREINT, lbSegElect, lbProhibicion}) {
+        g2->addWidget(l, 0, col++);
+        l->setVisible(false);
+    }
+    LbDeresp = etiqueta(FramDerEsp, "LbDeresp", QStringLiteral("Derecho Específico"));
+    LbIdDerEsp = etiqueta(FramDerEsp, "LbIdDerEsp");
+    LbDerEspDesc = etiqueta(FramDerEsp, "LbDerEspDesc");
+    auto* gd = static_cast<QGridLayout*>(FramDerEsp->layout());
+    gd->addWidget(LbDeresp, 0, 0);
+    gd->addWidget(LbIdDerEsp, 0, 2);
+    gd->addWidget(LbDerEspDesc, 0, 3);
+    cboBiendeUso = new QComboBox(fuera);
+    cboBiendeUso->setObjectName(QStringLiteral("cboBiendeUso"));
+    cboBiendeUso->addItems({QStringLiteral("S"), QStringLiteral("N")});
+    cboBiendeUso->setCurrentIndex(-1);
+    fueraGrid->addWidget(etiqueta(fuera, nullptr, QStringLiteral("Bien de Uso")), fueraGrid->rowCount(), 0);
+    fueraGrid->addWidget(cboBiendeUso, fueraGrid->rowCount() - 1, 1);
+    orden.insert(orden.begin() + 26, cboBiendeUso);
+    for (size_t i = 1; i < orden.size(); ++i)
+        QWidget::setTabOrder(orden[i - 1], orden[i]);
+    for (QLineEdit* c : {TxtCanelaciones, TxtCancCantidad, txtNroItem, TxtNroSubitem}) {
+        c->setVisible(false);
+        c->setEnabled(false);
+    }
+    TxtPosicion->setMaxLength(15);
+    QFont negrita = TxtPosicion->font();
+    negrita.setBold(true);
+    TxtPosicion->setFont(negrita);
+    ControlTag::SetTag(TxtCodProrrateo, QStringLiteral("#F6"));
+    ControlTag::SetTag(TxtIdpais, QStringLiteral("LL-PAIS"));
+    ControlTag::SetTag(txtIdPaisProc, QStringLiteral("LL-PAIS"));
+    for (QLineEdit* c : {TxtCantidad, TxtUnitario, TxtFobTotal, TxtValorsobreestadistica, TxtDerEsp, TxtKgNeto,
+                         TxtKgBruto, txtKgUnitario})
+        c->setAlignment(Qt::AlignRight);
+
+    cmdModificar = new QPushButton(kAgregando, this);
+    cmdModificar->setObjectName(QStringLiteral("cmdModificar"));
+    cmdModificar->setVisible(false);
+    connect(cmdModificar, &QPushButton::clicked, this, &FrmSubItems::cmdModificar_Click);
+    Command1 = new QPushButton(QStringLiteral("[F11] Grabar Sin Mod. Sufijos"), FramCatalogo);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setVisible(false);
+    Command2 = new QPushButton(QStringLiteral("[F12] Grabar y Mod. Sufijos"), FramCatalogo);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setVisible(false);
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        int k = VbKeys::vbKeyF11;
+        Form_KeyDown(k, 0);
+    });
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        int k = VbKeys::vbKeyF12;
+        Form_KeyDown(k, 0);
+    });
+
+    auto* arriba = new QHBoxLayout;
+    auto* izq = new QVBoxLayout;
+    izq->addWidget(FramCatalogo);
+    izq->addWidget(fuera);
+    izq->addWidget(FramCanc);
+    arriba->addLayout(izq);
+    auto* centro = new QVBoxLayout;
+    centro->addWidget(Frame2);
+    arriba->addLayout(centro);
+    auto* der = new QVBoxLayout;
+    for (QGroupBox* s : {FramEstadistica, FramDerEsp, FramPais, FramInsumos, FramestadoMercaderia})
+        der->addWidget(s);
+    arriba->addLayout(der);
+    raiz->addLayout(arriba);
+
+    // The list: a model filled by one statement, sorted by the cells' text on a header click.
+    modeloArticulos = new ModeloSubItems(this);
+    ordenArticulos = new QSortFilterProxyModel(this);
+    ordenArticulos->setSourceModel(modeloArticulos);
+    LstArticulos = new QTreeView(this);
+    LstArticulos->setObjectName(QStringLiteral("LstArticulos"));
+    LstArticulos->setModel(ordenArticulos);
+    LstArticulos->setRootIsDecorated(false);
+    LstArticulos->setUniformRowHeights(true);
+    LstArticulos->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LstArticulos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LstArticulos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LstArticulos->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    LstArticulos->setSortingEnabled(true);
+    const double ppp = logicalDpiX();
+    for (int i = 0; i < 9; ++i)
+        LstArticulos->setColumnWidth(i, static_cast<int>(kAnchos[i] * ppp / 2540.0));
+    LstArticulos->setColumnHidden(ModeloSubItems::kColumnaRegistro, true);
+    raiz->addWidget(LstArticulos, 1);
+
+    // Totals strip.
+    auto* pie = new QHBoxLayout;
+    LbTotal = etiqueta(this, "LbTotal");
+    LbTotSubitems = etiqueta(this, "LbTotSubitems");
+    lbDIF = etiqueta(this, "lbDIF");
+    lbCant = etiqueta(this, "lbCant", QStringLiteral("0"));
+    lbNet = etiqueta(this, "lbNet", QStringLiteral("0"));
+    const std::pair<const char*, QLabel*> totales[] = {{"Carátula FOB Total:", LbTotal},
+                                                       {"SubItems Cargados:", LbTotSubitems},
+                                                       {"Diferencia:", lbDIF},
+                                                       {"Cantidad Total:", lbCant},
+                                                       {"Neto Total:", lbNet}};
+    for (const auto& [leyenda, l] : totales) {
+        pie->addWidget(etiqueta(this, nullptr, QString::fromUtf8(leyenda)));
+        pie->addWidget(l);
+    }
+    pie->addStretch();
+    raiz->addLayout(pie);
+}
+
+// ------------------------------------------------------------------ loading and activation
+
+void FrmSubItems::Form_Load() {
+    Global::gNoNavegarConFlechas = false;
+    int paso = 3;
+    try {
+        move(1, 1);
+        paso = 5;
+        Global::gMarcarCambiosCaratula = false;
+        paso = 6;
+        for (const char* nombre : kEnlazadas) {
+            auto* o = new ClCntrl(this);
+            o->sLinkText(findChild<QLineEdit*>(QString::fromLatin1(nombre)));
+            controles_.push_back(o);
+        }
+        // The window sees every key before the focused control.
+        for (QWidget* w : findChildren<QWidget*>())
+            w->installEventFilter(this);
+        paso = 7;
+        Global::gAvisarDiferenciaSufijos = false;
+        paso = 8;
+        FramDerEsp->setVisible(false);
+        LbDeresp->setVisible(false);
+        paso = 9;
+        mModo = 1;
+        mGrabando = false;
+        paso = 10;
+        if (Global::gSbtFuncionCargaPor) {
+            opFobTotal->setEnabled(true);
+            opFobUnitario->setEnabled(true);
+            const bool unitario =
+                UserSettings::GetSetting(kApp, QStringLiteral("FLAGS"), QStringLiteral("CARGASBTPOR")) ==
+                QLatin1String("U");
+            opFobTotal->setChecked(!unitario);
+            opFobUnitario->setChecked(unitario);
+            TxtUnitario->setEnabled(unitario);
+            TxtFobTotal->setEnabled(!unitario);
+        } else {
+            opFobTotal->setChecked(false);
+            opFobUnitario->setChecked(false);
+            opFobTotal->setEnabled(false);
+            opFobUnitario->setEnabled(false);
+        }
+        paso = 11;
+        const double total = GetSubItemsOnListView();
+        paso = 12;
+        const QString catalogo = UserSettings::GetSetting(kApp, QStringLiteral("DEFAULT"), QStringLiteral("CATALOGO"));
+        if (!catalogo.isEmpty())
+            TxtIdCatalogo->setText(catalogo);
+        else
+            TxtDescArticulos->setEnabled(false);
+        paso = 13;
+        UiHost::MousePointer(UiHost::vbHourglass);
+        paso = 14;
+        auto cn = Global::gDAM->getDataConnectionByEntity(kInternos);
+        cn->Sql = QStringLiteral("select idsubreg,fobdivisas,ONCCAHabilitado from caratula where interno = ?");
+        EntityStore::Recordset rs;
+        if (cn->crearrs(rs, {interno_})) {
+            LbTotal->setText(VbFormat::Formato(Global::gFormat->EsNumero(rs.Fields(QStringLiteral("fobdivisas"))),
+                                               QStringLiteral("00.00")));
+            auto sys = Global::gDAM->getDataConnectionByEntity(QStringLiteral("SYSTABLAS"));
+            sys->Sql = QStringLiteral("select item from EAN where subreg = ?");
+            EntityStore::Recordset ean;
+            mEANHabilitado =
+                sys->crearrs(ean, {Global::gFormat->EsNull(rs.Fields(QStringLiteral("idsubreg"))).trimmed()});
+        }
+        paso = 15;
+        MostrarTotales(total);
+        paso = 17;
+        const bool sql = Global::gDAM->getDataConnectionTAG(kInternos) == QLatin1String("SQL");
+        for (int i = 1; i <= 17; ++i)
+            if (kFiltros[i].soloSql) mnuFiltro[static_cast<size_t>(i)]->setEnabled(sql);
+        paso = 18;
+        mEligiendoEnLista = false;
+        UiHost::MousePointer(UiHost::vbArrow);
+    } catch (const AppError& e) {
+        UiHost::MsgBox(QString::number(e.Number) + QStringLiteral(" [Ventaja.Subitems.Load ] nro") +
+                       QString::number(paso) + QStringLiteral(" ") + e.Description + QStringLiteral("\n") + e.Source);
+        UiHost::MousePointer(UiHost::vbArrow);
+    }
+}
+
+void FrmSubItems::setVisible(bool visible) {
+    // Shown by the hub: inside the main window's area, at its top-left corner.
+    if (visible && !mostrando_ && !marco_ && FrmPrincipal::Existente()) {
+        mostrando_ = true;
+        marco_ = FrmPrincipal::MostrarTarea(this);
+        mostrando_ = false;
+        if (marco_) {
+            marco_->move(0, 0);
+            connect(marco_->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+                if (w && w == marco_) Form_Activate();
+            });
+            Form_Activate();
+            return;
+        }
+    }
+    const bool antes = isVisible();
+    QWidget::setVisible(visible);
+    if (visible && !antes && !marco_ && !mostrando_) Form_Activate();
+}
+
+bool FrmSubItems::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && !marco_) Form_Activate();
+    return QWidget::event(e);
+}
+
+void FrmSubItems::Form_Activate() {
+    // The carátula turns the tracking on when it is activated; edits here never mark the interno.
+    Global::gMarcarCambiosCaratula = false;
+    TxtCodigoEAN->setVisible(mEANHabilitado);
+    if (mMaxTabIndex == 0)
+        for (const auto& [caja, tab] : tabIndex_)
+            if (caja->isVisibleTo(this)) mMaxTabIndex = std::max(mMaxTabIndex, tab);
+}
+
+int FrmSubItems::TabIndexDe(const QWidget* caja) const {
+    const auto it = tabIndex_.find(caja);
+    return it == tabIndex_.end() ? -1 : it->second;
+}
+
+// ------------------------------------------------------------------ modes and keys
+
+void FrmSubItems::cmdModificar_Click() {
+    if (cmdModificar->text() == kAgregando) {
+        mModo = 2;
+        cmdModificar->setText(kModificando);
+        QPalette p = LstArticulos->palette();
+        p.setColor(QPalette::Base, QColor(255, 224, 192));
+        LstArticulos->setPalette(p);
+        TxtIdCatalogo->setReadOnly(true);
+        txtIdArticulo->setReadOnly(true);
+        Global::HabilitarTextBoxes(this, false);
+        mEligiendoEnLista = true;
+        Global::LimpiarTextBoxes(this);
+        txtSufijos->clear();
+        mCargaDesdeInsumo = false;
+        LstArticulos->setFocus();
+    } else {
+        mModo = 1;
+        Global::LimpiarTextBoxes(this);
+        txtSufijos->clear();
+        for (QLabel* l : {LbLapi, LbREINT, lbSegElect, lbProhibicion})
+            l->setVisible(false);
+        LbIdDerEsp->clear();
+        LbDerEspDesc->clear();
+        FramDerEsp->setVisible(false);
+        LbDeresp->setVisible(false);
+        cmdModificar->setText(kAgregando);
+        QPalette p = LstArticulos->palette();
+        p.setColor(QPalette::Base, Qt::white);
+        LstArticulos->setPalette(p);
+        TxtIdCatalogo->setReadOnly(false);
+        txtIdArticulo->setReadOnly(false);
+        Global::HabilitarTextBoxes(this, true);
+        mEligiendoEnLista = false;
+        mCargaDesdeInsumo = false;
+        if (FramCatalogo->isVisibleTo(this))
+            txtIdArticulo->setFocus();
+        else
+            TxtPosicion->setFocus();
+    }
+}
+
+void FrmSubItems::Form_KeyDown(int& KeyCode, int Shift) {
+    const bool agregando = cmdModificar->text() == kAgregando;
+    if (KeyCode == VbKeys::vbKeyF9) {
+        mUltimaTecla = VbKeys::vbKeyF9;
+        KeyCode = 0;
+        cmdModificar_Click();
+        return;
+    }
+    if (KeyCode == 73 && Shift == VbKeys::vbCtrlMask) {
+        if (!agregando) return;
+        KeyCode = 0;
+        if (!Global::gTempStockInstalado)
+            UiHost::MsgBox(QStringLiteral("INSUMOS TEMPORALES no habilitado"), UiHost::vbExclamation);
+        return;
+    }
+    if (KeyCode == VbKeys::vbKeyF12 || (KeyCode == VbKeys::vbKeyF11 && !mEligiendoEnLista)) {
+        const int modoSufijos = KeyCode == VbKeys::vbKeyF12 ? 1 : 2;
+        KeyCode = 0;
+        mGrabando = true;
+        if (agregando)
+            GrabarSubItems(modoSufijos);
+        else
+            ModificarSubItems(modoSufijos);
+        mGrabando = false;
+        return;
+    }
+    if (mEligiendoEnLista) {
+        if (KeyCode == VbKeys::vbKeyEscape) {
+            int f9 = VbKeys::vbKeyF9;
+            Form_KeyDown(f9, 0);
+            KeyCode = 0;
+        }
+        return;
+    }
+    switch (KeyCode) {
+    case VbKeys::vbKeyUp:
+        mUltimaTecla = VbKeys::vbKeyUp;
+        break;
+    case VbKeys::vbKeyTab:
+    case VbKeys::vbKeyReturn:
+    case VbKeys::vbKeyDown:
+        mUltimaTecla = 0;
+        break;
+    case 80:
+        if (Shift == VbKeys::vbAltMask) {
+            KeyCode = 0;
+            if (AlImprimir) AlImprimir(*this);
+        }
+        break;
+    case VbKeys::vbKeyEscape:
+        KeyCode = 0;
+        if (!agregando &&
+            UiHost::MsgBox(QStringLiteral("Esta en modo edición desea salir"), UiHost::vbYesNo | UiHost::vbQuestion) !=
+                UiHost::vbYes)
+            return;
+        mCargaDesdeInsumo = false;
+        Descargar();
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmSubItems::Grabar() {
+    if (mGrabando) return;
+    if (cmdModificar->text() == kAgregando)
+        GrabarSubItems(2);
+    else
+        ModificarSubItems(2);
+}
+
+void FrmSubItems::GrabarSubItems(int modoSufijos) {
+    if (AlGrabarSubItems) AlGrabarSubItems(*this, modoSufijos);
+}
+
+void FrmSubItems::ModificarSubItems(int modoSufijos) {
+    if (AlModificarSubItems) AlModificarSubItems(*this, modoSufijos);
+}
+
+void FrmSubItems::MostrarTIP(QWidget* caja) {
+    if (!mToolTip) mToolTip = new clsToolTip;
+    if (!mToolTip->Create(this)) return;
+    mToolTip->MaxTipWidth(240);
+    mToolTip->DelayTime(2, 20000);
+    mToolTip->AddTool(caja);
+    mToolTip->ToolText(caja, mTextoTip);
+}
+
+bool FrmSubItems::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        int codigo = VbKeys::KeyCode(k);
+        Form_KeyDown(codigo, VbKeys::Shift(k));
+        if (codigo == 0) return true;
+    } else if (e->type() == QEvent::FocusIn && o == LstArticulos) {
+        const auto razon = static_cast<QFocusEvent*>(e)->reason();
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) mEligiendoEnLista = true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+// ------------------------------------------------------------------ closing
+
+bool FrmSubItems::CerrarComoEscape() {
+    // Escape while choosing in the list would only switch the mode: the hub
+    // letting go of the interno asks to leave as Escape does in the boxes.
+    QPointer<FrmSubItems> yo(this);
+    const bool eligiendo = mEligiendoEnLista;
+    mEligiendoEnLista = false;
+    int k = VbKeys::vbKeyEscape;
+    Form_KeyDown(k, 0);
+    if (!yo) return true;
+    if (!descargando_) mEligiendoEnLista = eligiendo;
+    return descargando_;
+}
+
+void FrmSubItems::Descargar() {
+    descargando_ = true;
+    QWidget* w = marco_ ? static_cast<QWidget*>(marco_) : this;
+    w->close();
+}
+
+void FrmSubItems::Form_Unload() {
+    UserSettings::SaveSetting(kApp, QStringLiteral("DEFAULT"), QStringLiteral("CATALOGO"),
+                              TxtIdCatalogo->text().trimmed());
+    mMaxTabIndex = 0;
+    delete mToolTip;
+    mToolTip = nullptr;
     if (auto* hub = FrmDetalleInterno::Existente()) hub->VerDatos(ControlTag::Tag(hub));
+}
+
+void FrmSubItems::closeEvent(QCloseEvent* e) {
+    Form_Unload();
+    if (unica == this) unica = nullptr;
+    e->accept();
+}
+
+// ------------------------------------------------------------------ list, totals and filters
+
+void FrmSubItems::Filtrar(int numero) {
+    mFiltroActivo = numero;
+    GetSubItemsOnListView();
+}
+
+bool FrmSubItems::GetRsSubtiems(EntityStore::Recordset& rs) {
+    try {
+        int filtro = mFiltroActivo >= 1 && mFiltroActivo <= 17 ? mFiltroActivo : 0;
+        QVariantList valores{interno_};
+        for (const Pedido& p : kPedidos) {
+            if (p.filtro != filtro) continue;
+            QString texto = Global::gToolbox->ExInputBox(QString::fromUtf8(p.titulo), QString::fromUtf8(p.mensaje),
+                                                         p.largo, QString::fromLatin1(p.tipo), QString(), false);
+            if (texto.length() < p.minimo) {
+                filtro = 0;
+                break;
+            }
+            if (filtro == 7)
+                valores << Texto::PatronLike(texto, Texto::Like::Comienzo);
+            else if (filtro == 12)
+                valores << texto.replace(QLatin1Char('\''), QLatin1Char(' '));
+            else
+                valores << Texto::PatronLike(texto, Texto::Like::Contiene);
+        }
+        lbFiltro->setVisible(filtro != 0);
+        auto cn = Global::gDAM->getDataConnectionByEntity(kInternos);
+        cn->Sql = kColumnas + QStringLiteral("where a.interno = ?") + QString::fromLatin1(kFiltros[filtro].condicion) +
+                  (Global::gSbtMostrarAsc ? QStringLiteral(" order by a.id desc") : QStringLiteral(" order by a.id asc"));
+        const bool hay = cn->crearrs(rs, valores);
+        mFiltroActivo = 0;
+        return hay;
+    } catch (const AppError& e) {
+        throw AppError(-2147210393, e.Description, QStringLiteral("QUENDA.FrmSubItems.GetSubtiems::") + e.Source);
+    }
+}
+
+double FrmSubItems::GetSubItemsOnListView() {
+    UiHost::MousePointer(UiHost::vbHourglass);
+    QCoreApplication::processEvents();
+    modeloArticulos->cargar({});
+    LstArticulos->setVisible(false);
+    lbCant->setText(QStringLiteral("0"));
+    lbNet->setText(QStringLiteral("0"));
+    std::vector<ModeloSubItems::Fila> filas;
+    double total = 0;
+    try {
+        EntityStore::Recordset rs;
+        if (GetRsSubtiems(rs)) {
+            const long n = rs.RecordCount();
+            filas.reserve(static_cast<size_t>(n));
+            double cantidad = 0, neto = 0;
+            const ValueKit::Coercer& f = *Global::gFormat;
+            const QString f2 = QStringLiteral("00.00");
+            for (long p = 1; !rs.Eof(); rs.MoveNext(), ++p) {
+                const QVariant vCant = rs.Fields(QStringLiteral("cantidad"));
+                const QVariant vUnit = rs.Fields(QStringLiteral("preciounitario"));
+                const QVariant vFob = rs.Fields(QStringLiteral("fob"));
+                QString fob;
+                double nFob = 0;
+                if (!vFob.isNull() && ValueKit::Coercer::LeerNumero(vFob.toString(), nFob)) {
+                    fob = VbFormat::Formato(nFob, f2);
+                    total += numeroDe(fob);
+                }
+                ModeloSubItems::Fila fila;
+                fila.celdas = {
+                    VbFormat::Formato(static_cast<double>(Global::gSbtMostrarAsc ? n + 1 - p : p), QStringLiteral("0000")),
+                    f.EsNull(rs.Fields(QStringLiteral("ncm"))),
+                    f.EsNull(rs.Fields(QStringLiteral("idunidad"))),
+                    vCant.isNull() ? QString() : VbFormat::Formato(f.EsNumero(vCant), f2),
+                    vUnit.isNull() ? QString() : VbFormat::Formato(f.EsNumero(vUnit), QStringLiteral("00.00000")),
+                    fob,
+                    f.EsNull(rs.Fields(QStringLiteral("id"))).trimmed(),
+                    f.EsNull(rs.Fields(QStringLiteral("idarticulo"))),
+                    f.EsNull(rs.Fields(QStringLiteral("factura_nro"))),
+                };
+                fila.cancelada = f.EsNull(rs.Fields(QStringLiteral("cancelaciones"))).trimmed() == QLatin1String("OK");
+                cantidad += f.EsNumero(vCant);
+                neto += f.EsNumero(rs.Fields(QStringLiteral("kgneto")));
+                filas.push_back(std::move(fila));
+            }
+            lbCant->setText(VbFormat::Formato(cantidad, f2));
+            lbNet->setText(VbFormat::Formato(neto, f2));
+            total = numeroDe(VbFormat::Formato(total, f2));
+        }
+        modeloArticulos->cargar(std::move(filas));
+    } catch (const AppError& e) {
+        modeloArticulos->cargar(std::move(filas));
+        total = 0;
+        UiHost::MousePointer(UiHost::vbArrow);
+        LstArticulos->setVisible(true);
+        UiHost::MsgBox(e.Description + QStringLiteral("\n\n") + QString::number(e.Number) +
+                       QStringLiteral("seccion GetSubItemsOnListView en Formulario FrmSubItems :: ") + e.Source);
+        return 0;
+    }
+    UiHost::MousePointer(UiHost::vbArrow);
+    LstArticulos->setVisible(true);
+    return total;
+}
+
+void FrmSubItems::MostrarTotales(double total, const QString& formato) {
+    LbTotSubitems->setText(VbFormat::Formato(total, formato));
+    const double caratula = numeroDe(LbTotal->text());
+    lbDIF->setText(VbFormat::Formato(caratula - numeroDe(LbTotSubitems->text()), QStringLiteral("00.00")));
+    ponerColor(LbTotSubitems, total > caratula   ? QColor(255, 0, 0)
+                              : total < caratula ? QColor(0, 0, 128)
+                                                 : QColor(0, 0, 0));
 }

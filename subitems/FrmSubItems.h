@@ -1,38 +1,182 @@
 #pragma once
+#include "data/Recordset.h"
 #include "internos/VentanaDelInterno.h"
 
+#include <QColor>
 #include <QWidget>
+#include <array>
+#include <functional>
+#include <map>
 
+class ClCntrl;
+class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMdiSubWindow;
+class QPushButton;
+class QRadioButton;
+class QSortFilterProxyModel;
+class QToolButton;
+class QTreeView;
+class ModeloSubItems;
+class clsToolTip;
 
-// The sub-item entry window of the current interno. Only its frame and the
-// sections the hub may hide exist yet. The interno it saves to is its `Tag`.
+// The sub-item entry window of one interno: the entry boxes, the two modes
+// (adding, modifying a listed sub-item), the key map, the list of the
+// interno's sub-items with its totals and filters, and the toolbar.
 class FrmSubItems : public QWidget, public VentanaDelInterno {
     Q_OBJECT
 public:
-    // The one sub-item window, created (and loaded) when needed.
+    // The one sub-item window, created (and loaded) for the hub's current
+    // interno when needed.
     static FrmSubItems* Instancia();
     // The sub-item window when it is open, else nullptr.
     static FrmSubItems* Existente();
+    ~FrmSubItems() override;
 
+    // Sections the hub hides.
+    QGroupBox* Frame2;
     QGroupBox* FramCatalogo;
     QGroupBox* FramEstadistica;
+    QGroupBox* FramDerEsp;
     QGroupBox* FramPais;
     QGroupBox* FramestadoMercaderia;
     QGroupBox* FramInsumos;
     QGroupBox* FramCanc;
     QLabel* LbProrrateo;
-    QLineEdit* TxtCodProrrateo;
     QComboBox* cboBiendeUso;
+
+    // Entry boxes, in tab order.
+    QLineEdit* TxtIdCatalogo;
+    QLineEdit* txtIdArticulo;
+    QLineEdit* txtOtros;
+    QLineEdit* TxtDescArticulos;
+    QLineEdit* txtKgUnitario;
+    QLineEdit* txtDescripcionMaria;
+    QLineEdit* TxtPosicion;
+    QLineEdit* txtSufijos;
+    QLineEdit* txtNCMDesc;
+    QLineEdit* TxtUnidad;
+    QLineEdit* TxtCantidad;
+    QLineEdit* TxtUnitario;
+    QLineEdit* TxtFobTotal;
+    QLineEdit* TxtValorsobreestadistica;
+    QLineEdit* TxtDerEsp;
+    QLineEdit* TxtNaladisa;
+    QLineEdit* TxtCodigoEAN;
+    QLineEdit* TxtIdpais;
+    QLineEdit* txtIdPaisProc;
+    QLineEdit* TxtKgNeto;
+    QLineEdit* TxtKgBruto;
+    QLineEdit* TxtIdEstadoMercaderia;
+    QLineEdit* TxtFiller;
+    QLineEdit* TxtCodProrrateo;
+    QLineEdit* TxtInsumCons;
+    QLineEdit* TxtInsumosTemp;
+    QLineEdit* txtCertOrig;
+    QLineEdit* TxtCanelaciones;
+    QLineEdit* TxtCancCantidad;
+    QLineEdit* txtNroItem;
+    QLineEdit* TxtNroSubitem;
+
+    QLabel* LbDescCatalogo;
+    QLabel* LbDeresp;
+    QLabel* LbLapi;
+    QLabel* LbREINT;
+    QLabel* lbSegElect;
+    QLabel* lbProhibicion;
+    QLabel* LbIdDerEsp;
+    QLabel* LbDerEspDesc;
+    QRadioButton* opFobUnitario;
+    QRadioButton* opFobTotal;
+    QPushButton* cmdModificar;
+    QPushButton* Command1;
+    QPushButton* Command2;
+
+    // The list and its footer.
+    QTreeView* LstArticulos;
+    ModeloSubItems* modeloArticulos;
+    QSortFilterProxyModel* ordenArticulos;
+    QLabel* lbFiltro;
+    QLabel* Label29;
+    QLabel* LbTotal;
+    QLabel* LbTotSubitems;
+    QLabel* lbDIF;
+    QLabel* lbCant;
+    QLabel* lbNet;
+
+    // The toolbar's three drop-down buttons; the filter entries by number (1-18).
+    QToolButton* btnFiltros;
+    QToolButton* btnReportes;
+    QToolButton* btnUtilidades;
+    std::array<QAction*, 19> mnuFiltro{};
+    QAction* mnuConvertidor = nullptr;
+
+    // Window state.
+    int mModo = 1;
+    bool mEANHabilitado = false;
+    int mFiltroActivo = 0;
+    int mUltimaTecla = 0;
+    bool mEligiendoEnLista = false;
+    bool mGrabando = false;
+    bool mCargaDesdeInsumo = false;
+    int mMaxTabIndex = 0;
+    QString mTextoTip;
+
+    // The interno the window works on (its Tag).
+    const QString& Interno() const { return interno_; }
 
     bool CerrarComoEscape() override;
 
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void cmdModificar_Click();
+    void Grabar();
+    void MostrarTIP(QWidget* caja);
+    // Runs a filter entry of the toolbar (0 for the button itself and "Mostrar Todo").
+    void Filtrar(int numero);
+
+    // The list: fills it from one query and writes the quantity and net-kilo
+    // totals; returns the FOB total of the listed rows (0 after an error).
+    double GetSubItemsOnListView();
+    // The interno's sub-items under the active filter (which it then clears).
+    bool GetRsSubtiems(EntityStore::Recordset& rs);
+    // Writes the footer from a refresh's total; `formato` "##.00" for the deletion.
+    void MostrarTotales(double total, const QString& formato = QStringLiteral("00.00"));
+
+    // The saves. Filled by the add and the modify; until then they only
+    // record what was asked (hooks for tests of the key map).
+    static std::function<void(FrmSubItems&, int modoSufijos)> AlGrabarSubItems;
+    static std::function<void(FrmSubItems&, int modoSufijos)> AlModificarSubItems;
+    static std::function<void(FrmSubItems&)> AlImprimir;
+    void GrabarSubItems(int modoSufijos);
+    void ModificarSubItems(int modoSufijos);
+
+    // The tab index of an entry box as the window lays them out (-1 for others).
+    int TabIndexDe(const QWidget* caja) const;
+
 protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
+public:
+    void setVisible(bool visible) override;
+
 private:
-    FrmSubItems();
+    explicit FrmSubItems(const QString& interno);
+    void construir();
+    void Form_Load();
+    void Form_Activate();
+    void Form_Unload();
+    void Descargar();
+
+    QString interno_;
+    std::map<const QWidget*, int> tabIndex_;
+    std::vector<ClCntrl*> controles_;
+    clsToolTip* mToolTip = nullptr;
+    QMdiSubWindow* marco_ = nullptr;
+    bool mostrando_ = false;
+    bool descargando_ = false;
 };

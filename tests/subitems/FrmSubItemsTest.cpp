@@ -1,0 +1,223 @@
+#include "../internos/HubDePrueba.h"
+
+#include "components/UiKit.h"
+#include "platform/ScriptedUiHost.h"
+#include "platform/UserSettings.h"
+#include "subitems/ModeloSubItems.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTest>
+#include <QTreeView>
+
+// The sub-item window opened from the hub on a small interno: its list,
+// totals, filters, modes and keys.
+class FrmSubItemsTest : public HubDePrueba {
+protected:
+    void SetUp() override {
+        HubDePrueba::SetUp();
+        if (!Global::gToolbox) Global::gToolbox = std::make_unique<UiKit::Toolbox>();
+        Global::gSbtMostrarAsc = false;
+        FrmSubItems::AlGrabarSubItems = nullptr;
+        FrmSubItems::AlModificarSubItems = nullptr;
+    }
+    void TearDown() override {
+        Global::gSbtMostrarAsc = false;
+        FrmSubItems::AlGrabarSubItems = nullptr;
+        FrmSubItems::AlModificarSubItems = nullptr;
+        HubDePrueba::TearDown();
+    }
+    bool esSql() const { return GetParam() == EntityStore::Motor::PostgreSQL; }
+
+    void caratula(double fob, const QString& subregimen = QStringLiteral("IC04")) {
+        crearInterno(QStringLiteral("S-1"), subregimen);
+        base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("update caratula set fobdivisas = ? where interno = ?"),
+                        {fob, QStringLiteral("S-1")});
+    }
+    // A sub-item of the interno; returns its id.
+    long subitem(const QString& ncm, double fob, double kgneto = 0, const QString& pais = QString(),
+                 const QString& descripcion = QString(), const QString& sufijos = QString(),
+                 const QString& cancelaciones = QString()) {
+        base().ejecutar(QStringLiteral("INTERNOS"),
+                        QStringLiteral("insert into subitems (interno, ncm, idunidad, cantidad, preciounitario, fob, "
+                                       "kgneto, idpais, descripcion, sufijos, cancelaciones) "
+                                       "values ('S-1', ?, '07', 2, ?, ?, ?, ?, ?, ?, ?)"),
+                        {ncm, fob / 2, fob, kgneto, pais, descripcion, sufijos, cancelaciones});
+        return base()
+            .valor(QStringLiteral("INTERNOS"), QStringLiteral("select max(id) from subitems where interno = 'S-1'"))
+            .toLongLong();
+    }
+    FrmSubItems* abrir() {
+        UiHost::ScriptedHost host;
+        Global::abririnterno(QStringLiteral("S-1"));
+        if (!hub()) return nullptr;
+        habilitarTareas(hub());
+        hub()->CmdSubItems_Click();
+        return FrmSubItems::Existente();
+    }
+    // The list as shown: column 1 (ordinal) and column 7 (id) of each row.
+    static QStringList filas(FrmSubItems* f) {
+        QStringList r;
+        const QAbstractItemModel* m = f->LstArticulos->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            r << m->index(i, 0).data().toString() + QLatin1Char('=') +
+                     m->index(i, ModeloSubItems::kColumnaRegistro).data().toString();
+        return r;
+    }
+    static QString n(long id) { return QString::number(id); }
+};
+QUENDA_EN_AMBOS_MOTORES(FrmSubItemsTest);
+
+// Ordinals count the sub-items in ascending id order, whichever order the
+// list shows, and again within a filtered result.
+TEST_P(FrmSubItemsTest, OrdinalesEnOrdenAscendenteDeId) {
+    caratula(100);
+    const long a = subitem(QStringLiteral("8471.30.12.000A"), 10, 0);
+    const long b = subitem(QStringLiteral("8471.30.12.000A"), 20, 5);
+    const long c = subitem(QStringLiteral("6109.10.00.000C"), 30, 7);
+    FrmSubItems* f = abrir();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(filas(f), (QStringList{"0001=" + n(a), "0002=" + n(b), "0003=" + n(c)}));
+
+    Global::gSbtMostrarAsc = true;
+    f->Filtrar(0);
+    EXPECT_EQ(filas(f), (QStringList{"0003=" + n(c), "0002=" + n(b), "0001=" + n(a)}));
+
+    Global::gSbtMostrarAsc = false;
+    f->Filtrar(1); // "Con Kilos"
+    EXPECT_EQ(filas(f), (QStringList{"0001=" + n(b), "0002=" + n(c)}));
+    EXPECT_TRUE(f->lbFiltro->isVisibleTo(f));
+    EXPECT_EQ(f->lbNet->text(), QStringLiteral("12.00"));
+    EXPECT_EQ(f->lbCant->text(), QStringLiteral("04.00"));
+
+    // The next refresh lists everything again.
+    f->Filtrar(0);
+    EXPECT_EQ(filas(f).size(), 3);
+    EXPECT_FALSE(f->lbFiltro->isVisibleTo(f));
+    // The footer still describes every sub-item.
+    EXPECT_EQ(f->LbTotSubitems->text(), QStringLiteral("60.00"));
+}
+
+// The loaded total is compared with the carátula FOB: navy below, black equal, red above.
+TEST_P(FrmSubItemsTest, TotalesYColorFrenteALaCaratula) {
+    struct Caso {
+        double caratula;
+        QString diferencia;
+        QColor color;
+    };
+    const Caso casos[] = {{1000, QStringLiteral("100.00"), QColor(0, 0, 128)},
+                          {900, QStringLiteral("00.00"), QColor(0, 0, 0)},
+                          {800, QStringLiteral("-100.00"), QColor(255, 0, 0)}};
+    caratula(0);
+    subitem(QStringLiteral("8471.30.12.000A"), 400);
+    subitem(QStringLiteral("8471.30.12.000A"), 500, 0, {}, {}, {}, QStringLiteral(" OK "));
+    for (const Caso& c : casos) {
+        base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("update caratula set fobdivisas = ?"), {c.caratula});
+        FrmSubItems* f = abrir();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->LbTotSubitems->text(), QStringLiteral("900.00"));
+        EXPECT_EQ(f->lbDIF->text(), c.diferencia) << c.caratula;
+        EXPECT_EQ(f->LbTotSubitems->palette().color(QPalette::WindowText), c.color) << c.caratula;
+        // The row whose supplies are recorded has its own colour, but not in the invoice column.
+        const QAbstractItemModel* m = f->LstArticulos->model();
+        EXPECT_EQ(m->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(128, 64, 0));
+        EXPECT_FALSE(m->index(1, 8).data(Qt::ForegroundRole).isValid());
+        EXPECT_FALSE(m->index(0, 0).data(Qt::ForegroundRole).isValid());
+        UiHost::ScriptedHost host;
+        ASSERT_TRUE(f->CerrarComoEscape());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete FrmDetalleInterno::Existente();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("DEFAULT"), QStringLiteral("CATALOGO"),
+                                       QStringLiteral("x")),
+              QString());
+}
+
+// Filters that ask for a text: too short cancels, quotes are plain characters,
+// the description is compared without regard to case.
+TEST_P(FrmSubItemsTest, FiltrosConTexto) {
+    caratula(100);
+    const long a = subitem(QStringLiteral("8471.30.12.000A"), 10, 0, QStringLiteral("A B"), QStringLiteral("NOTEBOOK 14"));
+    const long b = subitem(QStringLiteral("6109.10.00.000C"), 20, 0, QStringLiteral("310"), QStringLiteral("REMERA"),
+                           QStringLiteral("AA(X)-AB()-"));
+    FrmSubItems* f = abrir();
+    ASSERT_NE(f, nullptr);
+    struct Caso {
+        int filtro;
+        QString tipeado;
+        QStringList ids;
+        bool filtrado;
+    };
+    const Caso casos[] = {
+        {7, QStringLiteral("84"), {n(a), n(b)}, false},       // too short: everything
+        {7, QStringLiteral("8471"), {n(a)}, true},
+        {7, QStringLiteral("84'71"), {}, true},               // a quote raises nothing
+        {12, QStringLiteral("A'B"), {n(a)}, true},            // quote becomes a blank
+        {12, QString(), {n(a), n(b)}, false},                 // empty cancels
+        {13, QStringLiteral("book"), {n(a)}, true},           // case ignored
+        {13, QStringLiteral("ote"), {n(a), n(b)}, false},     // three characters cancel
+    };
+    for (const Caso& c : casos) {
+        UiHost::ScriptedHost host;
+        host.entradas.push_back(c.tipeado);
+        f->Filtrar(c.filtro);
+        QStringList ids;
+        for (const QString& fila : filas(f))
+            ids << fila.section(QLatin1Char('='), 1);
+        EXPECT_EQ(ids, c.ids) << c.filtro << " " << c.tipeado.toStdString();
+        EXPECT_EQ(f->lbFiltro->isVisibleTo(f), c.filtrado) << c.filtro;
+        EXPECT_TRUE(host.mensajes.empty());
+        ASSERT_EQ(host.titulosEntrada.size(), 1);
+    }
+    // The server-only entries: disabled on the embedded engine, giving their rows on the server.
+    for (int i : {11, 14, 15, 16, 17})
+        EXPECT_EQ(f->mnuFiltro[static_cast<size_t>(i)]->isEnabled(), esSql()) << i;
+    if (esSql()) {
+        f->Filtrar(11);
+        EXPECT_EQ(filas(f), QStringList{"0001=" + n(b)});
+        UiHost::ScriptedHost host;
+        host.entradas.push_back(QStringLiteral("aa("));
+        f->Filtrar(17);
+        EXPECT_EQ(filas(f), QStringList{"0001=" + n(b)});
+        f->Filtrar(16); // no nomenclature rows: every position is missing
+        EXPECT_EQ(filas(f).size(), 2);
+    }
+}
+
+// A query the database refuses shows the list's error report and leaves the window usable.
+TEST_P(FrmSubItemsTest, ConsultaFallidaInformaYSigue) {
+    caratula(100);
+    subitem(QStringLiteral("8471.30.12.000A"), 10);
+    FrmSubItems* f = abrir();
+    ASSERT_NE(f, nullptr);
+    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("alter table subitems rename to subitems_x"));
+    UiHost::ScriptedHost host;
+    EXPECT_EQ(f->GetSubItemsOnListView(), 0);
+    ASSERT_EQ(host.mensajes.size(), 1u);
+    EXPECT_TRUE(host.mensajes[0].texto.contains(
+        QStringLiteral("seccion GetSubItemsOnListView en Formulario FrmSubItems :: QUENDA.FrmSubItems.GetSubtiems::")));
+    EXPECT_EQ(host.puntero, UiHost::vbArrow);
+    EXPECT_TRUE(f->LstArticulos->isVisibleTo(f));
+    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("alter table subitems_x rename to subitems"));
+    f->Filtrar(0);
+    EXPECT_EQ(filas(f).size(), 1);
+}
+
+// Sections hidden by the hub do not count for the last box; a sub-regime with
+// an EAN row shows the EAN box.
+TEST_P(FrmSubItemsTest, UltimaCajaYCodigoEAN) {
+    caratula(100, QStringLiteral("IC01"));
+    base().ejecutar(QStringLiteral("SYSTABLAS"), QStringLiteral("insert into EAN (subreg, item) values ('IC01', '1')"));
+    FrmSubItems* f = abrir();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->mEANHabilitado);
+    EXPECT_TRUE(f->TxtCodigoEAN->isVisibleTo(f));
+    EXPECT_EQ(f->mMaxTabIndex, 27);
+    EXPECT_EQ(f->TabIndexDe(f->txtCertOrig), 27);
+    EXPECT_FALSE(f->mnuConvertidor->isEnabled());
+}
