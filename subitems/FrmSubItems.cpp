@@ -654,12 +654,24 @@ void FrmSubItems::Grabar() {
         ModificarSubItems(2);
 }
 
+// Until this version saves sub-items, the user is told so: nothing typed is
+// taken as saved.
 void FrmSubItems::GrabarSubItems(int modoSufijos) {
-    if (AlGrabarSubItems) AlGrabarSubItems(*this, modoSufijos);
+    if (AlGrabarSubItems)
+        AlGrabarSubItems(*this, modoSufijos);
+    else
+        UiHost::MsgBox(QStringLiteral("La grabación de subitems no está disponible en esta versión: el subitem "
+                                      "no se grabó."),
+                       UiHost::vbExclamation);
 }
 
 void FrmSubItems::ModificarSubItems(int modoSufijos) {
-    if (AlModificarSubItems) AlModificarSubItems(*this, modoSufijos);
+    if (AlModificarSubItems)
+        AlModificarSubItems(*this, modoSufijos);
+    else
+        UiHost::MsgBox(QStringLiteral("La modificación de subitems no está disponible en esta versión: el "
+                                      "subitem no se modificó."),
+                       UiHost::vbExclamation);
 }
 
 void FrmSubItems::MostrarTIP(QWidget* caja) {
