@@ -32,6 +32,7 @@ QString gDescripcionSeleccionada;
 QString gCodigoProrrateoSeleccionado;
 QString gCodigoListado;
 QString gCuitDespachanteSeleccionado;
+QString gArticuloSeleccionado;
 QString gNombreDespachanteSeleccionado;
 QString gResultadoArmado;
 bool gCalcularMultas = false;
@@ -42,6 +43,17 @@ bool gCalcularServicioDigitalizacion = false;
 bool gCalcularCoefExpo = false;
 std::unique_ptr<SupplyLedger::Engine> go_SupplyLedger;
 std::unique_ptr<TempStock::Catalog> gTempStock;
+
+QString gPosicionSeleccionada;
+QString gPosicionUnidadEstadistica;
+QString gPosicionUnidadDerEsp;
+bool gPosicionPoseeLAPI = false;
+bool gPosicionReintegro = false;
+bool gPosicionSegElectrica = false;
+bool gPosicionProhibicion = false;
+QString gPosicionUnidadEstadisticaDesc;
+QString gResultadoSufijo;
+bool gAvisarDiferenciaSufijos = false;
 
 QString gArchivoINI;
 QString gBaseInternos, gBaseSysTablas, gBasePersonal, gBaseNCM, gBaseEstados, gBaseUsuario;
@@ -118,6 +130,7 @@ void Reiniciar() {
     gCodigoProrrateoSeleccionado.clear();
     gCodigoListado.clear();
     gCuitDespachanteSeleccionado.clear();
+    gArticuloSeleccionado.clear();
     gNombreDespachanteSeleccionado.clear();
     gResultadoArmado.clear();
     gCalcularMultas = gRecalcularLiquidacion = false;
@@ -125,6 +138,13 @@ void Reiniciar() {
         d->clear();
     gDJAIUsarDescripcion = 0;
     gCalcularServicioDigitalizacion = gCalcularCoefExpo = false;
+    gPosicionSeleccionada.clear();
+    gPosicionUnidadEstadistica.clear();
+    gPosicionUnidadDerEsp.clear();
+    gPosicionUnidadEstadisticaDesc.clear();
+    gPosicionPoseeLAPI = gPosicionReintegro = gPosicionSegElectrica = gPosicionProhibicion = false;
+    gResultadoSufijo.clear();
+    gAvisarDiferenciaSufijos = false;
     gArchivoINI.clear();
     gBaseInternos.clear();
     gBaseSysTablas.clear();

@@ -20,4 +20,10 @@ void Engine::GenerarIMP() {
 void Engine::EliminarInsumo() {
     Companion::RegistrarValor(QStringLiteral("SupplyLedger.Engine"), QStringLiteral("EliminarInsumo"));
 }
+// The ledger keeps no groups of its own yet: the linkage is recorded and accepted.
+bool Engine::EnviarGrupoIdSub(const QString& interno, const QString& raiz, const QString& lista) {
+    Companion::Registrar(QStringLiteral("SupplyLedger.Engine"), QStringLiteral("EnviarGrupoIdSub"),
+                         interno + QLatin1Char('|') + raiz + QLatin1Char('|') + lista);
+    return true;
+}
 } // namespace SupplyLedger

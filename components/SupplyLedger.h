@@ -31,6 +31,11 @@ public:
     Companion::Propiedad<QString> SUBITEM{"SupplyLedger.Engine", "SUBITEM"};
     void EliminarInsumo();
 
+    // Tells the ledger that the sub-items of `lista` ("12|15") were merged into
+    // the group represented by sub-item `raiz` of the interno; false when the
+    // ledger does not accept the linkage.
+    virtual bool EnviarGrupoIdSub(const QString& interno, const QString& raiz, const QString& lista);
+
 private:
     StoreLink::Handle* vincularDatos_ = nullptr;
     StoreLink::Handle* vincularDatosQuenda_ = nullptr;

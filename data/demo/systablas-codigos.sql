@@ -30,3 +30,4 @@ INSERT INTO mottmp (id, descripcion, dias, impexpo) VALUES ('T03', 'REPARACION E
 INSERT INTO unidades (id, descripcion) VALUES ('01', 'KILOGRAMO');
 INSERT INTO unidades (id, descripcion) VALUES ('07', 'UNIDAD');
 INSERT INTO unidades (id, descripcion) VALUES ('05', 'LITRO');
+INSERT INTO unidades (id, descripcion) VALUES ('08', 'PAR');

@@ -1,7 +1,7 @@
 -- entity: INTERNOS
 -- Rows that hang from an interno besides its header and its goods: invoices and the apportionment of
--- expenses, the item details of the liquidation (advantages, references, quotes, liquidation, extra
--- information, zero-rate liquidation) and the stock discharges. Each carries the interno number.
+-- expenses, the item details of the liquidation (references, quotes, zero-rate liquidation) and the
+-- stock discharges. Each carries the interno number.
 
 -- facturas: the invoice numbers of an interno in the order they were entered.
 CREATE TABLE IF NOT EXISTS facturas (
@@ -23,11 +23,6 @@ CREATE TABLE IF NOT EXISTS prorrateo (
 CREATE INDEX IF NOT EXISTS ix_prorrateo_interno ON prorrateo (interno);
 CREATE UNIQUE INDEX IF NOT EXISTS ux_prorrateo_codigo ON prorrateo (interno, codigo);
 
-CREATE TABLE IF NOT EXISTS itemventaja (
-    interno TEXT NOT NULL
-);
-CREATE INDEX IF NOT EXISTS ix_itemventaja_interno ON itemventaja (interno);
-
 CREATE TABLE IF NOT EXISTS itemref (
     interno TEXT NOT NULL
 );
@@ -37,16 +32,6 @@ CREATE TABLE IF NOT EXISTS itempresu (
     interno TEXT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS ix_itempresu_interno ON itempresu (interno);
-
-CREATE TABLE IF NOT EXISTS itemliq (
-    interno TEXT NOT NULL
-);
-CREATE INDEX IF NOT EXISTS ix_itemliq_interno ON itemliq (interno);
-
-CREATE TABLE IF NOT EXISTS iteminfo (
-    interno TEXT NOT NULL
-);
-CREATE INDEX IF NOT EXISTS ix_iteminfo_interno ON iteminfo (interno);
 
 CREATE TABLE IF NOT EXISTS liqcero (
     interno TEXT NOT NULL

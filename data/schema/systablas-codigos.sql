@@ -18,3 +18,4 @@ CREATE UNIQUE INDEX IF NOT EXISTS ux_motivo_id ON motivo (id);
 CREATE TABLE IF NOT EXISTS mottmp (id TEXT NOT NULL, descripcion TEXT, dias TEXT, impexpo TEXT);
 CREATE TABLE IF NOT EXISTS unidades (id TEXT NOT NULL, descripcion TEXT);
 CREATE UNIQUE INDEX IF NOT EXISTS ux_unidades_id ON unidades (id);
+CREATE TABLE IF NOT EXISTS EAN (subreg TEXT NOT NULL, item TEXT);

@@ -45,7 +45,7 @@ protected:
         host = std::make_unique<UiHost::ScriptedHost>();
         frm = std::make_unique<FrmInternoNew>();
         poblar(QStringLiteral("A-1"));
-        poblar(QStringLiteral("B-2"));
+        poblar(QStringLiteral("B-2"), 10);
     }
     void TearDown() override {
         FrmInternoNew::DespuesDeBorrar = nullptr;
@@ -58,8 +58,9 @@ protected:
     }
 
     // An interno with a row in every table, five sub-items of which two are
-    // marked exactly "OK", and its per-user options.
-    void poblar(const QString& n) {
+    // marked exactly "OK", and its per-user options. Sub-item ids are unique
+    // across internos: each interno's begin after `desde`.
+    void poblar(const QString& n, int desde = 0) {
         for (const Tabla& t : kTablas) {
             const QString tabla = QString::fromLatin1(t.nombre);
             if (tabla == QStringLiteral("subitems")) continue;
@@ -69,8 +70,9 @@ protected:
         }
         base().ejecutar("INTERNOS", "update interno set maquina = 'PC-PRUEBA' where interno = ?", {n});
         const QVariantList subitems[] = {
-            {n, 1, "OK", "C1", "A1"},       {n, 2, "ok", "C2", "A2"}, {n, 3, "OK ", "C3", "A3"},
-            {n, 4, QVariant(), "C4", "A4"}, {n, 5, "OK", "C5", "A5"},
+            {n, desde + 1, "OK", "C1", "A1"},       {n, desde + 2, "ok", "C2", "A2"},
+            {n, desde + 3, "OK ", "C3", "A3"},      {n, desde + 4, QVariant(), "C4", "A4"},
+            {n, desde + 5, "OK", "C5", "A5"},
         };
         for (const QVariantList& s : subitems)
             base().ejecutar("INTERNOS",

@@ -55,11 +55,10 @@ protected:
     }
 
     void subitems(const QString& interno, const std::vector<double>& fobs) {
-        int id = 1;
         for (double fob : fobs)
             base().ejecutar(QStringLiteral("INTERNOS"),
-                            QStringLiteral("insert into subitems (interno, id, fob) values (?, ?, ?)"),
-                            {interno, id++, fob});
+                            QStringLiteral("insert into subitems (interno, fob) values (?, ?)"),
+                            {interno, fob});
     }
 
     void cambiar(const QString& interno, const QString& asignacion) {
@@ -544,7 +543,7 @@ TEST_P(VerDatosTest, PocasLecturasSinImportarLosItems) {
     const QString numeros = QStringLiteral(
         "(with recursive n(i) as (select 0 union all select i + 1 from n where i < 399) select i from n)");
     base().ejecutar(QStringLiteral("INTERNOS"),
-                    "insert into subitems (interno, id, fob) select 'A-2', i, 0.25 from " + numeros);
+                    "insert into subitems (interno, fob) select 'A-2', 0.25 from " + numeros);
     base().ejecutar(QStringLiteral("INTERNOS"),
                     "insert into item (interno, id) select 'A-2', i from " + numeros);
     base().ejecutar(QStringLiteral("INTERNOS"),

@@ -56,9 +56,9 @@ protected:
                                 {kN, l.item, l.itemOrigen, l.itemDestino});
         }
         // Another interno's rows never join this one's.
-        base().ejecutar("INTERNOS", "insert into subitems (interno, id, IdPais) values ('OTRO', 1, 'ZZ')");
+        base().ejecutar("INTERNOS", "insert into subitems (interno, id, IdPais) values ('OTRO', 9001, 'ZZ')");
         base().ejecutar("INTERNOS",
-                        "insert into groupsubitems (interno, ID, IDSUB, IdPais) values ('OTRO', 1, 1, 'ZZ')");
+                        "insert into groupsubitems (interno, ID, IDSUB, IdPais) values ('OTRO', 1, 9001, 'ZZ')");
     }
     static QString unir(const QStringList& lineas) {
         QString r;

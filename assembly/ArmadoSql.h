@@ -1,0 +1,24 @@
+#pragma once
+#include "data/Broker.h"
+#include "data/Recordset.h"
+
+#include <QString>
+#include <QVariantList>
+
+// The statements of the assembly steps, all on the "INTERNOS" connection,
+// with bound values.
+namespace ArmadoSql {
+
+// Runs a query; the recordset is positioned on the first row (empty when none came back).
+EntityStore::Recordset Leer(const QString& sql, const QVariantList& valores = {});
+// Runs a command; returns the affected rows.
+long Ejecutar(const QString& sql, const QVariantList& valores = {});
+// The first column of the first row; an invalid value when no row came back.
+QVariant Valor(const QString& sql, const QVariantList& valores = {});
+// `expresion` rounded by the database to the decimals of the mask ("00.00" by default).
+QString Redondeo(const QString& expresion, const QString& mascara = QStringLiteral("00.00"));
+
+// The INTERNOS connection, for a unit of work (EntityStore::Transaccion).
+EntityStore::ConnectionPtr Conexion();
+
+} // namespace ArmadoSql
