@@ -733,8 +733,10 @@ bool FrmCaratula::eventFilter(QObject* o, QEvent* e) {
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
         int codigo = VbKeys::KeyCode(k);
+        // A key with no code of its own (punctuation) starts at 0: only a handler zeroing a code swallows it.
+        const bool conCodigo = codigo != 0;
         Form_KeyDown(codigo, VbKeys::Shift(k));
-        if (codigo == 0) return true;
+        if (conCodigo && codigo == 0) return true;
         const int shift = VbKeys::Shift(k);
         using Manejador = void (FrmCaratula::*)(int&, int);
         const std::pair<QWidget*, Manejador> manejadores[] = {
@@ -760,11 +762,11 @@ bool FrmCaratula::eventFilter(QObject* o, QEvent* e) {
         for (const auto& [control, manejador] : manejadores) {
             if (control != w) continue;
             (this->*manejador)(codigo, shift);
-            if (codigo == 0) return true;
+            if (conCodigo && codigo == 0) return true;
         }
         if (w == LstFact) {
             LstFact_KeyDown(codigo, shift);
-            if (codigo == 0) return true;
+            if (conCodigo && codigo == 0) return true;
         }
         int ascii = VbKeys::KeyAscii(k);
         if (ascii != 0 && w == Txtfobdivisas) Txtfobdivisas_KeyPress(ascii);

@@ -401,13 +401,11 @@ TEST_P(GuardarTest, RecorridoHastaGuardar) {
     tipear(c->TxtCodDivseguro, "dol");
     tipear(c->TxtDivValorSeguro, "1");
     c->txtPorc->setFocus(Qt::TabFocusReason);
-    c->txtPorc->setText("0,5");
-    QTest::keyRelease(c->txtPorc, Qt::Key_5);
+    QTest::keyClicks(c->txtPorc, "0,5");
     tipear(c->Txtidcondventa, "fob");
-    c->txtFechaEmbarque->setText("15/01/2026");
-    c->TxtFactura->setFocus(Qt::TabFocusReason);
-    c->TxtFactura->setText("0001-00012345");
-    QTest::keyClick(c->TxtFactura, Qt::Key_Return);
+    // Punctuation is typed like any other character.
+    tipear(c->txtFechaEmbarque, "15/01/2026");
+    tipear(c->TxtFactura, "0001-00012345");
     EXPECT_TRUE(host.mensajes.empty()) << host.textos().join('|').toStdString();
     QTest::keyClick(c->TxtFactura, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
