@@ -273,10 +273,12 @@ bool FrmABMProrrateos::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         int codigo = VbKeys::KeyCode(k);
+        // A key with no code of its own (punctuation) starts at 0: only a handler zeroing a code swallows it.
+        const bool conCodigo = codigo != 0;
         const int shift = VbKeys::Shift(k);
         Form_KeyDown(codigo, shift);
-        if (codigo != 0 && o == Lst) Lst_KeyDown(codigo, shift);
-        if (codigo == 0) return true;
+        if (conCodigo && codigo != 0 && o == Lst) Lst_KeyDown(codigo, shift);
+        if (conCodigo && codigo == 0) return true;
         // The code and the description are typed in capitals.
         if ((o == TxtCodigo || o == TxtDescripcion) && Global::TipearEnMayusculas(static_cast<QWidget*>(o), k))
             return true;

@@ -12,6 +12,7 @@
 #include "platform/AppError.h"
 #include "platform/Fecha.h"
 #include "platform/ControlTag.h"
+#include "platform/ErrorReport.h"
 #include "platform/UiHost.h"
 #include "platform/VbFormat.h"
 #include "platform/VbKeys.h"
@@ -732,8 +733,10 @@ bool FrmCaratula::eventFilter(QObject* o, QEvent* e) {
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
         int codigo = VbKeys::KeyCode(k);
+        // A key with no code of its own (punctuation) starts at 0: only a handler zeroing a code swallows it.
+        const bool conCodigo = codigo != 0;
         Form_KeyDown(codigo, VbKeys::Shift(k));
-        if (codigo == 0) return true;
+        if (conCodigo && codigo == 0) return true;
         const int shift = VbKeys::Shift(k);
         using Manejador = void (FrmCaratula::*)(int&, int);
         const std::pair<QWidget*, Manejador> manejadores[] = {
@@ -759,11 +762,11 @@ bool FrmCaratula::eventFilter(QObject* o, QEvent* e) {
         for (const auto& [control, manejador] : manejadores) {
             if (control != w) continue;
             (this->*manejador)(codigo, shift);
-            if (codigo == 0) return true;
+            if (conCodigo && codigo == 0) return true;
         }
         if (w == LstFact) {
             LstFact_KeyDown(codigo, shift);
-            if (codigo == 0) return true;
+            if (conCodigo && codigo == 0) return true;
         }
         int ascii = VbKeys::KeyAscii(k);
         if (ascii != 0 && w == Txtfobdivisas) Txtfobdivisas_KeyPress(ascii);
@@ -1244,9 +1247,273 @@ void FrmCaratula::SeleccionarCliente() {
 
 // ------------------------------------------------------------------ save, invoices
 
+namespace {
+
+// The invoice numbers joined for `factura1`: each followed by ",", cut to 80
+// characters, the last character dropped (possibly inside a number: outside
+// readers may rely on that form).
+QString unirFacturas(const QListWidget* lista) {
+    QString t;
+    for (int i = 0; i < lista->count(); ++i)
+        t += lista->item(i)->text() + QLatin1Char(',');
+    t = t.left(80);
+    t.chop(1);
+    return t;
+}
+
+QString sinComillas(QString t) {
+    return t.replace(QLatin1Char('\''), QLatin1Char(' '));
+}
+
+} // namespace
+
 void FrmCaratula::CmdGuardar() {
-    // Saving the header comes later: Escape only closes the window.
-    Descargar();
+    // The step being run: the error report's locator.
+    int paso = 10;
+    auto visible = [this](const QWidget* w) { return w->isVisibleTo(this); };
+    auto esNumero = [](const QLineEdit* c) {
+        double n = 0;
+        return ValueKit::Coercer::LeerNumero(c->text(), n);
+    };
+    // The number of a box: the number it reads as, 0 when it is not one.
+    auto numeroDe = [](const QLineEdit* c) {
+        double n = 0;
+        return ValueKit::Coercer::LeerNumero(c->text(), n) ? n : 0.0;
+    };
+    auto faltanFacturas = [&] {
+        if (visible(TxtFactura) && LstFact->count() == 0 &&
+            TxtSubReg->text().left(2).toUpper() != QStringLiteral("EC"))
+            UiHost::MsgBox(QStringLiteral("Faltan Facturas."), UiHost::vbExclamation);
+    };
+    // The exit question: Yes leaves without saving, No stays.
+    auto preguntarSalida = [&] {
+        const int r = UiHost::MsgBox(QStringLiteral("desea SALIR de la caratula, sin guardar la información?"),
+                                     UiHost::vbYesNo | UiHost::vbQuestion);
+        if (r == UiHost::vbYes) {
+            faltanFacturas();
+            UiHost::MousePointer(UiHost::vbArrow);
+            Descargar();
+        } else {
+            UiHost::MousePointer(UiHost::vbArrow);
+        }
+    };
+    try {
+        TxtSubReg->setText(TxtSubReg->text().toUpper());
+        const QString sr = TxtSubReg->text();
+        const bool djai = sr == QStringLiteral("DJAI");
+        const bool djaiOLapi = djai || sr == QStringLiteral("LAPI");
+
+        paso = 20;
+        if (!TxtCierreVenta->text().trimmed().isEmpty() && !Fecha::EsValida(TxtCierreVenta->text())) {
+            UiHost::MsgBox(QStringLiteral("El valor ingresado en el campo CIERRE DE VENTA no es una FECHA valida. "
+                                          "Corrija el Valor o deje vacio el campo."),
+                           UiHost::vbCritical);
+            UiHost::MousePointer(UiHost::vbArrow);
+            return;
+        }
+        UiHost::MousePointer(UiHost::vbHourglass);
+
+        // A failed check: its message, the focus where it belongs, then the
+        // exit question or (stay) back to the open window.
+        auto falla = [&](const char* mensaje, QWidget* foco, bool pregunta) {
+            UiHost::MsgBox(QString::fromUtf8(mensaje), UiHost::vbExclamation);
+            if (foco) foco->setFocus();
+            if (pregunta)
+                preguntarSalida();
+            else
+                UiHost::MousePointer(UiHost::vbArrow);
+        };
+        paso = 41;
+        if (TxtCuitAduana->text().trimmed().isEmpty())
+            return falla("Debe ingresar el CUIT de DESPACHANTE", nullptr, true);
+        paso = 42;
+        if (visible(Txtidvendedor) && !djai && Txtidvendedor->text().isEmpty())
+            return falla("Debe seleccionar vendedor", nullptr, true);
+        paso = 43;
+        if (visible(Txtidcondventa) && Txtidcondventa->text().isEmpty())
+            return falla("Debe ingresar Condición de venta", nullptr, true);
+        paso = 44;
+        if (Global::gResponderOpcionesObligatorio && visible(cboOpcionesGanancias) &&
+            (cboOpcionesGanancias->currentIndex() < 0 || cboOpcionIVA->currentIndex() < 0))
+            return falla("Debe seleccionar alguna opción en IVA y Ganancias", cboOpcionIVA, false);
+        paso = 45;
+        QDate fecha;
+        const bool fechaEmbarque = Fecha::Leer(txtFechaEmbarque->text(), fecha);
+        if (visible(txtFechaEmbarque) && !txtFechaEmbarque->text().trimmed().isEmpty() && !fechaEmbarque)
+            return falla("Debe ingresar una fecha válida en Fecha de Embarque (dd/mm/yyyy)", nullptr, true);
+        if (!visible(txtFechaEmbarque))
+            txtFechaEmbarque->clear();
+        else if (fechaEmbarque)
+            txtFechaEmbarque->setText(fecha.toString(QStringLiteral("dd/MM/yyyy")));
+        paso = 46;
+        if (visible(Txtfobdivisas)) {
+            if (!esNumero(Txtfobdivisas)) return falla("El valor FOB debe ser un valor númerico", nullptr, true);
+            paso = 47;
+            if (TxtCoddivfob->text().isEmpty()) return falla("Codigo de divisa no ingresado", nullptr, true);
+            paso = 48;
+            if (!esNumero(TxtDivValorFob))
+                return falla("El tipo de cambio debe ser un valor numerico valido", nullptr, true);
+        }
+        if (Txtfletedivisas->text().trimmed().isEmpty()) Txtfletedivisas->setText(QStringLiteral("0"));
+        paso = 49;
+        if (!djaiOLapi && visible(Txtfletedivisas)) {
+            if (!esNumero(Txtfletedivisas))
+                return falla("El valor FLETE debe ser un valor númerico", nullptr, true);
+            paso = 410;
+            if (TxtCodDivFlete->text().isEmpty()) return falla("Codigo de divisa en FLETE no ingresado", nullptr, true);
+            paso = 411;
+            if (!esNumero(TxtDivValorFlete))
+                return falla("El tipo de cambio en FLETE debe ser un valor numerico valido", nullptr, true);
+        }
+        paso = 412;
+        QDate arribo, embarque;
+        const bool hayArribo = Fecha::Leer(txtDJAIFechaArriboAprox->text(), arribo);
+        const bool hayEmbarque = Fecha::Leer(txtDJAIFechaEmbarqueAprox->text(), embarque);
+        bool forzarDescripcion = false;
+        QString descripcionDjai;
+        if (djai) {
+            if (visible(txtDJAIFechaArriboAprox) && !hayArribo)
+                return falla("Fecha de Arribo Aproximado debe tener una fecha válida", txtDJAIFechaArriboAprox, true);
+            paso = 413;
+            if (visible(txtDJAIFechaEmbarqueAprox) && !hayEmbarque)
+                return falla("Fecha de Embarque Aproximado debe tener una fecha válida", txtDJAIFechaEmbarqueAprox,
+                             true);
+            paso = 414;
+            if (chkDJAI_ForzarDescripcionMercaderia->isChecked() &&
+                txtDJAI_ForzarDescripcion->toPlainText().trimmed().isEmpty())
+                return falla("Debe escribir descripcion de mercaderia", txtDJAI_ForzarDescripcion, true);
+            forzarDescripcion = chkDJAI_ForzarDescripcionMercaderia->isChecked();
+            descripcionDjai = sinComillas(txtDJAI_ForzarDescripcion->toPlainText());
+            if (hayArribo) txtDJAIFechaArriboAprox->setText(arribo.toString(QStringLiteral("dd/MM/yyyy")));
+            if (hayEmbarque) txtDJAIFechaEmbarqueAprox->setText(embarque.toString(QStringLiteral("dd/MM/yyyy")));
+        }
+        if (Txtsegurodivisas->text().trimmed().isEmpty()) Txtsegurodivisas->setText(QStringLiteral("0"));
+        paso = 415;
+        if (visible(Txtsegurodivisas) && !djaiOLapi) {
+            if (!esNumero(Txtsegurodivisas))
+                return falla("El valor SEGURO debe ser un valor númerico", nullptr, true);
+            paso = 416;
+            if (TxtCodDivseguro->text().isEmpty())
+                return falla("Codigo de divisa en SEGURO no ingresado", nullptr, true);
+            paso = 417;
+            if (!esNumero(TxtDivValorSeguro))
+                return falla("El tipo de cambio en SEGURO debe ser un valor numerico valido", nullptr, true);
+        }
+
+        // The statement: column names fixed here, every value bound.
+        paso = 60;
+        QStringList columnas;
+        QVariantList valores;
+        auto poner = [&](const char* columna, const QVariant& valor) {
+            columnas << QString::fromLatin1(columna) + QStringLiteral(" = ?");
+            valores << valor;
+        };
+        auto siVisible = [&](QLineEdit* c) { return visible(c) ? c->text() : QString(); };
+        poner("idsubreg", sr);
+        poner("idaduana", txtIdAduana1->text());
+        poner("idaduanasal", siVisible(TxtIdAduana2));
+        poner("cuitcliente", TxtCUITCliente->text());
+        poner("cuitdespaduana", TxtCuitAduana->text());
+        if (LstFact->count() > 0) poner("factura1", unirFacturas(LstFact));
+        poner("factura2", TxtNombreven->text());
+        poner("factura3", TxtNombreadu->text());
+        poner("factura5", siVisible(txtDepAlm));
+        poner("factura7", sinComillas(TxtNombre->text()));
+        poner("idvendedor", siVisible(Txtidvendedor));
+        poner("fobdivisas", numeroDe(Txtfobdivisas));
+        poner("fobcoddivisas", TxtCoddivfob->text());
+        poner("fobdivcambio", numeroDe(TxtDivValorFob));
+        poner("fletedivisas", numeroDe(Txtfletedivisas));
+        poner("fletecoddivisas", TxtCodDivFlete->text());
+        poner("fletedivcambio", numeroDe(TxtDivValorFlete));
+        poner("segurodivisas", numeroDe(Txtsegurodivisas));
+        poner("segurocoddivisas", TxtCodDivseguro->text());
+        poner("segurodivcambio", numeroDe(TxtDivValorSeguro));
+        poner("seguroporcentaje", numeroDe(txtPorc));
+        poner("valoraprorratear", numeroDe(TxtProrratear));
+        poner("ajusteincluir", numeroDe(TxtAjustIncluir));
+        poner("ajustededucir", numeroDe(TxtAjustDeducir));
+        poner("factorconver", numeroDe(TxtFactCon));
+        poner("idcondiciondeventa", siVisible(Txtidcondventa));
+        poner("idpaisdestino", siVisible(TxtIdpais));
+        poner("motivodestsuspensiva", siVisible(Txtmotdestsusp));
+        poner("autorizdestsuspensiva", siVisible(TxtautdestSusp));
+        poner("plazoautorizacion", siVisible(TxtPlazoaut));
+        if (visible(TxtCierreVenta) && Fecha::EsValida(TxtCierreVenta->text()))
+            poner("cierreventa", TxtCierreVenta->text());
+        paso = 632;
+        QString pago;
+        if (visible(cboFacilidadPago)) {
+            if (cboFacilidadPago->currentIndex() < 0) {
+                // A warning only: the save goes on with the column empty.
+                UiHost::MsgBox(QStringLiteral("Debe seleccionar S/N en Facilidad de Pago"), UiHost::vbCritical);
+                UiHost::MousePointer(UiHost::vbArrow);
+            } else {
+                pago = cboFacilidadPago->currentText();
+            }
+        }
+        poner("facilidadpago", pago);
+        paso = 633;
+        poner("DCComExt", visible(txtDCComiExt) ? numeroDe(txtDCComiExt) : 0.0);
+        poner("DCEstMerc", txtDCEstMerc->text());
+        poner("DCForzarEstMerc", chkDCForzarEstMerc->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+        poner("DCPaisOrigen", txtDCPaisOrigen->text());
+        poner("DCForzarPaisOrigen", chkDCForzarPaisOrigen->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+        poner("DCPaisDestino", txtDCPaisDest->text());
+        poner("DCStandard", txtDCStandard->text().toUpper());
+        poner("DCRegalias", TxtDCRegalias->text().toUpper());
+        poner("DCBancos", txtDCBancos->text());
+        poner("DCKgNeto", numeroDe(TxtKgNeto));
+        poner("DATOCOMPRADOR", visible(txtDATOCOMPRADOR) ? sinComillas(txtDATOCOMPRADOR->text().trimmed()) : QString());
+        poner("NROTRANSINTER", visible(txtNROTRANSINTER) ? sinComillas(txtNROTRANSINTER->text().trimmed()) : QString());
+        poner("OpcionesIVA", visible(cboOpcionIVA) ? Global::GetCodigoIVAByIndex(cboOpcionIVA->currentIndex()) : QString());
+        poner("OpcionesGanancias", visible(cboOpcionesGanancias)
+                                       ? Global::GetCodigoGananciasByIndex(cboOpcionesGanancias->currentIndex())
+                                       : QString());
+        paso = 647;
+        // Expenses: three decimals, 0 when not above 0.
+        auto gasto = [&](const QLineEdit* c) {
+            const double n = Global::gFormat->EsNumero(c->text());
+            return n > 0 ? VbFormat::Redondear(n, 3) : 0.0;
+        };
+        poner("gastos_anteriores_fob", gasto(txtGastosAnterioresFOB));
+        poner("gastos_posteriores_fob", gasto(txtGastosPosterioresFOB));
+        if (djai) {
+            paso = 649;
+            // A box that holds no date (reachable only when it is hidden) is written as no date.
+            const QVariant sinFecha(QMetaType(QMetaType::QDateTime));
+            poner("DJAI_FECHA_EMB_APROX", hayEmbarque ? QVariant(embarque.startOfDay()) : sinFecha);
+            poner("DJAI_FECHA_ARRIB_APROX", hayArribo ? QVariant(arribo.startOfDay()) : sinFecha);
+            poner("DC_DJAI_ForzarDescripcionMercaderia", forzarDescripcion ? QStringLiteral("S") : QStringLiteral("N"));
+            poner("DC_DJAI_DescripcionMercaderia", descripcionDjai.left(400));
+        }
+        poner("fechaembarque", txtFechaEmbarque->text());
+        poner("anexo_vendedor", txtAnexo_Vendedor->text());
+        valores << interno;
+
+        paso = 70;
+        auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+        cn->Sql = QStringLiteral("update caratula set ") + columnas.join(QStringLiteral(", ")) +
+                  QStringLiteral(" where interno = ?");
+        if (cn->Ejecutar(valores) > 0) {
+            Descargar();
+            UiHost::MousePointer(UiHost::vbArrow);
+            return;
+        }
+        const int r = UiHost::MsgBox(QStringLiteral("Los datos no pueden ser guardados, desea SALIR de caratula?"),
+                                     UiHost::vbYesNo | UiHost::vbQuestion);
+        if (r == UiHost::vbYes) {
+            faltanFacturas();
+            UiHost::MousePointer(UiHost::vbArrow);
+            Descargar();
+            return;
+        }
+        UiHost::MousePointer(UiHost::vbArrow);
+    } catch (const AppError& e) {
+        UiHost::MousePointer(UiHost::vbArrow);
+        UiHost::MsgBox(ErrorReport::Seccion(e, QStringLiteral("FrmCaratula.CmdGuardar"), paso), UiHost::vbExclamation);
+        preguntarSalida();
+    }
 }
 
 namespace {

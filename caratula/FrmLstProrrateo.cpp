@@ -75,8 +75,10 @@ bool FrmLstProrrateo::eventFilter(QObject* o, QEvent* e) {
     if (o == Lst && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         int codigo = VbKeys::KeyCode(k);
+        // A key with no code of its own (punctuation) starts at 0: only a handler zeroing a code swallows it.
+        const bool conCodigo = codigo != 0;
         Form_KeyDown(codigo, VbKeys::Shift(k));
-        if (codigo == 0) return true;
+        if (conCodigo && codigo == 0) return true;
         int ascii = VbKeys::KeyAscii(k);
         Lst_KeyPress(ascii);
         // A typed character is the choice (or nothing, on an empty list); it never searches.

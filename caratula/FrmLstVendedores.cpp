@@ -253,11 +253,13 @@ bool FrmLstVendedores::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         int codigo = VbKeys::KeyCode(k);
+        // A key with no code of its own (punctuation) starts at 0: only a handler zeroing a code swallows it.
+        const bool conCodigo = codigo != 0;
         const int shift = VbKeys::Shift(k);
         Form_KeyDown(codigo, shift);
-        if (codigo != 0 && o == Lst) Lst_KeyDown(codigo, shift);
-        if (codigo != 0 && o == txtBuscarPorCodigo) txtBuscarPorCodigo_KeyDown(codigo, shift);
-        if (codigo == 0) return true;
+        if (conCodigo && codigo != 0 && o == Lst) Lst_KeyDown(codigo, shift);
+        if (conCodigo && codigo != 0 && o == txtBuscarPorCodigo) txtBuscarPorCodigo_KeyDown(codigo, shift);
+        if (conCodigo && codigo == 0) return true;
     }
     return QDialog::eventFilter(o, e);
 }

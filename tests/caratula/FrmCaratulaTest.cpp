@@ -574,21 +574,47 @@ TEST_P(FrmCaratulaTest, InternoDeDemostracion) {
 }
 
 // A header table made by an earlier build (only its first columns) gains the
-// columns of this build when the database is opened again.
-// Disabled until the schema rule that adds missing columns to existing tables is in place.
-TEST_P(FrmCaratulaTest, DISABLED_BaseAnteriorGanaLasColumnas) {
+// columns of this build when the program starts again on that database; the
+// carátula then loads and saves the old row.
+TEST_P(FrmCaratulaTest, BaseAnteriorGanaLasColumnas) {
     base().ejecutar("INTERNOS", "drop table caratula");
     base().ejecutar("INTERNOS", "create table caratula (interno text not null, fechaalta timestamp, "
-                                "ONCCAHabilitado text, idsubreg text)");
-    base().ejecutar("INTERNOS", "insert into caratula (interno, ONCCAHabilitado, idsubreg) values "
-                                "('V-1', 'N', 'IC04')");
-    // Opening the database again applies this build's schema.
+                                "ONCCAHabilitado text, idsubreg text, idaduana text)");
+    base().ejecutar("INTERNOS", "insert into caratula (interno, ONCCAHabilitado, idsubreg, idaduana) values "
+                                "('V-1', 'N', 'IC04', '001')");
     broker().CloseAllDataConnection();
-    UiHost::ScriptedHost host;
-    Global::FijarInternoActual("V-1");
-    FrmCaratula* f = cargar("V-1");
-    ASSERT_NE(f, nullptr);
-    EXPECT_TRUE(host.mensajes.empty()) << host.textos().join('|').toStdString();
-    EXPECT_EQ(f->TxtSubReg->text(), "IC04");
-    EXPECT_EQ(base().valor("INTERNOS", "select count(DJAI_FECHA_EMB_APROX) from caratula").toInt(), 0);
+    // The next start of the program on the same database.
+    auto otro = std::make_unique<EntityStore::Broker>();
+    otro->UsarPerfil(broker().PerfilActual());
+    otro->setDatosDemo(true);
+    otro->LoadParameters();
+    std::swap(Global::gDAM, otro);
+    {
+        UiHost::ScriptedHost host;
+        Global::FijarInternoActual("V-1");
+        FrmCaratula* f = cargar("V-1");
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(host.mensajes.empty()) << host.textos().join('|').toStdString();
+        EXPECT_EQ(f->TxtSubRegDesc->text(), "IMPORTACION A CONSUMO CON FRANQUICIA");
+        EXPECT_EQ(f->TxtAduana1->text(), "BUENOS AIRES");
+        f->TxtCuitAduana->setText("20111111112");
+        f->Txtidvendedor->setText("V01");
+        f->Txtidcondventa->setText("FOB");
+        f->TxtCoddivfob->setText("DOL");
+        f->TxtCodDivFlete->setText("DOL");
+        f->TxtCodDivseguro->setText("DOL");
+        f->txtDCComiExt->setText("3");
+        EXPECT_TRUE(f->CerrarComoEscape()) << host.textos().join('|').toStdString();
+        auto cn = Global::gDAM->getDataConnectionByEntity("INTERNOS");
+        cn->Sql = "select cuitdespaduana, DCComExt, gastos_anteriores_fob from caratula where interno = 'V-1'";
+        EntityStore::Recordset rs;
+        ASSERT_TRUE(cn->crearrs(rs));
+        EXPECT_EQ(rs.Fields("cuitdespaduana").toString(), "20111111112");
+        EXPECT_DOUBLE_EQ(rs.Fields("DCComExt").toDouble(), 0); // hidden for IC04
+        EXPECT_DOUBLE_EQ(rs.Fields("gastos_anteriores_fob").toDouble(), 0);
+    }
+    delete FrmCaratula::Existente();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Global::gDAM->CloseAllDataConnection();
+    std::swap(Global::gDAM, otro);
 }

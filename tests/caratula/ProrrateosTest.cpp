@@ -144,7 +144,7 @@ TEST_P(ProrrateosTest, ListaDeEleccion) {
         QTest::mouseDClick(l.Lst->viewport(), Qt::LeftButton);
         EXPECT_TRUE(l.isVisible());
         Global::gCodigoProrrateoSeleccionado.clear();
-        QTest::keyClick(l.Lst, Qt::Key_Z);
+        QTest::keyClick(l.Lst, '/'); // punctuation is a typed character too
         EXPECT_FALSE(l.isVisible());
         EXPECT_EQ(Global::gCodigoProrrateoSeleccionado, "B");
     }
