@@ -1,10 +1,12 @@
 #include "app/Global.h"
+#include "platform/Idioma.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QUENDA"));
+    Idioma::Aplicar(app);
     if (!Global::Main()) return 0;
     return app.exec();
 }

@@ -10,6 +10,15 @@ QString LeerINI(const QString& seccion, const QString& clave, const QString& arc
 }
 
 bool EscribirINI(const QString& seccion, const QString& clave, const QString& valor, const QString& archivo) {
+    const QString motivo = IniFile::MotivoRechazo(valor);
+    if (!motivo.isEmpty()) {
+        UiHost::MsgBox(QStringLiteral("No se grabó la clave ") + clave.toUpper() +
+                           QStringLiteral(" (sección ") + seccion +
+                           QStringLiteral(") en el archivo de configuración ") + archivo +
+                           QStringLiteral(": el valor ") + motivo + QStringLiteral("."),
+                       UiHost::vbExclamation);
+        return false;
+    }
     if (IniFile::EscribirCadena(seccion, clave.toUpper(), valor, archivo)) return true;
     UiHost::MsgBox(QStringLiteral("No se pudo grabar la configuración en el archivo ") + archivo +
                        QStringLiteral("\n\n[") + seccion + QStringLiteral("] ") + clave.toUpper() +

@@ -81,6 +81,26 @@ QWidget* FrmPrincipal::MostrarHija(QWidget* ventana) {
     return marco;
 }
 
+QMdiSubWindow* FrmPrincipal::MostrarTarea(QWidget* ventana) {
+    auto* marco = qobject_cast<QMdiSubWindow*>(ventana->parentWidget());
+    if (!marco && principal) {
+        marco = principal->mdiArea->addSubWindow(ventana);
+        marco->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (!marco) {
+        ventana->show();
+        ventana->raise();
+        ventana->activateWindow();
+        return nullptr;
+    }
+    if (marco->isMinimized()) marco->showNormal();
+    ventana->show();
+    marco->show();
+    marco->raise();
+    if (QMdiArea* area = marco->mdiArea()) area->setActiveSubWindow(marco);
+    return marco;
+}
+
 void FrmPrincipal::activarHija(QWidget* ventana) {
     for (QMdiSubWindow* marco : mdiArea->subWindowList()) {
         if (marco->widget() != ventana) continue;

@@ -4,6 +4,7 @@
 
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 
 // The program's main window: the parent of the start menu and of every
@@ -22,6 +23,10 @@ public:
 
     // Shows a task window as a child of the main window and returns its frame.
     QWidget* MostrarHija(QWidget* ventana);
+    // Shows a modeless task window as a child of the main window's area (on its
+    // own when there is no main window, as in tests) and brings it to the
+    // front; returns its frame in the area, or nullptr.
+    static QMdiSubWindow* MostrarTarea(QWidget* ventana);
     // Shows the single instance of a task window, creating it when it is not open.
     template <class T> static T* MostrarUnica() {
         static QPointer<T> instancia;

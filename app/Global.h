@@ -50,9 +50,17 @@ extern QString gMaquina;
 // ---- state that windows set and read
 extern bool gNoNavegarConFlechas;
 extern bool gMarcarCambiosCaratula;
+// The sum of the proration values of the carátula's interno.
+extern double gTotalProrrateo;
+// The seller chosen or added in the seller windows (empty: none).
+extern QString gCodigoSeleccionado;
+extern QString gDescripcionSeleccionada;
+// The proration code chosen in the proration pick list (empty: none).
+extern QString gCodigoProrrateoSeleccionado;
 extern QString gCodigoListado;
 extern QString gCuitDespachanteSeleccionado;
 extern QString gNombreDespachanteSeleccionado;
+extern QString gArticuloSeleccionado; // the article pick list's choice (empty: none)
 extern QString gResultadoArmado;
 extern bool gCalcularMultas;
 extern bool gRecalcularLiquidacion;
@@ -64,6 +72,23 @@ extern bool gCalcularServicioDigitalizacion;
 extern bool gCalcularCoefExpo;
 extern std::unique_ptr<SupplyLedger::Engine> go_SupplyLedger;
 extern std::unique_ptr<TempStock::Catalog> gTempStock;
+
+// ---- answers of the nomenclature's pick windows (the caller clears them before showing the window)
+// The position browser (FrmPosicion): the chosen position ("" = nothing chosen) and its attributes.
+extern QString gPosicionSeleccionada;
+extern QString gPosicionUnidadEstadistica;     // "012"
+extern QString gPosicionUnidadDerEsp;          // "020"
+extern bool gPosicionPoseeLAPI;                // trimmed "059" is "*"
+extern bool gPosicionReintegro;                // "019" above 0
+extern bool gPosicionSegElectrica;             // "052" is "*"
+extern bool gPosicionProhibicion;              // "044" is "*"
+extern QString gPosicionUnidadEstadisticaDesc; // cleared by the callers, never set by the browser
+// The suffix option window (FrmCargaSufijos): the chosen line, "###CANCELADO###"
+// after Escape, "" when the window closed any other way.
+extern QString gResultadoSufijo;
+// Set by the goods lines' suffix rebuild when an article's suffixes differ from
+// the position's; VerificarSufijos warns while it is set and clears it after a rebuild.
+extern bool gAvisarDiferenciaSufijos;
 
 // ---- configuration settings (read at start-up)
 extern QString gArchivoINI;

@@ -49,6 +49,9 @@ const Lista kListas[] = {
      "by lpor",
      nullptr, 0},
     {"DIVISAS", "INTERNOS", "DIVISAS", "select * from DIVISAS order by descripcion,id", nullptr, 5000},
+    {"CATALOGOS", "CATALOGOS", "catalogos", "select idcatalogo as id, descripcion from catalogos order by idcatalogo",
+     nullptr, 0},
+    {"VENTAJAS", "SYSTABLAS", "ventajas", "select id, descripcion from ventajas order by id", nullptr, 7000},
 };
 
 const Lista* buscarLista(const QString& clave) {
@@ -82,7 +85,8 @@ std::pair<QString, QString> filas(const QString& tabla, const EntityStore::Recor
     if (tabla == QLatin1String("BANCOS") || tabla == QLatin1String("PAIS"))
         return {recortado(rs, "descripcion") + par + campo(rs, "id") + cierre, campo(rs, "id")};
     if (tabla == QLatin1String("CONDICIONDEVENTA") || tabla == QLatin1String("ESTADOMERCADERIA") ||
-        tabla == QLatin1String("via"))
+        tabla == QLatin1String("via") || tabla == QLatin1String("catalogos") ||
+        tabla == QLatin1String("ventajas"))
         return {campo(rs, "id") + par + campo(rs, "descripcion") + cierre, campo(rs, "id")};
     if (tabla == QLatin1String("CODEMB") || tabla == QLatin1String("TIPOEMB"))
         return {campo(rs, "descripcion") + par + campo(rs, "id") + cierre, campo(rs, "id")};
@@ -133,7 +137,8 @@ QString CargarLista(const QString& clave, QString& codigo, QString& descripcion,
             codigo = Texto::Trim(elegido.left(5));
             descripcion = Texto::Trim(elegido.mid(6));
         } else if (tabla == QLatin1String("BANCOS") || tabla == QLatin1String("CONDICIONDEVENTA") ||
-                   tabla == QLatin1String("MOTTMP") || tabla == QLatin1String("ESTADOMERCADERIA")) {
+                   tabla == QLatin1String("MOTTMP") || tabla == QLatin1String("ESTADOMERCADERIA") ||
+                   tabla == QLatin1String("catalogos") || tabla == QLatin1String("ventajas")) {
             codigo = Texto::Trim(elegido);
         } else {
             codigo = Texto::Trim(elegido.left(4));

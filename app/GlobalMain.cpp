@@ -66,6 +66,10 @@ bool Main() {
     Paso(190, [] { UiHost::MousePointer(UiHost::vbHourglass); });
     // The configuration reading reports its own failures as error 11111.
     Paso(200, [] { LeerConfig(); });
+    // The databases are prepared once the configuration has named their folders:
+    // a folder that is not there, or a change of the schema that the rows refuse,
+    // is reported here.
+    Paso(205, [] { dam().PrepararBases(); });
     Paso(210, [] { VerificarDatos(); });
     if (Programa::Terminado()) return false; // the probe failed and ended the program
     Paso(220, [] { UiHost::MousePointer(UiHost::vbArrow); });

@@ -107,7 +107,12 @@ int ObtenerMaximoTabIndex(QWidget* ventana) {
 }
 
 void CerrarVentana(QWidget* ventana) {
-    if (ventana) ventana->close();
+    if (!ventana) return;
+    // A window inside the main window's area closes with its frame.
+    if (auto* marco = qobject_cast<QMdiSubWindow*>(ventana->parentWidget()))
+        marco->close();
+    else
+        ventana->close();
 }
 
 void PonerSiempreVisible(QWidget* ventana) {

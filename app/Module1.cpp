@@ -42,6 +42,15 @@ QString LeerPaginaWeb(const QString& direccion, bool* leida, int esperaMs) {
     std::unique_ptr<QNetworkReply> respuesta(red.get(pedido));
     QEventLoop espera;
     QObject::connect(respuesta.get(), &QNetworkReply::finished, &espera, &QEventLoop::quit);
+    // A version file is a few bytes: a longer answer is not read to its end.
+    bool demasiado = false;
+    QObject::connect(respuesta.get(), &QNetworkReply::downloadProgress, respuesta.get(),
+                     [&demasiado, r = respuesta.get()](qint64 recibidos, qint64 total) {
+                         if (recibidos > TamanoMaximo || total > TamanoMaximo) {
+                             demasiado = true;
+                             r->abort();
+                         }
+                     });
     // The whole read, not only each pause, is bounded.
     QTimer limite;
     limite.setSingleShot(true);
@@ -51,7 +60,8 @@ QString LeerPaginaWeb(const QString& direccion, bool* leida, int esperaMs) {
     limite.stop();
 
     const int estado = respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool bien = respuesta->error() == QNetworkReply::NoError && estado >= 200 && estado < 300;
+    const bool bien =
+        !demasiado && respuesta->error() == QNetworkReply::NoError && estado >= 200 && estado < 300;
     const QString texto = bien ? QString::fromLatin1(respuesta->readAll()) : QString();
     UiHost::MousePointer(UiHost::vbArrow);
     if (!bien) {

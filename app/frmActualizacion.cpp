@@ -25,10 +25,10 @@ namespace {
 const QString SEPARADOR = QStringLiteral("</>");
 const QString NO_COMPROBADA = QStringLiteral("No se pudo comprobar si existe una actualización.");
 
-// An http or https address with a host; anything else is never handed to the browser.
+// An https address with a host: the file read over the network decides what the
+// user downloads and runs, so nothing else is handed to the browser.
 bool EsDireccionWeb(const QUrl& url) {
-    return url.isValid() && !url.host().isEmpty() &&
-           (url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https"));
+    return url.isValid() && !url.host().isEmpty() && url.scheme() == QStringLiteral("https");
 }
 
 } // namespace

@@ -9,10 +9,14 @@
 #include "platform/UserSettings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 
 class BaseTemporal {
 public:
@@ -22,6 +26,7 @@ public:
         perfil_.motor = motor;
         if (motor == EntityStore::Motor::SQLite) {
             perfil_.carpeta = dir_.path() + QStringLiteral("/db/");
+            QDir().mkpath(perfil_.carpeta);
             disponible_ = true;
             return;
         }
@@ -83,3 +88,28 @@ private:
     QString nombre_;
     bool disponible_ = false;
 };
+
+// The one database of each engine for the whole run, made on first use and
+// installed as the program's data-access component; each benchmark's rows
+// (`conjunto`) are filled into it once. nullptr when the engine is not available.
+inline BaseTemporal* BaseDeBanco(EntityStore::Motor motor, const std::string& conjunto, void (*llenar)()) {
+    static std::map<EntityStore::Motor, std::unique_ptr<BaseTemporal>> bases;
+    static std::set<std::pair<EntityStore::Motor, std::string>> llenos;
+    static EntityStore::Motor instalada = EntityStore::Motor::SQLite;
+    auto it = bases.find(motor);
+    if (it == bases.end()) {
+        auto b = std::make_unique<BaseTemporal>(motor);
+        if (b->disponible()) {
+            b->instalar();
+            instalada = motor;
+        }
+        it = bases.emplace(motor, std::move(b)).first;
+    }
+    if (!it->second->disponible()) return nullptr;
+    if (instalada != motor || !Global::gDAM) {
+        it->second->instalar();
+        instalada = motor;
+    }
+    if (llenos.insert({motor, conjunto}).second) llenar();
+    return it->second.get();
+}

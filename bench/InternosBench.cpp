@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
-#include <map>
 
 namespace {
 
@@ -45,26 +44,8 @@ void llenar() {
     tx.commit();
 }
 
-// One filled database per engine, made on first use.
 BaseTemporal* base(EntityStore::Motor motor) {
-    static std::map<EntityStore::Motor, std::unique_ptr<BaseTemporal>> bases;
-    static EntityStore::Motor instalada = EntityStore::Motor::SQLite;
-    auto it = bases.find(motor);
-    if (it == bases.end()) {
-        auto b = std::make_unique<BaseTemporal>(motor);
-        if (b->disponible()) {
-            b->instalar();
-            llenar();
-            instalada = motor;
-        }
-        it = bases.emplace(motor, std::move(b)).first;
-    }
-    if (!it->second->disponible()) return nullptr;
-    if (instalada != motor || !Global::gDAM) {
-        it->second->instalar();
-        instalada = motor;
-    }
-    return it->second.get();
+    return BaseDeBanco(motor, "internos", llenar);
 }
 
 // Args: engine (0 SQLite, 1 PostgreSQL), "OperacionesMostrarTODO" (0/1), grouping option (0-4).

@@ -1,5 +1,6 @@
 #include "components/CodeBook.h"
 
+#include "app/Global.h"
 #include "data/Broker.h"
 
 namespace CodeBook {
@@ -20,5 +21,10 @@ QString Describer::getSubRegimen(const QString& codigo) const {
 
 QString Describer::getAduanaDescripcion(const QString& codigo) const {
     return descripcion(broker_, QStringLiteral("select descripcion from aduana where id = ?"), codigo);
+}
+QString Describer::getVentajasListado() const {
+    QString codigo, descripcion, extra;
+    Global::CargarLista(QStringLiteral("VENTAJAS"), codigo, descripcion, extra);
+    return codigo;
 }
 } // namespace CodeBook

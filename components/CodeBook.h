@@ -18,6 +18,10 @@ public:
     // The description of a customs-office code (table `aduana`); empty when unknown.
     QString getAduanaDescripcion(const QString& codigo) const;
 
+    // Shows the list of advantage codes (table `ventajas`) and returns the
+    // chosen code; the empty text when none was chosen.
+    QString getVentajasListado() const;
+
 private:
     EntityStore::Broker* broker_ = nullptr;
 };

@@ -127,7 +127,28 @@ void abrirArchivo(QSqlDatabase& db, const QString& archivo) {
     if (sqlite3* h = manejador(db)) TextoSinCaso::Registrar(h);
 }
 
+// A file made before the comparison of every letter had its text indexes
+// ordered by ASCII case: they are ordered again once, under the write lock.
+void ordenarIndicesUnaVez(QSqlDatabase& db) {
+    {
+        QSqlQuery q = ejecutar(db, QStringLiteral("PRAGMA main.user_version"), {});
+        if (q.next() && q.value(0).toInt() >= 1) return;
+    }
+    ejecutar(db, QStringLiteral("BEGIN IMMEDIATE"), {});
+    try {
+        TextoSinCaso::OrdenarIndices(manejador(db));
+        ejecutar(db, QStringLiteral("COMMIT"), {});
+    } catch (...) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
 } // namespace
+
+AppError ErrorDeBase(const QSqlError& error) {
+    return errorDe(error);
+}
 
 // ---------------------------------------------------------------- Connection
 
@@ -224,9 +245,12 @@ QString Broker::obtenerNombreDePerfilSeleccionado() const {
     return perfil_.nombre;
 }
 
-QString Broker::ArchivoEntidad(const QString& entidad) const {
+namespace {
+
+// Where an entity's file lives: the per-user key of its folder (copied there
+// from the configuration file at every start) and the file's name.
+const std::pair<QString, QString>* ubicacion(const QString& entidad) {
     static const std::map<QString, std::pair<QString, QString>> archivos = {
-        // entity -> (per-user folder key, file name)
         {QStringLiteral("INTERNOS"), {QStringLiteral("INTERNO"), QStringLiteral("internos.db")}},
         {QStringLiteral("SYSTABLAS"), {QStringLiteral("SYSTABLAS"), QStringLiteral("systablas.db")}},
         {QStringLiteral("PERSONAL"), {QStringLiteral("PERSONAL"), QStringLiteral("personal.db")}},
@@ -237,18 +261,63 @@ QString Broker::ArchivoEntidad(const QString& entidad) const {
         {QStringLiteral("BOLDEP"), {QStringLiteral("INTERNO"), QStringLiteral("boldep.db")}},
     };
     const auto it = archivos.find(entidad.toUpper());
-    if (it == archivos.end()) return {};
+    return it == archivos.end() ? nullptr : &it->second;
+}
+
+QString carpetaPorDefecto() {
+    return Sistema::CarpetaPrograma() + QStringLiteral("db/");
+}
+
+} // namespace
+
+QString Broker::ArchivoEntidad(const QString& entidad) const {
+    const auto* u = ubicacion(entidad);
+    if (!u) return {};
     QString carpeta = perfil_.carpeta;
     if (carpeta.isEmpty()) {
         // The folders the configuration copied to the per-user store at the last start.
-        carpeta =
-            UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"), it->second.first);
+        carpeta = UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"), u->first);
         carpeta.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (carpeta.isEmpty() || carpeta == QStringLiteral("/") || !QFileInfo(carpeta).isAbsolute())
-            carpeta = Sistema::CarpetaPrograma() + QStringLiteral("db/");
+            carpeta = carpetaPorDefecto();
         if (!carpeta.endsWith(QLatin1Char('/'))) carpeta += QLatin1Char('/');
     }
-    return carpeta + it->second.second;
+    return carpeta + u->second;
+}
+
+void Broker::comprobarCarpetas() const {
+    // A folder that is not there (a share that is not mounted) must not look
+    // like an empty office: only the default folder beside the program is made.
+    const QString porDefecto = QDir::cleanPath(carpetaPorDefecto());
+    bool crear = false;
+    for (const QString& e : Entidades()) {
+        const QString carpeta = QFileInfo(ArchivoEntidad(e)).absolutePath();
+        if (QFileInfo(carpeta).isDir()) continue;
+        if (QDir::cleanPath(carpeta) == porDefecto) {
+            crear = true;
+            continue;
+        }
+        QString origen;
+        if (!perfil_.carpeta.isEmpty()) {
+            origen = QStringLiteral("clave CARPETA del perfil ") + perfil_.ruta;
+        } else {
+            const QString usuario = ubicacion(e)->first;
+            const QString clave =
+                usuario == QStringLiteral("SYSTABLAS") ? QStringLiteral("INTERNO") : usuario;
+            const QString seccion = clave == QStringLiteral("USUARIO") ? QStringLiteral("BASELOCAL")
+                                                                       : QStringLiteral("BASESERVER");
+            origen = QStringLiteral("clave ") + clave + QStringLiteral(" de la sección ") + seccion +
+                     QStringLiteral(" del archivo de configuración");
+        }
+        throw AppError(76,
+                       QStringLiteral("No se encuentra la carpeta de la base de datos ") + carpeta +
+                           QStringLiteral("/ (") + origen +
+                           QStringLiteral("). No se crea una base de datos nueva en su lugar."),
+                       QStringLiteral("EntityStore.Broker"));
+    }
+    if (crear && !QDir().mkpath(porDefecto))
+        throw AppError(76, QStringLiteral("No se pudo crear la carpeta de la base de datos ") + porDefecto,
+                       QStringLiteral("EntityStore.Broker"));
 }
 
 QString Broker::claveFisica(const QString& entidad) const {
@@ -288,45 +357,40 @@ QSqlDatabase Broker::Base(const QString& entidad) {
 
 void Broker::prepararSQLite() {
     if (esquemaListo_) return;
-    for (const QString& e : Entidades()) {
-        const QString archivo = ArchivoEntidad(e);
-        QDir().mkpath(QFileInfo(archivo).absolutePath());
-        const bool nueva = !QFileInfo::exists(archivo);
+    comprobarCarpetas();
+    InformeEsquema informe;
+    for (const QString& e : Schema::EntidadesConTablas()) {
+        if (!Entidades().contains(e)) continue;
         const QString nombre = nombreConexion(QStringLiteral("prep-") + e);
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-            abrirArchivo(db, archivo);
-            bool conTransaccion = false;
             try {
-                // The write lock at once, so that a file another workstation
-                // is preparing at the same moment is waited for.
-                ejecutar(db, QStringLiteral("BEGIN IMMEDIATE"), {});
-                conTransaccion = true;
-                for (const QString& s : Schema::Sentencias(e, Motor::SQLite))
-                    ejecutar(db, s, {});
+                abrirArchivo(db, ArchivoEntidad(e));
+                informe.sumar(Schema::Preparar(db, e, Motor::SQLite, datosDemo_));
                 ClavesDeTablas::Aplicar(db, Motor::SQLite, e);
-                if (nueva && datosDemo_)
-                    for (const QString& s : Schema::DatosDemo(e))
-                        ejecutar(db, s, {});
-                TextoSinCaso::OrdenarIndices(manejador(db));
+                ordenarIndicesUnaVez(db);
             } catch (...) {
-                if (conTransaccion) db.rollback();
                 db.close();
+                db = QSqlDatabase();
                 QSqlDatabase::removeDatabase(nombre);
                 throw;
-            }
-            if (!db.commit()) {
-                const AppError fallo = errorDe(db.lastError());
-                db.rollback();
-                db.close();
-                QSqlDatabase::removeDatabase(nombre);
-                throw fallo;
             }
             db.close();
         }
         QSqlDatabase::removeDatabase(nombre);
     }
+    informe_ = informe;
     esquemaListo_ = true;
+}
+
+void Broker::PrepararBases() {
+    Base(QStringLiteral("INTERNOS"));
+    if (informe_.avisos.isEmpty()) return;
+    throw AppError(AppError::ViolacionIntegridad,
+                   QStringLiteral("Las filas que ya tiene la base de datos no admiten estos cambios del "
+                                  "esquema, que no se hicieron:\n") +
+                       informe_.avisos.join(QLatin1Char('\n')),
+                   QStringLiteral("EntityStore.Broker"));
 }
 
 QSqlDatabase Broker::abrirSQLite(const QString& clave) {
@@ -360,31 +424,9 @@ QSqlDatabase Broker::abrirPostgres() {
     db.setConnectOptions(QStringLiteral("connect_timeout=10"));
     if (!db.open()) throw errorDe(db.lastError());
     if (!esquemaListo_) {
-        ejecutar(db, QStringLiteral("SELECT pg_advisory_lock(733300)"), {});
-        try {
-            ejecutar(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"), {});
-            QSqlQuery q = ejecutar(db, QStringLiteral("SELECT to_regclass('version') IS NULL"), {});
-            const bool nueva = q.next() && q.value(0).toBool();
-            q.finish();
-            // A new database is made in one transaction. On one in use each
-            // statement stands alone: a table lock that "CREATE INDEX IF NOT
-            // EXISTS" takes even for an index that exists would otherwise be
-            // held to the end and deadlock with other workstations' writes.
-            if (nueva) db.transaction();
-            for (const QString& s : Schema::Sentencias(QString(), Motor::PostgreSQL))
-                ejecutar(db, s, {});
-            ClavesDeTablas::Aplicar(db, Motor::PostgreSQL, QString());
-            FuncionesDeBase::Aplicar(db, Motor::PostgreSQL);
-            if (nueva && datosDemo_)
-                for (const QString& s : Schema::DatosDemo(QString()))
-                    ejecutar(db, s, {});
-            if (nueva && !db.commit()) throw errorDe(db.lastError());
-        } catch (...) {
-            db.rollback();
-            ejecutar(db, QStringLiteral("SELECT pg_advisory_unlock(733300)"), {});
-            throw;
-        }
-        ejecutar(db, QStringLiteral("SELECT pg_advisory_unlock(733300)"), {});
+        informe_ = Schema::Preparar(db, QString(), Motor::PostgreSQL, datosDemo_);
+        ClavesDeTablas::Aplicar(db, Motor::PostgreSQL, QString());
+        FuncionesDeBase::Aplicar(db, Motor::PostgreSQL);
         esquemaListo_ = true;
     }
     // A row or table that another session holds is waited for about as long

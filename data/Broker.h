@@ -1,10 +1,12 @@
 #pragma once
 #include "data/Recordset.h"
+#include "platform/AppError.h"
 
 #include <QDateTime>
-#include <QSqlDatabase>
 #include <QPointer>
+#include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -30,6 +32,24 @@ struct Perfil {
 };
 
 class Broker;
+
+// What the schema step did on the databases of a broker.
+struct InformeEsquema {
+    bool nueva = false; // a database was initialised
+    int lecturas = 0;   // reads of a database's catalogue
+    int sentencias = 0; // statements that changed a schema or inserted rows
+    QStringList avisos; // columns and keys that existing rows refused, each naming its table
+
+    void sumar(const InformeEsquema& otro) {
+        nueva = nueva || otro.nueva;
+        lecturas += otro.lecturas;
+        sentencias += otro.sentencias;
+        avisos << otro.avisos;
+    }
+};
+
+// A database error as the callers receive it (number, description, source).
+AppError ErrorDeBase(const QSqlError& error);
 
 // One entity's connection: set `Sql`, then `crearrs` for a query or
 // `Ejecutar` for a command. Values go as bound parameters ("?" in the text).
@@ -112,6 +132,14 @@ public:
     // The entity's database file (SQLite).
     QString ArchivoEntidad(const QString& entidad) const;
 
+    // Prepares every database now (start-up): brings its schema up to this
+    // build's. A database folder that does not exist fails naming the folder and
+    // its configuration key; columns and keys that existing rows refused are
+    // reported as an error once the rest is done.
+    void PrepararBases();
+    // What the schema step did (empty until a database is first used).
+    const InformeEsquema& InformeDelEsquema() const { return informe_; }
+
     // The open database of an entity (opened and prepared on first use).
     QSqlDatabase Base(const QString& entidad);
 
@@ -128,12 +156,14 @@ private:
     QSqlDatabase abrirSQLite(const QString& clave);
     QSqlDatabase abrirPostgres();
     void prepararSQLite();
+    void comprobarCarpetas() const;
 
     int id_;
     Perfil perfil_;
     bool cargado_ = false;
     bool datosDemo_ = true;
     bool esquemaListo_ = false;
+    InformeEsquema informe_;
     std::set<QString> abiertas_;
     std::map<QString, int> nivelesTransaccion_; // per physical connection
     quint64 aperturas_ = 0;                     // counts the closings of the connections

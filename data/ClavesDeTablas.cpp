@@ -180,6 +180,33 @@ void aplicarPostgres(QSqlDatabase db, const QString& tabla, const QString& colum
            {tabla.toLower(), columna.toLower()});
 }
 
+// Whether the table exists and its key column is not yet a key assigned by the database.
+bool falta(QSqlDatabase db, EntityStore::Motor motor, const QString& tabla, const QString& columna) {
+    if (motor == EntityStore::Motor::SQLite) {
+        QSqlQuery q = correr(db,
+                             QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND "
+                                            "lower(name) = lower(?)"),
+                             {tabla});
+        if (!q.next()) return false;
+        const QString nombre = q.value(0).toString();
+        const bool autoincremental = q.value(1).toString().contains(QStringLiteral("AUTOINCREMENT"), Qt::CaseInsensitive);
+        q.finish();
+        QSqlQuery info = correr(db, QStringLiteral("PRAGMA table_info(") + citado(nombre) + QLatin1Char(')'));
+        while (info.next())
+            if (info.value(1).toString().compare(columna, Qt::CaseInsensitive) == 0)
+                return !(autoincremental && info.value(5).toInt() == 1);
+        return true;
+    }
+    QSqlQuery q = correr(db,
+                         QStringLiteral("SELECT c.is_identity FROM information_schema.tables t LEFT JOIN "
+                                        "information_schema.columns c ON c.table_schema = t.table_schema AND "
+                                        "c.table_name = t.table_name AND c.column_name = lower(?) WHERE "
+                                        "t.table_schema = current_schema() AND t.table_name = lower(?)"),
+                         {columna, tabla});
+    if (!q.next()) return false;
+    return q.value(0).toString() != QStringLiteral("YES");
+}
+
 } // namespace
 
 const std::vector<Clave>& Claves() {
@@ -192,12 +219,45 @@ const std::vector<Clave>& Claves() {
 }
 
 void Aplicar(QSqlDatabase db, EntityStore::Motor motor, const QString& entidad) {
-    for (const Clave& k : Claves()) {
-        if (!entidad.isEmpty() && entidad.compare(QLatin1String(k.entidad), Qt::CaseInsensitive) != 0) continue;
-        if (motor == EntityStore::Motor::SQLite)
-            aplicarSQLite(db, QLatin1String(k.tabla), QLatin1String(k.columna));
-        else
-            aplicarPostgres(db, QLatin1String(k.tabla), QLatin1String(k.columna));
+    const bool sqlite = motor == EntityStore::Motor::SQLite;
+    std::vector<Clave> pendientes;
+    for (const Clave& k : Claves())
+        if ((entidad.isEmpty() || entidad.compare(QLatin1String(k.entidad), Qt::CaseInsensitive) == 0) &&
+            falta(db, motor, QLatin1String(k.tabla), QLatin1String(k.columna)))
+            pendientes.push_back(k);
+    // A database already keyed costs only those reads.
+    if (pendientes.empty()) return;
+
+    // The changes run in one transaction that takes the write lock first, so
+    // that workstations starting together change each table once.
+    if (sqlite) {
+        correr(db, QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        if (!db.transaction())
+            throw AppError(AppError::ErrorProveedor, db.lastError().text(), kFuente);
+        correr(db, QStringLiteral("SELECT pg_advisory_xact_lock(733300)"));
+    }
+    try {
+        for (const Clave& k : pendientes) {
+            const QString tabla = QLatin1String(k.tabla);
+            const QString columna = QLatin1String(k.columna);
+            if (!falta(db, motor, tabla, columna)) continue;
+            if (sqlite)
+                aplicarSQLite(db, tabla, columna);
+            else
+                aplicarPostgres(db, tabla, columna);
+        }
+        if (sqlite)
+            correr(db, QStringLiteral("COMMIT"));
+        else if (!db.commit())
+            throw AppError(AppError::ErrorProveedor, db.lastError().text(), kFuente);
+    } catch (...) {
+        if (sqlite) {
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        } else {
+            db.rollback();
+        }
+        throw;
     }
 }
 

@@ -28,13 +28,36 @@ QStringList Sentencias(EntityStore::Motor motor) {
 }
 
 void Aplicar(QSqlDatabase db, EntityStore::Motor motor) {
-    for (const QString& s : Sentencias(motor)) {
+    const QStringList sentencias = Sentencias(motor);
+    if (sentencias.isEmpty()) return;
+    auto correr = [&](const QString& sql) {
         QSqlQuery q(db);
-        if (!q.exec(s)) {
+        if (!q.exec(sql)) {
             const QSqlError e = q.lastError();
             throw AppError(AppError::ErrorProveedor, e.databaseText().isEmpty() ? e.text() : e.databaseText(),
                            QStringLiteral("EntityStore.FuncionesDeBase"));
         }
+        return q;
+    };
+    // Created once, under the lock the schema takes, when the database lacks it.
+    auto falta = [&] {
+        QSqlQuery q = correr(QStringLiteral(
+            "SELECT to_regprocedure('groupsubitem_descripcion_select_concat(integer,citext)') IS NULL"));
+        return q.next() && q.value(0).toBool();
+    };
+    if (!falta()) return;
+    if (!db.transaction())
+        throw AppError(AppError::ErrorProveedor, db.lastError().text(), QStringLiteral("EntityStore.FuncionesDeBase"));
+    try {
+        correr(QStringLiteral("SELECT pg_advisory_xact_lock(733300)"));
+        if (falta())
+            for (const QString& s : sentencias)
+                correr(s);
+        if (!db.commit())
+            throw AppError(AppError::ErrorProveedor, db.lastError().text(), QStringLiteral("EntityStore.FuncionesDeBase"));
+    } catch (...) {
+        db.rollback();
+        throw;
     }
 }
 

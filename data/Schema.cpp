@@ -1,12 +1,19 @@
 #include "data/Schema.h"
 
+#include "platform/AppError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <map>
+#include <set>
 
 namespace Schema {
 
 namespace {
+
+using EntityStore::Motor;
 
 struct Archivo {
     QString entidad;
@@ -35,7 +42,323 @@ QStringList de(const QString& carpeta, const QString& entidad) {
     return r;
 }
 
+// ------------------------------------------------------------------ the model
+
+// A name as the engines compare it: without its quotes, in lower case.
+QString clave(const QString& identificador) {
+    QString t = identificador.trimmed();
+    if (t.size() >= 2 && t.front() == QLatin1Char('"') && t.back() == QLatin1Char('"'))
+        t = t.mid(1, t.size() - 2);
+    return t.toLower();
+}
+
+// The statement without "--" comments (outside quotes).
+QString sinComentarios(const QString& s) {
+    QString r;
+    QChar comilla;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (!comilla.isNull()) {
+            if (c == comilla) comilla = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            comilla = c;
+        } else if (c == QLatin1Char('-') && i + 1 < s.size() && s.at(i + 1) == QLatin1Char('-')) {
+            while (i < s.size() && s.at(i) != QLatin1Char('\n'))
+                ++i;
+            r += QLatin1Char('\n');
+            continue;
+        }
+        r += c;
+    }
+    return r.trimmed();
+}
+
+// The parts of a list separated by commas outside parentheses and quotes.
+QStringList partes(const QString& lista) {
+    QStringList r;
+    QString actual;
+    int nivel = 0;
+    QChar comilla;
+    for (const QChar c : lista) {
+        if (!comilla.isNull()) {
+            if (c == comilla) comilla = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            comilla = c;
+        } else if (c == QLatin1Char('(')) {
+            ++nivel;
+        } else if (c == QLatin1Char(')')) {
+            --nivel;
+        } else if (c == QLatin1Char(',') && nivel == 0) {
+            r << actual.trimmed();
+            actual.clear();
+            continue;
+        }
+        actual += c;
+    }
+    if (!actual.trimmed().isEmpty()) r << actual.trimmed();
+    return r;
+}
+
+struct Columna {
+    QString nombre;     // as compared
+    QString definicion; // as written: name, type and constraints
+    bool enCrear;       // part of the table's CREATE TABLE statement
+};
+
+struct Tabla {
+    QString nombre;  // as compared
+    QString escrito; // as written in the statement
+    QString crear;   // its CREATE TABLE statement
+    std::vector<Columna> columnas;
+};
+
+struct Indice {
+    QString nombre, tabla; // as compared
+    QString crear;
+    QString columnas;
+    bool unico = false;
+};
+
+struct Modelo {
+    std::vector<Tabla> tablas;
+    std::vector<Indice> indices;
+    QStringList otras; // statements for a new database only
+    Tabla* tabla(const QString& nombre) {
+        for (Tabla& t : tablas)
+            if (t.nombre == nombre) return &t;
+        return nullptr;
+    }
+};
+
+const QString kIdentificador = QStringLiteral("(\"[^\"]+\"|[\\w]+)");
+const auto kOpciones =
+    QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
+
+void agregarColumna(Tabla& t, const QString& definicion, bool enCrear) {
+    static const QRegularExpression primera(QStringLiteral("^") + kIdentificador, kOpciones);
+    static const QStringList restricciones = {QStringLiteral("constraint"), QStringLiteral("primary"),
+                                              QStringLiteral("unique"),     QStringLiteral("check"),
+                                              QStringLiteral("foreign"),    QStringLiteral("exclude")};
+    const auto m = primera.match(definicion);
+    if (!m.hasMatch() || restricciones.contains(m.captured(1).toLower())) return; // a table constraint
+    const QString nombre = clave(m.captured(1));
+    for (const Columna& c : t.columnas)
+        if (c.nombre == nombre) return;
+    t.columnas.push_back({nombre, definicion, enCrear});
+}
+
+Modelo modelo(const QStringList& sentencias) {
+    static const QRegularExpression crearTabla(
+        QStringLiteral("^CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?") + kIdentificador +
+            QStringLiteral("\\s*\\((.*)\\)\\s*$"),
+        kOpciones);
+    static const QRegularExpression agregar(
+        QStringLiteral("^ALTER\\s+TABLE\\s+") + kIdentificador +
+            QStringLiteral("\\s+ADD\\s+(?:COLUMN\\s+)?(?:IF\\s+NOT\\s+EXISTS\\s+)?(.+)$"),
+        kOpciones);
+    static const QRegularExpression crearIndice(
+        QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?") + kIdentificador +
+            QStringLiteral("\\s+ON\\s+") + kIdentificador + QStringLiteral("\\s*\\(([^)]*)\\)"),
+        kOpciones);
+    Modelo r;
+    for (const QString& escrito : sentencias) {
+        const QString s = sinComentarios(escrito);
+        if (const auto m = crearTabla.match(s); m.hasMatch()) {
+            const QString nombre = clave(m.captured(1));
+            Tabla* t = r.tabla(nombre);
+            const bool primera = !t;
+            if (primera) {
+                r.tablas.push_back({nombre, m.captured(1), s, {}});
+                t = &r.tablas.back();
+            }
+            for (const QString& p : partes(m.captured(2)))
+                agregarColumna(*t, p, primera);
+        } else if (const auto a = agregar.match(s); a.hasMatch() && r.tabla(clave(a.captured(1)))) {
+            agregarColumna(*r.tabla(clave(a.captured(1))), a.captured(2).trimmed(), false);
+        } else if (const auto i = crearIndice.match(s); i.hasMatch()) {
+            r.indices.push_back({clave(i.captured(2)), clave(i.captured(3)), s, i.captured(4).simplified(),
+                                 !i.captured(1).isEmpty()});
+        } else {
+            r.otras << s;
+        }
+    }
+    return r;
+}
+
+// ------------------------------------------------------------ the catalogue
+
+struct Catalogo {
+    std::map<QString, std::set<QString>> columnas; // table -> its columns
+    std::set<QString> indices;
+};
+
+QSqlQuery ejecutar(QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) throw EntityStore::ErrorDeBase(q.lastError());
+    return q;
+}
+
+// What the database holds, in one statement.
+Catalogo leerCatalogo(QSqlDatabase& db, Motor motor) {
+    const QString sql =
+        motor == Motor::SQLite
+            ? QStringLiteral("SELECT 'c', m.name, p.name FROM sqlite_master AS m "
+                             "JOIN pragma_table_info(m.name) AS p WHERE m.type = 'table' "
+                             "UNION ALL SELECT 'i', tbl_name, name FROM sqlite_master WHERE type = 'index'")
+            : QStringLiteral("SELECT 'c', c.relname, a.attname FROM pg_class c "
+                             "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                             "JOIN pg_attribute a ON a.attrelid = c.oid "
+                             "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') "
+                             "AND a.attnum > 0 AND NOT a.attisdropped "
+                             "UNION ALL SELECT 'i', c.relname, c.relname FROM pg_class c "
+                             "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                             "WHERE n.nspname = current_schema() AND c.relkind = 'i'");
+    Catalogo r;
+    QSqlQuery q = ejecutar(db, sql);
+    while (q.next()) {
+        if (q.value(0).toString() == QLatin1String("c"))
+            r.columnas[q.value(1).toString().toLower()].insert(q.value(2).toString().toLower());
+        else
+            r.indices.insert(q.value(2).toString().toLower());
+    }
+    return r;
+}
+
+// ------------------------------------------------------------------ the plan
+
+struct Plan {
+    bool nueva = false;
+    std::vector<const Tabla*> tablas;
+    std::vector<std::pair<const Tabla*, const Columna*>> columnas;
+    std::vector<const Indice*> indices;
+    bool vacio() const { return !nueva && tablas.empty() && columnas.empty() && indices.empty(); }
+};
+
+Plan planear(const Modelo& m, const Catalogo& c) {
+    Plan p;
+    p.nueva = std::none_of(m.tablas.begin(), m.tablas.end(),
+                           [&](const Tabla& t) { return c.columnas.count(t.nombre) > 0; });
+    std::set<QString> habra; // tables the database will hold
+    for (const Tabla& t : m.tablas) {
+        const auto existe = c.columnas.find(t.nombre);
+        if (existe == c.columnas.end()) {
+            if (!p.nueva && TablasComprobadas().contains(t.nombre, Qt::CaseInsensitive)) continue;
+            p.tablas.push_back(&t);
+            habra.insert(t.nombre);
+            continue;
+        }
+        habra.insert(t.nombre);
+        for (const Columna& col : t.columnas)
+            if (!existe->second.count(col.nombre)) p.columnas.emplace_back(&t, &col);
+    }
+    for (const Indice& i : m.indices)
+        if (!c.indices.count(i.nombre) && habra.count(i.tabla)) p.indices.push_back(&i);
+    return p;
+}
+
+// Runs one change of an existing table under a savepoint: when the rows it
+// holds refuse the change, it is undone alone and named in the report.
+void cambioProtegido(QSqlDatabase& db, EntityStore::InformeEsquema& inf, const QString& sql,
+                     const QString& aviso) {
+    ejecutar(db, QStringLiteral("SAVEPOINT esquema"));
+    try {
+        ejecutar(db, sql);
+        ++inf.sentencias;
+    } catch (const AppError& e) {
+        ejecutar(db, QStringLiteral("ROLLBACK TO SAVEPOINT esquema"));
+        inf.avisos << aviso + QStringLiteral(" (") + e.Description.trimmed() + QStringLiteral(")");
+    }
+    ejecutar(db, QStringLiteral("RELEASE SAVEPOINT esquema"));
+}
+
+QString agregarColumnaSql(const Tabla& t, const Columna& c) {
+    return QStringLiteral("ALTER TABLE ") + t.escrito + QStringLiteral(" ADD COLUMN ") + c.definicion;
+}
+
+void aplicar(QSqlDatabase& db, Motor motor, const Modelo& m, const Plan& p, const QStringList& datos,
+             EntityStore::InformeEsquema& inf) {
+    auto sentencia = [&](const QString& sql) {
+        ejecutar(db, AdaptarTipos(sql, motor));
+        ++inf.sentencias;
+    };
+    if (motor == Motor::PostgreSQL) sentencia(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+    std::set<QString> creadas;
+    for (const Tabla* t : p.tablas) {
+        sentencia(t->crear);
+        creadas.insert(t->nombre);
+        // Columns that later statements add to the table.
+        for (const Columna& c : t->columnas)
+            if (!c.enCrear) sentencia(agregarColumnaSql(*t, c));
+    }
+    for (const auto& [t, c] : p.columnas)
+        cambioProtegido(db, inf, AdaptarTipos(agregarColumnaSql(*t, *c), motor),
+                        QStringLiteral("La tabla ") + t->nombre + QStringLiteral(" no recibió la columna ") +
+                            c->nombre);
+    for (const Indice* i : p.indices) {
+        if (creadas.count(i->tabla))
+            sentencia(i->crear);
+        else
+            cambioProtegido(db, inf, AdaptarTipos(i->crear, motor),
+                            QStringLiteral("La tabla ") + i->tabla +
+                                (i->unico ? QStringLiteral(" no recibió la clave única ")
+                                          : QStringLiteral(" no recibió el índice ")) +
+                                i->nombre + QStringLiteral(" (") + i->columnas + QStringLiteral(")"));
+    }
+    if (!p.nueva) return;
+    for (const QString& s : m.otras)
+        sentencia(s);
+    for (const QString& s : datos)
+        sentencia(s);
+}
+
 } // namespace
+
+const QStringList& TablasComprobadas() {
+    static const QStringList t = {QStringLiteral("version"), QStringLiteral("control_fecha")};
+    return t;
+}
+
+QStringList EntidadesConTablas() {
+    QStringList r;
+    for (const auto& a : leer(QStringLiteral(":/schema")))
+        if (!a.entidad.isEmpty() && !r.contains(a.entidad)) r << a.entidad;
+    return r;
+}
+
+EntityStore::InformeEsquema Preparar(QSqlDatabase db, const QString& entidad, Motor motor, bool datosDemo) {
+    return PrepararSentencias(db, de(QStringLiteral(":/schema"), entidad), motor,
+                              datosDemo ? DatosDemo(entidad) : QStringList());
+}
+
+EntityStore::InformeEsquema PrepararSentencias(QSqlDatabase db, const QStringList& sentencias, Motor motor,
+                                               const QStringList& datos) {
+    EntityStore::InformeEsquema inf;
+    const Modelo m = modelo(sentencias);
+    if (m.tablas.empty()) return inf;
+    ++inf.lecturas;
+    if (planear(m, leerCatalogo(db, motor)).vacio()) return inf;
+
+    // Something is missing: take the write lock, then look again, since another
+    // workstation may have made the same changes meanwhile.
+    if (motor == Motor::SQLite) {
+        ejecutar(db, QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        ejecutar(db, QStringLiteral("BEGIN"));
+    }
+    try {
+        if (motor == Motor::PostgreSQL) ejecutar(db, QStringLiteral("SELECT pg_advisory_xact_lock(733300)"));
+        ++inf.lecturas;
+        const Plan p = planear(m, leerCatalogo(db, motor));
+        inf.nueva = p.nueva;
+        aplicar(db, motor, m, p, datos, inf);
+        ejecutar(db, QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    return inf;
+}
 
 QStringList Dividir(const QString& script) {
     QStringList r;

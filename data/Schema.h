@@ -4,11 +4,39 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
-// The tables of every entity, one SQL file per table family, created on
-// first use on either engine. Each file names its entity in its first line
-// ("-- entity: INTERNOS"). Column types are written once: TEXT becomes a
+// The tables of every entity, one SQL file per table family. Each file names
+// its entity in its first line ("-- entity: INTERNOS"); each statement ends
+// with ";" at the end of a line. Column types are written once: TEXT becomes a
 // text that compares without regard to case on each engine.
+//
+// What the files define is read as a model: `CREATE TABLE` (its columns),
+// `ALTER TABLE ... ADD [COLUMN]` (one more column of a table defined above),
+// `CREATE [UNIQUE] INDEX name ON table (...)`; any other statement (the
+// version row, for instance) belongs to a new database only.
 namespace Schema {
+
+// Brings a database up to the schema of this build. A database holding none
+// of the tables of the entity (of every entity when `entidad` is empty: the
+// server database) is initialised: every table, column and index, the other
+// statements of the files, and the demo rows when asked. Any other database
+// gains only the tables, columns and indexes it lacks, never a table that the
+// start-up checks look for; a current one costs one read of its catalogue.
+// A column or unique key that existing rows refuse is left out and named in
+// the report. The changes run in one transaction that takes the write lock at
+// once (`BEGIN IMMEDIATE` on SQLite, a transaction-scoped advisory lock on
+// PostgreSQL), so workstations starting together wait for each other.
+EntityStore::InformeEsquema Preparar(QSqlDatabase db, const QString& entidad, EntityStore::Motor motor,
+                                     bool datosDemo);
+// The same for the given statements (in the form of the files) and, for a new
+// database, the given rows.
+EntityStore::InformeEsquema PrepararSentencias(QSqlDatabase db, const QStringList& sentencias,
+                                               EntityStore::Motor motor, const QStringList& datos = {});
+
+// Tables that only a new database gets: the start-up checks look for them and
+// for their rows, and tell the user when they are missing.
+const QStringList& TablasComprobadas();
+// The entities whose files define tables.
+QStringList EntidadesConTablas();
 
 // The statements of the families of an entity (or of every entity when empty),
 // in the form of the engine.

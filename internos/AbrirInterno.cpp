@@ -1,5 +1,6 @@
 #include "internos/AbrirInterno.h"
 
+#include "app/FrmPrincipal.h"
 #include "app/Global.h"
 #include "internos/FrmDetalleInterno.h"
 #include "platform/AppError.h"
@@ -174,9 +175,7 @@ void abririnterno(const QString& interno) {
 
         linea = 80;
         hub->VerDatos(interno);
-        hub->show();
-        hub->raise();
-        hub->activateWindow();
+        FrmPrincipal::MostrarTarea(hub);
     } catch (const AppError& e) {
         UiHost::MsgBox(e.Description + QStringLiteral("\n\n Seccion [quenda.global.abririnterno (") +
                        QString::number(linea) + QStringLiteral(")]"));

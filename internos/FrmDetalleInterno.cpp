@@ -3,6 +3,7 @@
 #include "app/FrmPrincipal.h"
 #include "app/MenuP.h"
 #include "nomenclator/FrmConsultas.h"
+#include "nomenclator/Posicion.h"
 
 #include "app/Global.h"
 #include "app/ModGif.h"
@@ -319,7 +320,7 @@ void FrmDetalleInterno::Form_KeyDown(int& KeyCode, int) {
     // Windows still working on this interno close first, saving as their Escape does.
     if (!CerrarVentanasDelInterno()) return;
     Global::GuardarEstados(*this);
-    close();
+    Global::CerrarVentana(this);
 }
 
 void FrmDetalleInterno::Form_Unload() {
@@ -1022,9 +1023,8 @@ void FrmDetalleInterno::opDJAI_Usar_Descripcion_Catalogo_MouseUp() {
 int FrmDetalleInterno::obternerCampo071DeUnaDeterminadaPA(const QString& posicion) {
     try {
         auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("NCM"));
-        cn->Sql = QStringLiteral("select \"071\" from ncm where \"001\" = ? and \"002\" = ? and \"003\" = ?");
         EntityStore::Recordset rs;
-        if (!cn->crearrs(rs, {posicion.left(10), posicion.mid(11, 3), posicion.right(1)})) return -1;
+        if (!Posicion::LeerExacta(*cn, QStringLiteral("\"071\""), posicion, true, rs)) return -1;
         const QString codigo = Global::gFormat->EsNull(rs.Fields(0)).trimmed();
         for (const char* c : {"1", "2", "3", "4", "8"})
             if (codigo == QLatin1String(c)) return codigo.toInt();

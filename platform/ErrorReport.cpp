@@ -43,4 +43,12 @@ QString NumeroYDescripcion(const AppError& e, const QString& cola) {
     return QString::number(e.Number) + QStringLiteral(" - ") + e.Description + QStringLiteral("\n\n") + cola;
 }
 
+QString ConFuente(const AppError& e, const QString& etiqueta) {
+    return DescripcionYNumero(e, etiqueta) + e.Source;
+}
+
+QString ConEtiqueta(const QString& etiqueta, const AppError& e) {
+    return etiqueta + e.Description;
+}
+
 } // namespace ErrorReport

@@ -34,4 +34,11 @@ QString DescripcionY(const AppError& e, const QString& cola);
 // "<number> - <description>\n\n<tail>".
 QString NumeroYDescripcion(const AppError& e, const QString& cola);
 
+// "<description>\n\n<number><tag><source>", the tag written as the window gives
+// it (" - source quenda.frmcatarticulos.eliminararticulo::").
+QString ConFuente(const AppError& e, const QString& etiqueta);
+
+// "<tag><description>" ("[ARTICULOS.AGREGAR]" + description).
+QString ConEtiqueta(const QString& etiqueta, const AppError& e);
+
 } // namespace ErrorReport

@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -51,6 +52,11 @@ bool mismo(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+std::function<bool()> antesDeReemplazar;
+
+// How long a writer waits for another process's write before giving up.
+constexpr int kEsperaBloqueoMs = 10000;
+
 } // namespace
 
 QString LeerCadena(const QString& seccion, const QString& clave, const QString& porDefecto,
@@ -74,11 +80,32 @@ QString LeerCadena(const QString& seccion, const QString& clave, const QString& 
     return r;
 }
 
+QString MotivoRechazo(const QString& valor) {
+    for (const QChar c : valor) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return QStringLiteral("tiene un salto de línea");
+        if (c.unicode() > 0xFF)
+            return QStringLiteral("tiene el carácter \"") + QString(c) +
+                   QStringLiteral("\", que el archivo de configuración no admite");
+    }
+    return {};
+}
+
+void FijarAntesDeReemplazar(std::function<bool()> accion) {
+    antesDeReemplazar = std::move(accion);
+}
+
 bool EscribirCadena(const QString& seccion, const QString& clave, const QString& valorNuevo,
                     const QString& archivo) {
+    if (!MotivoRechazo(valorNuevo).isEmpty()) return false;
+
+    // Read, change and write under the lock: another workstation's write in
+    // between would otherwise be lost.
+    QLockFile bloqueo(archivo + QStringLiteral(".lock"));
+    if (!bloqueo.tryLock(kEsperaBloqueoMs)) return false;
+
     bool existe = false;
     QStringList lineas = leerLineas(archivo, &existe);
-    const QString nueva = clave + QLatin1Char('=') + valorNuevo;
 
     int inicio = -1; // line of the section's header
     int ultima = -1; // last non-blank line of the section
@@ -94,11 +121,16 @@ bool EscribirCadena(const QString& seccion, const QString& clave, const QString&
         if (!lineas[i].trimmed().isEmpty()) ultima = i;
         if (!lineas[i].trimmed().startsWith(QLatin1Char(';')) &&
             mismo(nombreClave(lineas[i]), clave.trimmed())) {
-            lineas[i] = nueva;
+            // The key keeps its spelling: only the value changes.
+            QString nombre = lineas[i].left(lineas[i].indexOf(QLatin1Char('=')));
+            while (nombre.endsWith(QLatin1Char(' ')) || nombre.endsWith(QLatin1Char('\t')))
+                nombre.chop(1);
+            lineas[i] = nombre + QLatin1Char('=') + valorNuevo;
             escrita = true;
         }
     }
     if (!escrita) {
+        const QString nueva = clave + QLatin1Char('=') + valorNuevo;
         if (inicio < 0) {
             if (!lineas.isEmpty() && !lineas.last().trimmed().isEmpty()) lineas << QString();
             lineas << QLatin1Char('[') + seccion + QLatin1Char(']') << nueva;
@@ -107,9 +139,14 @@ bool EscribirCadena(const QString& seccion, const QString& clave, const QString&
         }
     }
 
+    // The new text goes to a file beside this one, which then replaces it.
     QSaveFile f(archivo);
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.write((lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    if (antesDeReemplazar && !antesDeReemplazar()) {
+        f.cancelWriting();
+        return false;
+    }
     return f.commit();
 }
 

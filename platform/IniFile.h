@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 // Reading and writing keys of a configuration file in the Windows profile
 // format: "[section]" lines open a section, "key=value" lines hold values.
@@ -13,10 +14,24 @@ namespace IniFile {
 QString LeerCadena(const QString& seccion, const QString& clave, const QString& porDefecto,
                    const QString& archivo, int tamanoBuffer = 750);
 
+// Why a value cannot be written into the file (a line break would add lines
+// of its own, a character outside Latin-1 would be lost), or an empty text
+// when it can.
+QString MotivoRechazo(const QString& valor);
+
 // Writes the key with the given value. The file and the section are created
-// when missing; a key already present (in any case) is replaced in place; every
-// other line is kept. Returns false when the file could not be written.
+// when missing; a key already present (in any case) keeps its spelling and gets
+// the new value; every other line is kept. Writers of other processes wait
+// for each other (a lock file beside the file, "<file>.lock"), and each reads
+// the file again under the lock, so no writer loses another's key. The new
+// text replaces the file in one step: an interrupted write leaves the old file
+// whole. Returns false, writing nothing, for a value that `MotivoRechazo`
+// refuses, and when the file could not be written.
 bool EscribirCadena(const QString& seccion, const QString& clave, const QString& valor,
                     const QString& archivo);
+
+// Tests: called once the new text is written beside the file, before it
+// replaces the file; returning false abandons the write there.
+void FijarAntesDeReemplazar(std::function<bool()> accion);
 
 } // namespace IniFile

@@ -23,7 +23,10 @@ void ScriptedHost::limpiar() {
     modalesMostrados.clear();
     entradasPedidas.clear();
     largosEntrada.clear();
+    titulosEntrada.clear();
+    valoresEntrada.clear();
     punteros.clear();
+    pedidosGuardar.clear();
     sinRespuesta = 0;
 }
 
@@ -72,10 +75,12 @@ int ScriptedHost::MostrarModal(QDialog& ventana) {
     return ventana.result();
 }
 
-std::optional<QString> ScriptedHost::InputBox(const QString& mensaje, const QString&, const QString&,
-                                              int largoMaximo) {
+std::optional<QString> ScriptedHost::InputBox(const QString& mensaje, const QString& titulo,
+                                              const QString& valorInicial, int largoMaximo) {
     entradasPedidas << mensaje;
     largosEntrada.push_back(largoMaximo);
+    titulosEntrada << titulo;
+    valoresEntrada << valorInicial;
     if (entradas.empty()) {
         ++sinRespuesta;
         return std::nullopt;
@@ -97,6 +102,21 @@ QString ScriptedHost::ElegirCarpeta(const QString&, const QString&) {
 }
 
 QString ScriptedHost::ElegirArchivoGuardar(const QString&, const QString&, const QString&) {
+    if (archivos.empty()) {
+        ++sinRespuesta;
+        return {};
+    }
+    auto r = archivos.front();
+    archivos.pop_front();
+    return r;
+}
+
+QString ScriptedHost::GuardarArchivoComo(PedidoGuardar& pedido) {
+    pedidosGuardar.push_back(pedido);
+    if (!filtrosElegidos.empty()) {
+        pedido.filtroElegido = filtrosElegidos.front();
+        filtrosElegidos.pop_front();
+    }
     if (archivos.empty()) {
         ++sinRespuesta;
         return {};

@@ -36,7 +36,11 @@ public:
     QStringList modalesMostrados;   // object names of the modal windows shown
     QStringList entradasPedidas;    // prompts of the input boxes
     std::vector<int> largosEntrada; // their maximum lengths
+    QStringList titulosEntrada;     // their titles
+    QStringList valoresEntrada;     // their proposed values
     std::vector<int> punteros;      // every pointer set
+    std::vector<PedidoGuardar> pedidosGuardar; // what each save chooser was asked
+    std::deque<QString> filtrosElegidos;       // the filter each save chooser answers (empty queue: as preselected)
     int sinRespuesta = 0;           // messages or windows met with an empty queue
     int puntero = vbDefault;
 
@@ -51,6 +55,7 @@ public:
     QString ElegirArchivoGuardar(const QString& titulo, const QString& archivoInicial,
                                  const QString& filtro) override;
     void MousePointer(int p) override;
+    QString GuardarArchivoComo(PedidoGuardar& pedido) override;
 };
 
 } // namespace UiHost

@@ -11,6 +11,7 @@ namespace Sistema {
 namespace {
 std::optional<QString> nombreFijado;
 std::optional<QString> carpetaFijada;
+std::optional<QString> usuarioFijado;
 std::optional<QString> separadorFijado;
 QString conBarra(QString c) {
     if (!c.endsWith(QLatin1Char('/'))) c += QLatin1Char('/');
@@ -20,6 +21,13 @@ QString conBarra(QString c) {
 
 QString NombreEquipo() {
     return nombreFijado ? *nombreFijado : QSysInfo::machineHostName();
+}
+
+QString NombreUsuario() {
+    QString nombre = usuarioFijado ? *usuarioFijado : qEnvironmentVariable("USER");
+    if (!usuarioFijado && nombre.trimmed().isEmpty()) nombre = qEnvironmentVariable("LOGNAME");
+    if (nombre.trimmed().isEmpty()) nombre = NombreEquipo();
+    return nombre.trimmed();
 }
 
 QString CarpetaPrograma() {
@@ -43,6 +51,9 @@ void FijarNombreEquipo(std::optional<QString> nombre) {
 }
 void FijarCarpetaPrograma(std::optional<QString> carpeta) {
     carpetaFijada = std::move(carpeta);
+}
+void FijarNombreUsuario(std::optional<QString> nombre) {
+    usuarioFijado = std::move(nombre);
 }
 void FijarSeparadorDecimal(std::optional<QString> separador) {
     separadorFijado = std::move(separador);

@@ -7,6 +7,8 @@ namespace Sistema {
 
 // This workstation's name as the system gives it (empty when it gives none).
 QString NombreEquipo();
+// The login name of the person at the workstation; this workstation's name when there is none.
+QString NombreUsuario();
 // The program's folder, ending with "/".
 QString CarpetaPrograma();
 // The user's decimal separator (empty when the system gives none).
@@ -18,6 +20,7 @@ QString LeerSeparadorDecimal();
 // Tests replace the machine's answers.
 void FijarNombreEquipo(std::optional<QString> nombre);
 void FijarCarpetaPrograma(std::optional<QString> carpeta);
+void FijarNombreUsuario(std::optional<QString> nombre);
 void FijarSeparadorDecimal(std::optional<QString> separador);
 
 } // namespace Sistema

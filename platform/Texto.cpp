@@ -11,4 +11,17 @@ QString Trim(const QString& t) {
     return t.mid(i, j - i);
 }
 
+QString PatronLike(const QString& tipeado, Like forma) {
+    const QString porciento = QStringLiteral("%");
+    switch (forma) {
+    case Like::Comienzo:
+        return tipeado + porciento;
+    case Like::ComienzoPuntoComodin:
+        return QString(tipeado).replace(QLatin1Char('.'), QLatin1Char('%')) + porciento;
+    case Like::Contiene:
+        return porciento + tipeado + porciento;
+    }
+    return tipeado;
+}
+
 } // namespace Texto

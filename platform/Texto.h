@@ -8,4 +8,15 @@ namespace Texto {
 // as the code tables and typed codes store them).
 QString Trim(const QString& t);
 
+// How typed text becomes a LIKE pattern for a search.
+enum class Like {
+    Comienzo,            // the text followed by "%": values that begin with it
+    ComienzoPuntoComodin, // the same, with every "." turned into "%" first
+    Contiene,            // "%", the text and "%": values that contain it
+};
+// The LIKE pattern of typed text, always bound as a value. The text goes in as
+// typed: a "%" or "_" the user types keeps its meaning to the engine, and a
+// quote is an ordinary character.
+QString PatronLike(const QString& tipeado, Like forma);
+
 } // namespace Texto

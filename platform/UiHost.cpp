@@ -51,6 +51,36 @@ QString ElegirArchivoGuardar(const QString& t, const QString& archivoInicial, co
 void MousePointer(int puntero) {
     host().MousePointer(puntero);
 }
+QString GuardarArchivoComo(PedidoGuardar& pedido) {
+    return host().GuardarArchivoComo(pedido);
+}
+
+QString Host::GuardarArchivoComo(PedidoGuardar& pedido) {
+    return ElegirArchivoGuardar(pedido.titulo, pedido.carpetaInicial, pedido.filtros.join(QStringLiteral(";;")));
+}
+
+namespace {
+QString TextoBoton(int respuesta) {
+    switch (respuesta) {
+    case vbOK:
+        return QStringLiteral("Aceptar");
+    case vbCancel:
+        return QStringLiteral("Cancelar");
+    case vbAbort:
+        return QStringLiteral("Anular");
+    case vbRetry:
+        return QStringLiteral("Reintentar");
+    case vbIgnore:
+        return QStringLiteral("Omitir");
+    case vbYes:
+        return QStringLiteral("Sí");
+    case vbNo:
+        return QStringLiteral("No");
+    default:
+        return {};
+    }
+}
+} // namespace
 
 int QtHost::MsgBox(const QString& texto, int estilo, const QString& t) {
     QMessageBox box(QApplication::activeWindow());
@@ -103,6 +133,9 @@ int QtHost::MsgBox(const QString& texto, int estilo, const QString& t) {
     for (const auto& b : botones)
         todos |= b.qt;
     box.setStandardButtons(todos);
+    // The buttons read as on a Spanish desktop, whatever translation Qt has.
+    for (const auto& b : botones)
+        box.button(b.qt)->setText(TextoBoton(b.respuesta));
     const size_t porDefecto = (estilo & vbDefaultButton2) && botones.size() > 1 ? 1 : 0;
     box.setDefaultButton(botones[porDefecto].qt);
     // Puntero normal mientras se espera la respuesta.
@@ -141,6 +174,17 @@ QString QtHost::ElegirCarpeta(const QString& t, const QString& carpetaInicial) {
 
 QString QtHost::ElegirArchivoGuardar(const QString& t, const QString& archivoInicial, const QString& filtro) {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), t, archivoInicial, filtro);
+}
+
+QString QtHost::GuardarArchivoComo(PedidoGuardar& pedido) {
+    QFileDialog dlg(QApplication::activeWindow(), pedido.titulo, pedido.carpetaInicial);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setNameFilters(pedido.filtros);
+    if (!pedido.filtroElegido.isEmpty()) dlg.selectNameFilter(pedido.filtroElegido);
+    dlg.setDefaultSuffix(pedido.sufijoPorDefecto);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    pedido.filtroElegido = dlg.selectedNameFilter();
+    return dlg.selectedFiles().constFirst();
 }
 
 void QtHost::MousePointer(int puntero) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -39,6 +40,18 @@ inline int Icono(int estilo) {
     return estilo & 0xF0;
 }
 
+// What a save chooser is asked: its title, the folder it opens on, its file
+// filters (each "Name (*.ext)"), the filter preselected (on return: the one
+// the user chose) and the suffix given to a name typed without one. The
+// chooser asks before it lets the user pick an existing file.
+struct PedidoGuardar {
+    QString titulo;
+    QString carpetaInicial;
+    QStringList filtros;
+    QString filtroElegido;
+    QString sufijoPorDefecto;
+};
+
 // The application's title, the default caption of every message box.
 QString TituloAplicacion();
 
@@ -57,6 +70,9 @@ public:
                                          const QString& filtro) = 0;
     // Sets the application's pointer (no stacking: the last call wins).
     virtual void MousePointer(int puntero) = 0;
+    // The save chooser with a starting folder, filters and a default suffix;
+    // empty text when the user cancels. By default the plain save chooser.
+    virtual QString GuardarArchivoComo(PedidoGuardar& pedido);
 };
 
 // The installed host (the Qt host unless another one was installed).
@@ -73,6 +89,7 @@ QString ElegirCarpeta(const QString& titulo, const QString& carpetaInicial = QSt
 QString ElegirArchivoGuardar(const QString& titulo, const QString& archivoInicial = QString(),
                              const QString& filtro = QString());
 void MousePointer(int puntero);
+QString GuardarArchivoComo(PedidoGuardar& pedido);
 
 // The host that shows real Qt dialogs.
 class QtHost : public Host {
@@ -85,6 +102,7 @@ public:
     QString ElegirArchivoGuardar(const QString& titulo, const QString& archivoInicial,
                                  const QString& filtro) override;
     void MousePointer(int puntero) override;
+    QString GuardarArchivoComo(PedidoGuardar& pedido) override;
 
 private:
     int puntero_ = vbDefault;

@@ -1,9 +1,10 @@
 -- entity: INTERNOS
 -- Demo reference data of a new database.
-INSERT INTO divisas (id, descripcion, imp) VALUES ('DOL', 'DOLAR ESTADOUNIDENSE', 1015.5);
-INSERT INTO divisas (id, descripcion, imp) VALUES ('060', 'EURO', 1098.25);
-INSERT INTO divisas (id, descripcion, imp) VALUES ('012', 'REAL', 182.4);
-INSERT INTO divisas (id, descripcion, imp) VALUES ('PES', 'PESO ARGENTINO', 1);
+-- divisas.imp: US dollars per unit of the currency (dollars = amount x rate).
+INSERT INTO divisas (id, descripcion, imp) VALUES ('DOL', 'DOLAR ESTADOUNIDENSE', 1);
+INSERT INTO divisas (id, descripcion, imp) VALUES ('060', 'EURO', 1.08);
+INSERT INTO divisas (id, descripcion, imp) VALUES ('012', 'REAL', 0.18);
+INSERT INTO divisas (id, descripcion, imp) VALUES ('PES', 'PESO ARGENTINO', 0.00098);
 INSERT INTO via (id, descripcion) VALUES ('1', 'MARITIMA');
 INSERT INTO via (id, descripcion) VALUES ('4', 'AEREA');
 INSERT INTO via (id, descripcion) VALUES ('6', 'CAMION');

@@ -1,9 +1,9 @@
 -- entity: PERSONAL
 -- Demo reference data of a new database.
 INSERT INTO clientes (cuit, nombre) VALUES ('30712345678', 'DISTRIBUIDORA DEL PLATA S.A.');
-INSERT INTO clientes (cuit, nombre) VALUES ('30698765432', 'METALURGICA SAN MARTIN S.R.L.');
+INSERT INTO clientes (cuit, nombre, regalias, ajxvinc_4102) VALUES ('30698765432', 'METALURGICA SAN MARTIN S.R.L.', 3, 2.5);
 INSERT INTO clientes (cuit, nombre) VALUES ('20234567893', 'GOMEZ JUAN CARLOS');
 INSERT INTO despadu (cuit, nombre) VALUES ('20111111112', 'PEREZ MARIA LAURA');
 INSERT INTO despadu (cuit, nombre) VALUES ('20222222223', 'RODRIGUEZ ALBERTO');
-INSERT INTO vendedor (codigo, nombre) VALUES ('V01', 'SHANGHAI TRADING CO. LTD.');
-INSERT INTO vendedor (codigo, nombre) VALUES ('V02', 'SAO PAULO MAQUINAS LTDA.');
+INSERT INTO vendedor (codigo, nombre, domicilio, paisdelexportador) VALUES ('V01', 'SHANGHAI TRADING CO. LTD.', '88 NANJING ROAD, SHANGHAI', '310');
+INSERT INTO vendedor (codigo, nombre, domicilio, paisdelexportador) VALUES ('V02', 'SAO PAULO MAQUINAS LTDA.', 'AV. PAULISTA 1000, SAO PAULO', '203');

@@ -5,6 +5,8 @@ INSERT INTO sta (id, descripcion, cstaimpexp) VALUES ('IC04', 'IMPORTACION A CON
 INSERT INTO sta (id, descripcion, cstaimpexp) VALUES ('IT14', 'IMPORTACION TEMPORARIA PARA PERFECCIONAMIENTO', 'I');
 INSERT INTO sta (id, descripcion, cstaimpexp) VALUES ('EC01', 'EXPORTACION A CONSUMO', 'E');
 INSERT INTO sta (id, descripcion, cstaimpexp) VALUES ('EC02', 'EXPORTACION A CONSUMO CON DRAWBACK', 'E');
+INSERT INTO sta (id, descripcion, cstaimpexp) VALUES ('EC16', 'EXPORTACION A CONSUMO CON FACILIDAD DE PAGO', 'E');
+INSERT INTO sta (id, descripcion, cstaimpexp) VALUES ('DJAI', 'DECLARACION JURADA ANTICIPADA DE IMPORTACION', 'I');
 INSERT INTO aduana (id, descripcion) VALUES ('001', 'BUENOS AIRES');
 INSERT INTO aduana (id, descripcion) VALUES ('073', 'EZEIZA');
 INSERT INTO aduana (id, descripcion) VALUES ('033', 'ROSARIO');
@@ -28,3 +30,4 @@ INSERT INTO mottmp (id, descripcion, dias, impexpo) VALUES ('T03', 'REPARACION E
 INSERT INTO unidades (id, descripcion) VALUES ('01', 'KILOGRAMO');
 INSERT INTO unidades (id, descripcion) VALUES ('07', 'UNIDAD');
 INSERT INTO unidades (id, descripcion) VALUES ('05', 'LITRO');
+INSERT INTO unidades (id, descripcion) VALUES ('08', 'PAR');

@@ -3,15 +3,25 @@
 -- expenses, the item details of the liquidation (references, quotes, zero-rate liquidation) and the
 -- stock discharges. Each carries the interno number.
 
+-- facturas: the invoice numbers of an interno in the order they were entered.
 CREATE TABLE IF NOT EXISTS facturas (
-    interno TEXT NOT NULL
+    interno TEXT NOT NULL,
+    orden INTEGER,
+    factura TEXT
 );
 CREATE INDEX IF NOT EXISTS ix_facturas_interno ON facturas (interno);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_facturas_orden ON facturas (interno, orden);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_facturas_factura ON facturas (interno, factura);
 
+-- prorrateo: the proration codes of an interno with the value each one prorates.
 CREATE TABLE IF NOT EXISTS prorrateo (
-    interno TEXT NOT NULL
+    interno TEXT NOT NULL,
+    codigo TEXT,
+    descripcion TEXT,
+    valor DOUBLE PRECISION
 );
 CREATE INDEX IF NOT EXISTS ix_prorrateo_interno ON prorrateo (interno);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_prorrateo_codigo ON prorrateo (interno, codigo);
 
 CREATE TABLE IF NOT EXISTS itemref (
     interno TEXT NOT NULL

@@ -1,9 +1,22 @@
 -- entity: PERSONAL
 -- Clients, customs brokers and sellers.
 
-CREATE TABLE IF NOT EXISTS clientes (cuit TEXT NOT NULL, nombre TEXT);
+-- regalias: the client's royalties percentage; ajxvinc_4102: its related-party adjustment percentage.
+CREATE TABLE IF NOT EXISTS clientes (
+    cuit TEXT NOT NULL,
+    nombre TEXT,
+    regalias DOUBLE PRECISION,
+    ajxvinc_4102 DOUBLE PRECISION
+);
 CREATE UNIQUE INDEX IF NOT EXISTS ux_clientes_cuit ON clientes (cuit);
 CREATE TABLE IF NOT EXISTS despadu (cuit TEXT NOT NULL, nombre TEXT);
 CREATE UNIQUE INDEX IF NOT EXISTS ux_despadu_cuit ON despadu (cuit);
-CREATE TABLE IF NOT EXISTS vendedor (codigo TEXT NOT NULL, nombre TEXT);
+-- vendedor: the foreign sellers; paisdelexportador is a country id of PAIS.
+CREATE TABLE IF NOT EXISTS vendedor (
+    codigo TEXT NOT NULL,
+    nombre TEXT,
+    domicilio TEXT,
+    paisdelexportador TEXT,
+    nivel TEXT
+);
 CREATE UNIQUE INDEX IF NOT EXISTS ux_vendedor_codigo ON vendedor (codigo);

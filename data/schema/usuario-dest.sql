@@ -1,9 +1,55 @@
 -- entity: USUARIO
--- The header's field layout by sub-regime: "x" hides a field, blank means in use.
+-- The header's field layout by sub-regime: one column per text box of the header window
+-- (the sub-regime box excepted); "x" hides the box, blank means in use.
 
 CREATE TABLE IF NOT EXISTS dest (
     subreg TEXT NOT NULL,
+    txtIdAduana1 TEXT,
+    TxtIdAduana2 TEXT,
+    TxtIdpais TEXT,
+    TxtCuitAduana TEXT,
+    TxtNombreadu TEXT,
+    TxtCUITCliente TEXT,
+    TxtNombre TEXT,
+    txtAnexo_Vendedor TEXT,
     Txtidvendedor TEXT,
-    Txtidcondventa TEXT
+    TxtNombreven TEXT,
+    Txtfobdivisas TEXT,
+    TxtCoddivfob TEXT,
+    TxtDivValorFob TEXT,
+    Txtfletedivisas TEXT,
+    TxtCodDivFlete TEXT,
+    TxtDivValorFlete TEXT,
+    Txtsegurodivisas TEXT,
+    TxtCodDivseguro TEXT,
+    TxtDivValorSeguro TEXT,
+    txtPorc TEXT,
+    txtGastosAnterioresFOB TEXT,
+    txtGastosPosterioresFOB TEXT,
+    TxtProrratear TEXT,
+    TxtAjustIncluir TEXT,
+    TxtAjustDeducir TEXT,
+    TxtKgNeto TEXT,
+    txtDCComiExt TEXT,
+    Txtidcondventa TEXT,
+    txtFechaEmbarque TEXT,
+    txtDepAlm TEXT,
+    TxtCierreVenta TEXT,
+    Txtmotdestsusp TEXT,
+    txtDATOCOMPRADOR TEXT,
+    txtNROTRANSINTER TEXT,
+    TxtPlazoaut TEXT,
+    TxtautdestSusp TEXT,
+    txtDCEstMerc TEXT,
+    txtDCPaisOrigen TEXT,
+    txtDCPaisDest TEXT,
+    txtDCStandard TEXT,
+    TxtDCRegalias TEXT,
+    txtDCBancos TEXT,
+    TxtFactura TEXT,
+    txtDJAIFechaEmbarqueAprox TEXT,
+    txtDJAIFechaArriboAprox TEXT,
+    txtDJAI_ForzarDescripcion TEXT,
+    TxtFactCon TEXT
 );
 CREATE UNIQUE INDEX IF NOT EXISTS ux_dest_subreg ON dest (subreg);

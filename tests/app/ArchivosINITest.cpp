@@ -47,3 +47,24 @@ TEST(ArchivosINITest, Escritura) {
     EXPECT_TRUE(host.mensajes[0].texto.contains(imposible));
     EXPECT_TRUE(host.mensajes[0].texto.contains(QStringLiteral("IVARIN=21")));
 }
+
+// A value the file cannot hold is refused with a message that names the key; the file is not touched.
+TEST(ArchivosINITest, ValorNoAdmitidoSeNombra) {
+    QTemporaryDir dir;
+    UiHost::ScriptedHost host;
+    const QString ruta = dir.filePath(QStringLiteral("QUENDA.ini"));
+    ASSERT_TRUE(ArchivosINI::EscribirINI(QStringLiteral("GENERAL"), QStringLiteral("Iniciales"),
+                                         QStringLiteral("AB"), ruta));
+    for (const QString& valor : {QStringLiteral("CD\n[SMTP]"), QStringLiteral("Ω")}) {
+        host.limpiar();
+        EXPECT_FALSE(
+            ArchivosINI::EscribirINI(QStringLiteral("GENERAL"), QStringLiteral("Iniciales"), valor, ruta));
+        ASSERT_EQ(host.mensajes.size(), 1u);
+        EXPECT_TRUE(host.mensajes[0].texto.contains(QStringLiteral("INICIALES")))
+            << host.mensajes[0].texto.toStdString();
+        EXPECT_EQ(host.mensajes[0].icono(), UiHost::vbExclamation);
+    }
+    EXPECT_EQ(ArchivosINI::LeerINI(QStringLiteral("GENERAL"), QStringLiteral("INICIALES"), ruta),
+              QStringLiteral("AB"));
+    EXPECT_EQ(ArchivosINI::LeerINI(QStringLiteral("SMTP"), QStringLiteral("INICIALES"), ruta), QString());
+}

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -170,4 +171,101 @@ TEST_P(GlobalMainTest, VerificarDatos) {
         a.host.mensajes.back().texto,
         QStringLiteral(
             "Object variable or With block variable not set\n\nSeccion Global.VerificarDatos (50)::QUENDA"));
+}
+
+// A new start never re-creates the tables the start-up checks look for, nor their rows: a dropped
+// version table and a deleted 'version' row each reach the update message; a dropped dates table of
+// the nomenclature reaches the probe's report and the end.
+TEST_P(GlobalMainTest, TablasComprobadasNoSeRecrean) {
+    struct Caso {
+        const char* nombre;
+        QString entidad, preparar;
+        bool actualiza, termina;
+    } casos[] = {
+        {"sin tabla version", QStringLiteral("INTERNOS"), QStringLiteral("drop table version"), true, false},
+        {"sin fila version", QStringLiteral("INTERNOS"), QStringLiteral("delete from version"), true, false},
+        {"sin control_fecha", QStringLiteral("NCM"), QStringLiteral("drop table control_fecha"), false, true},
+    };
+    const EntityStore::Perfil perfil = broker().PerfilActual();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // Each case starts from a current database.
+        Global::gDAM = std::make_unique<EntityStore::Broker>();
+        Global::gDAM->UsarPerfil(perfil);
+        base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("drop table if exists version"));
+        base().ejecutar(QStringLiteral("INTERNOS"),
+                        QStringLiteral("create table version (propiedad varchar(40), valor varchar(40))"));
+        base().ejecutar(QStringLiteral("INTERNOS"),
+                        QStringLiteral("insert into version (propiedad, valor) values ('version', '330')"));
+        base().ejecutar(c.entidad, c.preparar);
+        broker().CloseAllDataConnection();
+
+        Arranque a;
+        Global::gDAM = std::make_unique<EntityStore::Broker>();
+        Global::gDAM->UsarPerfil(perfil);
+        Global::gDAM->setDatosDemo(true);
+        EXPECT_NO_THROW(Global::gDAM->PrepararBases());
+        Global::VerificarDatos();
+        EXPECT_EQ(a.terminaciones, c.termina ? 1 : 0);
+        if (c.termina) {
+            ASSERT_EQ(a.host.mensajes.size(), 1u);
+            EXPECT_TRUE(
+                a.host.mensajes[0].texto.contains(QStringLiteral("Seccion Global.VerificarDatos (60)::")));
+            continue;
+        }
+        auto w = std::make_unique<FrmPrincipal>();
+        w->MDIForm_Load();
+        ASSERT_EQ(a.host.mensajes.size(), c.actualiza ? 1u : 0u) << a.host.textos().join(" | ").toStdString();
+        EXPECT_EQ(a.host.mensajes[0].texto, QStringLiteral("Se necesita actualizar la base de datos"));
+    }
+}
+
+// A configured database folder that does not exist (a share not mounted) is reported at start-up,
+// naming the folder and its key; nothing is created, neither there nor in the default folder.
+TEST(GlobalMainNuevo, CarpetaConfiguradaQueNoExiste) {
+    BaseDePrueba base(EntityStore::Motor::SQLite);
+    Arranque a;
+    const QString ausente = base.carpeta() + QStringLiteral("servidor/compartida/");
+    const QString ini = Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini");
+    IniFile::EscribirCadena(QStringLiteral("BASESERVER"), QStringLiteral("NCM"), ausente, ini);
+    IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARIN"), QStringLiteral("21"), ini);
+    IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARNI"), QStringLiteral("10.5"), ini);
+
+    EXPECT_FALSE(Global::Main());
+    ASSERT_EQ(a.host.mensajes.size(), 2u) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
+    const QString& informe = a.host.mensajes[0].texto;
+    EXPECT_TRUE(informe.contains(ausente)) << informe.toStdString();
+    EXPECT_TRUE(informe.contains(QStringLiteral("clave NCM de la sección BASESERVER")))
+        << informe.toStdString();
+    EXPECT_TRUE(informe.endsWith(QStringLiteral("] 205")));
+    EXPECT_EQ(a.host.mensajes[0].icono(), UiHost::vbCritical);
+    EXPECT_TRUE(a.host.mensajes[1].texto.contains(QStringLiteral("Seccion Global.VerificarDatos (60)::")));
+    EXPECT_EQ(a.terminaciones, 1);
+    EXPECT_FALSE(QFileInfo::exists(ausente));
+    EXPECT_FALSE(QFileInfo::exists(Sistema::CarpetaPrograma() + QStringLiteral("db")));
+}
+
+// A new install: the demo office's configuration file that the build puts beside the program starts
+// without any report, on databases made in the folder beside the program, with the Argentine IVA rates.
+TEST(GlobalMainNuevo, ConfiguracionDeDemostracionArrancaLimpio) {
+    BaseDePrueba base(EntityStore::Motor::SQLite);
+    Arranque a;
+    QFile plantilla(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"));
+    ASSERT_TRUE(plantilla.open(QIODevice::ReadOnly));
+    QByteArray texto = plantilla.readAll();
+    texto.replace("@CARPETA_PROGRAMA@", Sistema::CarpetaPrograma().toLatin1());
+    QFile ini(Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(texto);
+    ini.close();
+
+    ASSERT_TRUE(Global::Main());
+    EXPECT_TRUE(a.host.mensajes.empty()) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Global::gIVARIN, 21);
+    EXPECT_EQ(Global::gIVARNI, 10.5);
+    EXPECT_EQ(Global::gBaseInternos, Sistema::CarpetaPrograma() + QStringLiteral("db/internos.mdb"));
+    EXPECT_TRUE(QFile::exists(Sistema::CarpetaPrograma() + QStringLiteral("db/internos.db")));
+    EXPECT_TRUE(Global::gDAM->InformeDelEsquema().nueva);
+    ASSERT_TRUE(FrmPrincipal::Existente());
+    EXPECT_TRUE(FrmPrincipal::Existente()->isVisible());
 }

@@ -1,5 +1,6 @@
 #include "ConfiguracionDePrueba.h"
 
+#include "app/Module1.h"
 #include "app/Version.h"
 #include "app/frmActualizacion.h"
 #include "platform/Programa.h"
@@ -167,11 +168,12 @@ TEST_F(frmActualizacionTest, ServidorInalcanzable) {
     }
 }
 
-// A download address that is not an http or https web address is refused and never opened; the program goes
+// A download address that is not an https web address is refused and never opened; the program goes
 // on.
 TEST_F(frmActualizacionTest, DescargaNoWebSeRechaza) {
     for (const QByteArray& direccion :
-         {QByteArray("file:///etc/passwd"), QByteArray("javascript:alert(1)"), QByteArray("cmd.exe /c calc"),
+         {QByteArray("http://descargas.example.com/quenda/Setup.exe"), QByteArray("HTTP://x.example.com/a"),
+          QByteArray("file:///etc/passwd"), QByteArray("javascript:alert(1)"), QByteArray("cmd.exe /c calc"),
           QByteArray("ftp://descargas.example.com/x.exe"), QByteArray("https://"), QByteArray()}) {
         SCOPED_TRACE(direccion.toStdString());
         host.limpiar();
@@ -205,6 +207,21 @@ TEST_F(frmActualizacionTest, SalirOlvidaLaDireccion) {
     EXPECT_TRUE(f->DireccionDescarga().isEmpty());
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(terminaciones, 0);
+}
+
+// The reply is read up to 64 kB: a longer one is abandoned as a page that could not be read.
+TEST_F(frmActualizacionTest, RespuestaLargaNoSeLee) {
+    const QByteArray oferta =
+        QByteArray::number(Version::Numero + 1) + "</>https://descargas.example.com/x.exe";
+    auto f = comprobar(oferta + QByteArray(60000, ' '));
+    EXPECT_TRUE(f->cmdActualizar->isEnabled());
+    EXPECT_TRUE(host.mensajes.empty());
+
+    f = comprobar(oferta + QByteArray(Module1::TamanoMaximo + 1 - oferta.size(), ' '));
+    EXPECT_EQ(lineas(*f), (QStringList{instalada, separador, noComprobada}));
+    EXPECT_FALSE(f->cmdActualizar->isEnabled());
+    ASSERT_EQ(host.mensajes.size(), 1u);
+    EXPECT_EQ(host.mensajes[0].texto, QStringLiteral("Error opening Web page"));
 }
 
 // The version file's address comes from the configuration, or from the build when the key is blank;

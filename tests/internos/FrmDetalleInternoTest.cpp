@@ -355,7 +355,7 @@ TEST_P(FrmDetalleInternoTest, SubItemsOcultaSecciones) {
     EXPECT_FALSE(FrmSubItems::Existente()->FramCatalogo->isHidden());
 }
 
-// The windows built later are reached through their entry points and say that they are not ready.
+// The windows are reached through their entry points; those built later say that they are not ready.
 TEST_P(FrmDetalleInternoTest, VentanasPendientes) {
     FrmDetalleInterno* h = abrir(QStringLiteral("A-100"));
     UiHost::ScriptedHost host;
@@ -363,6 +363,9 @@ TEST_P(FrmDetalleInternoTest, VentanasPendientes) {
     ASSERT_NE(FrmCaratula::Existente(), nullptr);
     EXPECT_EQ(FrmCaratula::Existente()->interno, QStringLiteral("A-100"));
     EXPECT_TRUE(FrmCaratula::Existente()->isVisible());
+    // The carátula is the real window now: its lookups of this fixture's codes
+    // answer for themselves (its own tests cover them).
+    host.limpiar();
     QTest::mouseClick(h->CmdBultos, Qt::LeftButton);
     EXPECT_EQ(host.modalesMostrados, QStringList{QStringLiteral("FrmBultos")});
     QTest::mouseClick(h->CmdPresupuesto, Qt::LeftButton);

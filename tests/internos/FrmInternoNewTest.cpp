@@ -41,6 +41,9 @@ protected:
     void SetUp() override {
         PruebaConBase::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        // The lists are compared with the test's own internos: the demo interno goes.
+        base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("delete from caratula where interno = ?"),
+                        {QStringLiteral("DEMO01")});
         host = std::make_unique<UiHost::ScriptedHost>();
         frm = std::make_unique<FrmInternoNew>();
         frm->show();

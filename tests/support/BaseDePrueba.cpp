@@ -63,6 +63,7 @@ BaseDePrueba::BaseDePrueba(EntityStore::Motor motor, bool datosDemo) : motor_(mo
     perfil.motor = motor;
     if (motor == EntityStore::Motor::SQLite) {
         perfil.carpeta = dir_.path() + QStringLiteral("/db/");
+        QDir().mkpath(perfil.carpeta);
     } else {
         if (pgHost().isEmpty()) {
             motivo_ = QStringLiteral("no PostgreSQL server for the tests (QUENDA_PG_HOST is not set)");

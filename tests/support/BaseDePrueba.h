@@ -68,3 +68,8 @@ std::string NombreMotor(const ::testing::TestParamInfo<EntityStore::Motor>& info
     INSTANTIATE_TEST_SUITE_P(Motores, Suite,                                                                 \
                              ::testing::Values(EntityStore::Motor::SQLite, EntityStore::Motor::PostgreSQL),  \
                              NombreMotor)
+
+// Failing comparisons of texts show the texts.
+inline void PrintTo(const QString& texto, std::ostream* os) {
+    *os << '"' << texto.toStdString() << '"';
+}

@@ -1,0 +1,8 @@
+-- entity: SYSTABLAS
+-- Demo advantage codes, among them those the item assembly writes.
+INSERT INTO ventajas (id, descripcion) VALUES ('AUTOLIQLIBREEXP', 'AUTOLIQUIDACION LIBRE EXPORTACION');
+INSERT INTO ventajas (id, descripcion) VALUES ('AUTOLIQLIBREIMP', 'AUTOLIQUIDACION LIBRE IMPORTACION');
+INSERT INTO ventajas (id, descripcion) VALUES ('IVAADREDUCCION', 'REDUCCION DE IVA ADICIONAL');
+INSERT INTO ventajas (id, descripcion) VALUES ('VEHICULOPARTES', 'PARTES DE VEHICULOS - REGIMEN AUTOMOTRIZ');
+INSERT INTO ventajas (id, descripcion) VALUES ('BIENCAPITAL', 'BIENES DE CAPITAL');
+INSERT INTO ventajas (id, descripcion) VALUES ('INSUMOSEXPORT', 'INSUMOS PARA EXPORTACION');

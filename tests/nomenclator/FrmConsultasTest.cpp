@@ -1,0 +1,136 @@
+#include "nomenclator/FrmConsultas.h"
+
+#include "BaseDePrueba.h"
+#include "app/Global.h"
+#include "platform/ScriptedUiHost.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* kFixture = R"(
+insert into ncm ("001", "002", "003", "010", "004") values ('8471.30.19', '000', 'W', 'MAQUINAS PORTATILES', 'LAS DEMAS');
+insert into ncm ("001", "002", "003", "010", "004") values ('8471.30.12', '000', 'A', 'MAQUINAS PORTATILES', 'DE PESO INFERIOR A 3,5 KG');
+insert into ncm ("001", "002", "003", "010", "004") values ('8471.41.00', '000', 'C', 'LAS DEMAS MAQUINAS', 'CON UNIDAD CENTRAL');
+insert into ncm ("001", "002", "003", "010", "004") values ('8481.80.99', '900', 'K', 'GRIFERIA', 'VALVULAS');
+insert into ncm ("001", "002", "003", "010", "004") values ('6109.10.00', '000', 'C', 'T-SHIRTS', 'DE ALGODON 100%');
+)";
+
+} // namespace
+
+class FrmConsultasTest : public PruebaConBase {
+protected:
+    void SetUp() override {
+        PruebaConBase::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        base().cargar(QStringLiteral("NCM"), QString::fromUtf8(kFixture));
+        frm = new FrmConsultas;
+        frm->show();
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm));
+    }
+    void TearDown() override {
+        delete frm;
+        PruebaConBase::TearDown();
+    }
+    // Types into a box reached by the user (the focus moving there) and presses Enter.
+    void buscarCon(QLineEdit* caja, const QString& texto) {
+        caja->setFocus(Qt::TabFocusReason);
+        caja->setText(texto);
+        QTest::keyClick(caja, Qt::Key_Return);
+    }
+    QStringList posiciones() const {
+        QStringList r;
+        for (int i = 0; i < frm->Filas(); ++i)
+            r << frm->Posicion(i);
+        return r;
+    }
+    UiHost::ScriptedHost host;
+    FrmConsultas* frm = nullptr;
+};
+QUENDA_EN_AMBOS_MOTORES(FrmConsultasTest);
+
+// A heading's positions in key order, the first row selected and focused,
+// no default button left; the second column joins the descriptions with " - - ".
+TEST_P(FrmConsultasTest, PartidaEnOrdenConPrimeraFilaSeleccionada) {
+    frm->TxtSIM->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(frm->BotonPredeterminado(), frm->CmdBuscar);
+    buscarCon(frm->TxtSIM, QStringLiteral(" 8471 "));
+    EXPECT_EQ(posiciones(), (QStringList{"8471.30.12.000A", "8471.30.19.000W", "8471.41.00.000C"}));
+    EXPECT_EQ(frm->Descripcion(0), QStringLiteral("MAQUINAS PORTATILES - - DE PESO INFERIOR A 3,5 KG"));
+    EXPECT_EQ(frm->LstResult->currentIndex().row(), 0);
+    EXPECT_TRUE(frm->LstResult->hasFocus());
+    EXPECT_TRUE(frm->LstResult->isVisible());
+    EXPECT_EQ(frm->BotonPredeterminado(), nullptr);
+    EXPECT_TRUE(host.mensajes.empty());
+    // A comma is read as a point.
+    buscarCon(frm->TxtSIM, QStringLiteral("8471,30,1"));
+    EXPECT_EQ(posiciones(), (QStringList{"8471.30.12.000A", "8471.30.19.000W"}));
+}
+
+// Validation messages of both searches; three characters search both description columns.
+TEST_P(FrmConsultasTest, BusquedaPorDescripcion) {
+    buscarCon(frm->TxtSIM, QStringLiteral("  "));
+    buscarCon(frm->TxtDescripcion, QStringLiteral("la "));
+    ASSERT_EQ(host.textos(), (QStringList{"Debe ingresar una posición",
+                                          "Debe ingresar al menos 3 caracteres para buscar una posición"}));
+    EXPECT_EQ(host.mensajes[1].icono(), 0);
+    EXPECT_EQ(frm->Filas(), 0);
+    // Anywhere in either column: "VALVULAS" holds it too.
+    buscarCon(frm->TxtDescripcion, QStringLiteral("las"));
+    EXPECT_EQ(posiciones(), (QStringList{"8471.30.19.000W", "8471.41.00.000C", "8481.80.99.900K"}));
+    EXPECT_EQ(frm->Descripcion(1), QStringLiteral("LAS DEMAS MAQUINAS -- CON UNIDAD CENTRAL"));
+    EXPECT_EQ(host.mensajes.size(), 2u);
+}
+
+// A quote and a "%" typed raise nothing: the quote matches nothing, "%" is the engine's wildcard.
+TEST_P(FrmConsultasTest, ComillaYPorcientoSinError) {
+    buscarCon(frm->TxtDescripcion, QStringLiteral("O'HIGGINS"));
+    EXPECT_EQ(frm->Filas(), 0);
+    buscarCon(frm->TxtSIM, QStringLiteral("84'"));
+    EXPECT_EQ(frm->Filas(), 0);
+    buscarCon(frm->TxtDescripcion, QStringLiteral("100%"));
+    EXPECT_EQ(posiciones(), QStringList{"6109.10.00.000C"});
+    buscarCon(frm->TxtSIM, QStringLiteral("%.80"));
+    EXPECT_EQ(posiciones(), QStringList{"8481.80.99.900K"});
+    EXPECT_TRUE(host.mensajes.empty());
+}
+
+// The default button follows the boxes' focus handlers: the position box has
+// no lost-focus handler, the description box has one; the window's own
+// activation does not count.
+TEST_P(FrmConsultasTest, BotonPredeterminadoSigueAlFoco) {
+    frm->TxtSIM->setFocus(Qt::TabFocusReason);
+    frm->CmdBuscar->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(frm->BotonPredeterminado(), frm->CmdBuscar);
+    frm->TxtDescripcion->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(frm->BotonPredeterminado(), frm->Command1);
+    frm->LstResult->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(frm->BotonPredeterminado(), nullptr);
+    // Enter in the description box with text searches by description, not by position.
+    frm->TxtSIM->setText(QStringLiteral("6109"));
+    buscarCon(frm->TxtDescripcion, QStringLiteral("griferia"));
+    EXPECT_EQ(posiciones(), QStringList{"8481.80.99.900K"});
+    // Focus coming back with the window's activation does not make a default.
+    frm->TxtDescripcion->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(frm->BotonPredeterminado(), nullptr);
+}
+
+// Enter on the list opens the report of the selected row; a double click on an
+// empty list does nothing; Escape closes the window.
+TEST_P(FrmConsultasTest, ListaAbreElDetalleYEscapeCierra) {
+    QTest::mouseDClick(frm->LstResult->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    frm->LstResult_DblClick();
+    EXPECT_TRUE(host.modalesMostrados.isEmpty());
+    buscarCon(frm->TxtSIM, QStringLiteral("8471"));
+    QTest::keyClick(frm->LstResult, Qt::Key_Down);
+    host.modales.push_back([&](QDialog& d) { EXPECT_TRUE(d.windowTitle().startsWith(QStringLiteral("Sufijos"))); });
+    QTest::keyClick(frm->LstResult, Qt::Key_Return);
+    EXPECT_EQ(host.modalesMostrados, QStringList{"FrmSufijos"});
+    QTest::keyClick(frm->LstResult, Qt::Key_Escape);
+    EXPECT_FALSE(frm->isVisible());
+}
