@@ -2,7 +2,8 @@
 // A throw-away database for the benchmarks: SQLite files in a temporary
 // folder, or a new database on the PostgreSQL server named by
 // QUENDA_PG_HOST (QUENDA_PG_PORT, QUENDA_PG_USER). The per-user store and
-// the program folder point into the temporary folder too.
+// the program folder point into the temporary folder too. Everything it
+// creates goes when it is destroyed (before the application object).
 #include "app/Global.h"
 #include "data/Broker.h"
 #include "platform/Sistema.h"
@@ -45,15 +46,25 @@ public:
         disponible_ = true;
     }
     ~BaseTemporal() {
-        Global::gDAM.reset();
+        if (Global::gDAM && Global::gDAM->PerfilActual().motor == motor_) Global::gDAM.reset();
         if (!nombre_.isEmpty())
-            administrar(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre_ +
-                        QStringLiteral(" WITH (FORCE)"));
+            administrar(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre_ + QStringLiteral(" WITH (FORCE)"));
+        QSqlDatabase::removeDatabase(kAdmin);
+        Sistema::FijarCarpetaPrograma(std::nullopt);
     }
+    BaseTemporal(const BaseTemporal&) = delete;
+    BaseTemporal& operator=(const BaseTemporal&) = delete;
+
     bool disponible() const { return disponible_; }
+    EntityStore::Motor motor() const { return motor_; }
+    // Internos the database holds (kept by whoever fills it).
+    int internos = 0;
 
     // Installs a broker on this database as the program's data-access component.
     void instalar() {
+        // Another benchmark's database may have pointed them elsewhere meanwhile.
+        UserSettings::UsarCarpeta(dir_.path() + QStringLiteral("/usuario"));
+        Sistema::FijarCarpetaPrograma(dir_.path() + QStringLiteral("/programa"));
         Global::gDAM = std::make_unique<EntityStore::Broker>();
         Global::gDAM->UsarPerfil(perfil_);
         Global::gDAM->setDatosDemo(true);
@@ -62,15 +73,14 @@ public:
     }
 
 private:
+    inline static const QString kAdmin = QStringLiteral("quenda-bench-admin");
     static QString host() { return qEnvironmentVariable("QUENDA_PG_HOST"); }
     static QString usuario() { return qEnvironmentVariable("QUENDA_PG_USER", QStringLiteral("postgres")); }
     static bool administrar(const QString& sql) {
-        const QString conexion = QStringLiteral("quenda-bench-admin");
         bool ok = false;
         {
-            QSqlDatabase db = QSqlDatabase::contains(conexion)
-                                  ? QSqlDatabase::database(conexion, false)
-                                  : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conexion);
+            QSqlDatabase db = QSqlDatabase::contains(kAdmin) ? QSqlDatabase::database(kAdmin, false)
+                                                             : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kAdmin);
             db.setHostName(host());
             if (qEnvironmentVariableIntValue("QUENDA_PG_PORT") > 0)
                 db.setPort(qEnvironmentVariableIntValue("QUENDA_PG_PORT"));
@@ -78,6 +88,7 @@ private:
             db.setUserName(usuario());
             if (!db.isOpen() && !db.open()) return false;
             ok = QSqlQuery(db).exec(sql);
+            db.close();
         }
         return ok;
     }
@@ -92,10 +103,25 @@ private:
 // The one database of each engine for the whole run, made on first use and
 // installed as the program's data-access component; each benchmark's rows
 // (`conjunto`) are filled into it once. nullptr when the engine is not available.
+struct BasesDeBanco {
+    std::map<EntityStore::Motor, std::unique_ptr<BaseTemporal>> bases;
+    std::set<std::pair<EntityStore::Motor, std::string>> llenos;
+    EntityStore::Motor instalada = EntityStore::Motor::SQLite;
+};
+inline BasesDeBanco& basesDeBanco() {
+    static BasesDeBanco b;
+    return b;
+}
+// Removes those databases; the entry point calls it before the application
+// object goes, so nothing is left behind and nothing is destroyed after it.
+inline void LiberarBasesDeBanco() {
+    basesDeBanco().bases.clear();
+    basesDeBanco().llenos.clear();
+}
 inline BaseTemporal* BaseDeBanco(EntityStore::Motor motor, const std::string& conjunto, void (*llenar)()) {
-    static std::map<EntityStore::Motor, std::unique_ptr<BaseTemporal>> bases;
-    static std::set<std::pair<EntityStore::Motor, std::string>> llenos;
-    static EntityStore::Motor instalada = EntityStore::Motor::SQLite;
+    auto& bases = basesDeBanco().bases;
+    auto& llenos = basesDeBanco().llenos;
+    auto& instalada = basesDeBanco().instalada;
     auto it = bases.find(motor);
     if (it == bases.end()) {
         auto b = std::make_unique<BaseTemporal>(motor);

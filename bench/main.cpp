@@ -1,5 +1,8 @@
 // The benchmarks' entry point: an offscreen application (windows are
-// measured too) around Google Benchmark's own runner.
+// measured too) around Google Benchmark's own runner. The databases the
+// benchmarks create live inside main and are removed before it returns.
+#include "BaseTemporal.h"
+#include "InternosBench.h"
 #include "tests/support/CarreraDePuestos.h"
 
 #include <QApplication>
@@ -13,7 +16,18 @@ int main(int argc, char** argv) {
     if (CarreraDePuestos::EsPuesto()) return CarreraDePuestos::CorrerPuesto();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    int estado = 0;
+    {
+        Bases bases;
+        RegistrarBenchInternos(bases);
+        try {
+            benchmark::RunSpecifiedBenchmarks();
+        } catch (const std::exception& e) {
+            fprintf(stderr, "%s\n", e.what());
+            estado = 1;
+        }
+        benchmark::Shutdown();
+        LiberarBasesDeBanco();
+    }
+    return estado;
 }

@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace EntityStore {
@@ -111,6 +112,18 @@ QVariant comoFecha(const QVariant& v) {
     return d.isValid() ? QVariant(d) : v;
 }
 
+// Whether a statement can stay prepared on the server: one statement that
+// reads or changes rows (texts of several statements, and definitions, run
+// as sent).
+bool preparable(const QString& sql, const QVariantList& parametros) {
+    if (!parametros.isEmpty()) return true;
+    if (sql.contains(QLatin1Char(';'))) return false;
+    const QString t = sql.trimmed().left(7).toLower();
+    for (const char* inicio : {"select", "with", "insert", "update", "delete"})
+        if (t.startsWith(QLatin1String(inicio))) return true;
+    return false;
+}
+
 // The engine's own handle of an embedded connection.
 sqlite3* manejador(const QSqlDatabase& db) {
     const QVariant h = db.driver()->handle();
@@ -127,16 +140,30 @@ void abrirArchivo(QSqlDatabase& db, const QString& archivo) {
     if (sqlite3* h = manejador(db)) TextoSinCaso::Registrar(h);
 }
 
-// A file made before the comparison of every letter had its text indexes
-// ordered by ASCII case: they are ordered again once, under the write lock.
-void ordenarIndicesUnaVez(QSqlDatabase& db) {
-    {
-        QSqlQuery q = ejecutar(db, QStringLiteral("PRAGMA main.user_version"), {});
-        if (q.next() && q.value(0).toInt() >= 1) return;
-    }
+// After the tables: the key columns that the database assigns become keys
+// (tables of older builds are rebuilt once, keeping their rows and ids), and
+// a file made before the comparison of every letter has its text indexes
+// ordered again once. Both only read when there is nothing to do.
+void completarSQLite(QSqlDatabase& db, const QString& entidad) {
     ejecutar(db, QStringLiteral("BEGIN IMMEDIATE"), {});
     try {
+        ClavesDeTablas::Aplicar(db, Motor::SQLite, entidad);
         TextoSinCaso::OrdenarIndices(manejador(db));
+        ejecutar(db, QStringLiteral("COMMIT"), {});
+    } catch (...) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+// The same keys on the server, and the functions its statements call, under
+// the lock that keeps two workstations from preparing the database at once.
+void completarPostgres(QSqlDatabase& db) {
+    ejecutar(db, QStringLiteral("BEGIN"), {});
+    try {
+        ejecutar(db, QStringLiteral("SELECT pg_advisory_xact_lock(733300)"), {});
+        ClavesDeTablas::Aplicar(db, Motor::PostgreSQL, QString());
+        FuncionesDeBase::Aplicar(db, Motor::PostgreSQL);
         ejecutar(db, QStringLiteral("COMMIT"), {});
     } catch (...) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
@@ -153,37 +180,105 @@ AppError ErrorDeBase(const QSqlError& error) {
 // ---------------------------------------------------------------- Connection
 
 bool Connection::crearrs(Recordset& rs, const QVariantList& parametros) {
-    QSqlDatabase db = broker_->Base(entidad_);
-    broker_->ContarSentencia();
-    QSqlQuery q = ejecutar(db, Sql, parametros);
+    const std::shared_ptr<QSqlQuery> q = broker_->sentencia(entidad_, Sql, parametros);
     QStringList nombres;
     std::vector<QVariantList> filas;
-    if (q.isSelect()) {
-        const QSqlRecord rec = q.record();
+    if (q->isSelect()) {
+        const QSqlRecord rec = q->record();
         const int n = rec.count();
         for (int i = 0; i < n; ++i)
             nombres << rec.fieldName(i);
-        const std::vector<bool> fechas = columnasFecha(q, n);
-        while (q.next()) {
+        const std::vector<bool> fechas = columnasFecha(*q, n);
+        while (q->next()) {
             QVariantList fila;
             fila.reserve(n);
             for (int i = 0; i < n; ++i)
-                fila << (fechas[i] ? comoFecha(q.value(i)) : q.value(i));
+                fila << (fechas[i] ? comoFecha(q->value(i)) : q->value(i));
             filas.push_back(std::move(fila));
         }
     }
+    q->finish();
     rs = Recordset(std::move(nombres), std::move(filas));
     return rs.RecordCount() > 0;
 }
 
+Lector Connection::abrirLector(const QVariantList& parametros) {
+    Lector l;
+    l.q_ = broker_->sentencia(entidad_, Sql, parametros);
+    if (l.q_->isSelect()) {
+        l.columnas_ = l.q_->record().count();
+        l.fechas_ = columnasFecha(*l.q_, l.columnas_);
+    }
+    return l;
+}
+
 long Connection::Ejecutar(const QVariantList& parametros) {
-    broker_->ContarSentencia();
-    QSqlQuery q = ejecutar(broker_->Base(entidad_), Sql, parametros);
-    return q.numRowsAffected();
+    const std::shared_ptr<QSqlQuery> q = broker_->sentencia(entidad_, Sql, parametros);
+    const long n = q->numRowsAffected();
+    q->finish();
+    return n;
 }
 
 QSqlDatabase Connection::GetAssemblyConnection() {
     return broker_->Base(entidad_);
+}
+
+// -------------------------------------------------------------------- Lector
+
+Lector& Lector::operator=(Lector&& otro) noexcept {
+    if (this != &otro) {
+        Cerrar();
+        q_ = std::move(otro.q_);
+        fechas_ = std::move(otro.fechas_);
+        columnas_ = otro.columnas_;
+        otro.columnas_ = 0;
+    }
+    return *this;
+}
+
+Lector::~Lector() {
+    Cerrar();
+}
+
+bool Lector::Siguiente() {
+    if (!q_) return false;
+    if (q_->next()) return true;
+    // An error while the rows arrive is the statement's error.
+    if (q_->lastError().isValid()) {
+        const AppError e = errorDe(q_->lastError());
+        Cerrar();
+        throw e;
+    }
+    return false;
+}
+
+QString Lector::NombreColumna(int i) const {
+    return q_ ? q_->record().fieldName(i) : QString();
+}
+
+QVariant Lector::Valor(int i) const {
+    if (!q_ || i < 0 || i >= columnas_)
+        throw AppError(AppError::ItemNoEncontrado,
+                       QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                                      "name or ordinal."),
+                       QStringLiteral("EntityStore.Lector"));
+    return fechas_[i] ? comoFecha(q_->value(i)) : q_->value(i);
+}
+
+bool Lector::EsNulo(int i) const {
+    return Valor(i).isNull();
+}
+
+QString Lector::Texto(int i) const {
+    const QVariant v = Valor(i);
+    return v.isNull() ? QString() : v.toString();
+}
+
+void Lector::Cerrar() {
+    if (q_) q_->finish();
+    q_.reset();
+    fechas_.clear();
+    columnas_ = 0;
 }
 
 // -------------------------------------------------------------------- Broker
@@ -342,6 +437,50 @@ ConnectionPtr Broker::getDataConnectionByEntity(const QString& entidad) {
     return std::make_shared<Connection>(this, entidad.toUpper());
 }
 
+std::shared_ptr<QSqlQuery> Broker::sentencia(const QString& entidad, const QString& sql,
+                                             const QVariantList& parametros) {
+    QSqlDatabase db = Base(entidad);
+    ContarSentencia();
+    if (perfil_.motor != Motor::PostgreSQL || !preparable(sql, parametros))
+        return std::make_shared<QSqlQuery>(ejecutar(db, sql, parametros));
+
+    // The statement prepared for this text, unless a reading still holds it.
+    auto it = std::find_if(preparadas_.begin(), preparadas_.end(),
+                           [&](const Preparada& p) { return p.q.use_count() == 1 && p.sql == sql; });
+    if (it == preparadas_.end()) {
+        auto q = std::make_shared<QSqlQuery>(db);
+        q->setForwardOnly(true);
+        q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (!q->prepare(sql)) throw errorDe(q->lastError());
+        preparadas_.push_front({sql, std::move(q)});
+        // The least recently used statements that nothing reads go (never the new one).
+        while (preparadas_.size() > static_cast<size_t>(kSentenciasPreparadas)) {
+            const auto fin = std::prev(preparadas_.rend()); // the new one, at the front
+            const auto libre = std::find_if(preparadas_.rbegin(), fin,
+                                            [](const Preparada& p) { return p.q.use_count() == 1; });
+            if (libre == fin) break;
+            preparadas_.erase(std::next(libre).base());
+        }
+    } else if (it != preparadas_.begin()) {
+        preparadas_.splice(preparadas_.begin(), preparadas_, it);
+    }
+    std::shared_ptr<QSqlQuery> q = preparadas_.front().q;
+    for (int i = 0; i < parametros.size(); ++i)
+        q->bindValue(i, adaptar(parametros[i]));
+    if (!q->exec()) {
+        const QSqlError error = q->lastError();
+        // A statement whose result changed shape (a table altered since it
+        // was prepared) is prepared again on the next call.
+        if (error.nativeErrorCode() == QStringLiteral("0A000")) preparadas_.pop_front();
+        throw errorDe(error);
+    }
+    return q;
+}
+
+void Broker::olvidarPreparadas() {
+    preparadas_.clear();
+}
+
 QSqlDatabase Broker::Base(const QString& entidad) {
     const QString clave = claveFisica(entidad);
     const QString nombre = nombreConexion(clave);
@@ -349,6 +488,8 @@ QSqlDatabase Broker::Base(const QString& entidad) {
         QSqlDatabase db = QSqlDatabase::database(nombre, false);
         if (db.isOpen()) return db;
     }
+    // Statements prepared on a connection that closed went with it.
+    if (clave == QStringLiteral("PG")) olvidarPreparadas();
     QSqlDatabase db = perfil_.motor == Motor::PostgreSQL ? abrirPostgres() : abrirSQLite(clave);
     nivelesTransaccion_.erase(clave);
     abiertas_.insert(clave);
@@ -367,8 +508,7 @@ void Broker::prepararSQLite() {
             try {
                 abrirArchivo(db, ArchivoEntidad(e));
                 informe.sumar(Schema::Preparar(db, e, Motor::SQLite, datosDemo_));
-                ClavesDeTablas::Aplicar(db, Motor::SQLite, e);
-                ordenarIndicesUnaVez(db);
+                completarSQLite(db, e);
             } catch (...) {
                 db.close();
                 db = QSqlDatabase();
@@ -423,10 +563,12 @@ QSqlDatabase Broker::abrirPostgres() {
     // The password comes from the environment (PGPASSWORD) or the user's .pgpass.
     db.setConnectOptions(QStringLiteral("connect_timeout=10"));
     if (!db.open()) throw errorDe(db.lastError());
+    // Statements stay prepared (see sentencia), yet each execution is planned
+    // with its own values, as when every statement was prepared afresh.
+    ejecutar(db, QStringLiteral("SET plan_cache_mode = force_custom_plan"), {});
     if (!esquemaListo_) {
         informe_ = Schema::Preparar(db, QString(), Motor::PostgreSQL, datosDemo_);
-        ClavesDeTablas::Aplicar(db, Motor::PostgreSQL, QString());
-        FuncionesDeBase::Aplicar(db, Motor::PostgreSQL);
+        completarPostgres(db);
         esquemaListo_ = true;
     }
     // A row or table that another session holds is waited for about as long
@@ -458,6 +600,7 @@ QString Broker::getDataConnectionTAG(const QString&) const {
 }
 
 void Broker::CloseAllDataConnection() {
+    olvidarPreparadas();
     for (const QString& clave : abiertas_) {
         const QString nombre = nombreConexion(clave);
         {

@@ -10,10 +10,14 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
+
+class QSqlQuery;
 
 namespace EntityStore {
 
@@ -51,6 +55,38 @@ struct InformeEsquema {
 // A database error as the callers receive it (number, description, source).
 AppError ErrorDeBase(const QSqlError& error);
 
+// A forward-only reading of a query's rows, straight from the engine: the
+// caller reads each row's values by column position and moves on; no row is
+// copied on this side. For lists read once from top to bottom (the Recordset
+// stays for callers that move back and forth). While it reads, no other
+// statement may run on the same database: the server connection would drop
+// the rows not read yet.
+class Lector {
+public:
+    Lector() = default;
+    Lector(Lector&&) noexcept = default;
+    Lector& operator=(Lector&& otro) noexcept;
+    ~Lector();
+
+    // Moves to the next row (the first on the first call); false past the last.
+    bool Siguiente();
+    int Columnas() const { return columnas_; }
+    QString NombreColumna(int i) const;
+    // The current row's value of a column.
+    QVariant Valor(int i) const;
+    bool EsNulo(int i) const;
+    // The value as text, a null as empty text.
+    QString Texto(int i) const;
+    // Ends the reading and lets the engine free the rows.
+    void Cerrar();
+
+private:
+    friend class Connection;
+    std::shared_ptr<QSqlQuery> q_;
+    std::vector<bool> fechas_; // columns whose text is a date on the embedded engine
+    int columnas_ = 0;
+};
+
 // One entity's connection: set `Sql`, then `crearrs` for a query or
 // `Ejecutar` for a command. Values go as bound parameters ("?" in the text).
 class Connection {
@@ -62,6 +98,8 @@ public:
     // Runs `Sql` as a query: true when rows came back, `rs` then positioned on
     // the first row; false otherwise (rs empty, still closable).
     bool crearrs(Recordset& rs, const QVariantList& parametros = {});
+    // Runs `Sql` as a query and reads its rows forward only.
+    Lector abrirLector(const QVariantList& parametros = {});
     // Runs `Sql` as a command; returns the affected rows.
     long Ejecutar(const QVariantList& parametros = {});
     // The database connection itself.
@@ -150,7 +188,19 @@ public:
     // Runs a whole SQL script (statements ending with ";" at the end of a line).
     void EjecutarScript(const QString& entidad, const QString& script);
 
+    // How many statements stay prepared on a server connection.
+    static constexpr int kSentenciasPreparadas = 32;
+    // Statements prepared on the server connection now (tests).
+    int SentenciasPreparadas() const { return static_cast<int>(preparadas_.size()); }
+
 private:
+    friend class Connection;
+    // Runs a statement on an entity's database. On the server the statement
+    // stays prepared, keyed by its text, for the next call.
+    std::shared_ptr<QSqlQuery> sentencia(const QString& entidad, const QString& sql,
+                                         const QVariantList& parametros);
+    void olvidarPreparadas();
+
     QString claveFisica(const QString& entidad) const;
     QString nombreConexion(const QString& clave) const;
     QSqlDatabase abrirSQLite(const QString& clave);
@@ -168,6 +218,11 @@ private:
     std::map<QString, int> nivelesTransaccion_; // per physical connection
     quint64 aperturas_ = 0;                     // counts the closings of the connections
     long sentencias_ = 0;
+    struct Preparada {
+        QString sql;
+        std::shared_ptr<QSqlQuery> q;
+    };
+    std::list<Preparada> preparadas_; // most recently used first
 };
 
 // A query prepared once and run many times with new bound values: a lookup

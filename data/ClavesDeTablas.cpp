@@ -220,44 +220,16 @@ const std::vector<Clave>& Claves() {
 
 void Aplicar(QSqlDatabase db, EntityStore::Motor motor, const QString& entidad) {
     const bool sqlite = motor == EntityStore::Motor::SQLite;
-    std::vector<Clave> pendientes;
-    for (const Clave& k : Claves())
-        if ((entidad.isEmpty() || entidad.compare(QLatin1String(k.entidad), Qt::CaseInsensitive) == 0) &&
-            falta(db, motor, QLatin1String(k.tabla), QLatin1String(k.columna)))
-            pendientes.push_back(k);
-    // A database already keyed costs only those reads.
-    if (pendientes.empty()) return;
-
-    // The changes run in one transaction that takes the write lock first, so
-    // that workstations starting together change each table once.
-    if (sqlite) {
-        correr(db, QStringLiteral("BEGIN IMMEDIATE"));
-    } else {
-        if (!db.transaction())
-            throw AppError(AppError::ErrorProveedor, db.lastError().text(), kFuente);
-        correr(db, QStringLiteral("SELECT pg_advisory_xact_lock(733300)"));
-    }
-    try {
-        for (const Clave& k : pendientes) {
-            const QString tabla = QLatin1String(k.tabla);
-            const QString columna = QLatin1String(k.columna);
-            if (!falta(db, motor, tabla, columna)) continue;
-            if (sqlite)
-                aplicarSQLite(db, tabla, columna);
-            else
-                aplicarPostgres(db, tabla, columna);
-        }
+    // The caller holds the transaction and the write lock (the start's completion step).
+    for (const Clave& k : Claves()) {
+        if (!entidad.isEmpty() && entidad.compare(QLatin1String(k.entidad), Qt::CaseInsensitive) != 0) continue;
+        const QString tabla = QLatin1String(k.tabla);
+        const QString columna = QLatin1String(k.columna);
+        if (!falta(db, motor, tabla, columna)) continue;
         if (sqlite)
-            correr(db, QStringLiteral("COMMIT"));
-        else if (!db.commit())
-            throw AppError(AppError::ErrorProveedor, db.lastError().text(), kFuente);
-    } catch (...) {
-        if (sqlite) {
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        } else {
-            db.rollback();
-        }
-        throw;
+            aplicarSQLite(db, tabla, columna);
+        else
+            aplicarPostgres(db, tabla, columna);
     }
 }
 

@@ -11,8 +11,8 @@
 // identity), keeping the rows and their ids, with the counter above the
 // highest id, so that an id is never handed out twice, also after the
 // newest row is deleted. It runs right after the schema of an entity is
-// prepared (tables and columns in place), in a transaction of its own taken
-// only when some table still lacks its key; a table already keyed is left alone.
+// prepared (tables and columns in place), inside the transaction the caller
+// holds with the write lock; a table already keyed is left alone.
 namespace ClavesDeTablas {
 
 struct Clave {

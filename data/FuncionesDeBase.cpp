@@ -39,26 +39,14 @@ void Aplicar(QSqlDatabase db, EntityStore::Motor motor) {
         }
         return q;
     };
-    // Created once, under the lock the schema takes, when the database lacks it.
-    auto falta = [&] {
-        QSqlQuery q = correr(QStringLiteral(
-            "SELECT to_regprocedure('groupsubitem_descripcion_select_concat(integer,citext)') IS NULL"));
-        return q.next() && q.value(0).toBool();
-    };
-    if (!falta()) return;
-    if (!db.transaction())
-        throw AppError(AppError::ErrorProveedor, db.lastError().text(), QStringLiteral("EntityStore.FuncionesDeBase"));
-    try {
-        correr(QStringLiteral("SELECT pg_advisory_xact_lock(733300)"));
-        if (falta())
-            for (const QString& s : sentencias)
-                correr(s);
-        if (!db.commit())
-            throw AppError(AppError::ErrorProveedor, db.lastError().text(), QStringLiteral("EntityStore.FuncionesDeBase"));
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    // Created when the database lacks it; the caller holds the transaction and the schema's lock.
+    QSqlQuery q = correr(QStringLiteral(
+        "SELECT to_regprocedure('groupsubitem_descripcion_select_concat(integer,citext)') IS NULL"));
+    const bool falta = q.next() && q.value(0).toBool();
+    q.finish();
+    if (!falta) return;
+    for (const QString& s : sentencias)
+        correr(s);
 }
 
 } // namespace FuncionesDeBase

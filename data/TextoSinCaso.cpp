@@ -140,28 +140,30 @@ void Registrar(sqlite3* db) {
     sqlite3_create_function_v2(db, "like", 3, marcas, nullptr, like, nullptr, nullptr, nullptr);
 }
 
-void OrdenarIndices(sqlite3* db) {
-    // The file's user version records that its text indexes follow this
-    // comparison; before it they were ordered by ASCII case only.
-    auto unValor = [db](const char* sql) {
-        sqlite3_stmt* st = nullptr;
-        int v = 0;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            v = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        return v;
-    };
-    auto ejecutar = [db](const QByteArray& sql) {
-        char* error = nullptr;
-        const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error);
-        const QString texto = QString::fromUtf8(error ? error : "");
-        sqlite3_free(error);
-        if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_CONSTRAINT)
-            throw AppError(AppError::ErrorProveedor, texto, QStringLiteral("EntityStore.Connection"));
-        return rc == SQLITE_OK;
-    };
-    if (unValor("PRAGMA main.user_version") >= 1) return;
-    if (!ejecutar("REINDEX NOCASE")) {
+namespace {
+
+int unValor(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    int v = 0;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+
+// Runs statements; false when a constraint refused them, any other failure throws.
+bool ejecutar(sqlite3* db, const QByteArray& sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error);
+    const QString texto = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_CONSTRAINT)
+        throw AppError(AppError::ErrorProveedor, texto, QStringLiteral("EntityStore.Connection"));
+    return rc == SQLITE_OK;
+}
+
+void reordenar(sqlite3* db) {
+    if (!ejecutar(db, "REINDEX NOCASE")) {
         // Two rows that were different keys (say "AÑO" and "año") are one key
         // now: a unique index that cannot hold both is rebuilt without
         // uniqueness, so that every row stays and the file stays sound.
@@ -177,13 +179,38 @@ void OrdenarIndices(sqlite3* db) {
                                 reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
         sqlite3_finalize(st);
         for (const auto& [nombre, sql] : unicos) {
-            if (ejecutar("REINDEX main.\"" + nombre + "\"")) continue;
-            ejecutar("DROP INDEX main.\"" + nombre + "\"");
-            ejecutar("CREATE INDEX" + sql.mid(int(qstrlen("CREATE UNIQUE INDEX"))));
+            if (ejecutar(db, "REINDEX main.\"" + nombre + "\"")) continue;
+            ejecutar(db, "DROP INDEX main.\"" + nombre + "\"");
+            ejecutar(db, "CREATE INDEX" + sql.mid(int(qstrlen("CREATE UNIQUE INDEX"))));
         }
-        ejecutar("REINDEX NOCASE");
+        ejecutar(db, "REINDEX NOCASE");
     }
-    ejecutar("PRAGMA main.user_version = 1");
+    ejecutar(db, "PRAGMA main.user_version = 1");
+}
+
+} // namespace
+
+void OrdenarIndices(sqlite3* db) {
+    // The file's user version records that its text indexes follow this
+    // comparison; before it they were ordered by ASCII case only.
+    if (unValor(db, "PRAGMA main.user_version") >= 1) return;
+    // Under the write lock: the caller's transaction or one of its own, in
+    // which it looks again (another workstation may have done it meanwhile).
+    const bool propia = sqlite3_get_autocommit(db) != 0;
+    if (propia) {
+        ejecutar(db, "BEGIN IMMEDIATE");
+        if (unValor(db, "PRAGMA main.user_version") >= 1) {
+            ejecutar(db, "COMMIT");
+            return;
+        }
+    }
+    try {
+        reordenar(db);
+        if (propia) ejecutar(db, "COMMIT");
+    } catch (...) {
+        if (propia) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 } // namespace TextoSinCaso

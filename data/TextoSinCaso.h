@@ -15,7 +15,8 @@ namespace TextoSinCaso {
 void Registrar(sqlite3* db);
 
 // Orders the indexes of a file opened before this comparison existed (once;
-// the file remembers it). Runs inside the caller's write transaction.
+// the file remembers it), in the caller's write transaction or, when none is
+// open, in one of its own.
 void OrdenarIndices(sqlite3* db);
 
 // The comparison of two UTF-8 texts: negative, 0 or positive.

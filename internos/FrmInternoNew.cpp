@@ -32,8 +32,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QSet>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -180,7 +182,6 @@ FrmInternoNew::FrmInternoNew(QWidget* parent) : QWidget(parent) {
     lstInterno->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstInterno->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstInterno->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstInterno->setUniformRowHeights(false);
     lstInterno->setAllColumnsShowFocus(true);
     lstInterno->setExpandsOnDoubleClick(false);
     lstInterno->setRootIsDecorated(false);
@@ -290,136 +291,274 @@ QString FrmInternoNew::getTypeOPfromSubReg(const QString& subregimen) {
     return QString();
 }
 
+namespace {
+
+// The numbers that begin with a prefix, case aside, lie from the prefix
+// itself up to (not including) the prefix with its last character raised
+// past every case form of it, in an order that compares case-folded text by
+// code point. Empty when the last character has no successor.
+struct RangoDelPrefijo {
+    QString desde, hasta;
+    bool exacto = false; // holds those numbers and no other
+};
+RangoDelPrefijo rangoDelPrefijo(const QString& prefijo) {
+    const QChar ultimo = prefijo.back();
+    const char16_t mayor =
+        std::max({ultimo.unicode(), ultimo.toLower().unicode(), ultimo.toUpper().unicode()});
+    if (ultimo.isSurrogate() || mayor >= 0xD7FF) return {};
+    RangoDelPrefijo r{prefijo, prefijo};
+    r.hasta.back() = QChar(char16_t(mayor + 1));
+    // Past an ASCII character the next one folds to the next code point
+    // (not so past "@", whose successor "A" folds to "a").
+    const QChar siguiente = r.hasta.back();
+    r.exacto = ultimo.unicode() < 0x80 && siguiente.unicode() < 0x80 &&
+               siguiente.toLower().unicode() == ultimo.toLower().unicode() + 1;
+    return r;
+}
+
+// The search's columns, read by position.
+enum ColumnaBusqueda {
+    BInterno,
+    BSubRegimen,
+    BVendedor,
+    BDespachante,
+    BCliente,
+    BAduana,
+    BCondVenta,
+    BFob,
+    BFobDivisa,
+    BFlete,
+    BFleteDivisa,
+    BSeguro,
+    BSeguroDivisa,
+    BCreado,
+    BTipo,
+    BAduanaDesc
+};
+
+// The condition that a number begins with a prefix, its values appended.
+QString condicionPrefijo(const QString& prefijo, FrmInternoNew::Prefijo modo, QVariantList& valores) {
+    const RangoDelPrefijo rango = rangoDelPrefijo(prefijo);
+    if (modo == FrmInternoNew::Prefijo::PorRango && !rango.hasta.isEmpty()) {
+        // A range of the number index; the engines estimate it from their
+        // statistics. Where the range also holds other numbers, the pattern
+        // keeps the match exact.
+        valores << rango.desde << rango.hasta;
+        if (rango.exacto) return QStringLiteral("c.interno >= ? and c.interno < ?");
+        valores << patronPrefijo(prefijo);
+        return QStringLiteral("c.interno >= ? and c.interno < ? and c.interno like ? escape '!'");
+    }
+    // Checked on each row as the order's index is walked: the same match,
+    // written so that the number index is not taken for it.
+    valores << patronPrefijo(prefijo);
+    return QStringLiteral("lower(c.interno) like lower(?) escape '!'");
+}
+
+const QString kSelect = QStringLiteral(
+    "select c.interno, c.idsubreg, c.factura2, c.factura3, c.factura7, c.idaduana, c.idcondiciondeventa, "
+    "c.fobdivisas, c.fobcoddivisas, c.fletedivisas, c.fletecoddivisas, c.segurodivisas, c.segurocoddivisas, "
+    "cast(c.fechaalta as text) as creado, s.cstaimpexp as tipoop, a.descripcion as aduanadesc "
+    "from caratula c left join sta s on s.id = c.idsubreg left join aduana a on a.id = c.idaduana");
+
+} // namespace
+
+FrmInternoNew::Consulta FrmInternoNew::ConsultaBusqueda(const Filtro& f, bool porFechaAlta, bool todos,
+                                                        Prefijo modo) {
+    // The conditions, each value bound. The date interval takes in the
+    // whole last day: from the first day's start to before the next day.
+    Consulta c;
+    QString condicion;
+    auto agregar = [&](const QString& pieza) {
+        condicion += (condicion.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + pieza;
+    };
+    if (!f.cuitCliente.isEmpty()) {
+        agregar(QStringLiteral("c.cuitcliente = ?"));
+        c.valores << f.cuitCliente;
+    }
+    if (!f.cuitDespachante.isEmpty()) {
+        agregar(QStringLiteral("c.cuitdespaduana = ?"));
+        c.valores << f.cuitDespachante;
+    }
+    if (f.porFecha) {
+        agregar(QStringLiteral("(c.fechaalta >= ? and c.fechaalta < ?)"));
+        c.valores << f.desde.startOfDay() << f.hasta.addDays(1).startOfDay();
+    }
+    if (!f.prefijo.trimmed().isEmpty()) agregar(condicionPrefijo(f.prefijo, modo, c.valores));
+    // Each order is an index's order (rows without a date go last), so the
+    // engine reads the rows in order and stops at the 50th.
+    c.sql = kSelect + condicion +
+            (porFechaAlta ? QStringLiteral(" order by c.fechaalta is null, c.fechaalta desc, c.interno")
+                          : QStringLiteral(" order by c.interno"));
+    if (!todos) c.sql += QStringLiteral(" limit 50");
+    return c;
+}
+
+bool FrmInternoNew::numerosEnOrdenDeCodigo() {
+    if (ordenDeCodigo_ < 0) {
+        ordenDeCodigo_ = 1;
+        // The embedded files compare case-folded text by code point; a
+        // server database does when it was created with a code-point collation.
+        if (Global::gDAM->getDataConnectionTAG(QStringLiteral("INTERNOS")) == QStringLiteral("SQL")) {
+            auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+            cn->Sql = QStringLiteral("select datcollate, datlocprovider from pg_database "
+                                     "where datname = current_database()");
+            EntityStore::Recordset rs;
+            ordenDeCodigo_ = 0;
+            if (cn->crearrs(rs)) {
+                const QString orden = comoTexto(rs.Fields(0));
+                ordenDeCodigo_ = comoTexto(rs.Fields(1)) == QLatin1String("c") &&
+                                 (orden == QLatin1String("C") || orden == QLatin1String("POSIX") ||
+                                  orden.startsWith(QLatin1String("C.")));
+            }
+        }
+    }
+    return ordenDeCodigo_ == 1;
+}
+
+FrmInternoNew::Prefijo FrmInternoNew::ModoPrefijo(const Filtro& f, bool porFechaAlta) {
+    if (f.prefijo.trimmed().isEmpty() || rangoDelPrefijo(f.prefijo).hasta.isEmpty() || !numerosEnOrdenDeCodigo())
+        return Prefijo::AlRecorrer;
+    // The server plans each execution with its values and knows from its
+    // statistics how many numbers a range holds: it picks the way itself.
+    if (!porFechaAlta || Global::gDAM->getDataConnectionTAG(QStringLiteral("INTERNOS")) == QStringLiteral("SQL"))
+        return Prefijo::PorRango;
+    // The embedded engine by date: a prefix that names few internos is read
+    // by number and sorted; one that names many is found soon enough walking
+    // the date order. Counting up to the limit tells which.
+    QVariantList valores;
+    auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+    cn->Sql = QStringLiteral("select count(*) from (select 1 from caratula c where ") +
+              condicionPrefijo(f.prefijo, Prefijo::PorRango, valores) +
+              QStringLiteral(" limit %1) t").arg(kPrefijoAcotado + 1);
+    EntityStore::Recordset rs;
+    cn->crearrs(rs, valores);
+    return rs.Fields(0).toInt() <= kPrefijoAcotado ? Prefijo::PorRango : Prefijo::AlRecorrer;
+}
+
+FrmInternoNew::Filtro FrmInternoNew::filtroActual() const {
+    Filtro f;
+    f.cuitCliente = ControlTag::Tag(txtCliente);
+    f.cuitDespachante = ControlTag::Tag(txtDespachante);
+    f.porFecha = chkFiltroFecha->isChecked();
+    f.desde = DTP_Desde->date();
+    f.hasta = DTP_Hasta->date();
+    f.prefijo = txtInterno->text();
+    return f;
+}
+
 void FrmInternoNew::BuscarInternos() {
     fuenteFila_ = tahoma(10, true);
     fuenteDetalle_ = tahoma(9, false);
     UiHost::MousePointer(UiHost::vbHourglass);
     try {
         const int opcion = cboAgruparPor->currentIndex() >= 1 ? cboAgruparPor->currentIndex() : 0;
+        const Filtro filtro = filtroActual();
+        const bool porFecha = Global::gListado != 0;
+        const Consulta consulta =
+            ConsultaBusqueda(filtro, porFecha, Global::gOperacionesMostrarTODO, ModoPrefijo(filtro, porFecha));
 
-        // The conditions, each value bound. The date interval takes in the
-        // whole last day: from the first day's start to before the next day.
-        QString condicion;
-        QVariantList valores;
-        auto agregar = [&](const QString& pieza) {
-            condicion += (condicion.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + pieza;
-        };
-        const QString cuitCliente = ControlTag::Tag(txtCliente);
-        const QString cuitDespachante = ControlTag::Tag(txtDespachante);
-        if (!cuitCliente.isEmpty()) {
-            agregar(QStringLiteral("c.cuitcliente = ?"));
-            valores << cuitCliente;
-        }
-        if (!cuitDespachante.isEmpty()) {
-            agregar(QStringLiteral("c.cuitdespaduana = ?"));
-            valores << cuitDespachante;
-        }
-        if (chkFiltroFecha->isChecked()) {
-            agregar(QStringLiteral("(c.fechaalta >= ? and c.fechaalta < ?)"));
-            valores << DTP_Desde->date().startOfDay() << DTP_Hasta->date().addDays(1).startOfDay();
-        }
-        if (!txtInterno->text().trimmed().isEmpty()) {
-            agregar(QStringLiteral("c.interno like ? escape '!'"));
-            valores << patronPrefijo(txtInterno->text());
-        }
-        // One statement brings the rows with their operation type and customs office.
-        QString sql = QStringLiteral(
-            "select c.interno, c.idsubreg, c.factura2, c.factura3, c.factura7, c.idaduana, "
-            "c.idcondiciondeventa, "
-            "c.fobdivisas, c.fobcoddivisas, c.fletedivisas, c.fletecoddivisas, c.segurodivisas, "
-            "c.segurocoddivisas, "
-            "cast(c.fechaalta as text) as creado, s.cstaimpexp as tipoop, a.descripcion as aduanadesc "
-            "from caratula c left join sta s on s.id = c.idsubreg left join aduana a on a.id = c.idaduana");
-        sql += condicion;
-        sql += Global::gListado != 0 ? QStringLiteral(" order by c.fechaalta desc nulls last, c.interno")
-                                     : QStringLiteral(" order by c.interno");
-        if (!Global::gOperacionesMostrarTODO) sql += QStringLiteral(" limit 50");
-
+        ultimaConsulta_ = consulta;
         lstInterno->hide();
         auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
-        cn->Sql = sql;
-        EntityStore::Recordset rs;
-        cn->crearrs(rs, valores);
+        cn->Sql = consulta.sql;
+        EntityStore::Lector l = cn->abrirLector(consulta.valores);
+
+        // The creation date as text ("yyyy-mm-dd hh:mm:ss" on both engines),
+        // each day's long date worked out once.
+        QHash<QStringView, QString> fechasLargas;
+        std::vector<QString> dias;
+        auto fechaLarga = [&](const QString& creado) -> QString {
+            const QStringView dia = QStringView(creado).left(10);
+            auto it = fechasLargas.constFind(dia);
+            if (it != fechasLargas.constEnd()) return it.value();
+            const QDate d = QDate::fromString(dia.toString(), Qt::ISODate);
+            dias.push_back(dia.toString());
+            return fechasLargas.insert(QStringView(dias.back()),
+                                       d.isValid() ? VbFormat::Formato(d, QStringLiteral("Long Date"))
+                                                   : QString())
+                .value();
+        };
+        // Amounts repeat (freight, insurance): each value is formatted once.
+        QHash<double, QString> importes;
+        auto importe = [&](int columna) -> QString {
+            const QVariant v = l.Valor(columna);
+            if (v.isNull()) return QString();
+            const double d = v.toDouble();
+            auto it = importes.constFind(d);
+            if (it == importes.constEnd())
+                it = importes.insert(d, VbFormat::Formato(d, QStringLiteral("00.00")));
+            return it.value();
+        };
+        // Names and codes repeat from row to row: the rows share one copy of each.
+        QSet<QString> textos;
+        auto compartido = [&](int columna) -> QString {
+            const QString t = l.Texto(columna);
+            return *textos.insert(t);
+        };
+        static const QString kImportacion = QStringLiteral("Importacion");
+        static const QString kExportacion = QStringLiteral("Exportacion");
+        static const QString kOtros = QStringLiteral("Otros");
+
+        std::vector<FilaInterno> filas;
+        while (l.Siguiente()) {
+            FilaInterno f;
+            const QString tipo = l.Texto(BTipo);
+            if (tipo == QLatin1String("I")) {
+                f.tipo = kImportacion;
+                f.imagen = 0;
+            } else if (tipo == QLatin1String("E")) {
+                f.tipo = kExportacion;
+                f.imagen = 1;
+            } else {
+                f.tipo = kOtros;
+            }
+            f.interno = l.Texto(BInterno);
+            f.subregimen = compartido(BSubRegimen);
+            f.despachante = compartido(BDespachante);
+            f.cliente = compartido(BCliente);
+            f.vendedor = compartido(BVendedor);
+
+            // The three detail lines, written into one text of the right size.
+            const QString aduana = l.Texto(BAduana), aduanaDesc = l.Texto(BAduanaDesc),
+                          condVenta = l.Texto(BCondVenta), fob = importe(BFob),
+                          fobDivisa = l.Texto(BFobDivisa), flete = importe(BFlete),
+                          fleteDivisa = l.Texto(BFleteDivisa), seguro = importe(BSeguro),
+                          seguroDivisa = l.Texto(BSeguroDivisa), creado = fechaLarga(l.Texto(BCreado));
+            static constexpr QStringView kPiezas[] = {
+                u"Aduana: (", u") ", u" - Cond Venta: ", u"\r\nFOB : ", u" (", u") - Flete : ",
+                u" (", u") - Seguro : ", u" (", u")\r\nCreado : "};
+            qsizetype largo = 0;
+            for (QStringView p : kPiezas)
+                largo += p.size();
+            for (const QString* v : {&aduana, &aduanaDesc, &condVenta, &fob, &fobDivisa, &flete, &fleteDivisa,
+                                     &seguro, &seguroDivisa, &creado})
+                largo += v->size();
+            f.detalle.reserve(largo);
+            f.detalle.append(kPiezas[0]).append(aduana).append(kPiezas[1]).append(aduanaDesc);
+            f.detalle.append(kPiezas[2]).append(condVenta).append(kPiezas[3]).append(fob);
+            f.detalle.append(kPiezas[4]).append(fobDivisa).append(kPiezas[5]).append(flete);
+            f.detalle.append(kPiezas[6]).append(fleteDivisa).append(kPiezas[7]).append(seguro);
+            f.detalle.append(kPiezas[8]).append(seguroDivisa).append(kPiezas[9]).append(creado);
+            filas.push_back(std::move(f));
+        }
+        l.Cerrar();
 
         lstInterno->setUpdatesEnabled(false);
-        modelo->limpiar();
         for (int& o : ordenColumna_)
             o = 0;
         lstInterno->header()->setSortIndicatorShown(false);
-
-        if (rs.RecordCount() > 0) {
-            UserSettings::SaveSetting(kApp, kSeccion, kClave, txtInterno->text());
-
-            // The creation date as text ("yyyy-mm-dd hh:mm:ss" on both engines),
-            // each day's long date worked out once.
-            QHash<QString, QString> fechasLargas;
-            auto fechaLarga = [&](const QString& creado) {
-                const QString dia = creado.left(10);
-                auto it = fechasLargas.find(dia);
-                if (it == fechasLargas.end()) {
-                    const QDate d = QDate::fromString(dia, Qt::ISODate);
-                    it = fechasLargas.insert(
-                        dia, d.isValid() ? VbFormat::Formato(d, QStringLiteral("Long Date")) : QString());
-                }
-                return it.value();
-            };
-            // Amounts repeat (freight, insurance): each value is formatted once.
-            QHash<double, QString> importes;
-            auto importe = [&](const QVariant& v) {
-                if (v.isNull()) return QString();
-                const double d = v.toDouble();
-                auto it = importes.find(d);
-                if (it == importes.end())
-                    it = importes.insert(d, VbFormat::Formato(d, QStringLiteral("00.00")));
-                return it.value();
-            };
-            std::vector<FilaInterno> filas;
-            filas.reserve(rs.RecordCount());
-            for (; !rs.Eof(); rs.MoveNext()) {
-                FilaInterno f;
-                const QString tipo = comoTexto(rs.Fields(QStringLiteral("tipoop")));
-                if (tipo == QLatin1String("I")) {
-                    f.tipo = QStringLiteral("Importacion");
-                    f.imagen = 0;
-                } else if (tipo == QLatin1String("E")) {
-                    f.tipo = QStringLiteral("Exportacion");
-                    f.imagen = 1;
-                } else {
-                    f.tipo = QStringLiteral("Otros");
-                }
-                f.interno = comoTexto(rs.Fields(QStringLiteral("interno")));
-                f.subregimen = comoTexto(rs.Fields(QStringLiteral("idsubreg")));
-                f.despachante = comoTexto(rs.Fields(QStringLiteral("factura3")));
-                f.cliente = comoTexto(rs.Fields(QStringLiteral("factura7")));
-                f.vendedor = comoTexto(rs.Fields(QStringLiteral("factura2")));
-                f.detalle =
-                    QStringLiteral("Aduana: (") + comoTexto(rs.Fields(QStringLiteral("idaduana"))) +
-                    QStringLiteral(") ") + comoTexto(rs.Fields(QStringLiteral("aduanadesc"))) +
-                    QStringLiteral(" - Cond Venta: ") +
-                    comoTexto(rs.Fields(QStringLiteral("idcondiciondeventa"))) + QStringLiteral("\r\n") +
-                    QStringLiteral("FOB : ") + importe(rs.Fields(QStringLiteral("fobdivisas"))) +
-                    QStringLiteral(" (") + comoTexto(rs.Fields(QStringLiteral("fobcoddivisas"))) +
-                    QStringLiteral(")") + QStringLiteral(" - Flete : ") +
-                    importe(rs.Fields(QStringLiteral("fletedivisas"))) + QStringLiteral(" (") +
-                    comoTexto(rs.Fields(QStringLiteral("fletecoddivisas"))) + QStringLiteral(")") +
-                    QStringLiteral(" - Seguro : ") + importe(rs.Fields(QStringLiteral("segurodivisas"))) +
-                    QStringLiteral(" (") + comoTexto(rs.Fields(QStringLiteral("segurocoddivisas"))) +
-                    QStringLiteral(")") + QStringLiteral("\r\n") + QStringLiteral("Creado : ") +
-                    fechaLarga(comoTexto(rs.Fields(QStringLiteral("creado"))));
-                filas.push_back(std::move(f));
-            }
-
+        if (filas.empty()) {
+            modelo->limpiar();
+        } else {
+            // Written only when it changes: each write reaches the disk.
+            if (UserSettings::GetSetting(kApp, kSeccion, kClave) != txtInterno->text())
+                UserSettings::SaveSetting(kApp, kSeccion, kClave, txtInterno->text());
             modelo->setFuentes(fuenteFila_, fuenteDetalle_, lstInterno->font());
             const int columnaGrupo = opcion >= 1 ? opcion + 2 : -1; // 1 -> type, 2 broker, 3 client, 4 seller
             modelo->cargar(std::move(filas), columnaGrupo);
             lstInterno->setColumnHidden(InternosModelo::ColTipo, opcion != 1);
             lstInterno->setColumnHidden(InternosModelo::ColDetalle, true); // drawn under each row
-            for (int c : {InternosModelo::ColFlag, InternosModelo::ColInterno, InternosModelo::ColSubRegimen,
-                          InternosModelo::ColDespachante, InternosModelo::ColCliente})
-                lstInterno->resizeColumnToContents(c);
-            if (lstInterno->columnWidth(InternosModelo::ColVendedor) < 120)
-                lstInterno->setColumnWidth(InternosModelo::ColVendedor, 160);
-            lstInterno->setUpdatesEnabled(true);
+            lstInterno->ajustarAlContenido();
         }
     } catch (const AppError& e) {
         UiHost::MsgBox(e.Description + QStringLiteral("\n\n") + QString::number(e.Number) +

@@ -1,7 +1,9 @@
 #pragma once
 #include "internos/InternosModelo.h"
 
+#include <QDate>
 #include <QFont>
+#include <QVariantList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -56,6 +58,33 @@ public:
     QWidget* Colb;
     QProgressBar* PB;
 
+    // What a search filters by: the filters as they stand at Enter.
+    struct Filtro {
+        QString cuitCliente, cuitDespachante;
+        bool porFecha = false;
+        QDate desde, hasta;
+        QString prefijo; // as typed; blank adds no condition
+    };
+    // How a typed number prefix reaches its rows: as a range of the number
+    // index, or checked on each row while the rows are walked in their order.
+    enum class Prefijo { PorRango, AlRecorrer };
+    struct Consulta {
+        QString sql;
+        QVariantList valores;
+    };
+    // The search's statement: the rows in the configured order (by creation
+    // date, newest first, or by number), the first 50 unless all are asked for.
+    static Consulta ConsultaBusqueda(const Filtro& f, bool porFechaAlta, bool todos, Prefijo modo);
+    // On the embedded engine, up to this many internos named by a prefix are
+    // read by number and sorted by date; beyond it, walking the date order
+    // finds 50 sooner.
+    static constexpr int kPrefijoAcotado = 1000;
+    // The way to the rows of a prefix, for the order asked.
+    Prefijo ModoPrefijo(const Filtro& f, bool porFechaAlta);
+
+    // The statement the last search ran.
+    const Consulta& ultimaConsulta() const { return ultimaConsulta_; }
+
     // Public procedures.
     void BuscarInternos();
     void NuevoInterno();
@@ -99,7 +128,14 @@ private:
     void BorrarSeleccionado();
     void Descargar();
 
+    Filtro filtroActual() const;
+    // Whether the server orders text by code point, so that a prefix is a
+    // range of the number index (asked once; -1 until then).
+    bool numerosEnOrdenDeCodigo();
+
     std::unique_ptr<OperationCopier::Dialog> copiador_;
+    int ordenDeCodigo_ = -1;
+    Consulta ultimaConsulta_;
     QFont fuenteFila_, fuenteDetalle_;
     int ordenColumna_[InternosModelo::kColumnas] = {};
 };

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QPainter>
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -310,31 +312,19 @@ void InternosModelo::sort(int column, Qt::SortOrder order) {
 
 // ------------------------------------------------------------------ delegate
 
-int InternosDelegado::alturaLinea(const QStyleOptionViewItem& option) {
-    return std::max(QFontMetrics(option.font).height(), 18) + 4;
+int InternosDelegado::alturaLinea(const QFont& fuente) {
+    return std::max(QFontMetrics(fuente).height(), 18) + 4;
 }
 
-int InternosDelegado::alturaDetalle(const FilaInterno& f, const QFont& fuente) {
-    if (f.alturaDetalle < 0) {
-        const QRect r = QFontMetrics(fuente).boundingRect(
-            QRect(0, 0, kAnchoDetalle, 100000), Qt::TextWordWrap | Qt::AlignLeft, paraMostrar(f.detalle));
-        f.alturaDetalle = r.height();
-    }
-    return f.alturaDetalle;
+int InternosDelegado::alturaDetalle(const QString& detalle, const QFont& fuente) {
+    return QFontMetrics(fuente)
+        .boundingRect(QRect(0, 0, kAnchoDetalle, 100000), Qt::TextWordWrap | Qt::AlignLeft, paraMostrar(detalle))
+        .height();
 }
 
 QSize InternosDelegado::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QSize s = QStyledItemDelegate::sizeHint(option, index);
-    const auto* m = qobject_cast<const InternosModelo*>(index.model());
-    if (!m || index.column() == InternosModelo::ColDetalle) return s;
-    QStyleOptionViewItem opt = option;
-    opt.font = m->data(m->index(index.row(), InternosModelo::ColInterno, index.parent()), Qt::FontRole)
-                   .value<QFont>();
-    const int linea = std::max(alturaLinea(opt), s.height());
-    if (const FilaInterno* f = m->fila(index))
-        s.setHeight(linea + alturaDetalle(*f, m->fuenteDetalle()) + kMargen);
-    else
-        s.setHeight(linea);
+    if (alturaFila_ > 0) s.setHeight(alturaFila_);
     return s;
 }
 
@@ -352,10 +342,9 @@ void InternosDelegado::paint(QPainter* painter, const QStyleOptionViewItem& opti
     // Background (and selection) over the whole row height, cell on the first line.
     st->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, w);
     QStyleOptionViewItem linea = opt;
-    QStyleOptionViewItem medida = option;
-    medida.font = m->data(m->index(index.row(), InternosModelo::ColInterno, index.parent()), Qt::FontRole)
-                      .value<QFont>();
-    linea.rect.setHeight(std::min(option.rect.height(), alturaLinea(medida)));
+    const QFont fuente =
+        m->data(m->index(index.row(), InternosModelo::ColInterno, index.parent()), Qt::FontRole).value<QFont>();
+    linea.rect.setHeight(std::min(option.rect.height(), alturaLinea(fuente)));
     st->drawControl(QStyle::CE_ItemViewItem, &linea, painter, w);
 }
 
@@ -363,6 +352,67 @@ void InternosDelegado::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
 GrillaInternos::GrillaInternos(QWidget* parent) : QTreeView(parent) {
     setItemDelegate(new InternosDelegado(this));
+    setUniformRowHeights(true);
+}
+
+void GrillaInternos::ajustarAlContenido() {
+    const auto* m = qobject_cast<const InternosModelo*>(model());
+    auto* delegado = qobject_cast<InternosDelegado*>(itemDelegate());
+    if (!m || !delegado) return;
+    const int filas = m->rowCount();
+
+    // The sample: the first rows shown, and the row with the longest text of
+    // each measured column (found by length, without measuring every row).
+    std::vector<int> muestra;
+    for (int r = 0; r < std::min(filas, kMuestra); ++r)
+        muestra.push_back(r);
+    const int columnas[] = {InternosModelo::ColInterno, InternosModelo::ColSubRegimen,
+                            InternosModelo::ColDespachante, InternosModelo::ColCliente, InternosModelo::ColDetalle};
+    for (int c : columnas) {
+        int mayor = -1;
+        qsizetype largo = -1;
+        for (int r = 0; r < filas; ++r) {
+            const FilaInterno* f = m->fila(m->index(r, 0));
+            if (!f) continue;
+            const qsizetype l = InternosModelo::texto(*f, c).size();
+            if (l > largo) {
+                largo = l;
+                mayor = r;
+            }
+        }
+        if (mayor >= kMuestra) muestra.push_back(mayor);
+    }
+
+    // One height for every row: the first line and the tallest detail of the sample.
+    const QFont fuenteFila = m->data(m->index(0, InternosModelo::ColInterno), Qt::FontRole).value<QFont>();
+    int detalle = 0;
+    for (int r : muestra)
+        if (const FilaInterno* f = m->fila(m->index(r, 0)))
+            detalle = std::max(detalle, InternosDelegado::alturaDetalle(f->detalle, m->fuenteDetalle()));
+    const int linea = std::max(InternosDelegado::alturaLinea(fuenteFila), QFontMetrics(font()).height() + 4);
+    delegado->setAlturaFila(linea + detalle + kMargen);
+
+    // The automatic columns as wide as their widest text in the sample.
+    const int margen = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+    for (int c : {InternosModelo::ColFlag, InternosModelo::ColInterno, InternosModelo::ColSubRegimen,
+                  InternosModelo::ColDespachante, InternosModelo::ColCliente}) {
+        if (c == InternosModelo::ColFlag) {
+            header()->resizeSection(c, iconSize().width() + margen);
+            continue;
+        }
+        int ancho = QFontMetrics(header()->font()).horizontalAdvance(m->headerData(c, Qt::Horizontal).toString());
+        std::optional<QFontMetrics> fm;
+        for (int r : muestra) {
+            const QModelIndex i = m->index(r, c);
+            if (m->esGrupo(i)) continue;
+            if (!fm) fm.emplace(m->data(i, Qt::FontRole).value<QFont>()); // one font per column
+            ancho = std::max(ancho, fm->horizontalAdvance(m->data(i).toString()));
+        }
+        header()->resizeSection(c, ancho + margen);
+    }
+    if (columnWidth(InternosModelo::ColVendedor) < 120) setColumnWidth(InternosModelo::ColVendedor, 160);
+    // Heights are taken again from the delegate.
+    scheduleDelayedItemsLayout();
 }
 
 QModelIndex GrillaInternos::filaSeleccionada() const {
@@ -392,10 +442,8 @@ void GrillaInternos::drawRow(QPainter* painter, const QStyleOptionViewItem& opti
     if (!m) return;
     const FilaInterno* f = m->fila(index);
     if (!f) return;
-    QStyleOptionViewItem medida = option;
-    medida.font = m->data(m->index(index.row(), InternosModelo::ColInterno, index.parent()), Qt::FontRole)
-                      .value<QFont>();
-    const int arriba = InternosDelegado::alturaLinea(medida);
+    const int arriba = InternosDelegado::alturaLinea(
+        m->data(m->index(index.row(), InternosModelo::ColInterno, index.parent()), Qt::FontRole).value<QFont>());
     // The detail starts where the Interno column starts and runs across the
     // row, wrapped at the detail column's width as the row's height was measured.
     const int x = columnViewportPosition(InternosModelo::ColInterno) + 4;

@@ -16,7 +16,6 @@ struct FilaInterno {
     QString vendedor;               // column 7
     QString detalle;                // column 8, three lines joined by CR LF
     int imagen = -1;                // column 1: 0 import, 1 export, -1 none
-    mutable int alturaDetalle = -1; // measured once, in pixels
 };
 
 // The internos grid's model: the rows of the last search, optionally grouped
@@ -96,7 +95,7 @@ private:
 };
 
 // Draws a data row's cells on its first line, leaving the space below for
-// the detail text, and measures each row's height from its detail text.
+// the detail text. Every row has the same height, worked out once per load.
 class InternosDelegado : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -106,18 +105,30 @@ public:
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // Height of a row's first line, where its cells are drawn.
-    static int alturaLinea(const QStyleOptionViewItem& option);
-    static int alturaDetalle(const FilaInterno& f, const QFont& fuente);
+    static int alturaLinea(const QFont& fuente);
+    // Height of a detail text wrapped at the detail column's width.
+    static int alturaDetalle(const QString& detalle, const QFont& fuente);
+    void setAlturaFila(int alto) { alturaFila_ = alto; }
+    int alturaFila() const { return alturaFila_; }
+
+private:
+    int alturaFila_ = 0;
 };
 
 // The grid: a tree view whose every data row carries its word-wrapped detail
-// text drawn across the whole row, under the row's other cells.
+// text drawn across the whole row, under the row's other cells. Rows share
+// one height, so the view never lays out each row.
 class GrillaInternos : public QTreeView {
     Q_OBJECT
 public:
     explicit GrillaInternos(QWidget* parent = nullptr);
     // The row the grid's keys act on (the current one).
     QModelIndex filaSeleccionada() const;
+    // Sets the rows' height and the automatic columns' widths for the rows
+    // just loaded, measuring a small sample of them.
+    void ajustarAlContenido();
+    // Rows measured from the top of the list (besides the longest texts).
+    static constexpr int kMuestra = 20;
 
 protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,

@@ -31,6 +31,14 @@ QString Procedimiento(const AppError& e, const QString& procedimiento, const QSt
            (esModulo ? QStringLiteral(" of Módulo ") : QStringLiteral(" of Formulario ")) + donde;
 }
 
+QString ConFuente(const AppError& e, const QString& etiqueta) {
+    return DescripcionYNumero(e, etiqueta + e.Source);
+}
+
+QString ConEtiqueta(const QString& etiqueta, const AppError& e) {
+    return etiqueta + e.Description;
+}
+
 QString DescripcionYNumero(const AppError& e, const QString& cola) {
     return e.Description + QStringLiteral("\n\n") + QString::number(e.Number) + cola;
 }
@@ -41,14 +49,6 @@ QString DescripcionY(const AppError& e, const QString& cola) {
 
 QString NumeroYDescripcion(const AppError& e, const QString& cola) {
     return QString::number(e.Number) + QStringLiteral(" - ") + e.Description + QStringLiteral("\n\n") + cola;
-}
-
-QString ConFuente(const AppError& e, const QString& etiqueta) {
-    return DescripcionYNumero(e, etiqueta) + e.Source;
-}
-
-QString ConEtiqueta(const QString& etiqueta, const AppError& e) {
-    return etiqueta + e.Description;
 }
 
 } // namespace ErrorReport

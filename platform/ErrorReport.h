@@ -24,6 +24,13 @@ QString DescripcionYSeccion(const AppError& e, const QString& seccion);
 QString Procedimiento(const AppError& e, const QString& procedimiento, const QString& donde,
                       bool esModulo = false);
 
+// "<description>\n\n<number><tag><source>", the tag written as the window gives
+// it (" - source quenda.frmcatarticulos.eliminararticulo::").
+QString ConFuente(const AppError& e, const QString& etiqueta);
+
+// "<tag><description>" ("[ARTICULOS.AGREGAR]" + description).
+QString ConEtiqueta(const QString& etiqueta, const AppError& e);
+
 // "<description>\n\n<number><tail>": the assembly steps' reports, whose tail
 // names their section (e.g. "- seccion [quenda.frmarmaritem.ProrratearComExt]").
 QString DescripcionYNumero(const AppError& e, const QString& cola);
@@ -33,12 +40,5 @@ QString DescripcionY(const AppError& e, const QString& cola);
 
 // "<number> - <description>\n\n<tail>".
 QString NumeroYDescripcion(const AppError& e, const QString& cola);
-
-// "<description>\n\n<number><tag><source>", the tag written as the window gives
-// it (" - source quenda.frmcatarticulos.eliminararticulo::").
-QString ConFuente(const AppError& e, const QString& etiqueta);
-
-// "<tag><description>" ("[ARTICULOS.AGREGAR]" + description).
-QString ConEtiqueta(const QString& etiqueta, const AppError& e);
 
 } // namespace ErrorReport

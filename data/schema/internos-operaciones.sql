@@ -106,3 +106,6 @@ CREATE TABLE IF NOT EXISTS caratula (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS ux_caratula_interno ON caratula (interno);
 CREATE INDEX IF NOT EXISTS ix_caratula_fechaalta ON caratula (fechaalta);
+-- The internos list in creation order, newest first and rows without a date
+-- last: the list walks this index and stops at its 50th row.
+CREATE INDEX IF NOT EXISTS ix_caratula_listado ON caratula ((fechaalta IS NULL), fechaalta DESC, interno);

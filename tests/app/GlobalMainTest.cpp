@@ -189,7 +189,7 @@ TEST_P(GlobalMainTest, TablasComprobadasNoSeRecrean) {
     const EntityStore::Perfil perfil = broker().PerfilActual();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        // Each case starts from a current database.
+        // Each case starts from a current database (the dates table is dropped by the last case only).
         Global::gDAM = std::make_unique<EntityStore::Broker>();
         Global::gDAM->UsarPerfil(perfil);
         base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("drop table if exists version"));

@@ -214,3 +214,52 @@ TEST_P(BrokerDemoTest, DatosDeDemostracion) {
                     .valor(QStringLiteral("NCM"), QStringLiteral("select max(fecha) from control_fecha"))
                     .isValid());
 }
+
+// On the server a repeated statement stays prepared: the cache holds one per
+// text, at most its size, and errors and transactions behave as before.
+TEST_P(BrokerTest, SentenciasQuedanPreparadas) {
+    auto cn = broker().getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+    const bool servidor = GetParam() == EntityStore::Motor::PostgreSQL;
+    cn->Sql = QStringLiteral("insert into caratula (interno) values (?)");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(cn->Ejecutar({QStringLiteral("P-%1").arg(i)}), 1);
+    EXPECT_EQ(broker().SentenciasPreparadas(), servidor ? 1 : 0);
+
+    for (int i = 0; i < EntityStore::Broker::kSentenciasPreparadas + 10; ++i) {
+        cn->Sql = QStringLiteral("select count(*) + %1 from caratula where interno like ?").arg(i);
+        Recordset rs;
+        ASSERT_TRUE(cn->crearrs(rs, {QStringLiteral("p-%")}));
+        EXPECT_EQ(rs.Fields(0).toInt(), 5 + i);
+    }
+    EXPECT_EQ(broker().SentenciasPreparadas(), servidor ? EntityStore::Broker::kSentenciasPreparadas : 0);
+
+    // A failed command inside a transaction: the transaction is undone, and
+    // the same prepared command works afterwards.
+    cn->Sql = QStringLiteral("insert into caratula (interno) values (?)");
+    broker().BeginTrans(QStringLiteral("INTERNOS"));
+    EXPECT_EQ(cn->Ejecutar({QStringLiteral("T-1")}), 1);
+    try {
+        cn->Ejecutar({QStringLiteral("P-1")});
+        FAIL() << "duplicate accepted";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Number, AppError::ViolacionIntegridad);
+    }
+    broker().RollbackTrans(QStringLiteral("INTERNOS"));
+    EXPECT_FALSE(base().valor("INTERNOS", "select interno from caratula where interno = ?", {"T-1"}).isValid());
+    EXPECT_EQ(cn->Ejecutar({QStringLiteral("T-2")}), 1);
+
+    // A reading in progress keeps its statement; the same text runs on another.
+    cn->Sql = QStringLiteral("select interno from caratula where interno like ? order by interno");
+    EntityStore::Lector l = cn->abrirLector({QStringLiteral("P-%")});
+    ASSERT_TRUE(l.Siguiente());
+    EXPECT_EQ(l.Texto(0), QStringLiteral("P-0"));
+    l.Cerrar();
+    Recordset rs;
+    ASSERT_TRUE(cn->crearrs(rs, {QStringLiteral("T-%")}));
+    EXPECT_EQ(rs.Fields(0).toString(), QStringLiteral("T-2"));
+
+    // Closing the connections lets the prepared statements go.
+    broker().CloseAllDataConnection();
+    EXPECT_EQ(broker().SentenciasPreparadas(), 0);
+    ASSERT_TRUE(cn->crearrs(rs, {QStringLiteral("P-4")}));
+}

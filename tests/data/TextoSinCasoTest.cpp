@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 
 namespace {
@@ -136,4 +137,36 @@ TEST(TextoSinCasoArchivo, IndicesAnterioresSeReordenan) {
                   .toInt(),
               2);
     EXPECT_EQ(base.valor(QStringLiteral("INTERNOS"), QStringLiteral("pragma user_version")).toInt(), 1);
+}
+
+// Outside any transaction the reordering takes the write lock itself and leaves none open.
+TEST(TextoSinCasoArchivo, ReordenaSinTransaccionDelLlamador) {
+    QTemporaryDir dir;
+    const QByteArray archivo = (dir.path() + QStringLiteral("/t.db")).toUtf8();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(archivo.constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "create table t (x TEXT COLLATE NOCASE); create unique index ux_t on t (x);"
+                           "insert into t values ('Ñc'), ('ñb'), ('AÑO'), ('año'), ('b')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    ASSERT_EQ(sqlite3_open(archivo.constData(), &db), SQLITE_OK);
+    TextoSinCaso::Registrar(db);
+    TextoSinCaso::OrdenarIndices(db);
+    EXPECT_NE(sqlite3_get_autocommit(db), 0);
+    auto valor = [db](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        QString v;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return v;
+    };
+    EXPECT_EQ(valor("pragma integrity_check"), QStringLiteral("ok"));
+    EXPECT_EQ(valor("pragma user_version"), QStringLiteral("1"));
+    EXPECT_EQ(valor("select count(*) from t where x = 'AñO'"), QStringLiteral("2"));
+    EXPECT_EQ(valor("select count(*) from t where x = 'ÑB'"), QStringLiteral("1"));
+    sqlite3_close(db);
 }

@@ -426,3 +426,27 @@ TEST_P(FrmInternoNewTest, DetalleLegible) {
     const QString destino = qEnvironmentVariable("QUENDA_CAPTURA");
     if (!destino.isEmpty() && GetParam() == EntityStore::Motor::SQLite) frm->grab().save(destino);
 }
+
+// A prefix is found as a range of numbers: characters around the letters
+// ("@" and "[" sit next to "A" and "Z") and either order give the same internos.
+TEST_P(FrmInternoNewTest, PrefijoConSignosJuntoALasLetras) {
+    for (const char* n : {"A@1", "a@2", "A[1", "AA1", "A`1", "Aa2", "B-1", "@-1"})
+        alta(QString::fromLatin1(n));
+    struct Caso {
+        const char* prefijo;
+        QStringList esperados; // by number
+    };
+    const Caso casos[] = {
+        {"a@", {"A@1", "a@2"}}, {"A[", {"A[1"}}, {"aa", {"AA1", "Aa2"}}, {"A`", {"A`1"}}, {"@", {"@-1"}},
+    };
+    for (short listado : {0, 1}) {
+        Global::gListado = listado;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.prefijo) + " listado " + std::to_string(listado));
+            QStringList r = buscar(QString::fromLatin1(c.prefijo));
+            r.sort(Qt::CaseInsensitive);
+            EXPECT_EQ(r, c.esperados);
+        }
+    }
+    EXPECT_TRUE(host->mensajes.empty());
+}
