@@ -180,6 +180,33 @@ void aplicarPostgres(QSqlDatabase db, const QString& tabla, const QString& colum
            {tabla.toLower(), columna.toLower()});
 }
 
+// Whether the table exists and its key column is not yet a key assigned by the database.
+bool falta(QSqlDatabase db, EntityStore::Motor motor, const QString& tabla, const QString& columna) {
+    if (motor == EntityStore::Motor::SQLite) {
+        QSqlQuery q = correr(db,
+                             QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND "
+                                            "lower(name) = lower(?)"),
+                             {tabla});
+        if (!q.next()) return false;
+        const QString nombre = q.value(0).toString();
+        const bool autoincremental = q.value(1).toString().contains(QStringLiteral("AUTOINCREMENT"), Qt::CaseInsensitive);
+        q.finish();
+        QSqlQuery info = correr(db, QStringLiteral("PRAGMA table_info(") + citado(nombre) + QLatin1Char(')'));
+        while (info.next())
+            if (info.value(1).toString().compare(columna, Qt::CaseInsensitive) == 0)
+                return !(autoincremental && info.value(5).toInt() == 1);
+        return true;
+    }
+    QSqlQuery q = correr(db,
+                         QStringLiteral("SELECT c.is_identity FROM information_schema.tables t LEFT JOIN "
+                                        "information_schema.columns c ON c.table_schema = t.table_schema AND "
+                                        "c.table_name = t.table_name AND c.column_name = lower(?) WHERE "
+                                        "t.table_schema = current_schema() AND t.table_name = lower(?)"),
+                         {columna, tabla});
+    if (!q.next()) return false;
+    return q.value(0).toString() != QStringLiteral("YES");
+}
+
 } // namespace
 
 const std::vector<Clave>& Claves() {
@@ -192,12 +219,17 @@ const std::vector<Clave>& Claves() {
 }
 
 void Aplicar(QSqlDatabase db, EntityStore::Motor motor, const QString& entidad) {
+    const bool sqlite = motor == EntityStore::Motor::SQLite;
+    // The caller holds the transaction and the write lock (the start's completion step).
     for (const Clave& k : Claves()) {
         if (!entidad.isEmpty() && entidad.compare(QLatin1String(k.entidad), Qt::CaseInsensitive) != 0) continue;
-        if (motor == EntityStore::Motor::SQLite)
-            aplicarSQLite(db, QLatin1String(k.tabla), QLatin1String(k.columna));
+        const QString tabla = QLatin1String(k.tabla);
+        const QString columna = QLatin1String(k.columna);
+        if (!falta(db, motor, tabla, columna)) continue;
+        if (sqlite)
+            aplicarSQLite(db, tabla, columna);
         else
-            aplicarPostgres(db, QLatin1String(k.tabla), QLatin1String(k.columna));
+            aplicarPostgres(db, tabla, columna);
     }
 }
 

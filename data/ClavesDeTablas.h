@@ -10,8 +10,9 @@
 // the table's key (SQLite INTEGER PRIMARY KEY AUTOINCREMENT, PostgreSQL
 // identity), keeping the rows and their ids, with the counter above the
 // highest id, so that an id is never handed out twice, also after the
-// newest row is deleted. It runs right after the schema statements of an
-// entity, in their transaction; a table already keyed is left alone.
+// newest row is deleted. It runs right after the schema of an entity is
+// prepared (tables and columns in place), inside the transaction the caller
+// holds with the write lock; a table already keyed is left alone.
 namespace ClavesDeTablas {
 
 struct Clave {

@@ -28,14 +28,25 @@ QStringList Sentencias(EntityStore::Motor motor) {
 }
 
 void Aplicar(QSqlDatabase db, EntityStore::Motor motor) {
-    for (const QString& s : Sentencias(motor)) {
+    const QStringList sentencias = Sentencias(motor);
+    if (sentencias.isEmpty()) return;
+    auto correr = [&](const QString& sql) {
         QSqlQuery q(db);
-        if (!q.exec(s)) {
+        if (!q.exec(sql)) {
             const QSqlError e = q.lastError();
             throw AppError(AppError::ErrorProveedor, e.databaseText().isEmpty() ? e.text() : e.databaseText(),
                            QStringLiteral("EntityStore.FuncionesDeBase"));
         }
-    }
+        return q;
+    };
+    // Created when the database lacks it; the caller holds the transaction and the schema's lock.
+    QSqlQuery q = correr(QStringLiteral(
+        "SELECT to_regprocedure('groupsubitem_descripcion_select_concat(integer,citext)') IS NULL"));
+    const bool falta = q.next() && q.value(0).toBool();
+    q.finish();
+    if (!falta) return;
+    for (const QString& s : sentencias)
+        correr(s);
 }
 
 } // namespace FuncionesDeBase

@@ -12,7 +12,7 @@ namespace FuncionesDeBase {
 // The statements that create the functions (each a single statement whose
 // lines never end in ";", so that a script splitter keeps it whole).
 QStringList Sentencias(EntityStore::Motor motor);
-// Creates or replaces them.
+// Creates them where the database lacks them.
 void Aplicar(QSqlDatabase db, EntityStore::Motor motor);
 
 } // namespace FuncionesDeBase

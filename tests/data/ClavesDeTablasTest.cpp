@@ -118,9 +118,8 @@ TEST_P(ClavesDeTablasTest, RedondeoDeLaBaseComoElDeLosTextos) {
 
 // A database from before the keys: the narrow tables with a few rows are
 // rebuilt once at the next start, keeping rows and ids, the counter above
-// the highest; a second start changes nothing. (The narrow tables hold the
-// columns that the schema's indexes name; the columns they lack besides are
-// added by the schema's own rule for missing columns.)
+// the highest, and they gain the columns they lack with their defaults; a
+// second start changes nothing.
 TEST_P(ClavesDeTablasTest, BaseAnteriorSeActualizaUnaVez) {
     const bool pg = GetParam() == EntityStore::Motor::PostgreSQL;
     for (const char* t : {"subitems", "groupsubitems", "idrel", "itemliq"})
@@ -133,7 +132,7 @@ TEST_P(ClavesDeTablasTest, BaseAnteriorSeActualizaUnaVez) {
                                  "CREATE TABLE groupsubitems (interno TEXT NOT NULL, ID INTEGER, IDSUB INTEGER, "
                                  "IdPais TEXT, IdPaisProc TEXT);\n"
                                  "CREATE TABLE idrel (interno TEXT NOT NULL, idroot INTEGER, idsub INTEGER);\n"
-                                 "CREATE TABLE itemliq (interno TEXT NOT NULL, iditem INTEGER);\n"
+                                 "CREATE TABLE itemliq (interno TEXT NOT NULL);\n"
                                  "INSERT INTO subitems (interno, id, fob, IdPais) VALUES ('V-1', 7, 10.5, 'AR');\n"
                                  "INSERT INTO subitems (interno, id, fob, IdPais) VALUES ('V-1', 42, 20, 'BR');\n"
                                  "INSERT INTO subitems (interno, id, fob, IdPais) VALUES ('V-2', NULL, 1, 'UY');\n"
@@ -152,6 +151,9 @@ TEST_P(ClavesDeTablasTest, BaseAnteriorSeActualizaUnaVez) {
     EXPECT_EQ(valor(QStringLiteral("select count(distinct clave) from groupsubitems")).toInt(), 2);
     EXPECT_EQ(valor(QStringLiteral("select idroot from idrel where idsub = 42")).toInt(), 7);
     EXPECT_FALSE(valor(QStringLiteral("select clave from itemliq")).isNull());
+    EXPECT_TRUE(valor(QStringLiteral("select iditem from itemliq")).isNull());
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("select kgneto from subitems where id = 7")).toDouble(), 0);
+    EXPECT_EQ(valor(QStringLiteral("select tipoitem from subitems where id = 42")).toString(), "N");
     // The indexes the table had stay.
     const QString indices = pg ? QStringLiteral("select count(*) from pg_indexes where indexname = 'ix_subitems_interno'")
                                : QStringLiteral("select count(*) from sqlite_master where name = 'ix_subitems_interno'");
