@@ -49,6 +49,10 @@ FrmPrincipal::FrmPrincipal(QWidget* parent) : QMainWindow(parent) {
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     mdiArea->setBackground(QColor(0x80, 0x80, 0x80));
+    // The main window keeps its size: a task window taller or wider than the
+    // area is scrolled into view rather than cut off.
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
     mnuopciones = menuBar()->addMenu(QStringLiteral("Opciones"));
     mnuopciones->setObjectName(QStringLiteral("mnuopciones"));

@@ -8,6 +8,7 @@
 #include "platform/Sistema.h"
 
 #include <QMdiArea>
+#include <QScrollBar>
 #include <QMenu>
 #include <memory>
 
@@ -126,6 +127,19 @@ TEST_P(FrmPrincipalTest, TamanoFijoYMenu) {
     EXPECT_TRUE(host.mensajes.empty());
     ASSERT_FALSE(w->mdiArea->subWindowList().isEmpty());
     EXPECT_EQ(w->mdiArea->subWindowList().last()->widget()->objectName(), QStringLiteral("FrmInternoNew"));
+}
+
+// A task window taller than the fixed main window can be scrolled into view
+// instead of being cut off.
+TEST_P(FrmPrincipalTest, VentanaAltaSeDesplaza) {
+    auto w = cargar();
+    w->show();
+    auto* alta = new QWidget;
+    alta->setMinimumSize(300, 1200);
+    FrmPrincipal::MostrarTarea(alta);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->mdiArea->verticalScrollBar()->isVisible());
+    EXPECT_GT(w->mdiArea->verticalScrollBar()->maximum(), 0);
 }
 
 // When the system closes the main window it releases the kept connections and ends the program.
