@@ -23,4 +23,22 @@ struct PasoArmado {
 namespace PasosArmado {
 // The run's 36 steps in their fixed order.
 std::vector<PasoArmado> Lista();
+
+// Carátula snapshot and decree options (steps 1-6).
+void BorrarSysflag(ValoresArmado& v);
+void LeerCaratula(ValoresArmado& v);
+void OpcionesDecreto(ValoresArmado& v);
+void RespuestaAec(ValoresArmado& v);
+void ValoresCaratula(ValoresArmado& v);
+void CoeficienteExportacion(ValoresArmado& v);
+// Clearing and normalisation (steps 7-8).
+void BorrarArmadoAnterior(ValoresArmado& v);
+void NormalizarSubitems(ValoresArmado& v);
+// DJAI descriptions (step 9).
+void DescripcionesDjai(ValoresArmado& v);
+
+// The texts the early steps show.
+QString AvisoDjai();
+QString PreguntaExportacion();
+QString PreguntaSinDescripcion(long cantidad);
 } // namespace PasosArmado

@@ -1,6 +1,7 @@
 #pragma once
 #include "assembly/ProgresoArmado.h"
 #include "data/Broker.h"
+#include "data/Recordset.h"
 
 #include <QString>
 #include <QVariant>
@@ -40,6 +41,8 @@ struct ValoresArmado {
     bool velmoraRaf = false;
 
     // ---- carátula values (read at the start of the run)
+    // The carátula row as the run read it; absent when the interno has none.
+    std::optional<EntityStore::Recordset> caratula;
     QString subregimen;
     QString codigoImpExp;
     bool djaiForzarDescripcion = false;

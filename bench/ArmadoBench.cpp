@@ -56,8 +56,8 @@ void llenar(int subitems) {
     auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
     EntityStore::Transaccion tx(cn);
     cn->Sql = QStringLiteral("insert into caratula (interno, fechaalta, idsubreg, idaduana, factura8, cuitcliente, "
-                             "fobdivisas, fletedivisas, segurodivisas) values (?, ?, 'IC04', '001', 'S', "
-                             "'30500000001', ?, 100, 10)");
+                             "fobdivisas, fletedivisas, segurodivisas, valoraprorratear) values (?, ?, 'IC04', '001', 'S', "
+                             "'30500000001', ?, 100, 10, 0)");
     cn->Ejecutar({kInterno, QDateTime::currentDateTime(), 12.5 * subitems});
     insertarEnLotes(*cn,
                     QStringLiteral("insert into subitems (interno, fob, cancelaciones, idcatalogo, idarticulo, "

@@ -39,6 +39,9 @@ CREATE TABLE IF NOT EXISTS liqcero (
 CREATE INDEX IF NOT EXISTS ix_liqcero_interno ON liqcero (interno);
 
 CREATE TABLE IF NOT EXISTS descargas (
-    interno TEXT NOT NULL
+    interno TEXT NOT NULL,
+    idexportacion INTEGER,
+    iditem TEXT,
+    idext TEXT
 );
 CREATE INDEX IF NOT EXISTS ix_descargas_interno ON descargas (interno);
