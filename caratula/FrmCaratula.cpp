@@ -446,53 +446,6 @@ void FrmCaratula::construir() {
     TxtFactCon = caja(this, "TxtFactCon");
 
     // Tab order; Enter follows it (hidden and disabled controls are skipped).
-    cajas_ = {txtIdAduana1,
-              TxtIdAduana2,
-              TxtIdpais,
-              TxtCuitAduana,
-              TxtCUITCliente,
-              txtAnexo_Vendedor,
-              Txtidvendedor,
-              Txtfobdivisas,
-              TxtCoddivfob,
-              TxtDivValorFob,
-              Txtfletedivisas,
-              TxtCodDivFlete,
-              TxtDivValorFlete,
-              Txtsegurodivisas,
-              TxtCodDivseguro,
-              TxtDivValorSeguro,
-              txtPorc,
-              txtGastosAnterioresFOB,
-              txtGastosPosterioresFOB,
-              TxtProrratear,
-              TxtAjustIncluir,
-              TxtAjustDeducir,
-              TxtKgNeto,
-              txtDCComiExt,
-              Txtidcondventa,
-              txtFechaEmbarque,
-              txtDepAlm,
-              TxtCierreVenta,
-              Txtmotdestsusp,
-              txtDATOCOMPRADOR,
-              txtNROTRANSINTER,
-              TxtPlazoaut,
-              TxtautdestSusp,
-              txtDCEstMerc,
-              txtDCPaisOrigen,
-              txtDCPaisDest,
-              txtDCStandard,
-              TxtDCRegalias,
-              TxtFactura,
-              txtDCBancos,
-              txtDJAIFechaArriboAprox,
-              txtDJAIFechaEmbarqueAprox,
-              txtDJAI_ForzarDescripcion,
-              TxtNombreadu,
-              TxtNombre,
-              TxtNombreven,
-              TxtFactCon};
     const QList<QWidget*> orden = {TxtSubReg,
                                    txtIdAduana1,
                                    TxtIdAduana2,
@@ -551,7 +504,10 @@ void FrmCaratula::construir() {
     setTabOrder(txtDJAI_ForzarDescripcion, TxtNombreadu);
     setTabOrder(TxtNombreadu, TxtNombre);
     setTabOrder(TxtNombre, TxtNombreven);
-    cajas_.insert(cajas_.begin(), TxtSubReg);
+    // The text boxes in that order, then the names and the convergence factor.
+    for (QWidget* w : orden)
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) cajas_.push_back(w);
+    cajas_.insert(cajas_.end(), {TxtNombreadu, TxtNombre, TxtNombreven, TxtFactCon});
 
     // Design state: the DJAI boxes, the shipping date and the convergence factor start hidden.
     for (QWidget* w : std::initializer_list<QWidget*>{txtDJAIFechaEmbarqueAprox, txtDJAIFechaArriboAprox,

@@ -1,4 +1,5 @@
 #include "data/ClavesDeTablas.h"
+#include "data/Schema.h"
 
 #include "platform/AppError.h"
 
@@ -33,35 +34,12 @@ QString citado(const QString& nombre) {
            QLatin1Char('"');
 }
 
-// The column definitions of a CREATE TABLE text, split at the commas that
-// are not inside parentheses or quotes.
+// The column definitions of a CREATE TABLE text.
 QStringList definiciones(const QString& crear) {
     const auto abre = crear.indexOf(QLatin1Char('('));
     const auto cierra = crear.lastIndexOf(QLatin1Char(')'));
-    QStringList r;
-    if (abre < 0 || cierra <= abre) return r;
-    const QString cuerpo = crear.mid(abre + 1, cierra - abre - 1);
-    QString actual;
-    int nivel = 0;
-    QChar comilla;
-    for (const QChar c : cuerpo) {
-        if (!comilla.isNull()) {
-            if (c == comilla) comilla = QChar();
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            comilla = c;
-        } else if (c == QLatin1Char('(')) {
-            ++nivel;
-        } else if (c == QLatin1Char(')')) {
-            --nivel;
-        } else if (c == QLatin1Char(',') && nivel == 0) {
-            r << actual.trimmed();
-            actual.clear();
-            continue;
-        }
-        actual += c;
-    }
-    if (!actual.trimmed().isEmpty()) r << actual.trimmed();
-    return r;
+    if (abre < 0 || cierra <= abre) return {};
+    return Schema::Partes(crear.mid(abre + 1, cierra - abre - 1));
 }
 
 QString nombreDe(const QString& definicion) {

@@ -73,32 +73,6 @@ QString sinComentarios(const QString& s) {
     return r.trimmed();
 }
 
-// The parts of a list separated by commas outside parentheses and quotes.
-QStringList partes(const QString& lista) {
-    QStringList r;
-    QString actual;
-    int nivel = 0;
-    QChar comilla;
-    for (const QChar c : lista) {
-        if (!comilla.isNull()) {
-            if (c == comilla) comilla = QChar();
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            comilla = c;
-        } else if (c == QLatin1Char('(')) {
-            ++nivel;
-        } else if (c == QLatin1Char(')')) {
-            --nivel;
-        } else if (c == QLatin1Char(',') && nivel == 0) {
-            r << actual.trimmed();
-            actual.clear();
-            continue;
-        }
-        actual += c;
-    }
-    if (!actual.trimmed().isEmpty()) r << actual.trimmed();
-    return r;
-}
-
 struct Columna {
     QString nombre;     // as compared
     QString definicion; // as written: name, type and constraints
@@ -171,7 +145,7 @@ Modelo modelo(const QStringList& sentencias) {
                 r.tablas.push_back({nombre, m.captured(1), s, {}});
                 t = &r.tablas.back();
             }
-            for (const QString& p : partes(m.captured(2)))
+            for (const QString& p : Partes(m.captured(2)))
                 agregarColumna(*t, p, primera);
         } else if (const auto a = agregar.match(s); a.hasMatch() && r.tabla(clave(a.captured(1)))) {
             agregarColumna(*r.tabla(clave(a.captured(1))), a.captured(2).trimmed(), false);
@@ -313,6 +287,31 @@ void aplicar(QSqlDatabase& db, Motor motor, const Modelo& m, const Plan& p, cons
 }
 
 } // namespace
+
+QStringList Partes(const QString& lista) {
+    QStringList r;
+    QString actual;
+    int nivel = 0;
+    QChar comilla;
+    for (const QChar c : lista) {
+        if (!comilla.isNull()) {
+            if (c == comilla) comilla = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            comilla = c;
+        } else if (c == QLatin1Char('(')) {
+            ++nivel;
+        } else if (c == QLatin1Char(')')) {
+            --nivel;
+        } else if (c == QLatin1Char(',') && nivel == 0) {
+            r << actual.trimmed();
+            actual.clear();
+            continue;
+        }
+        actual += c;
+    }
+    if (!actual.trimmed().isEmpty()) r << actual.trimmed();
+    return r;
+}
 
 const QStringList& TablasComprobadas() {
     static const QStringList t = {QStringLiteral("version"), QStringLiteral("control_fecha")};

@@ -37,6 +37,9 @@ EntityStore::InformeEsquema PrepararSentencias(QSqlDatabase db, const QStringLis
 const QStringList& TablasComprobadas();
 // The entities whose files define tables.
 QStringList EntidadesConTablas();
+// The parts of a list separated by commas outside parentheses and quotes
+// (the column definitions of a CREATE TABLE body), each trimmed.
+QStringList Partes(const QString& lista);
 
 // The statements of the families of an entity (or of every entity when empty),
 // in the form of the engine.
