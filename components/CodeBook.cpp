@@ -5,9 +5,10 @@
 
 namespace CodeBook {
 namespace {
-QString descripcion(EntityStore::Broker* broker, const QString& sql, const QString& codigo) {
-    if (!broker) return {};
-    auto cn = broker->getDataConnectionByEntity(QStringLiteral("SYSTABLAS"));
+QString descripcion(EntityStore::Broker* broker, const QString& sql, const QString& codigo,
+                    const QString& entidad = QStringLiteral("SYSTABLAS")) {
+    if (!broker || codigo.isEmpty()) return {};
+    auto cn = broker->getDataConnectionByEntity(entidad);
     cn->Sql = sql;
     EntityStore::Recordset rs;
     if (!cn->crearrs(rs, {codigo})) return {};
@@ -22,6 +23,19 @@ QString Describer::getSubRegimen(const QString& codigo) const {
 QString Describer::getAduanaDescripcion(const QString& codigo) const {
     return descripcion(broker_, QStringLiteral("select descripcion from aduana where id = ?"), codigo);
 }
+QString Describer::getUnidadesDescripcion(const QString& codigo) const {
+    return descripcion(broker_, QStringLiteral("select descripcion from UNIDADES where id = ?"), codigo);
+}
+
+QString Describer::getPaisDescripcion(const QString& codigo) const {
+    return descripcion(broker_, QStringLiteral("select descripcion from PAIS where id = ?"), codigo);
+}
+
+QString Describer::getEstadoMercaderiaDescripcion(const QString& codigo) const {
+    return descripcion(broker_, QStringLiteral("select descripcion from ESTADOMERCADERIA where id = ?"), codigo,
+                       QStringLiteral("INTERNOS"));
+}
+
 QString Describer::getVentajasListado() const {
     QString codigo, descripcion, extra;
     Global::CargarLista(QStringLiteral("VENTAJAS"), codigo, descripcion, extra);

@@ -17,6 +17,11 @@ public:
     QString getSubRegimen(const QString& codigo) const;
     // The description of a customs-office code (table `aduana`); empty when unknown.
     QString getAduanaDescripcion(const QString& codigo) const;
+    // The descriptions of a unit, a country and a goods-state code (tables
+    // `UNIDADES`, `PAIS`, `ESTADOMERCADERIA`); empty for an unknown or empty code.
+    QString getUnidadesDescripcion(const QString& codigo) const;
+    QString getPaisDescripcion(const QString& codigo) const;
+    QString getEstadoMercaderiaDescripcion(const QString& codigo) const;
 
     // Shows the list of advantage codes (table `ventajas`) and returns the
     // chosen code; the empty text when none was chosen.

@@ -15,6 +15,8 @@
 #include "internos/FrmDetalleInterno.h"
 #include "platform/AppError.h"
 #include "platform/ControlTag.h"
+#include "platform/ErrorReport.h"
+#include "app/Mayusculas.h"
 #include "platform/Texto.h"
 #include "platform/UiHost.h"
 #include "platform/UserSettings.h"
@@ -487,6 +489,7 @@ void FrmSubItems::construir() {
     }
     pie->addStretch();
     raiz->addLayout(pie);
+    conectarReglas();
 }
 
 // ------------------------------------------------------------------ loading and activation
@@ -783,16 +786,78 @@ void FrmSubItems::MostrarTIP(QWidget* caja) {
 }
 
 bool FrmSubItems::eventFilter(QObject* o, QEvent* e) {
+    auto* w = qobject_cast<QWidget*>(o);
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         int codigo = VbKeys::KeyCode(k);
+        // A key with no code of its own (punctuation) starts at 0: only a handler zeroing a code swallows it.
+        const bool conCodigo = codigo != 0;
         Form_KeyDown(codigo, VbKeys::Shift(k));
-        if (codigo == 0) return true;
-    } else if (e->type() == QEvent::FocusIn && o == LstArticulos) {
+        if (conCodigo && codigo == 0) return true;
+        if (teclaEnCaja(w, k)) return true;
+    } else if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+        // Focus taken by a message box, a pick list or another window is not the user moving in the window.
         const auto razon = static_cast<QFocusEvent*>(e)->reason();
-        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) mEligiendoEnLista = true;
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) {
+            if (e->type() == QEvent::FocusIn && o == LstArticulos) mEligiendoEnLista = true;
+            if (e->type() == QEvent::FocusOut) alSalir(w);
+        }
     }
     return QWidget::eventFilter(o, e);
+}
+
+// ------------------------------------------------------------------ the boxes' own rules
+
+void FrmSubItems::conectarReglas() {
+    // Change rules run when the text really changes, typed or set by code; the
+    // depth guard ends any chain of boxes following each other.
+    auto regla = [this](QLineEdit* caja, void (FrmSubItems::*manejador)()) {
+        connect(caja, &QLineEdit::textChanged, this, [this, manejador] {
+            if (reglasActivas_ > 16) return;
+            ++reglasActivas_;
+            (this->*manejador)();
+            --reglasActivas_;
+        });
+    };
+    regla(TxtPosicion, &FrmSubItems::TxtPosicion_Change);
+    regla(TxtKgNeto, &FrmSubItems::TxtKgNeto_Change);
+    regla(TxtValorsobreestadistica, &FrmSubItems::TxtValorsobreestadistica_Change);
+    regla(TxtDerEsp, &FrmSubItems::TxtDerEsp_Change);
+}
+
+bool FrmSubItems::teclaEnCaja(QWidget* caja, QKeyEvent* tecla) {
+    if (!caja) return false;
+    int codigo = VbKeys::KeyCode(tecla);
+    const bool conCodigo = codigo != 0;
+    const int shift = VbKeys::Shift(tecla);
+    if (caja == TxtPosicion) {
+        TxtPosicion_KeyDown(codigo, shift);
+        if (conCodigo && codigo == 0) return true;
+        int ascii = VbKeys::KeyAscii(tecla);
+        if (ascii != 0) {
+            TxtPosicion_KeyPress(ascii);
+            if (ascii == 0) return true;
+        }
+        // Check letters are typed in capitals, the caret where it was.
+        return Global::TipearEnMayusculas(caja, tecla);
+    }
+    if (caja == TxtUnidad) {
+        TxtUnidad_KeyDown(codigo, shift);
+        return conCodigo && codigo == 0;
+    }
+    return false;
+}
+
+void FrmSubItems::alSalir(QWidget* caja) {
+    if (caja == TxtUnidad)
+        TxtUnidad_LostFocus();
+    else if (caja == TxtValorsobreestadistica)
+        TxtValorsobreestadistica_LostFocus();
+}
+
+void FrmSubItems::informarError(const AppError& e, const QString& procedimiento, int paso) {
+    UiHost::MousePointer(UiHost::vbArrow);
+    UiHost::MsgBox(ErrorReport::Seccion(e, QStringLiteral("frmSubItems.") + procedimiento, paso), UiHost::vbCritical);
 }
 
 // ------------------------------------------------------------------ closing

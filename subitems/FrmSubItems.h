@@ -1,5 +1,6 @@
 #pragma once
 #include "data/Recordset.h"
+#include "platform/AppError.h"
 #include "internos/VentanaDelInterno.h"
 #include "subitems/CajaMultilinea.h"
 
@@ -14,6 +15,7 @@ class ClCntrl;
 class QAction;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMdiSubWindow;
@@ -173,6 +175,29 @@ public:
     // The tab index of an entry box as the window lays them out (-1 for others).
     int TabIndexDe(const QWidget* caja) const;
 
+    // The position box and the lookup in the nomenclature (FrmSubItemsPosicion.cpp).
+    void TxtPosicion_KeyPress(int& KeyAscii);
+    void TxtPosicion_KeyDown(int& KeyCode, int Shift);
+    void TxtPosicion_Change();
+    // False when the position was not found or could not be read.
+    bool BuscarNCM(const QString& pos);
+    // The suffix string rebuilt from the position's suffix groups of today.
+    QString ActuSufijos(const QString& posicion, const QString& sufijos);
+
+    // Units, quantities and kilos (FrmSubItemsUnidades.cpp).
+    void TxtUnidad_KeyDown(int& KeyCode, int Shift);
+    void TxtUnidad_LostFocus();
+    void CalcularUnidades();
+    void CalcularKgUnitario();
+    void LbCodigoEstadistica_Change();
+    void TxtKgNeto_Change();
+    void TxtValorsobreestadistica_Change();
+    void TxtDerEsp_Change();
+    void TxtValorsobreestadistica_LostFocus();
+    // The one setter of the unit and code labels: a label has no change event,
+    // so the setter runs the label's change rule when its text really changes.
+    void PonerEtiqueta(QLabel* etiqueta, const QString& texto);
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     bool event(QEvent* e) override;
@@ -183,6 +208,16 @@ public:
 
 private:
     explicit FrmSubItems(const QString& interno);
+    // The boxes' own rules: change rules connected once, keys after the key
+    // map (true swallows the key), leaving a box inside the window.
+    void conectarReglas();
+    bool teclaEnCaja(QWidget* caja, QKeyEvent* tecla);
+    void alSalir(QWidget* caja);
+    void tomarPosicionElegida(bool conF6);
+    void ponerDerechoEspecifico(const QString& unidad, bool desdeBuscador);
+    void informarError(const AppError& e, const QString& procedimiento, int paso);
+    QString descripcionUnidad(const QString& codigo) const;
+    int reglasActivas_ = 0;
     void construir();
     void Form_Load();
     void Form_Activate();
