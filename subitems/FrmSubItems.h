@@ -194,6 +194,31 @@ public:
     void TxtValorsobreestadistica_Change();
     void TxtDerEsp_Change();
     void TxtValorsobreestadistica_LostFocus();
+    // Quantity, unit price and FOB total, and the entry mode (FrmSubItemsValores.cpp).
+    void opFobTotal_Click();
+    void opFobUnitario_Click();
+    void TxtCantidad_Change();
+    void TxtCantidad_KeyPress(int& KeyAscii);
+    void TxtCantidad_LostFocus();
+    void TxtUnitario_KeyPress(int& KeyAscii);
+    void TxtUnitario_LostFocus();
+    void TxtFobTotal_Change();
+    void TxtFobTotal_KeyPress(int& KeyAscii);
+    void TxtFobTotal_LostFocus();
+
+    // Code and text fields (FrmSubItemsCampos.cpp).
+    void TxtIdpais_KeyDown(int& KeyCode, int Shift);
+    void txtIdPaisProc_KeyDown(int& KeyCode, int Shift);
+    void TxtIdEstadoMercaderia_KeyDown(int& KeyCode, int Shift);
+    void TxtCodProrrateo_KeyDown(int& KeyCode, int Shift);
+    void cboBiendeUso_KeyDown(int& KeyCode, int Shift);
+    void TxtIdpais_Change();
+    void txtIdPaisProc_Change();
+    void TxtIdEstadoMercaderia_Change();
+    // Enter in a field saves when the field is the window's last one.
+    void GrabarSiEsLaUltima(QWidget* caja, int& KeyAscii, bool cancelarTecla);
+    void TxtNroSubitem_LostFocus();
+
     // The one setter of the unit and code labels: a label has no change event,
     // so the setter runs the label's change rule when its text really changes.
     void PonerEtiqueta(QLabel* etiqueta, const QString& texto);
@@ -212,6 +237,7 @@ private:
     // map (true swallows the key), leaving a box inside the window.
     void conectarReglas();
     bool teclaEnCaja(QWidget* caja, QKeyEvent* tecla);
+    void alEntrar(QWidget* caja);
     void alSalir(QWidget* caja);
     void tomarPosicionElegida(bool conF6);
     void ponerDerechoEspecifico(const QString& unidad, bool desdeBuscador);

@@ -50,8 +50,8 @@ TEST_P(FrmSubItemsUnidadesTest, ConversionesYKilosPorUnidad) {
         {"kilos por unidad", "07", "3", "1.25", "05", "03.00", "1.5", "03.75"},
         // A kilogram statistical unit follows the kilos.
         {"estadistica en kilos", "07", "3", "1.25", "01", "03.00", "03.75", "03.75"},
-        // Unit 01 computes nothing from the kilos per unit and has no conversion.
-        {"unidad kilo", "01", "4", "1.25", "05", "04.00", "", ""},
+        // Unit 01 computes nothing from the kilos per unit: the kilograms follow the quantity.
+        {"unidad kilo", "01", "4", "1.25", "01", "04.00", "04.00", "04.00"},
         // Not a number: nothing at all.
         {"no numero", "07", "x", "1.25", "05", "x", "", ""},
     };
