@@ -191,7 +191,6 @@ double numeroDe(const QString& texto) {
 
 std::function<void(FrmSubItems&, int)> FrmSubItems::AlGrabarSubItems;
 std::function<void(FrmSubItems&, int)> FrmSubItems::AlModificarSubItems;
-std::function<void(FrmSubItems&)> FrmSubItems::AlImprimir;
 
 // ------------------------------------------------------------------ creation
 
@@ -257,6 +256,7 @@ void FrmSubItems::construir() {
             mnuConvertidor = a;
         }
     }
+    conectarUtilidades();
     lbFiltro = etiqueta(this, "lbFiltro", QStringLiteral("Filtro Activado"));
     ponerColor(lbFiltro, Qt::red);
     lbFiltro->setVisible(false);
@@ -629,7 +629,7 @@ void FrmSubItems::Form_KeyDown(int& KeyCode, int Shift) {
     case 80:
         if (Shift == VbKeys::vbAltMask) {
             KeyCode = 0;
-            if (AlImprimir) AlImprimir(*this);
+            lpImprimir();
         }
         break;
     case VbKeys::vbKeyEscape:
