@@ -168,7 +168,6 @@ public:
     // record what was asked (hooks for tests of the key map).
     static std::function<void(FrmSubItems&, int modoSufijos)> AlGrabarSubItems;
     static std::function<void(FrmSubItems&, int modoSufijos)> AlModificarSubItems;
-    static std::function<void(FrmSubItems&)> AlImprimir;
     void GrabarSubItems(int modoSufijos);
     void ModificarSubItems(int modoSufijos);
 
@@ -223,6 +222,18 @@ public:
     // so the setter runs the label's change rule when its text really changes.
     void PonerEtiqueta(QLabel* etiqueta, const QString& texto);
 
+    // Bulk changes of every sub-item of the interno (the utilities menu), the
+    // sub-item report (the reports menu) and the printout (Alt+P).
+    void SetearKilosCero();
+    void VariarPaisOrigen();
+    void VaciarFiller();
+    void VaciarIdProrrateo();
+    void EstablecerFiller();
+    void EstablecerPaisDeOrigen();
+    void EstablecerPaisDeProcedencia();
+    void GenerarReportes(bool detallado);
+    void lpImprimir();
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     bool event(QEvent* e) override;
@@ -249,6 +260,7 @@ private:
     void Form_Activate();
     void Form_Unload();
     void Descargar();
+    void conectarUtilidades();
 
     QString interno_;
     std::map<const QWidget*, int> tabIndex_;
