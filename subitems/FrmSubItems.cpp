@@ -423,6 +423,7 @@ void FrmSubItems::construir() {
 
 void FrmSubItems::Form_Load() {
     Global::gNoNavegarConFlechas = false;
+    crearComponentesDeInsumos();
     int paso = 3;
     try {
         move(1, 1);
@@ -596,6 +597,8 @@ void FrmSubItems::Form_KeyDown(int& KeyCode, int Shift) {
         KeyCode = 0;
         if (!Global::gTempStockInstalado)
             UiHost::MsgBox(QStringLiteral("INSUMOS TEMPORALES no habilitado"), UiHost::vbExclamation);
+        else
+            SelectINSUMOS();
         return;
     }
     if (KeyCode == VbKeys::vbKeyF12 || (KeyCode == VbKeys::vbKeyF11 && !mEligiendoEnLista)) {
@@ -689,6 +692,10 @@ bool FrmSubItems::eventFilter(QObject* o, QEvent* e) {
         int codigo = VbKeys::KeyCode(k);
         Form_KeyDown(codigo, VbKeys::Shift(k));
         if (codigo == 0) return true;
+        if (o == LstArticulos) {
+            LstArticulos_KeyDown(codigo, VbKeys::Shift(k));
+            if (codigo == 0) return true;
+        }
     } else if (e->type() == QEvent::FocusIn && o == LstArticulos) {
         const auto razon = static_cast<QFocusEvent*>(e)->reason();
         if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) mEligiendoEnLista = true;

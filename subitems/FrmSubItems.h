@@ -167,6 +167,14 @@ public:
     void GenerarReportes(bool detallado);
     void lpImprimir();
 
+    // Deleting the selected sub-items (Delete in the list while modifying), the
+    // temporary-imports stock pick (Ctrl+I while adding) and a stored
+    // sub-item's supplies (F8 in the list while modifying).
+    void lpEliminar();
+    void SelectINSUMOS();
+    void VerINSxSBT(long idSub);
+    void LstArticulos_KeyDown(int& KeyCode, int Shift);
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     bool event(QEvent* e) override;
@@ -183,6 +191,7 @@ private:
     void Form_Unload();
     void Descargar();
     void conectarUtilidades();
+    void crearComponentesDeInsumos();
 
     QString interno_;
     std::map<const QWidget*, int> tabIndex_;
