@@ -1,97 +1,86 @@
-// The sub-item window's bulk changes over one interno of 500 and of 5,000
-// sub-items (the growth check) on both engines, beside another interno of
-// the same size that they must leave alone. Each iteration runs the change as
-// the window does (one transaction, the re-assembly mark included); the
-// counter "sentencias" shows that the work is a fixed number of statements,
-// whatever the number of rows.
+// The sub-item window's list and totals for an interno of 500 and of 5,000
+// sub-items, on both engines: one statement into the model, no statement
+// and no widget per row.
 #include "BaseTemporal.h"
 
 #include "app/Global.h"
-#include "data/Transaccion.h"
-#include "subitems/CambiosMasivos.h"
+#include "internos/FrmDetalleInterno.h"
+#include "platform/ScriptedUiHost.h"
+#include "subitems/FrmSubItems.h"
 
-#include <QElapsedTimer>
+#include <QDateTime>
+#include <QTreeView>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kPorSentencia = 250;
 
-using CambiosMasivos::Cambio;
-const Cambio kCambios[] = {Cambio::KilosCero,         Cambio::VaciarPaisOrigen, Cambio::VaciarFiller,
-                           Cambio::VaciarIdProrrateo, Cambio::Filler,           Cambio::PaisOrigen,
-                           Cambio::PaisProcedencia};
-const char* const kNombres[] = {"SetearKilosCero",   "VariarPaisOrigen",       "VaciarFiller",
-                                "VaciarIdProrrateo", "EstablecerFiller",       "EstablecerPaisDeOrigen",
-                                "EstablecerPaisDeProcedencia"};
-
 QString internoDe(int n) {
-    return QStringLiteral("BENCH-SBT-%1").arg(n);
+    return QStringLiteral("SB-%1").arg(n);
 }
 
-// Two internos of n sub-items each: the one changed and its neighbour.
-template <int N> void llenar() {
+void llenarInterno(int n) {
     auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
-    EntityStore::Transaccion tx(cn);
-    for (const QString& interno : {internoDe(N), internoDe(N) + QStringLiteral("-VECINO")}) {
-        cn->Sql = QStringLiteral("insert into caratula (interno, fechaalta, idsubreg, idaduana, factura8) "
-                                 "values (?, ?, 'IC04', '001', 'N')");
-        cn->Ejecutar({interno, QDateTime::currentDateTime()});
-        const QString fila = QStringLiteral("(?,'8471.30.12.000A',12.5,3,?,2,?,4,'203','225','FIL','P1')");
-        for (int desde = 0; desde < N; desde += kPorSentencia) {
-            const int hasta = std::min(N, desde + kPorSentencia);
-            QStringList filas;
-            QVariantList v;
-            for (int i = desde; i < hasta; ++i) {
-                filas << fila;
-                v << interno << (i % 2 ? QStringLiteral("01") : QStringLiteral("07"))
-                  << (i % 3 ? QStringLiteral("01") : QStringLiteral("07"));
-            }
-            cn->Sql = QStringLiteral("insert into subitems (interno, ncm, fob, kgneto, estadistica, "
-                                     "valorrelacionestadistica, deresp, valorderesp, idpais, idpaisproc, itfiller, "
-                                     "codprorrateo) values ") +
-                      filas.join(QLatin1Char(','));
-            cn->Ejecutar(v);
-        }
+    Global::gDAM->BeginTrans(QStringLiteral("INTERNOS"));
+    cn->Sql = QStringLiteral("insert into caratula (interno, fechaalta, ONCCAHabilitado, idsubreg, idaduana, "
+                             "factura8, fobdivisas) values (?, ?, 'N', 'IC04', '001', 'N', ?)");
+    cn->Ejecutar({internoDe(n), QDateTime::currentDateTime(), n * 12.5});
+    QString sql = QStringLiteral("insert into subitems (interno, ncm, idunidad, cantidad, preciounitario, fob, "
+                                 "kgneto, idarticulo, cancelaciones) values ");
+    for (int i = 0; i < kPorSentencia; ++i)
+        sql += (i ? QStringLiteral(",") : QString()) + QStringLiteral("(?,?,?,?,?,?,?,?,?)");
+    cn->Sql = sql;
+    for (int desde = 0; desde < n; desde += kPorSentencia) {
+        QVariantList v;
+        for (int i = desde; i < desde + kPorSentencia; ++i)
+            v << internoDe(n) << QStringLiteral("8471.30.12.%1A").arg(i % 1000, 3, 10, QLatin1Char('0'))
+              << QStringLiteral("07") << 5.0 << 2.5 << 12.5 << 1.25 << QStringLiteral("ART-%1").arg(i)
+              << (i % 10 == 0 ? QStringLiteral("OK") : QString());
+        cn->Ejecutar(v);
     }
-    tx.commit();
-    cn->Sql = QStringLiteral("analyze");
-    cn->Ejecutar();
+    Global::gDAM->CommitTrans(QStringLiteral("INTERNOS"));
 }
 
-// Args: engine (0 SQLite, 1 PostgreSQL), sub-items, change (index in kCambios).
-void BM_CambiosMasivos(benchmark::State& state) {
-    const auto motor = state.range(0) == 0 ? EntityStore::Motor::SQLite : EntityStore::Motor::PostgreSQL;
-    const int n = int(state.range(1));
-    const auto c = size_t(state.range(2));
-    BaseTemporal* base = BaseDeBanco(motor, "subitems-" + std::to_string(n), n == 500 ? &llenar<500> : &llenar<5000>);
-    if (!base) {
+void llenar() {
+    llenarInterno(500);
+    llenarInterno(5000);
+}
+
+EntityStore::Motor motorDe(const benchmark::State& state) {
+    return state.range(0) == 0 ? EntityStore::Motor::SQLite : EntityStore::Motor::PostgreSQL;
+}
+
+// Args: engine (0 SQLite, 1 PostgreSQL), sub-items of the interno (500, 5000).
+// Each iteration refreshes the open window's list and writes its totals.
+void BM_SubItemsListaYTotales(benchmark::State& state) {
+    if (!BaseDeBanco(motorDe(state), "subitems", llenar)) {
         state.SkipWithError("no PostgreSQL server (QUENDA_PG_HOST is not set)");
         return;
     }
-    const QString interno = internoDe(n);
-    long sentencias = 0, filas = 0;
-    for (auto _ : state) {
-        const long antes = Global::gDAM->SentenciasEjecutadas();
-        QElapsedTimer reloj;
-        reloj.start();
-        int sentencia = 0;
-        filas = CambiosMasivos::Aplicar(interno, kCambios[c], QStringLiteral(" 5 "), sentencia);
-        state.SetIterationTime(reloj.nsecsElapsed() / 1e9);
-        sentencias = Global::gDAM->SentenciasEjecutadas() - antes;
+    UiHost::ScriptedHost host;
+    Global::gMaquina = QStringLiteral("BANCO");
+    const auto comprobar = FrmDetalleInterno::ComprobarInterno;
+    FrmDetalleInterno::ComprobarInterno = [](QString&) { return false; };
+    Global::abririnterno(internoDe(static_cast<int>(state.range(1))));
+    FrmDetalleInterno* hub = FrmDetalleInterno::Existente();
+    if (!hub) {
+        FrmDetalleInterno::ComprobarInterno = comprobar;
+        state.SkipWithError("the interno could not be opened");
+        return;
     }
-    state.SetLabel(kNombres[c]);
-    state.counters["filas"] = double(filas);
-    state.counters["sentencias"] = double(sentencias);
-}
-
-void argumentos(benchmark::internal::Benchmark* b) {
-    for (int motor : {0, 1})
-        for (int n : {500, 5000})
-            for (int c = 0; c < 7; ++c)
-                b->Args({motor, n, c});
+    hub->CmdSubItems_Click();
+    FrmSubItems* f = FrmSubItems::Existente();
+    for (auto _ : state) {
+        f->MostrarTotales(f->GetSubItemsOnListView());
+        benchmark::DoNotOptimize(f->LstArticulos->model()->rowCount());
+    }
+    state.counters["filas"] = f->LstArticulos->model()->rowCount();
+    delete f;
+    delete hub;
+    FrmDetalleInterno::ComprobarInterno = comprobar;
 }
 
 } // namespace
 
-BENCHMARK(BM_CambiosMasivos)->Apply(argumentos)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SubItemsListaYTotales)->ArgsProduct({{0, 1}, {500, 5000}})->Unit(benchmark::kMillisecond);

@@ -24,6 +24,8 @@ public:
     void setVincularDatosQuenda(StoreLink::Handle* h);
     StoreLink::Handle* VincularDatos() const { return vincularDatos_; }
     StoreLink::Handle* VincularDatosQuenda() const { return vincularDatosQuenda_; }
+    // Whether the ledger deducts the goods' own losses (set when the sub-item window creates it).
+    Companion::Propiedad<bool> Restar_PerMer{"SupplyLedger.Engine", "Restar_PerMer", false};
     Companion::Propiedad<QString> SubRegimen{"SupplyLedger.Engine", "SubRegimen"};
     Companion::Propiedad<QString> ADUANA{"SupplyLedger.Engine", "ADUANA"};
     Companion::Propiedad<QString> Interno{"SupplyLedger.Engine", "Interno"};
@@ -36,7 +38,6 @@ public:
     Companion::Propiedad<QString> PRDNRO{"SupplyLedger.Engine", "PRDNRO"};
     Companion::Propiedad<QString> SUBITEM{"SupplyLedger.Engine", "SUBITEM"};
     Companion::Propiedad<double> PRDCAN{"SupplyLedger.Engine", "PRDCAN"};
-    Companion::Propiedad<bool> Restar_PerMer{"SupplyLedger.Engine", "Restar_PerMer"};
 
     // Records PRDCAN of product CATNRO/PRDNRO as consumed by sub-item SUBITEM of
     // the interno. False (nothing recorded) when the product is unknown, the

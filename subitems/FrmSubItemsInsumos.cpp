@@ -10,6 +10,7 @@
 #include "platform/AppError.h"
 #include "platform/ErrorReport.h"
 #include "platform/UiHost.h"
+#include "subitems/CajaMultilinea.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -29,22 +30,6 @@ StoreLink::Handle& manejador(const std::unique_ptr<StoreLink::Handle>& h, const 
     return *h;
 }
 } // namespace
-
-void FrmSubItems::crearComponentesDeInsumos() {
-    // Created again on every loading; a component that cannot be created is simply absent.
-    try {
-        Global::gTempStock.reset();
-        if (Global::gCrearTempStock) Global::gTempStock = Global::gCrearTempStock();
-    } catch (...) {
-        Global::gTempStock.reset();
-    }
-    try {
-        Global::go_SupplyLedger = std::make_unique<SupplyLedger::Engine>();
-        Global::go_SupplyLedger->Restar_PerMer = Global::gRestarPerMer;
-    } catch (...) {
-        Global::go_SupplyLedger.reset();
-    }
-}
 
 void FrmSubItems::SelectINSUMOS() {
     try {
@@ -66,7 +51,7 @@ void FrmSubItems::SelectINSUMOS() {
         TxtIdCatalogo->setText(stock.CATNRO());
         txtIdArticulo->setText(stock.PRDNRO());
         TxtDescArticulos->setText(stock.PRDDES());
-        for (QLineEdit* c : {TxtIdCatalogo, txtIdArticulo, TxtDescArticulos})
+        for (QWidget* c : std::initializer_list<QWidget*>{TxtIdCatalogo, txtIdArticulo, TxtDescArticulos})
             c->setEnabled(false);
         TxtPosicion->setText(stock.PRDNCM());
         TxtUnidad->setText(stock.PRDUNI());

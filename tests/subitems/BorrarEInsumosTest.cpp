@@ -6,6 +6,7 @@
 #include "components/UiKit.h"
 #include "platform/ScriptedUiHost.h"
 #include "platform/UserSettings.h"
+#include "subitems/CajaMultilinea.h"
 #include "subitems/EliminarSubitems.h"
 #include "subitems/ModeloSubItems.h"
 
@@ -335,7 +336,7 @@ TEST_P(BorrarEInsumosTest, CtrlIEligeDelStock) {
     EXPECT_EQ(f->TxtIdCatalogo->text(), QStringLiteral("TEMP"));
     EXPECT_EQ(f->txtIdArticulo->text(), QStringLiteral("NB14"));
     EXPECT_EQ(f->TxtDescArticulos->text(), QStringLiteral("NOTEBOOK TEMPORARIA"));
-    for (QLineEdit* c : {f->TxtIdCatalogo, f->txtIdArticulo, f->TxtDescArticulos})
+    for (QWidget* c : std::initializer_list<QWidget*>{f->TxtIdCatalogo, f->txtIdArticulo, f->TxtDescArticulos})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
     EXPECT_EQ(f->TxtPosicion->text(), QStringLiteral("8471.30.12.000A"));
     EXPECT_EQ(f->TxtUnidad->text(), QStringLiteral("07"));
