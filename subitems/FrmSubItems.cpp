@@ -708,6 +708,8 @@ void FrmSubItems::Form_KeyDown(int& KeyCode, int Shift) {
         KeyCode = 0;
         if (!Global::gTempStockInstalado)
             UiHost::MsgBox(QStringLiteral("INSUMOS TEMPORALES no habilitado"), UiHost::vbExclamation);
+        else
+            SelectINSUMOS();
         return;
     }
     if (KeyCode == VbKeys::vbKeyF12 || (KeyCode == VbKeys::vbKeyF11 && !mEligiendoEnLista)) {
@@ -741,7 +743,10 @@ void FrmSubItems::Form_KeyDown(int& KeyCode, int Shift) {
     case 80:
         if (Shift == VbKeys::vbAltMask) {
             KeyCode = 0;
-            lpImprimir();
+            if (AlImprimir)
+                AlImprimir(*this);
+            else
+                lpImprimir();
         }
         break;
     case VbKeys::vbKeyEscape:
@@ -804,6 +809,10 @@ bool FrmSubItems::eventFilter(QObject* o, QEvent* e) {
         const bool conCodigo = codigo != 0;
         Form_KeyDown(codigo, VbKeys::Shift(k));
         if (conCodigo && codigo == 0) return true;
+        if (o == LstArticulos && codigo != 0) {
+            LstArticulos_KeyDown(codigo, VbKeys::Shift(k));
+            if (codigo == 0) return true;
+        }
         if (teclaEnCaja(w, k)) return true;
     } else if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
         // Focus taken by a message box, a pick list or another window is not the user moving in the window.

@@ -168,6 +168,8 @@ public:
     // record what was asked (hooks for tests of the key map).
     static std::function<void(FrmSubItems&, int modoSufijos)> AlGrabarSubItems;
     static std::function<void(FrmSubItems&, int modoSufijos)> AlModificarSubItems;
+    // Tests of the key map: Alt+P calls this in place of the printout when set.
+    static std::function<void(FrmSubItems&)> AlImprimir;
     void GrabarSubItems(int modoSufijos);
     void ModificarSubItems(int modoSufijos);
 
@@ -233,6 +235,14 @@ public:
     void EstablecerPaisDeProcedencia();
     void GenerarReportes(bool detallado);
     void lpImprimir();
+
+    // Deleting the selected sub-items (Delete in the list while modifying), the
+    // temporary-imports stock pick (Ctrl+I while adding) and a stored
+    // sub-item's supplies (F8 in the list while modifying).
+    void lpEliminar();
+    void SelectINSUMOS();
+    void VerINSxSBT(long idSub);
+    void LstArticulos_KeyDown(int& KeyCode, int Shift);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -10,6 +10,7 @@
 #include "liquidation/FrmVerItem.h"
 #include "output/FrmPresupuesto.h"
 #include "platform/ControlTag.h"
+#include "platform/ScriptedUiHost.h"
 #include "subitems/FrmSubItems.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,16 @@ protected:
     }
 
     FrmDetalleInterno* hub() { return FrmDetalleInterno::Existente(); }
+
+    // The sub-item window of an interno, opened from the hub as the user does.
+    FrmSubItems* abrirSubItems(const QString& interno) {
+        UiHost::ScriptedHost host;
+        Global::abririnterno(interno);
+        if (!hub()) return nullptr;
+        habilitarTareas(hub());
+        hub()->CmdSubItems_Click();
+        return FrmSubItems::Existente();
+    }
 
     // Tests of the launchers press buttons that the status panel keeps off for
     // an incomplete interno; the panel's own rules are tested on their own.
