@@ -43,6 +43,13 @@ void AgruparSubitems(ValoresArmado& v);
 void CompletarGrupos(ValoresArmado& v);
 void VincularGruposDeUnSubitem(ValoresArmado& v);
 void VincularSubitemsDeLosGrupos(ValoresArmado& v);
+// Client exemptions and prorations (steps 15-17).
+void ExencionesCliente(ValoresArmado& v);
+void ProrratearCodigos(ValoresArmado& v);
+void ProrratearValor(ValoresArmado& v);
+// The message of proration codes that no group carries, from the lines "code - description\n".
+QString MensajeCodigosSinUtilizar(const QStringList& codigos);
+
 // The report of invalid suffix strings: its heading and each pair's lines.
 QString TituloSufijosInvalidos();
 QString LineasSufijoInvalido(const QString& posicion, const QString& sufijos, short resultado);

@@ -402,15 +402,15 @@ TEST_P(AgrupacionTest, CadaSubitemEnUnSoloGrupo) {
     EXPECT_GT(valor(QStringLiteral("select count(*) from idrel where interno = ?"), {kI}).toInt(), 10);
 }
 
-// The demo interno as a new user finds it: its suffix strings pass the real checker and the run groups
-// and links its ten lines, then ends at the first step not built yet.
+// The demo interno as a new user finds it: its suffix strings pass the real checker, the run groups and
+// links its ten lines and prorates, then ends at the first step not built yet, keeping nothing.
 class AgrupacionDemoTest : public ArmadoDePrueba {
 protected:
     bool conDatosDemo() const override { return true; }
 };
 QUENDA_EN_AMBOS_MOTORES(AgrupacionDemoTest);
 
-TEST_P(AgrupacionDemoTest, InternoDemoPasaLasFilasUnoYDos) {
+TEST_P(AgrupacionDemoTest, InternoDemoPasaLasFilasUnoATres) {
     Global::gVerificadorSufijos.reset();
     UiHost::ScriptedHost host;
     QString informe;
@@ -422,7 +422,7 @@ TEST_P(AgrupacionDemoTest, InternoDemoPasaLasFilasUnoYDos) {
     ASSERT_EQ(host.mensajes.size(), 1u);
     EXPECT_EQ(host.mensajes[0].texto, CorridaArmado::MensajeIncompleto());
     using M = ProgresoArmado::Marca;
-    for (int fila : {1, 2})
+    for (int fila : {1, 2, 3})
         EXPECT_NE(std::find(progreso.marcas.begin(), progreso.marcas.end(), std::pair<int, M>(fila, M::Hecha)),
                   progreso.marcas.end())
             << fila;

@@ -252,18 +252,22 @@ TEST_P(CorridaArmadoTest, SentenciasNoCrecenConLosSubitems) {
             for (int k = 0; k < veces; ++k)
                 base().ejecutar(QStringLiteral("INTERNOS"),
                                 QStringLiteral("insert into subitems (interno, fob, idcatalogo, idarticulo, "
-                                               "IdPais, IdPaisProc, ncm, cancelaciones) values (?, ?, 'CAT1', ?, "
-                                               "'101', '101', ?, 'OK')"),
+                                               "IdPais, IdPaisProc, ncm, cancelaciones, codprorrateo, cantidad) "
+                                               "values (?, ?, 'CAT1', ?, '101', '101', ?, 'OK', 'C', 1)"),
                                 {interno, 100.0 / veces, QStringLiteral("ART%1").arg(i), QStringLiteral("N%1").arg(i)});
+        base().ejecutar(QStringLiteral("INTERNOS"),
+                        QStringLiteral("insert into prorrateo (interno, codigo, descripcion, valor) values (?, 'C', "
+                                       "'FLETE INTERNO', 30)"),
+                        {interno});
         UiHost::ScriptedHost host;
         CorridaArmado c(interno, progreso);
         const long antes = broker().SentenciasEjecutadas();
         progreso.marcas.clear();
         c.Ejecutar();
         cuenta[veces == 1 ? 0 : 1] = broker().SentenciasEjecutadas() - antes;
-        // The run went through the grouping and the links.
+        // The run went through the grouping, the links and the prorations.
         EXPECT_NE(std::find(progreso.marcas.begin(), progreso.marcas.end(),
-                            std::pair<int, ProgresoArmado::Marca>(ProgresoArmado::Agrupar, ProgresoArmado::Marca::Hecha)),
+                            std::pair<int, ProgresoArmado::Marca>(ProgresoArmado::Prorrateo, ProgresoArmado::Marca::Hecha)),
                   progreso.marcas.end());
     }
     Global::gVerificadorSufijos.reset();
