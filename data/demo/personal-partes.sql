@@ -1,6 +1,6 @@
 -- entity: PERSONAL
 -- Demo reference data of a new database.
-INSERT INTO clientes (cuit, nombre) VALUES ('30712345678', 'DISTRIBUIDORA DEL PLATA S.A.');
+INSERT INTO clientes (cuit, nombre, ingbru, cvdi, eximgan, eximganvalor, eximganvalortemp, ivaareduccion, ivaareduccionvalor, ivaareduccionvalortemp) VALUES ('30712345678', 'DISTRIBUIDORA DEL PLATA S.A.', 2.5, 'S', 'N', 0, 0, 'N', 0, 0);
 INSERT INTO clientes (cuit, nombre, regalias, ajxvinc_4102) VALUES ('30698765432', 'METALURGICA SAN MARTIN S.R.L.', 3, 2.5);
 INSERT INTO clientes (cuit, nombre) VALUES ('20234567893', 'GOMEZ JUAN CARLOS');
 INSERT INTO despadu (cuit, nombre) VALUES ('20111111112', 'PEREZ MARIA LAURA');
