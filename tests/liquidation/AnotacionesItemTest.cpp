@@ -151,3 +151,73 @@ TEST_P(AnotacionesItemTest, SelectorDeCodigos) {
     EXPECT_EQ(FrmVentajas::Elegir(&ventanaItem, FrmVentajas::Tabla::Ventajas), "");
     EXPECT_TRUE(host.mensajes.empty());
 }
+
+#include "liquidation/EdicionAnotaciones.h"
+
+#include <QLabel>
+#include <QTableWidget>
+
+// The item window's buttons over a grid and a list: the picker, the value
+// prompt that only an entry ends, the duplicate message, the refusal on an
+// item of what item 0 holds, the last row leaving one empty row, the mark.
+TEST_P(AnotacionesItemTest, BotonesDeInformacionYVentajas) {
+    base().ejecutar("SYSTABLAS", "insert into informacion (id, descripcion) values ('NRO-SERIE', 'numero de serie')");
+    UiHost::ScriptedHost host;
+    QWidget ventanaItem;
+    QTableWidget grid(0, 2);
+    QListWidget lista;
+    QLabel marca;
+    marca.setVisible(false);
+    auto elegirPrimero = [](QDialog& d) { QTest::keyClick(static_cast<FrmVentajas&>(d).Lst, Qt::Key_Return); };
+
+    host.modales.push_back(elegirPrimero);
+    host.entradas = {std::nullopt, QString(""), QString("X")};
+    EdicionAnotaciones::AgregarInformacion(&ventanaItem, "V-1", 0, &grid);
+    EXPECT_EQ(host.entradasPedidas, QStringList(3, "Ingrese el Valor de: NRO-SERIE"));
+    ASSERT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.item(0, 0)->text(), "NRO-SERIE");
+    EXPECT_EQ(grid.item(0, 1)->text(), "X");
+    EXPECT_EQ(info(), "0:NRO-SERIE=X 1:NRO-SERIE=X 2:NRO-SERIE=S2 3:  MARCA-MODELO  =M3 3:NRO-SERIE=X");
+
+    host.limpiar();
+    host.modales.push_back(elegirPrimero);
+    EdicionAnotaciones::AgregarInformacion(&ventanaItem, "V-1", 0, &grid);
+    EXPECT_EQ(host.textos(), QStringList{"Este item ya esta ingresado."});
+    EXPECT_TRUE(host.entradasPedidas.isEmpty());
+
+    host.limpiar();
+    host.modales.push_back([](QDialog& d) { QTest::keyClick(static_cast<FrmVentajas&>(d).Lst, Qt::Key_Escape); });
+    EdicionAnotaciones::AgregarInformacion(&ventanaItem, "V-1", 1, &grid);
+    EXPECT_TRUE(host.mensajes.empty());
+    EXPECT_EQ(grid.rowCount(), 1);
+
+    // On item 3 the code item 0 holds cannot go; the last row leaves one empty row.
+    QTableWidget grid3(0, 2);
+    grid3.setRowCount(1);
+    grid3.setItem(0, 0, new QTableWidgetItem("NRO-SERIE"));
+    grid3.setCurrentCell(0, 0);
+    EdicionAnotaciones::EliminarInformacion("V-1", 3, &grid3);
+    EXPECT_EQ(host.textos(), QStringList{"No se puede eliminar esta Información. Debe eliminar el mismo en el ITEM 0 (cero)"});
+    EXPECT_EQ(grid3.item(0, 0)->text(), "NRO-SERIE");
+    grid.setCurrentCell(0, 0);
+    EdicionAnotaciones::EliminarInformacion("V-1", 0, &grid);
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.item(0, 0), nullptr);
+    EXPECT_EQ(info(), "3:  MARCA-MODELO  =M3");
+
+    // An autoliquidation advantage shows the mark; its deletion hides it.
+    base().ejecutar("SYSTABLAS", "delete from ventajas");
+    base().ejecutar("SYSTABLAS", "insert into ventajas (id, descripcion) values ('AUTOLIQLIBREIMP', 'libre')");
+    host.limpiar();
+    host.modales.push_back(elegirPrimero);
+    EdicionAnotaciones::AgregarVentaja(&ventanaItem, "V-1", 2, &lista, &marca);
+    EXPECT_TRUE(host.mensajes.empty());
+    ASSERT_EQ(lista.count(), 1);
+    EXPECT_FALSE(marca.isHidden());
+    EXPECT_EQ(marcas(), "--M-");
+    lista.setCurrentRow(0);
+    EdicionAnotaciones::EliminarVentaja("V-1", 2, &lista, &marca);
+    EXPECT_EQ(lista.count(), 0);
+    EXPECT_TRUE(marca.isHidden());
+    EXPECT_EQ(marcas(), "----");
+}
