@@ -222,6 +222,7 @@ void FrmPresupuesto::armar() {
     pie->addWidget(CbLineas, 2, 1);
     cmdComent = new QPushButton(QStringLiteral("Comentarios"), this);
     cmdComent->setObjectName(QStringLiteral("cmdComent"));
+    connect(cmdComent, &QPushButton::clicked, this, &FrmPresupuesto::cmdComent_Click);
     pie->addWidget(cmdComent, 2, 2);
     derecha->addLayout(pie);
     cuerpo->addLayout(derecha, 2);
@@ -510,11 +511,38 @@ void FrmPresupuesto::GrabarACuenta() {
     }
 }
 
-void FrmPresupuesto::Form_KeyDown(int& KeyCode, int) {
-    if (KeyCode == VbKeys::vbKeyEscape) {
+void FrmPresupuesto::Form_KeyDown(int& KeyCode, int Shift) {
+    switch (KeyCode) {
+    case VbKeys::vbKeyEscape:
         KeyCode = 0;
         GrabarACuenta();
         Descargar();
+        break;
+    case VbKeys::vbKeyF5:
+        KeyCode = 0;
+        {
+            int f5 = VbKeys::vbKeyF5;
+            Grd2_KeyDown(f5, Shift);
+        }
+        break;
+    case VbKeys::vbKeyF6:
+        KeyCode = 0;
+        {
+            int f6 = VbKeys::vbKeyF6;
+            Grd_KeyDown(f6, Shift);
+        }
+        break;
+    case VbKeys::vbKeyF11:
+        // Swallowed as well, so that the key is not handled a second time by the window.
+        KeyCode = 0;
+        SENDEMAIL();
+        break;
+    case VbKeys::vbKeyF12:
+        KeyCode = 0;
+        SENDPREVW();
+        break;
+    default:
+        break;
     }
 }
 
@@ -535,23 +563,46 @@ void FrmPresupuesto::closeEvent(QCloseEvent* e) {
     if (unica == this) unica = nullptr;
 }
 
+// The window sees every key before the focused control; then the grids' Delete
+// and Enter in the rate box. A database failure is reported and the window goes on.
 bool FrmPresupuesto::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         int codigo = VbKeys::KeyCode(k);
+        const int shift = VbKeys::Shift(k);
         // A key with no code of its own (punctuation) starts at 0: only a handler zeroing a code swallows it.
         const bool conCodigo = codigo != 0;
         QPointer<FrmPresupuesto> sigue(this);
-        Form_KeyDown(codigo, VbKeys::Shift(k));
-        if (!sigue) return true;
-        if (conCodigo && codigo == 0) return true;
+        try {
+            Form_KeyDown(codigo, shift);
+            if (!sigue) return true;
+            if (conCodigo && codigo == 0) return true;
+            if (codigo == VbKeys::vbKeyDelete) {
+                if (o == Grd) Grd_KeyDown(codigo, shift);
+                if (o == Grd2) Grd2_KeyDown(codigo, shift);
+                if (o == GrdLiq) LP_DEL_CONCEPTO();
+                if (o == Grd || o == Grd2 || o == GrdLiq) return true;
+            }
+            int ascii = VbKeys::KeyAscii(k);
+            if (o == TxtPase && ascii == VbKeys::vbKeyReturn) TxtPase_KeyPress(ascii);
+        } catch (const AppError& error) {
+            UiHost::MousePointer(UiHost::vbArrow);
+            UiHost::MsgBox(error.Description, UiHost::vbCritical);
+            return true;
+        }
     }
     return QWidget::eventFilter(o, e);
 }
 
 void FrmPresupuesto::keyPressEvent(QKeyEvent* e) {
     int codigo = VbKeys::KeyCode(e);
-    Form_KeyDown(codigo, VbKeys::Shift(e));
+    try {
+        Form_KeyDown(codigo, VbKeys::Shift(e));
+    } catch (const AppError& error) {
+        UiHost::MousePointer(UiHost::vbArrow);
+        UiHost::MsgBox(error.Description, UiHost::vbCritical);
+        codigo = 0;
+    }
     if (codigo == 0) {
         e->accept();
         return;

@@ -62,6 +62,24 @@ public:
     void Cargar2();
     void GrabarACuenta();
 
+    // Editing: F6 in Grd adds an own concept, F5 in Grd2 a reference, Delete
+    // removes the current row; Delete in GrdLiq drops the current liquidation
+    // row from the quote (on screen only); Enter in TxtPase takes a new rate.
+    void Grd_KeyDown(int& KeyCode, int Shift);
+    void Grd2_KeyDown(int& KeyCode, int Shift);
+    void LP_DEL_CONCEPTO();
+    void TxtPase_KeyPress(int& KeyAscii);
+    void cmdComent_Click();
+
+    // The quote document from the templates of the program's "seccion" folder,
+    // with the figures the window shows: mode 1 writes it to the file and
+    // returns the file's path, mode 2 returns the document; "NO" when the build
+    // stopped (reported) or mode 1 got no file name.
+    QString LP_ArmarRep(const QString& archivo, int modo);
+    // F12 and F11.
+    void SENDPREVW();
+    void SENDEMAIL();
+
     // The dollar exchange rate as the window keeps it (the setting PASE).
     const QString& Pase() const { return mPase; }
     const QString& Linea() const { return mLinea; }

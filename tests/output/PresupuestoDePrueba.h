@@ -5,6 +5,7 @@
 #include "app/Global.h"
 #include "output/FrmPresupuesto.h"
 #include "platform/GrillaFlex.h"
+#include "platform/Sistema.h"
 #include "platform/ScriptedUiHost.h"
 #include "platform/UserSettings.h"
 
@@ -33,6 +34,7 @@ protected:
     }
     void TearDown() override {
         cerrar();
+        Sistema::FijarAhora(std::nullopt);
         host.reset();
         local.reset();
         PruebaConBase::TearDown();
