@@ -96,6 +96,8 @@ double gDiemChinaPrefPorc = 0;
 bool gRestarPerMer = false;
 QString gMailRemitente;
 QString gMailServidor;
+QString gMailNombreRemitente, gMailAsunto, gMailCuerpo, gMailDestinatario, gMailNombreDestinatario;
+QString gConceptoSeleccionado, gValorIngresado, gMonedaIngresada;
 
 namespace {
 QString internoActual;
@@ -170,8 +172,10 @@ void Reiniciar() {
     gDeviceName.clear();
     gDriverName.clear();
     gPort.clear();
-    gMailRemitente.clear();
-    gMailServidor.clear();
+    for (QString* m : {&gMailRemitente, &gMailServidor, &gMailNombreRemitente, &gMailAsunto, &gMailCuerpo,
+                       &gMailDestinatario, &gMailNombreDestinatario, &gConceptoSeleccionado, &gValorIngresado,
+                       &gMonedaIngresada})
+        m->clear();
 }
 
 } // namespace Global

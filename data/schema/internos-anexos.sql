@@ -23,18 +23,31 @@ CREATE TABLE IF NOT EXISTS prorrateo (
 CREATE INDEX IF NOT EXISTS ix_prorrateo_interno ON prorrateo (interno);
 CREATE UNIQUE INDEX IF NOT EXISTS ux_prorrateo_codigo ON prorrateo (interno, codigo);
 
+-- itemref: the references of an interno's quote, each value exactly as typed.
 CREATE TABLE IF NOT EXISTS itemref (
-    interno TEXT NOT NULL
+    interno TEXT NOT NULL,
+    referencia TEXT,
+    valor TEXT
 );
 CREATE INDEX IF NOT EXISTS ix_itemref_interno ON itemref (interno);
 
+-- itempresu: the office's own concepts of an interno's quote, in pesos or in dollars (the other 0).
 CREATE TABLE IF NOT EXISTS itempresu (
-    interno TEXT NOT NULL
+    interno TEXT NOT NULL,
+    concepto TEXT,
+    valorpeso DOUBLE PRECISION,
+    valordolar DOUBLE PRECISION
 );
 CREATE INDEX IF NOT EXISTS ix_itempresu_interno ON itempresu (interno);
 
+-- liqcero: the interno-level liquidation summary: one row per concept, its amount in dollars and its
+-- obligation (P to pay, G to guarantee, C to collect); codes beginning "###" are the bases.
 CREATE TABLE IF NOT EXISTS liqcero (
-    interno TEXT NOT NULL
+    interno TEXT NOT NULL,
+    idconcepto TEXT,
+    concepto TEXT,
+    valor DOUBLE PRECISION,
+    pgc TEXT
 );
 CREATE INDEX IF NOT EXISTS ix_liqcero_interno ON liqcero (interno);
 
@@ -45,3 +58,7 @@ CREATE TABLE IF NOT EXISTS descargas (
     idext TEXT
 );
 CREATE INDEX IF NOT EXISTS ix_descargas_interno ON descargas (interno);
+
+-- conpresu and referencias: the office's names of quote concepts and of quote references.
+CREATE TABLE IF NOT EXISTS conpresu (concepto TEXT);
+CREATE TABLE IF NOT EXISTS referencias (referencia TEXT);

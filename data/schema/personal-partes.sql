@@ -1,7 +1,8 @@
 -- entity: PERSONAL
 -- Clients, customs brokers and sellers.
 
--- regalias: the client's royalties percentage; ajxvinc_4102: its related-party adjustment percentage.
+-- regalias: the client's royalties percentage; ajxvinc_4102: its related-party adjustment percentage;
+-- domicilio and email: where the client's quotes go.
 CREATE TABLE IF NOT EXISTS clientes (
     cuit TEXT NOT NULL,
     nombre TEXT,
@@ -17,7 +18,9 @@ CREATE TABLE IF NOT EXISTS clientes (
     ivaareduccion TEXT,
     ivaareduccionvalor DOUBLE PRECISION,
     ivaareduccionvalortemp DOUBLE PRECISION,
-    ExcepLAPIAEC TEXT
+    ExcepLAPIAEC TEXT,
+    domicilio TEXT,
+    email TEXT
 );
 CREATE UNIQUE INDEX IF NOT EXISTS ux_clientes_cuit ON clientes (cuit);
 CREATE TABLE IF NOT EXISTS despadu (cuit TEXT NOT NULL, nombre TEXT);
