@@ -15,6 +15,11 @@ QString Seccion(const AppError& e, const QString& etiqueta, int linea) {
            QString::number(linea) + QStringLiteral(" ]::") + e.Source;
 }
 
+QString SeccionLineaEntreParentesis(const AppError& e, const QString& etiqueta, int linea) {
+    return ConFuente(e, QStringLiteral(" - seccion [") + etiqueta + QStringLiteral(" linea (") + QString::number(linea) +
+                            QStringLiteral(")]::"));
+}
+
 QString NumeroYSeccion(const AppError& e, const QString& seccion) {
     return QString::number(e.Number) + QStringLiteral(" - ") + e.Description + QStringLiteral("\n\n") +
            seccion;
