@@ -54,6 +54,8 @@ bool gPosicionProhibicion = false;
 QString gPosicionUnidadEstadisticaDesc;
 QString gResultadoSufijo;
 bool gAvisarDiferenciaSufijos = false;
+QString gIdSubItemModificar;
+QString gCargaSbtPor;
 
 QString gArchivoINI;
 QString gBaseInternos, gBaseSysTablas, gBasePersonal, gBaseNCM, gBaseEstados, gBaseUsuario;
@@ -145,6 +147,8 @@ void Reiniciar() {
     gPosicionPoseeLAPI = gPosicionReintegro = gPosicionSegElectrica = gPosicionProhibicion = false;
     gResultadoSufijo.clear();
     gAvisarDiferenciaSufijos = false;
+    gIdSubItemModificar.clear();
+    gCargaSbtPor.clear();
     gArchivoINI.clear();
     gBaseInternos.clear();
     gBaseSysTablas.clear();

@@ -20,6 +20,10 @@ QString SeccionLineaEntreParentesis(const AppError& e, const QString& etiqueta, 
                             QStringLiteral(")]::"));
 }
 
+QString NumeroBarraDescripcion(const AppError& e, const QString& cola) {
+    return QString::number(e.Number) + QStringLiteral(" / ") + e.Description + cola;
+}
+
 QString NumeroYSeccion(const AppError& e, const QString& seccion) {
     return QString::number(e.Number) + QStringLiteral(" - ") + e.Description + QStringLiteral("\n\n") +
            seccion;
