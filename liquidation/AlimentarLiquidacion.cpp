@@ -91,23 +91,29 @@ void Item(ClassLiquidacion& l, const EntityStore::Recordset& rs, bool calcularCo
     l.AJUSTEINCLUIRtotalITEM(numero(rs, "ajusteinc"));
 }
 
-TasasPropias LeerTasasPropias(EntityStore::Connection& cn, const QString& interno, int item) {
+TasasPropias TasasDeFilas(const std::vector<std::pair<QString, QVariant>>& filas) {
     TasasPropias t;
-    cn.Sql = QStringLiteral("select idconceptos, porcentaje from itemliq where interno = ? and iditem = ? and "
-                            "idconceptos in ('010', '011') order by clave");
-    EntityStore::Recordset rs;
-    if (!cn.crearrs(rs, {interno, item})) return t;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString codigo = rs.Fields(0).toString();
+    for (const auto& [codigo, tasa] : filas) {
         if (codigo == QStringLiteral("010") && !t.hay010) {
             t.hay010 = true;
-            t.tasa010 = rs.Fields(1);
+            t.tasa010 = tasa;
         } else if (codigo == QStringLiteral("011") && !t.hay011) {
             t.hay011 = true;
-            t.tasa011 = rs.Fields(1);
+            t.tasa011 = tasa;
         }
     }
     return t;
+}
+
+TasasPropias LeerTasasPropias(EntityStore::Connection& cn, const QString& interno, int item) {
+    cn.Sql = QStringLiteral("select idconceptos, porcentaje from itemliq where interno = ? and iditem = ? and "
+                            "idconceptos in ('010', '011') order by clave");
+    EntityStore::Recordset rs;
+    std::vector<std::pair<QString, QVariant>> filas;
+    if (cn.crearrs(rs, {interno, item}))
+        for (; !rs.Eof(); rs.MoveNext())
+            filas.emplace_back(rs.Fields(0).toString(), rs.Fields(1));
+    return TasasDeFilas(filas);
 }
 
 void Posicion(ClassLiquidacion& l, const EntityStore::Recordset& ncm, const TasasPropias& propias) {

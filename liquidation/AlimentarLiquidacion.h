@@ -2,6 +2,8 @@
 #include "data/Broker.h"
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 class ClassLiquidacion;
 
@@ -34,6 +36,8 @@ struct TasasPropias {
     QVariant tasa011;
 };
 TasasPropias LeerTasasPropias(EntityStore::Connection& internos, const QString& interno, int item);
+// The same from rows already read (concept code, rate), in the order they were stored.
+TasasPropias TasasDeFilas(const std::vector<std::pair<QString, QVariant>>& filas);
 
 // The position's row of ncm (found by Posicion::LeerExacta) into the tariff
 // members. The import-duty rate is the item's own "010" rate when above 0 (the

@@ -33,10 +33,18 @@ CREATE TABLE IF NOT EXISTS itempresu (
 );
 CREATE INDEX IF NOT EXISTS ix_itempresu_interno ON itempresu (interno);
 
+-- liqcero: the interno's liquidation summary, rebuilt by every item-0 pass: one line per concept
+-- (idconcepto a code of tax, "FCV", another code of the rows, or a base line "###baseiva",
+-- "###baseimp", "###ajded", "###ajinc"), its text, its amount in US dollars and its obligation mark.
 CREATE TABLE IF NOT EXISTS liqcero (
-    interno TEXT NOT NULL
+    interno TEXT NOT NULL,
+    idconcepto TEXT,
+    concepto TEXT,
+    valor DOUBLE PRECISION,
+    pgc TEXT
 );
 CREATE INDEX IF NOT EXISTS ix_liqcero_interno ON liqcero (interno);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_liqcero_interno_idconcepto ON liqcero (interno, idconcepto);
 
 CREATE TABLE IF NOT EXISTS descargas (
     interno TEXT NOT NULL,

@@ -169,7 +169,7 @@ TEST_P(BloqueImpresionTest, ListaSoloConLista) {
     };
     const Caso casos[] = {{QStringLiteral("mercosur"), true, true},
                           {QStringLiteral("314/R.AUTOMOTRIZ"), true, false},
-                          {QVariant(QMetaType(QMetaType::QString)), false, false}};
+                          {QVariant(), false, false}};
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.lista.toString().toStdString());
         base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("delete from item"));
@@ -211,7 +211,7 @@ TEST_P(BloqueImpresionTest, SubitemsSegunOpcionYGrupos) {
 // item is computed without rates (no duty, no statistical fee in the IVA base).
 TEST_P(BloqueImpresionTest, PosicionNulaSinTasas) {
     ItemDePrueba i;
-    i.ncm = QVariant(QMetaType(QMetaType::QString));
+    i.ncm = QVariant();
     item(i);
     concepto(1, QStringLiteral("010"), QStringLiteral("D"), QStringLiteral("P"), QString(), 0.0, 10.0, 1.0);
     concepto(1, QStringLiteral("011"), QStringLiteral("T"), QStringLiteral("P"), QString(), 0.0, 10.0, 1.0);

@@ -19,7 +19,7 @@ struct ItemDePrueba {
     QVariant cantidad = 10.0, totalkneto = 12.75;
     QVariant estadistica = QStringLiteral("01");
     QVariant estadomerc = QStringLiteral("N"), idpais = QStringLiteral("203"), idproc = QStringLiteral("203");
-    QVariant lista = QVariant(QMetaType(QMetaType::QString));
+    QVariant lista; // Null
     QVariant valorderesp = 0.0;
 };
 
