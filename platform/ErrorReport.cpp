@@ -20,6 +20,11 @@ QString SeccionLineaEntreParentesis(const AppError& e, const QString& etiqueta, 
                             QStringLiteral(")]::"));
 }
 
+QString SeccionQuendaAlFinal(const AppError& e, const QString& etiqueta, int linea) {
+    return e.Description + QStringLiteral("\n\n") + QString::number(e.Number) + QStringLiteral(" - seccion[") +
+           etiqueta + QStringLiteral(".QUENDA Linea ") + QString::number(linea) + QStringLiteral(" ]::") + e.Source;
+}
+
 QString NumeroBarraDescripcion(const AppError& e, const QString& cola) {
     return QString::number(e.Number) + QStringLiteral(" / ") + e.Description + cola;
 }
