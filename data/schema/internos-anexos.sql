@@ -40,8 +40,9 @@ CREATE TABLE IF NOT EXISTS itempresu (
 );
 CREATE INDEX IF NOT EXISTS ix_itempresu_interno ON itempresu (interno);
 
--- liqcero: the interno-level liquidation summary: one row per concept, its amount in dollars and its
--- obligation (P to pay, G to guarantee, C to collect); codes beginning "###" are the bases.
+-- liqcero: the interno's liquidation summary, rebuilt by every item-0 pass: one line per concept
+-- (idconcepto a code of tax, "FCV", another code of the rows, or a base line "###baseiva",
+-- "###baseimp", "###ajded", "###ajinc"), its text, its amount in US dollars and its obligation mark.
 CREATE TABLE IF NOT EXISTS liqcero (
     interno TEXT NOT NULL,
     idconcepto TEXT,
@@ -50,6 +51,7 @@ CREATE TABLE IF NOT EXISTS liqcero (
     pgc TEXT
 );
 CREATE INDEX IF NOT EXISTS ix_liqcero_interno ON liqcero (interno);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_liqcero_interno_idconcepto ON liqcero (interno, idconcepto);
 
 CREATE TABLE IF NOT EXISTS descargas (
     interno TEXT NOT NULL,
