@@ -56,6 +56,8 @@ bool gPosicionProhibicion = false;
 QString gPosicionUnidadEstadisticaDesc;
 QString gResultadoSufijo;
 bool gAvisarDiferenciaSufijos = false;
+QString gIdSubItemModificar;
+QString gCargaSbtPor;
 
 QString gArchivoINI;
 QString gBaseInternos, gBaseSysTablas, gBasePersonal, gBaseNCM, gBaseEstados, gBaseUsuario;
@@ -149,6 +151,8 @@ void Reiniciar() {
     gPosicionPoseeLAPI = gPosicionReintegro = gPosicionSegElectrica = gPosicionProhibicion = false;
     gResultadoSufijo.clear();
     gAvisarDiferenciaSufijos = false;
+    gIdSubItemModificar.clear();
+    gCargaSbtPor.clear();
     gArchivoINI.clear();
     gBaseInternos.clear();
     gBaseSysTablas.clear();

@@ -92,6 +92,11 @@ extern QString gResultadoSufijo;
 // Set by the goods lines' suffix rebuild when an article's suffixes differ from
 // the position's; VerificarSufijos warns while it is set and clears it after a rebuild.
 extern bool gAvisarDiferenciaSufijos;
+// The sub-item window: the list ordinal ("0001") of the sub-item chosen for
+// modification ("0" after the window loads), and the value-entry mode ("F"
+// total FOB, "U" unit price) read from and written back to the user's store.
+extern QString gIdSubItemModificar;
+extern QString gCargaSbtPor;
 
 // ---- configuration settings (read at start-up)
 extern QString gArchivoINI;

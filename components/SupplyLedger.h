@@ -18,6 +18,8 @@ public:
     void setVincularDatosQuenda(StoreLink::Handle* h);
     StoreLink::Handle* VincularDatos() const { return vincularDatos_; }
     StoreLink::Handle* VincularDatosQuenda() const { return vincularDatosQuenda_; }
+    // Whether the ledger deducts the goods' own losses (set when the sub-item window creates it).
+    Companion::Propiedad<bool> Restar_PerMer{"SupplyLedger.Engine", "Restar_PerMer", false};
     Companion::Propiedad<QString> SubRegimen{"SupplyLedger.Engine", "SubRegimen"};
     Companion::Propiedad<QString> ADUANA{"SupplyLedger.Engine", "ADUANA"};
     Companion::Propiedad<QString> Interno{"SupplyLedger.Engine", "Interno"};

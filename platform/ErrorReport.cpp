@@ -15,6 +15,10 @@ QString Seccion(const AppError& e, const QString& etiqueta, int linea) {
            QString::number(linea) + QStringLiteral(" ]::") + e.Source;
 }
 
+QString NumeroBarraDescripcion(const AppError& e, const QString& cola) {
+    return QString::number(e.Number) + QStringLiteral(" / ") + e.Description + cola;
+}
+
 QString NumeroYSeccion(const AppError& e, const QString& seccion) {
     return QString::number(e.Number) + QStringLiteral(" - ") + e.Description + QStringLiteral("\n\n") +
            seccion;

@@ -35,6 +35,9 @@ QString ConEtiqueta(const QString& etiqueta, const AppError& e);
 // names their section (e.g. "- seccion [quenda.frmarmaritem.ProrratearComExt]").
 QString DescripcionYNumero(const AppError& e, const QString& cola);
 
+// "<number> / <description><tail>" (tail " Seccion [Prorratear ItemEx]").
+QString NumeroBarraDescripcion(const AppError& e, const QString& cola);
+
 // "<description>\n\n<tail>".
 QString DescripcionY(const AppError& e, const QString& cola);
 

@@ -1,12 +1,14 @@
 #pragma once
 #include "data/Recordset.h"
 #include "internos/VentanaDelInterno.h"
+#include "subitems/CajaMultilinea.h"
 
 #include <QColor>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 
 class ClCntrl;
 class QAction;
@@ -22,6 +24,10 @@ class QToolButton;
 class QTreeView;
 class ModeloSubItems;
 class clsToolTip;
+class clArticulos;
+namespace ReferenceValues {
+class Lookup;
+}
 
 // The sub-item entry window of one interno: the entry boxes, the two modes
 // (adding, modifying a listed sub-item), the key map, the list of the
@@ -52,12 +58,12 @@ public:
     QLineEdit* TxtIdCatalogo;
     QLineEdit* txtIdArticulo;
     QLineEdit* txtOtros;
-    QLineEdit* TxtDescArticulos;
+    CajaMultilinea* TxtDescArticulos;
     QLineEdit* txtKgUnitario;
-    QLineEdit* txtDescripcionMaria;
+    CajaMultilinea* txtDescripcionMaria;
     QLineEdit* TxtPosicion;
-    QLineEdit* txtSufijos;
-    QLineEdit* txtNCMDesc;
+    CajaMultilinea* txtSufijos;
+    CajaMultilinea* txtNCMDesc;
     QLineEdit* TxtUnidad;
     QLineEdit* TxtCantidad;
     QLineEdit* TxtUnitario;
@@ -89,6 +95,12 @@ public:
     QLabel* lbProhibicion;
     QLabel* LbIdDerEsp;
     QLabel* LbDerEspDesc;
+    QLabel* LbDescUnidad;
+    QLabel* LbCodigoEstadistica;
+    QLabel* LbEstadisticaDescripcion;
+    QLabel* TxtdescPais;
+    QLabel* TxtdescPaisProc;
+    QLabel* TxtDescMercaderia;
     QRadioButton* opFobUnitario;
     QRadioButton* opFobTotal;
     QPushButton* cmdModificar;
@@ -124,6 +136,11 @@ public:
     bool mCargaDesdeInsumo = false;
     int mMaxTabIndex = 0;
     QString mTextoTip;
+    // The article store and the reference-value criteria, made when the window loads.
+    std::unique_ptr<clArticulos> mArticulos;
+    std::unique_ptr<ReferenceValues::Lookup> mReferenceValues;
+    // Makes the reference-value component (tests replace it; nothing made leaves it empty).
+    static std::function<std::unique_ptr<ReferenceValues::Lookup>()> CrearReferenceValues;
 
     // The interno the window works on (its Tag).
     const QString& Interno() const { return interno_; }
