@@ -197,7 +197,6 @@ double numeroDe(const QString& texto) {
 
 std::function<void(FrmSubItems&, int)> FrmSubItems::AlGrabarSubItems;
 std::function<void(FrmSubItems&, int)> FrmSubItems::AlModificarSubItems;
-std::function<void(FrmSubItems&)> FrmSubItems::AlImprimir;
 std::function<std::unique_ptr<ReferenceValues::Lookup>()> FrmSubItems::CrearReferenceValues = [] {
     return std::make_unique<ReferenceValues::Lookup>();
 };
@@ -266,6 +265,7 @@ void FrmSubItems::construir() {
             mnuConvertidor = a;
         }
     }
+    conectarUtilidades();
     lbFiltro = etiqueta(this, "lbFiltro", QStringLiteral("Filtro Activado"));
     ponerColor(lbFiltro, Qt::red);
     lbFiltro->setVisible(false);
@@ -728,7 +728,7 @@ void FrmSubItems::Form_KeyDown(int& KeyCode, int Shift) {
     case 80:
         if (Shift == VbKeys::vbAltMask) {
             KeyCode = 0;
-            if (AlImprimir) AlImprimir(*this);
+            lpImprimir();
         }
         break;
     case VbKeys::vbKeyEscape:

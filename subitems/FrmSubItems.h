@@ -166,12 +166,23 @@ public:
     // record what was asked (hooks for tests of the key map).
     static std::function<void(FrmSubItems&, int modoSufijos)> AlGrabarSubItems;
     static std::function<void(FrmSubItems&, int modoSufijos)> AlModificarSubItems;
-    static std::function<void(FrmSubItems&)> AlImprimir;
     void GrabarSubItems(int modoSufijos);
     void ModificarSubItems(int modoSufijos);
 
     // The tab index of an entry box as the window lays them out (-1 for others).
     int TabIndexDe(const QWidget* caja) const;
+
+    // Bulk changes of every sub-item of the interno (the utilities menu), the
+    // sub-item report (the reports menu) and the printout (Alt+P).
+    void SetearKilosCero();
+    void VariarPaisOrigen();
+    void VaciarFiller();
+    void VaciarIdProrrateo();
+    void EstablecerFiller();
+    void EstablecerPaisDeOrigen();
+    void EstablecerPaisDeProcedencia();
+    void GenerarReportes(bool detallado);
+    void lpImprimir();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -188,6 +199,7 @@ private:
     void Form_Activate();
     void Form_Unload();
     void Descargar();
+    void conectarUtilidades();
 
     QString interno_;
     std::map<const QWidget*, int> tabIndex_;
