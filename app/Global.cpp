@@ -32,6 +32,8 @@ QString gDescripcionSeleccionada;
 QString gCodigoProrrateoSeleccionado;
 QString gCodigoListado;
 QString gCuitDespachanteSeleccionado;
+QString gCuitTransportistaSeleccionado;
+QString gNombreTransportistaSeleccionado;
 QString gArticuloSeleccionado;
 QString gNombreDespachanteSeleccionado;
 QString gResultadoArmado;
@@ -134,6 +136,8 @@ void Reiniciar() {
     gCodigoProrrateoSeleccionado.clear();
     gCodigoListado.clear();
     gCuitDespachanteSeleccionado.clear();
+    gCuitTransportistaSeleccionado.clear();
+    gNombreTransportistaSeleccionado.clear();
     gArticuloSeleccionado.clear();
     gNombreDespachanteSeleccionado.clear();
     gResultadoArmado.clear();

@@ -60,6 +60,9 @@ extern QString gCodigoProrrateoSeleccionado;
 extern QString gCodigoListado;
 extern QString gCuitDespachanteSeleccionado;
 extern QString gNombreDespachanteSeleccionado;
+// The transport agent chosen in the agent list (both empty: none).
+extern QString gCuitTransportistaSeleccionado;
+extern QString gNombreTransportistaSeleccionado;
 extern QString gArticuloSeleccionado; // the article pick list's choice (empty: none)
 extern QString gResultadoArmado;
 extern bool gCalcularMultas;

@@ -853,7 +853,7 @@ void FrmDetalleInterno::cmdITEM_Click() {
 
 void FrmDetalleInterno::CmdBultos_Click() {
     lanzar([this] {
-        FrmBultos bultos(this);
+        FrmBultos bultos(tag(), this);
         UiHost::MostrarModal(bultos);
     });
 }

@@ -3,6 +3,7 @@
 
 #include "app/Global.h"
 #include "caratula/FrmCaratula.h"
+#include "components/CodeBook.h"
 #include "components/Companion.h"
 #include "internos/AbrirInterno.h"
 #include "internos/FrmDetalleInterno.h"
@@ -26,6 +27,11 @@ protected:
         Companion::Limpiar();
         // The hub's tests meet a sound interno unless they ask for the real check.
         FrmDetalleInterno::ComprobarInterno = [](QString&) { return false; };
+    }
+    // The code-description service, as start-up binds it (the windows that describe codes need it).
+    static void conServicioDeCodigos() {
+        Global::gCodeBook = std::make_unique<CodeBook::Describer>();
+        Global::gCodeBook->SetDataAccess(Global::gDAM.get());
     }
     void TearDown() override {
         AbrirInterno::antesDeTomarBloqueo = nullptr;
