@@ -12,6 +12,10 @@ QString Inicio(const AppError& e, int paso);
 // "<description>\n\n<number> - seccion[QUENDA.<tag> Linea <line> ]::<source>"
 QString Seccion(const AppError& e, const QString& etiqueta, int linea);
 
+// "<description>\n\n<number> - seccion[<tag>.QUENDA Linea <line> ]::<source>", the tag
+// naming the procedure and its window ("InsertarCancelacion.FrmVerItem").
+QString SeccionQuendaAlFinal(const AppError& e, const QString& etiqueta, int linea);
+
 // "<number> - <description>\n\n<section>", the section a tag such as
 // "Sección [QUENDA.ClassLiquidacion.CalcularDerechos]".
 QString NumeroYSeccion(const AppError& e, const QString& seccion);

@@ -197,7 +197,6 @@ double numeroDe(const QString& texto) {
 
 std::function<void(FrmSubItems&, int)> FrmSubItems::AlGrabarSubItems;
 std::function<void(FrmSubItems&, int)> FrmSubItems::AlModificarSubItems;
-std::function<void(FrmSubItems&)> FrmSubItems::AlImprimir;
 std::function<std::unique_ptr<ReferenceValues::Lookup>()> FrmSubItems::CrearReferenceValues = [] {
     return std::make_unique<ReferenceValues::Lookup>();
 };
@@ -731,10 +730,7 @@ void FrmSubItems::Form_KeyDown(int& KeyCode, int Shift) {
     case 80:
         if (Shift == VbKeys::vbAltMask) {
             KeyCode = 0;
-            if (AlImprimir)
-                AlImprimir(*this);
-            else
-                lpImprimir();
+            lpImprimir();
         }
         break;
     case VbKeys::vbKeyEscape:

@@ -19,6 +19,7 @@ class CambiosMasivosTest : public HubDePrueba {
 protected:
     void SetUp() override {
         HubDePrueba::SetUp();
+        if (IsSkipped()) return;
         if (!Global::gToolbox) Global::gToolbox = std::make_unique<UiKit::Toolbox>();
         ImpresorasInstaladas::FijarPredeterminada([] { return QStringLiteral("LASER-PISO-2"); });
         crearInterno(QStringLiteral("S-1"));

@@ -1,6 +1,7 @@
 #include "../internos/HubDePrueba.h"
 
 #include "assembly/CorridaArmado.h"
+#include "components/Companion.h"
 #include "components/ReferenceValues.h"
 #include "components/SupplyLedger.h"
 #include "components/TempStock.h"
@@ -251,7 +252,6 @@ TEST_P(FrmSubItemsTest, MapaDeTeclas) {
     QStringList llamadas;
     FrmSubItems::AlGrabarSubItems = [&](FrmSubItems&, int m) { llamadas << "alta" + QString::number(m); };
     FrmSubItems::AlModificarSubItems = [&](FrmSubItems&, int m) { llamadas << "mod" + QString::number(m); };
-    FrmSubItems::AlImprimir = [&](FrmSubItems&) { llamadas << "imprimir"; };
     Global::gTempStockInstalado = false;
 
     struct Caso {
@@ -264,6 +264,8 @@ TEST_P(FrmSubItemsTest, MapaDeTeclas) {
         QString mensaje;
     };
     const QString sinInsumos = QStringLiteral("INSUMOS TEMPORALES no habilitado");
+    // Alt+P reaches the printout component, which says it is not installed here.
+    const QString sinImpresion = Companion::TextoNoInstalado(QStringLiteral("SubItemPrinter.Dialog"));
     const Caso casos[] = {
         {false, false, Qt::Key_F12, Qt::NoModifier, "alta1", 99, {}},
         {false, false, Qt::Key_F11, Qt::NoModifier, "alta2", 99, {}},
@@ -271,7 +273,7 @@ TEST_P(FrmSubItemsTest, MapaDeTeclas) {
         {false, false, Qt::Key_Down, Qt::NoModifier, "", 0, {}},
         {false, false, Qt::Key_Return, Qt::NoModifier, "", 0, {}},
         {false, false, Qt::Key_Tab, Qt::NoModifier, "", 0, {}},
-        {false, false, Qt::Key_P, Qt::AltModifier, "imprimir", 99, {}},
+        {false, false, Qt::Key_P, Qt::AltModifier, "imprimir", 99, sinImpresion},
         {false, false, Qt::Key_I, Qt::ControlModifier, "", 99, sinInsumos},
         {false, true, Qt::Key_F12, Qt::NoModifier, "alta1", 99, {}},
         {false, true, Qt::Key_F11, Qt::NoModifier, "", 99, {}},
@@ -293,7 +295,9 @@ TEST_P(FrmSubItemsTest, MapaDeTeclas) {
         f->mUltimaTecla = 99;
         llamadas.clear();
         host.limpiar();
+        Companion::Limpiar();
         QTest::keyClick(f->TxtCantidad, c.tecla, c.mod);
+        if (Companion::Llamadas().contains(QStringLiteral("SubItemPrinter.Dialog.Mostrar"))) llamadas << "imprimir";
         const std::string caso = std::to_string(c.modificando) + "/" + std::to_string(c.eligiendo) + "/" +
                                  std::to_string(c.tecla) + "/" + std::to_string(int(c.mod));
         EXPECT_EQ(llamadas.join(","), c.llamada) << caso;
@@ -369,7 +373,6 @@ TEST_P(FrmSubItemsTest, MapaDeTeclas) {
     EXPECT_FALSE(host.textos().contains(QStringLiteral("Esta en modo edición desea salir")));
     EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("DEFAULT"), QStringLiteral("CATALOGO")),
               QStringLiteral("CAT"));
-    FrmSubItems::AlImprimir = nullptr;
 }
 
 // Loading makes the stock, supplies and reference-value components (a
