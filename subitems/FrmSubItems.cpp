@@ -744,10 +744,7 @@ void FrmSubItems::Form_KeyDown(int& KeyCode, int Shift) {
     case 80:
         if (Shift == VbKeys::vbAltMask) {
             KeyCode = 0;
-            if (AlImprimir)
-                AlImprimir(*this);
-            else
-                lpImprimir();
+            lpImprimir();
         }
         break;
     case VbKeys::vbKeyEscape:

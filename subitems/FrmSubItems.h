@@ -168,8 +168,6 @@ public:
     // record what was asked (hooks for tests of the key map).
     static std::function<void(FrmSubItems&, int modoSufijos)> AlGrabarSubItems;
     static std::function<void(FrmSubItems&, int modoSufijos)> AlModificarSubItems;
-    // Tests of the key map: Alt+P calls this in place of the printout when set.
-    static std::function<void(FrmSubItems&)> AlImprimir;
     void GrabarSubItems(int modoSufijos);
     void ModificarSubItems(int modoSufijos);
 

@@ -37,6 +37,7 @@ class BorrarEInsumosTest : public HubDePrueba {
 protected:
     void SetUp() override {
         HubDePrueba::SetUp();
+        if (IsSkipped()) return;
         if (!Global::gToolbox) Global::gToolbox = std::make_unique<UiKit::Toolbox>();
         Global::gStoreLink = std::make_unique<StoreLink::Handle>();
         Global::gStoreLink2 = std::make_unique<StoreLink::Handle>();
