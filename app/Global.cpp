@@ -32,6 +32,8 @@ QString gDescripcionSeleccionada;
 QString gCodigoProrrateoSeleccionado;
 QString gCodigoListado;
 QString gCuitDespachanteSeleccionado;
+QString gCuitTransportistaSeleccionado;
+QString gNombreTransportistaSeleccionado;
 QString gArticuloSeleccionado;
 QString gNombreDespachanteSeleccionado;
 QString gResultadoArmado;
@@ -54,6 +56,8 @@ bool gPosicionProhibicion = false;
 QString gPosicionUnidadEstadisticaDesc;
 QString gResultadoSufijo;
 bool gAvisarDiferenciaSufijos = false;
+QString gIdSubItemModificar;
+QString gCargaSbtPor;
 
 QString gArchivoINI;
 QString gBaseInternos, gBaseSysTablas, gBasePersonal, gBaseNCM, gBaseEstados, gBaseUsuario;
@@ -94,6 +98,8 @@ double gDiemChinaPrefPorc = 0;
 bool gRestarPerMer = false;
 QString gMailRemitente;
 QString gMailServidor;
+QString gMailNombreRemitente, gMailAsunto, gMailCuerpo, gMailDestinatario, gMailNombreDestinatario;
+QString gConceptoSeleccionado, gValorIngresado, gMonedaIngresada;
 
 namespace {
 QString internoActual;
@@ -130,6 +136,8 @@ void Reiniciar() {
     gCodigoProrrateoSeleccionado.clear();
     gCodigoListado.clear();
     gCuitDespachanteSeleccionado.clear();
+    gCuitTransportistaSeleccionado.clear();
+    gNombreTransportistaSeleccionado.clear();
     gArticuloSeleccionado.clear();
     gNombreDespachanteSeleccionado.clear();
     gResultadoArmado.clear();
@@ -145,6 +153,8 @@ void Reiniciar() {
     gPosicionPoseeLAPI = gPosicionReintegro = gPosicionSegElectrica = gPosicionProhibicion = false;
     gResultadoSufijo.clear();
     gAvisarDiferenciaSufijos = false;
+    gIdSubItemModificar.clear();
+    gCargaSbtPor.clear();
     gArchivoINI.clear();
     gBaseInternos.clear();
     gBaseSysTablas.clear();
@@ -166,8 +176,10 @@ void Reiniciar() {
     gDeviceName.clear();
     gDriverName.clear();
     gPort.clear();
-    gMailRemitente.clear();
-    gMailServidor.clear();
+    for (QString* m : {&gMailRemitente, &gMailServidor, &gMailNombreRemitente, &gMailAsunto, &gMailCuerpo,
+                       &gMailDestinatario, &gMailNombreDestinatario, &gConceptoSeleccionado, &gValorIngresado,
+                       &gMonedaIngresada})
+        m->clear();
 }
 
 } // namespace Global

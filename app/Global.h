@@ -61,6 +61,9 @@ extern QString gCodigoProrrateoSeleccionado;
 extern QString gCodigoListado;
 extern QString gCuitDespachanteSeleccionado;
 extern QString gNombreDespachanteSeleccionado;
+// The transport agent chosen in the agent list (both empty: none).
+extern QString gCuitTransportistaSeleccionado;
+extern QString gNombreTransportistaSeleccionado;
 extern QString gArticuloSeleccionado; // the article pick list's choice (empty: none)
 extern QString gResultadoArmado;
 extern bool gCalcularMultas;
@@ -90,6 +93,11 @@ extern QString gResultadoSufijo;
 // Set by the goods lines' suffix rebuild when an article's suffixes differ from
 // the position's; VerificarSufijos warns while it is set and clears it after a rebuild.
 extern bool gAvisarDiferenciaSufijos;
+// The sub-item window: the list ordinal ("0001") of the sub-item chosen for
+// modification ("0" after the window loads), and the value-entry mode ("F"
+// total FOB, "U" unit price) read from and written back to the user's store.
+extern QString gIdSubItemModificar;
+extern QString gCargaSbtPor;
 
 // ---- configuration settings (read at start-up)
 extern QString gArchivoINI;
@@ -131,6 +139,11 @@ extern double gDiemChinaPrefPorc;
 extern bool gRestarPerMer;
 extern QString gMailRemitente;
 extern QString gMailServidor;
+// The quote's mail hand-over: set by the quote window, read by the SMTP client.
+extern QString gMailNombreRemitente, gMailAsunto, gMailCuerpo, gMailDestinatario, gMailNombreDestinatario;
+// The quote pickers' answers, emptied by the quote window before each pick:
+// the chosen name, the amount ("00.00") and its currency ("0" pesos, "1" dollars).
+extern QString gConceptoSeleccionado, gValorIngresado, gMonedaIngresada;
 
 // ---- start-up
 // The program's entry point: creates the shared components, reads the

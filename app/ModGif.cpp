@@ -135,11 +135,15 @@ bool ValidarEmail(const QString& direccion) {
     return !direccion.contains(QStringLiteral(".."));
 }
 
+void MarcarItems(const QString& interno, bool marca) {
+    auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+    cn->Sql = QStringLiteral("update caratula set factura8 = ? where interno = ?");
+    cn->Ejecutar({marca ? QStringLiteral("S") : QStringLiteral("N"), interno});
+}
+
 void ProcItemEstablecer(bool marca) {
     try {
-        auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
-        cn->Sql = QStringLiteral("update caratula set factura8 = ? where interno = ?");
-        cn->Ejecutar({marca ? QStringLiteral("S") : QStringLiteral("N"), Global::InternoActual()});
+        MarcarItems(Global::InternoActual(), marca);
     } catch (const AppError& e) {
         informar(e);
     }

@@ -67,6 +67,18 @@ public:
     // merged descriptions of each item's groups. Raises its errors to the run.
     void MezclarDescripcionITEM(const QString& prefijo, const QString& interno);
 
+    // Seeds the liquidation rows of one item: a row per concept of the list
+    // (codes separated by ","), copied from the tax table, with the rates the
+    // client's standing, the item's IVA rate, the sub-regime and the decree
+    // options give them, and the item's advantage rows. One call is all or
+    // nothing; a failure is shown (its description alone) and answered false.
+    // Arguments in their order: list, item, interno, income-tax exemption,
+    // additional-IVA reduction, CVDI, IVA rate (10.5 selects the reduced rate),
+    // export refund (unread), gross-income rate, sub-regime, filler.
+    static bool GenerarLiq(const QString& conceptos, const QString& item, const QString& interno,
+                           double exencionGanancias, double reduccionIVA, bool cvdi, double tasaIVA, double reintegro,
+                           double ingresosBrutos, const QString& subregimen, const QString& filler);
+
     void Texto(const QString& control, const QString& texto) override;
     void Barra(const QString& barra, int valor, int maximo) override;
     void MostrarInsumos() override;

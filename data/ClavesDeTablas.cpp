@@ -192,6 +192,7 @@ const std::vector<Clave>& Claves() {
         {"INTERNOS", "subitems", "id"},    {"INTERNOS", "groupsubitems", "clave"},
         {"INTERNOS", "idrel", "clave"},    {"INTERNOS", "itemliq", "clave"},
         {"INTERNOS", "itemventaja", "clave"}, {"INTERNOS", "iteminfo", "clave"},
+        {"PERSONAL", "tabla", "idlin"},
     };
     return c;
 }

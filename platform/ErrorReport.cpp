@@ -15,6 +15,20 @@ QString Seccion(const AppError& e, const QString& etiqueta, int linea) {
            QString::number(linea) + QStringLiteral(" ]::") + e.Source;
 }
 
+QString SeccionLineaEntreParentesis(const AppError& e, const QString& etiqueta, int linea) {
+    return ConFuente(e, QStringLiteral(" - seccion [") + etiqueta + QStringLiteral(" linea (") + QString::number(linea) +
+                            QStringLiteral(")]::"));
+}
+
+QString SeccionQuendaAlFinal(const AppError& e, const QString& etiqueta, int linea) {
+    return e.Description + QStringLiteral("\n\n") + QString::number(e.Number) + QStringLiteral(" - seccion[") +
+           etiqueta + QStringLiteral(".QUENDA Linea ") + QString::number(linea) + QStringLiteral(" ]::") + e.Source;
+}
+
+QString NumeroBarraDescripcion(const AppError& e, const QString& cola) {
+    return QString::number(e.Number) + QStringLiteral(" / ") + e.Description + cola;
+}
+
 QString NumeroYSeccion(const AppError& e, const QString& seccion) {
     return QString::number(e.Number) + QStringLiteral(" - ") + e.Description + QStringLiteral("\n\n") +
            seccion;

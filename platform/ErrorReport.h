@@ -12,6 +12,14 @@ QString Inicio(const AppError& e, int paso);
 // "<description>\n\n<number> - seccion[QUENDA.<tag> Linea <line> ]::<source>"
 QString Seccion(const AppError& e, const QString& etiqueta, int linea);
 
+// "<description>\n\n<number> - seccion [<tag> linea (<line>)]::<source>"
+// (the liquidation printout's run: "quenda.frmprintitem.pr_imprimirliq").
+QString SeccionLineaEntreParentesis(const AppError& e, const QString& etiqueta, int linea);
+
+// "<description>\n\n<number> - seccion[<tag>.QUENDA Linea <line> ]::<source>", the tag
+// naming the procedure and its window ("InsertarCancelacion.FrmVerItem").
+QString SeccionQuendaAlFinal(const AppError& e, const QString& etiqueta, int linea);
+
 // "<number> - <description>\n\n<section>", the section a tag such as
 // "Sección [QUENDA.ClassLiquidacion.CalcularDerechos]".
 QString NumeroYSeccion(const AppError& e, const QString& seccion);
@@ -34,6 +42,9 @@ QString ConEtiqueta(const QString& etiqueta, const AppError& e);
 // "<description>\n\n<number><tail>": the assembly steps' reports, whose tail
 // names their section (e.g. "- seccion [quenda.frmarmaritem.ProrratearComExt]").
 QString DescripcionYNumero(const AppError& e, const QString& cola);
+
+// "<number> / <description><tail>" (tail " Seccion [Prorratear ItemEx]").
+QString NumeroBarraDescripcion(const AppError& e, const QString& cola);
 
 // "<description>\n\n<tail>".
 QString DescripcionY(const AppError& e, const QString& cola);

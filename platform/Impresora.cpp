@@ -11,4 +11,10 @@ QPrinter& Actual() {
     return *impresora;
 }
 
+bool Disponible() {
+    QPrinter& p = Actual();
+    if (p.outputFormat() == QPrinter::PdfFormat) return !p.outputFileName().isEmpty();
+    return p.isValid() && !p.printerName().isEmpty();
+}
+
 } // namespace Impresora

@@ -6,4 +6,7 @@ class QPrinter;
 // changes the system's printer defaults.
 namespace Impresora {
 QPrinter& Actual();
+// Whether a job sent to the application's printer can come out: a printer of
+// the system is named, or the job goes to a file.
+bool Disponible();
 } // namespace Impresora

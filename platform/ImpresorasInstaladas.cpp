@@ -6,6 +6,7 @@ namespace ImpresorasInstaladas {
 
 namespace {
 std::function<QStringList()> reemplazo;
+std::function<QString()> predeterminada;
 } // namespace
 
 QStringList Nombres() {
@@ -15,6 +16,15 @@ QStringList Nombres() {
 
 void Fijar(std::function<QStringList()> lista) {
     reemplazo = std::move(lista);
+}
+
+QString Predeterminada() {
+    if (predeterminada) return predeterminada();
+    return QPrinterInfo::defaultPrinterName();
+}
+
+void FijarPredeterminada(std::function<QString()> nombre) {
+    predeterminada = std::move(nombre);
 }
 
 } // namespace ImpresorasInstaladas

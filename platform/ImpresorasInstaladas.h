@@ -12,4 +12,9 @@ QStringList Nombres();
 // replacement may raise an AppError, as a failing printer system would.
 void Fijar(std::function<QStringList()> lista);
 
+// The name of the system's default printer; "" when there is none.
+QString Predeterminada();
+// Replaces the system's default (an empty function goes back to it).
+void FijarPredeterminada(std::function<QString()> nombre);
+
 } // namespace ImpresorasInstaladas

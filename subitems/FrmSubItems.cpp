@@ -4,12 +4,19 @@
 #include "app/FrmPrincipal.h"
 #include "app/Global.h"
 #include "app/clsToolTip.h"
+#include "assembly/CorridaArmado.h"
+#include "catalog/clArticulos.h"
+#include "components/ReferenceValues.h"
+#include "components/SupplyLedger.h"
+#include "components/TempStock.h"
 #include "components/UiKit.h"
 #include "data/Broker.h"
 #include "data/Coercer.h"
 #include "internos/FrmDetalleInterno.h"
 #include "platform/AppError.h"
 #include "platform/ControlTag.h"
+#include "platform/ErrorReport.h"
+#include "app/Mayusculas.h"
 #include "platform/Texto.h"
 #include "platform/UiHost.h"
 #include "platform/UserSettings.h"
@@ -117,17 +124,18 @@ struct Caja {
     const char* nombre;
     const char* leyenda;
     int seccion;
+    CajaMultilinea* FrmSubItems::*multilinea = nullptr; // instead of `miembro` for a box of several lines
 };
 const Caja kCajas[] = {
     {0, &FrmSubItems::TxtIdCatalogo, "TxtIdCatalogo", "Catálogo", 0},
     {1, &FrmSubItems::txtIdArticulo, "txtIdArticulo", "Artículo", 0},
     {2, &FrmSubItems::txtOtros, "txtOtros", "Otros", 0},
-    {3, &FrmSubItems::TxtDescArticulos, "TxtDescArticulos", "Descripción", 0},
+    {3, nullptr, "TxtDescArticulos", "Descripción", 0, &FrmSubItems::TxtDescArticulos},
     {4, &FrmSubItems::txtKgUnitario, "txtKgUnitario", "Kg Neto Unit", 0},
-    {5, &FrmSubItems::txtDescripcionMaria, "txtDescripcionMaria", "Descripción (DJAI) MARIA", 0},
+    {5, nullptr, "txtDescripcionMaria", "Descripción (DJAI) MARIA", 0, &FrmSubItems::txtDescripcionMaria},
     {6, &FrmSubItems::TxtPosicion, "TxtPosicion", "Posición", 1},
-    {7, &FrmSubItems::txtSufijos, "txtSufijos", "Sufijos", 1},
-    {8, &FrmSubItems::txtNCMDesc, "txtNCMDesc", "Texto de Partida", 1},
+    {7, nullptr, "txtSufijos", "Sufijos", 1, &FrmSubItems::txtSufijos},
+    {8, nullptr, "txtNCMDesc", "Texto de Partida", 1, &FrmSubItems::txtNCMDesc},
     {9, &FrmSubItems::TxtUnidad, "TxtUnidad", "Unidad Declarada", 1},
     {10, &FrmSubItems::TxtCantidad, "TxtCantidad", "Cantidad", 1},
     {11, &FrmSubItems::TxtUnitario, "TxtUnitario", "", 1},
@@ -191,7 +199,9 @@ double numeroDe(const QString& texto) {
 
 std::function<void(FrmSubItems&, int)> FrmSubItems::AlGrabarSubItems;
 std::function<void(FrmSubItems&, int)> FrmSubItems::AlModificarSubItems;
-std::function<void(FrmSubItems&)> FrmSubItems::AlImprimir;
+std::function<std::unique_ptr<ReferenceValues::Lookup>()> FrmSubItems::CrearReferenceValues = [] {
+    return std::make_unique<ReferenceValues::Lookup>();
+};
 
 // ------------------------------------------------------------------ creation
 
@@ -257,6 +267,7 @@ void FrmSubItems::construir() {
             mnuConvertidor = a;
         }
     }
+    conectarUtilidades();
     lbFiltro = etiqueta(this, "lbFiltro", QStringLiteral("Filtro Activado"));
     ponerColor(lbFiltro, Qt::red);
     lbFiltro->setVisible(false);
@@ -268,7 +279,7 @@ void FrmSubItems::construir() {
     tira->addWidget(Label29);
     raiz->addLayout(tira);
 
-    // Sections and boxes.
+    // Sections and boxes, compact enough for the list to show inside the main window's area.
     FramCatalogo = seccion(this, "FramCatalogo", QString());
     Frame2 = seccion(this, "Frame2", QStringLiteral("Sub-Item"));
     FramEstadistica = seccion(this, "FramEstadistica", QString());
@@ -281,52 +292,109 @@ void FrmSubItems::construir() {
     auto* fueraGrid = new QGridLayout(fuera);
     QGroupBox* secciones[] = {FramCatalogo, Frame2, FramEstadistica, FramDerEsp,
                               FramPais, FramInsumos, FramestadoMercaderia, FramCanc};
-    std::vector<QWidget*> orden;
-    for (const Caja& c : kCajas) {
-        QWidget* duenio = c.seccion >= 0 ? static_cast<QWidget*>(secciones[c.seccion]) : fuera;
-        auto* grid = static_cast<QGridLayout*>(duenio->layout());
-        auto* caja = new QLineEdit(duenio);
-        caja->setObjectName(QString::fromLatin1(c.nombre));
-        this->*c.miembro = caja;
-        tabIndex_[caja] = c.tab;
-        const int fila = grid->rowCount();
-        grid->addWidget(etiqueta(duenio, nullptr, QString::fromUtf8(c.leyenda)), fila, 0);
-        grid->addWidget(caja, fila, 1);
-        orden.push_back(caja);
+    for (QWidget* w : {static_cast<QWidget*>(fuera), static_cast<QWidget*>(FramCatalogo),
+                       static_cast<QWidget*>(Frame2), static_cast<QWidget*>(FramEstadistica),
+                       static_cast<QWidget*>(FramDerEsp), static_cast<QWidget*>(FramPais),
+                       static_cast<QWidget*>(FramInsumos), static_cast<QWidget*>(FramestadoMercaderia),
+                       static_cast<QWidget*>(FramCanc)}) {
+        auto* g = static_cast<QGridLayout*>(w->layout());
+        g->setContentsMargins(4, 2, 4, 2);
+        g->setVerticalSpacing(2);
     }
-    LbDescCatalogo = etiqueta(FramCatalogo, "LbDescCatalogo");
-    static_cast<QGridLayout*>(FramCatalogo->layout())->addWidget(LbDescCatalogo, 0, 2);
+
+    // Labels beside the boxes: captions that are controls of their own, and descriptions.
     opFobUnitario = new QRadioButton(QStringLiteral("Unitario"), Frame2);
     opFobUnitario->setObjectName(QStringLiteral("opFobUnitario"));
     opFobTotal = new QRadioButton(QStringLiteral("FOB Total"), Frame2);
     opFobTotal->setObjectName(QStringLiteral("opFobTotal"));
-    auto* g2 = static_cast<QGridLayout*>(Frame2->layout());
-    g2->addWidget(opFobUnitario, 6, 0);
-    g2->addWidget(opFobTotal, 7, 0);
     LbProrrateo = etiqueta(Frame2, "LbProrrateo", QStringLiteral("Id de Prorrateo"));
-    g2->addWidget(LbProrrateo, g2->rowCount() - 1, 0);
+    LbDeresp = etiqueta(FramDerEsp, "LbDeresp", QStringLiteral("Derecho Específico"));
+    LbDescCatalogo = etiqueta(FramCatalogo, "LbDescCatalogo");
+    LbDescUnidad = etiqueta(Frame2, "LbDescUnidad");
+    LbCodigoEstadistica = etiqueta(FramEstadistica, "LbCodigoEstadistica");
+    LbEstadisticaDescripcion = etiqueta(FramEstadistica, "LbEstadisticaDescripcion");
+    LbIdDerEsp = etiqueta(FramDerEsp, "LbIdDerEsp");
+    LbDerEspDesc = etiqueta(FramDerEsp, "LbDerEspDesc");
+    TxtdescPais = etiqueta(FramPais, "TxtdescPais");
+    TxtdescPaisProc = etiqueta(FramPais, "TxtdescPaisProc");
+    TxtDescMercaderia = etiqueta(FramestadoMercaderia, "TxtDescMercaderia");
+    const std::map<QString, QWidget*> leyendas = {{QStringLiteral("TxtUnitario"), opFobUnitario},
+                                                 {QStringLiteral("TxtFobTotal"), opFobTotal},
+                                                 {QStringLiteral("TxtCodProrrateo"), LbProrrateo},
+                                                 {QStringLiteral("TxtDerEsp"), LbDeresp}};
+    const std::map<QString, std::vector<QLabel*>> descripciones = {
+        {QStringLiteral("TxtIdCatalogo"), {LbDescCatalogo}},
+        {QStringLiteral("TxtUnidad"), {LbDescUnidad}},
+        {QStringLiteral("TxtValorsobreestadistica"), {LbCodigoEstadistica, LbEstadisticaDescripcion}},
+        {QStringLiteral("TxtDerEsp"), {LbIdDerEsp, LbDerEspDesc}},
+        {QStringLiteral("TxtIdpais"), {TxtdescPais}},
+        {QStringLiteral("txtIdPaisProc"), {TxtdescPaisProc}},
+        {QStringLiteral("TxtIdEstadoMercaderia"), {TxtDescMercaderia}}};
+
+    // Each section lays its boxes out in rows of one pair (caption, box,
+    // description); the sub-item section and the boxes outside the sections
+    // in rows of two and five pairs.
+    std::map<QWidget*, int> puestos;
+    std::vector<QWidget*> orden;
+    for (const Caja& c : kCajas) {
+        QWidget* duenio = c.seccion >= 0 ? static_cast<QWidget*>(secciones[c.seccion]) : fuera;
+        auto* grid = static_cast<QGridLayout*>(duenio->layout());
+        const int pares = duenio == Frame2 ? 2 : duenio == fuera ? 5 : 1;
+        QWidget* caja;
+        if (c.multilinea) {
+            auto* m = new CajaMultilinea(duenio);
+            m->setFixedHeight(m->fontMetrics().lineSpacing() * 2 + 8);
+            this->*c.multilinea = m;
+            caja = m;
+        } else {
+            auto* l = new QLineEdit(duenio);
+            this->*c.miembro = l;
+            caja = l;
+        }
+        const QString nombre = QString::fromLatin1(c.nombre);
+        caja->setObjectName(nombre);
+        tabIndex_[caja] = c.tab;
+        const int puesto = puestos[duenio]++;
+        const int fila = puesto / pares, columna = (puesto % pares) * 3;
+        const auto ley = leyendas.find(nombre);
+        QWidget* leyenda = ley != leyendas.end() ? ley->second : etiqueta(duenio, nullptr, QString::fromUtf8(c.leyenda));
+        if (auto* l = qobject_cast<QLabel*>(leyenda)) l->setBuddy(caja);
+        grid->addWidget(leyenda, fila, columna);
+        grid->addWidget(caja, fila, columna + 1);
+        const auto desc = descripciones.find(nombre);
+        if (desc != descripciones.end()) {
+            auto* fila2 = new QHBoxLayout;
+            for (QLabel* l : desc->second)
+                fila2->addWidget(l);
+            fila2->addStretch();
+            grid->addLayout(fila2, fila, columna + 2);
+        }
+        orden.push_back(caja);
+    }
+    auto* g2 = static_cast<QGridLayout*>(Frame2->layout());
     LbLapi = etiqueta(Frame2, "LbLapi", QStringLiteral("Posee LAPI"));
     LbREINT = etiqueta(Frame2, "LbREINT", QStringLiteral("Reintegros"));
     lbSegElect = etiqueta(Frame2, "lbSegElect", QStringLiteral("Seguridad Eléctrica"));
     lbProhibicion = etiqueta(Frame2, "lbProhibicion", QStringLiteral("Prohibición"));
-    int col = 2;
+    auto* indicadores = new QHBoxLayout;
     for (QLabel* l : {LbLapi, LbREINT, lbSegElect, lbProhibicion}) {
-        g2->addWidget(l, 0, col++);
+        ponerColor(l, Qt::red);
+        indicadores->addWidget(l);
         l->setVisible(false);
     }
-    LbDeresp = etiqueta(FramDerEsp, "LbDeresp", QStringLiteral("Derecho Específico"));
-    LbIdDerEsp = etiqueta(FramDerEsp, "LbIdDerEsp");
-    LbDerEspDesc = etiqueta(FramDerEsp, "LbDerEspDesc");
-    auto* gd = static_cast<QGridLayout*>(FramDerEsp->layout());
-    gd->addWidget(LbDeresp, 0, 0);
-    gd->addWidget(LbIdDerEsp, 0, 2);
-    gd->addWidget(LbDerEspDesc, 0, 3);
+    indicadores->addStretch();
+    g2->addLayout(indicadores, g2->rowCount(), 0, 1, 6);
     cboBiendeUso = new QComboBox(fuera);
     cboBiendeUso->setObjectName(QStringLiteral("cboBiendeUso"));
     cboBiendeUso->addItems({QStringLiteral("S"), QStringLiteral("N")});
     cboBiendeUso->setCurrentIndex(-1);
-    fueraGrid->addWidget(etiqueta(fuera, nullptr, QStringLiteral("Bien de Uso")), fueraGrid->rowCount(), 0);
-    fueraGrid->addWidget(cboBiendeUso, fueraGrid->rowCount() - 1, 1);
+    {
+        auto* l = etiqueta(fuera, nullptr, QStringLiteral("Bien de Uso"));
+        l->setBuddy(cboBiendeUso);
+        const int puesto = puestos[fuera]++;
+        fueraGrid->addWidget(l, puesto / 5, (puesto % 5) * 3);
+        fueraGrid->addWidget(cboBiendeUso, puesto / 5, (puesto % 5) * 3 + 1);
+    }
     orden.insert(orden.begin() + 26, cboBiendeUso);
     for (size_t i = 1; i < orden.size(); ++i)
         QWidget::setTabOrder(orden[i - 1], orden[i]);
@@ -334,10 +402,20 @@ void FrmSubItems::construir() {
         c->setVisible(false);
         c->setEnabled(false);
     }
+    QPalette gris = txtNCMDesc->palette();
+    gris.setColor(QPalette::Base, QColor(224, 224, 224));
+    txtNCMDesc->setPalette(gris);
     TxtPosicion->setMaxLength(15);
+    TxtIdpais->setMaxLength(3);
+    txtIdPaisProc->setMaxLength(3);
+    TxtIdEstadoMercaderia->setMaxLength(1);
+    // Locked: the proration code is set with F6 and emptied with Delete only.
+    TxtCodProrrateo->setReadOnly(true);
     QFont negrita = TxtPosicion->font();
     negrita.setBold(true);
     TxtPosicion->setFont(negrita);
+    // A whole position shows in the box.
+    TxtPosicion->setMinimumWidth(QFontMetrics(negrita).horizontalAdvance(QStringLiteral("0000.00.00.000W")) + 16);
     ControlTag::SetTag(TxtCodProrrateo, QStringLiteral("#F6"));
     ControlTag::SetTag(TxtIdpais, QStringLiteral("LL-PAIS"));
     ControlTag::SetTag(txtIdPaisProc, QStringLiteral("LL-PAIS"));
@@ -365,19 +443,17 @@ void FrmSubItems::construir() {
     });
 
     auto* arriba = new QHBoxLayout;
-    auto* izq = new QVBoxLayout;
-    izq->addWidget(FramCatalogo);
-    izq->addWidget(fuera);
-    izq->addWidget(FramCanc);
-    arriba->addLayout(izq);
-    auto* centro = new QVBoxLayout;
-    centro->addWidget(Frame2);
-    arriba->addLayout(centro);
-    auto* der = new QVBoxLayout;
-    for (QGroupBox* s : {FramEstadistica, FramDerEsp, FramPais, FramInsumos, FramestadoMercaderia})
-        der->addWidget(s);
-    arriba->addLayout(der);
+    arriba->addWidget(FramCatalogo, 2);
+    arriba->addWidget(Frame2, 3);
     raiz->addLayout(arriba);
+    auto* medio = new QHBoxLayout;
+    for (QGroupBox* s : {FramEstadistica, FramDerEsp, FramPais, FramInsumos, FramestadoMercaderia})
+        medio->addWidget(s);
+    raiz->addLayout(medio);
+    auto* abajo = new QHBoxLayout;
+    abajo->addWidget(fuera, 1);
+    abajo->addWidget(FramCanc);
+    raiz->addLayout(abajo);
 
     // The list: a model filled by one statement, sorted by the cells' text on a header click.
     modeloArticulos = new ModeloSubItems(this);
@@ -396,6 +472,9 @@ void FrmSubItems::construir() {
     const double ppp = logicalDpiX();
     for (int i = 0; i < 9; ++i)
         LstArticulos->setColumnWidth(i, static_cast<int>(kAnchos[i] * ppp / 2540.0));
+    // The ordinal stays legible whatever the font.
+    LstArticulos->setColumnWidth(0, std::max(LstArticulos->columnWidth(0),
+                                             LstArticulos->fontMetrics().horizontalAdvance(QStringLiteral("00000"))));
     LstArticulos->setColumnHidden(ModeloSubItems::kColumnaRegistro, true);
     raiz->addWidget(LstArticulos, 1);
 
@@ -417,27 +496,55 @@ void FrmSubItems::construir() {
     }
     pie->addStretch();
     raiz->addLayout(pie);
+    conectarReglas();
 }
 
 // ------------------------------------------------------------------ loading and activation
 
 void FrmSubItems::Form_Load() {
     Global::gNoNavegarConFlechas = false;
+    // The stock, supplies and reference-value components are made anew; one
+    // that cannot be made is simply absent and the Parts that use it report.
+    Global::gTempStock.reset();
+    Global::go_SupplyLedger.reset();
+    try {
+        if (Global::gCrearTempStock) Global::gTempStock = Global::gCrearTempStock();
+    } catch (...) {
+        Global::gTempStock.reset();
+    }
+    try {
+        if (CorridaArmado::CrearLedger) Global::go_SupplyLedger = CorridaArmado::CrearLedger();
+        if (Global::go_SupplyLedger) Global::go_SupplyLedger->Restar_PerMer = Global::gRestarPerMer;
+    } catch (...) {
+        Global::go_SupplyLedger.reset();
+    }
+    try {
+        if (CrearReferenceValues) mReferenceValues = CrearReferenceValues();
+        if (mReferenceValues) mReferenceValues->setDataAccess(Global::gDAM.get());
+    } catch (...) {
+        mReferenceValues.reset();
+    }
     int paso = 3;
     try {
+        if (!mArticulos) {
+            mArticulos = std::make_unique<clArticulos>();
+            mArticulos->Conectar(Global::gDAM.get());
+        }
+        paso = 4;
         move(1, 1);
         paso = 5;
         Global::gMarcarCambiosCaratula = false;
         paso = 6;
         for (const char* nombre : kEnlazadas) {
             auto* o = new ClCntrl(this);
-            o->sLinkText(findChild<QLineEdit*>(QString::fromLatin1(nombre)));
+            o->sLinkText(findChild<QWidget*>(QString::fromLatin1(nombre)));
             controles_.push_back(o);
         }
         // The window sees every key before the focused control.
         for (QWidget* w : findChildren<QWidget*>())
             w->installEventFilter(this);
         paso = 7;
+        Global::gIdSubItemModificar = QStringLiteral("0");
         Global::gAvisarDiferenciaSufijos = false;
         paso = 8;
         FramDerEsp->setVisible(false);
@@ -449,13 +556,15 @@ void FrmSubItems::Form_Load() {
         if (Global::gSbtFuncionCargaPor) {
             opFobTotal->setEnabled(true);
             opFobUnitario->setEnabled(true);
-            const bool unitario =
-                UserSettings::GetSetting(kApp, QStringLiteral("FLAGS"), QStringLiteral("CARGASBTPOR")) ==
-                QLatin1String("U");
-            opFobTotal->setChecked(!unitario);
-            opFobUnitario->setChecked(unitario);
-            TxtUnitario->setEnabled(unitario);
-            TxtFobTotal->setEnabled(!unitario);
+            Global::gCargaSbtPor = UserSettings::GetSetting(kApp, QStringLiteral("FLAGS"), QStringLiteral("CARGASBTPOR"));
+            // Selecting an option runs its click rule, which stores the mode again.
+            if (Global::gCargaSbtPor != QLatin1String("U")) {
+                opFobTotal->setChecked(true);
+                opFobTotal_Click();
+            } else {
+                opFobUnitario->setChecked(true);
+                opFobUnitario_Click();
+            }
         } else {
             opFobTotal->setChecked(false);
             opFobUnitario->setChecked(false);
@@ -530,6 +639,9 @@ void FrmSubItems::Form_Activate() {
     // The carátula turns the tracking on when it is activated; edits here never mark the interno.
     Global::gMarcarCambiosCaratula = false;
     TxtCodigoEAN->setVisible(mEANHabilitado);
+    // A caption goes with its box (the EAN box, the capital-good selector the hub may hide).
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->buddy()) l->setVisible(!l->buddy()->isHidden());
     if (mMaxTabIndex == 0)
         for (const auto& [caja, tab] : tabIndex_)
             if (caja->isVisibleTo(this)) mMaxTabIndex = std::max(mMaxTabIndex, tab);
@@ -596,6 +708,8 @@ void FrmSubItems::Form_KeyDown(int& KeyCode, int Shift) {
         KeyCode = 0;
         if (!Global::gTempStockInstalado)
             UiHost::MsgBox(QStringLiteral("INSUMOS TEMPORALES no habilitado"), UiHost::vbExclamation);
+        else
+            SelectINSUMOS();
         return;
     }
     if (KeyCode == VbKeys::vbKeyF12 || (KeyCode == VbKeys::vbKeyF11 && !mEligiendoEnLista)) {
@@ -629,7 +743,10 @@ void FrmSubItems::Form_KeyDown(int& KeyCode, int Shift) {
     case 80:
         if (Shift == VbKeys::vbAltMask) {
             KeyCode = 0;
-            if (AlImprimir) AlImprimir(*this);
+            if (AlImprimir)
+                AlImprimir(*this);
+            else
+                lpImprimir();
         }
         break;
     case VbKeys::vbKeyEscape:
@@ -684,16 +801,116 @@ void FrmSubItems::MostrarTIP(QWidget* caja) {
 }
 
 bool FrmSubItems::eventFilter(QObject* o, QEvent* e) {
+    auto* w = qobject_cast<QWidget*>(o);
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         int codigo = VbKeys::KeyCode(k);
+        // A key with no code of its own (punctuation) starts at 0: only a handler zeroing a code swallows it.
+        const bool conCodigo = codigo != 0;
         Form_KeyDown(codigo, VbKeys::Shift(k));
-        if (codigo == 0) return true;
-    } else if (e->type() == QEvent::FocusIn && o == LstArticulos) {
+        if (conCodigo && codigo == 0) return true;
+        if (o == LstArticulos && codigo != 0) {
+            LstArticulos_KeyDown(codigo, VbKeys::Shift(k));
+            if (codigo == 0) return true;
+        }
+        if (teclaEnCaja(w, k)) return true;
+    } else if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+        // Focus taken by a message box, a pick list or another window is not the user moving in the window.
         const auto razon = static_cast<QFocusEvent*>(e)->reason();
-        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) mEligiendoEnLista = true;
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) {
+            if (e->type() == QEvent::FocusIn && o == LstArticulos) mEligiendoEnLista = true;
+            if (e->type() == QEvent::FocusIn) alEntrar(w);
+            if (e->type() == QEvent::FocusOut) alSalir(w);
+        }
     }
     return QWidget::eventFilter(o, e);
+}
+
+// ------------------------------------------------------------------ the boxes' own rules
+
+void FrmSubItems::conectarReglas() {
+    // Change rules run when the text really changes, typed or set by code; the
+    // depth guard ends any chain of boxes following each other.
+    auto regla = [this](QLineEdit* caja, void (FrmSubItems::*manejador)()) {
+        connect(caja, &QLineEdit::textChanged, this, [this, manejador] {
+            if (reglasActivas_ > 16) return;
+            ++reglasActivas_;
+            (this->*manejador)();
+            --reglasActivas_;
+        });
+    };
+    regla(TxtPosicion, &FrmSubItems::TxtPosicion_Change);
+    regla(TxtKgNeto, &FrmSubItems::TxtKgNeto_Change);
+    regla(TxtValorsobreestadistica, &FrmSubItems::TxtValorsobreestadistica_Change);
+    regla(TxtDerEsp, &FrmSubItems::TxtDerEsp_Change);
+    regla(TxtCantidad, &FrmSubItems::TxtCantidad_Change);
+    regla(TxtFobTotal, &FrmSubItems::TxtFobTotal_Change);
+    regla(TxtIdpais, &FrmSubItems::TxtIdpais_Change);
+    regla(txtIdPaisProc, &FrmSubItems::txtIdPaisProc_Change);
+    regla(TxtIdEstadoMercaderia, &FrmSubItems::TxtIdEstadoMercaderia_Change);
+    connect(opFobTotal, &QRadioButton::clicked, this, &FrmSubItems::opFobTotal_Click);
+    connect(opFobUnitario, &QRadioButton::clicked, this, &FrmSubItems::opFobUnitario_Click);
+}
+
+bool FrmSubItems::teclaEnCaja(QWidget* caja, QKeyEvent* tecla) {
+    if (!caja) return false;
+    using KeyDown = void (FrmSubItems::*)(int&, int);
+    const std::pair<QWidget*, KeyDown> bajadas[] = {
+        {TxtPosicion, &FrmSubItems::TxtPosicion_KeyDown},
+        {TxtUnidad, &FrmSubItems::TxtUnidad_KeyDown},
+        {TxtIdpais, &FrmSubItems::TxtIdpais_KeyDown},
+        {txtIdPaisProc, &FrmSubItems::txtIdPaisProc_KeyDown},
+        {TxtIdEstadoMercaderia, &FrmSubItems::TxtIdEstadoMercaderia_KeyDown},
+        {TxtCodProrrateo, &FrmSubItems::TxtCodProrrateo_KeyDown},
+        {cboBiendeUso, &FrmSubItems::cboBiendeUso_KeyDown},
+    };
+    int codigo = VbKeys::KeyCode(tecla);
+    const bool conCodigo = codigo != 0;
+    for (const auto& [control, manejador] : bajadas)
+        if (control == caja) {
+            (this->*manejador)(codigo, VbKeys::Shift(tecla));
+            if (conCodigo && codigo == 0) return true;
+        }
+    int ascii = VbKeys::KeyAscii(tecla);
+    if (ascii == 0) return false;
+    if (caja == TxtPosicion) TxtPosicion_KeyPress(ascii);
+    if (caja == TxtCantidad) TxtCantidad_KeyPress(ascii);
+    if (caja == TxtUnitario) TxtUnitario_KeyPress(ascii);
+    if (caja == TxtFobTotal) TxtFobTotal_KeyPress(ascii);
+    // Enter in the window's last field saves; some fields then keep the key.
+    for (QWidget* c : {static_cast<QWidget*>(TxtIdpais), static_cast<QWidget*>(TxtIdEstadoMercaderia),
+                       static_cast<QWidget*>(TxtCodProrrateo)})
+        if (c == caja) GrabarSiEsLaUltima(caja, ascii, false);
+    for (QWidget* c : {TxtFiller, TxtKgBruto, TxtInsumCons, txtCertOrig})
+        if (c == caja) GrabarSiEsLaUltima(caja, ascii, true);
+    if (ascii == 0) return true;
+    // Check letters are typed in capitals, the caret where it was.
+    return caja == TxtPosicion && Global::TipearEnMayusculas(caja, tecla);
+}
+
+void FrmSubItems::alEntrar(QWidget* caja) {
+    // Up and Down move between the lines of a description while it has the focus.
+    if (caja == TxtDescArticulos || caja == txtDescripcionMaria) Global::gNoNavegarConFlechas = true;
+}
+
+void FrmSubItems::alSalir(QWidget* caja) {
+    using LostFocus = void (FrmSubItems::*)();
+    const std::pair<QWidget*, LostFocus> salidas[] = {
+        {TxtUnidad, &FrmSubItems::TxtUnidad_LostFocus},
+        {TxtValorsobreestadistica, &FrmSubItems::TxtValorsobreestadistica_LostFocus},
+        {TxtCantidad, &FrmSubItems::TxtCantidad_LostFocus},
+        {TxtUnitario, &FrmSubItems::TxtUnitario_LostFocus},
+        {TxtFobTotal, &FrmSubItems::TxtFobTotal_LostFocus},
+        {TxtNroSubitem, &FrmSubItems::TxtNroSubitem_LostFocus},
+    };
+    for (const auto& [control, manejador] : salidas)
+        if (control == caja) (this->*manejador)();
+    if (caja == TxtDescArticulos || caja == txtDescripcionMaria) Global::gNoNavegarConFlechas = false;
+}
+
+void FrmSubItems::informarError(const AppError& e, const QString& procedimiento, int paso) {
+    UiHost::MousePointer(UiHost::vbArrow);
+    UiHost::MsgBox(ErrorReport::Seccion(e, QStringLiteral("frmSubItems.") + procedimiento, paso), UiHost::vbCritical);
 }
 
 // ------------------------------------------------------------------ closing
@@ -718,6 +935,7 @@ void FrmSubItems::Descargar() {
 }
 
 void FrmSubItems::Form_Unload() {
+    mReferenceValues.reset();
     UserSettings::SaveSetting(kApp, QStringLiteral("DEFAULT"), QStringLiteral("CATALOGO"),
                               TxtIdCatalogo->text().trimmed());
     mMaxTabIndex = 0;

@@ -1,17 +1,21 @@
 #pragma once
 #include "data/Recordset.h"
+#include "platform/AppError.h"
 #include "internos/VentanaDelInterno.h"
+#include "subitems/CajaMultilinea.h"
 
 #include <QColor>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 
 class ClCntrl;
 class QAction;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMdiSubWindow;
@@ -22,6 +26,10 @@ class QToolButton;
 class QTreeView;
 class ModeloSubItems;
 class clsToolTip;
+class clArticulos;
+namespace ReferenceValues {
+class Lookup;
+}
 
 // The sub-item entry window of one interno: the entry boxes, the two modes
 // (adding, modifying a listed sub-item), the key map, the list of the
@@ -52,12 +60,12 @@ public:
     QLineEdit* TxtIdCatalogo;
     QLineEdit* txtIdArticulo;
     QLineEdit* txtOtros;
-    QLineEdit* TxtDescArticulos;
+    CajaMultilinea* TxtDescArticulos;
     QLineEdit* txtKgUnitario;
-    QLineEdit* txtDescripcionMaria;
+    CajaMultilinea* txtDescripcionMaria;
     QLineEdit* TxtPosicion;
-    QLineEdit* txtSufijos;
-    QLineEdit* txtNCMDesc;
+    CajaMultilinea* txtSufijos;
+    CajaMultilinea* txtNCMDesc;
     QLineEdit* TxtUnidad;
     QLineEdit* TxtCantidad;
     QLineEdit* TxtUnitario;
@@ -89,6 +97,12 @@ public:
     QLabel* lbProhibicion;
     QLabel* LbIdDerEsp;
     QLabel* LbDerEspDesc;
+    QLabel* LbDescUnidad;
+    QLabel* LbCodigoEstadistica;
+    QLabel* LbEstadisticaDescripcion;
+    QLabel* TxtdescPais;
+    QLabel* TxtdescPaisProc;
+    QLabel* TxtDescMercaderia;
     QRadioButton* opFobUnitario;
     QRadioButton* opFobTotal;
     QPushButton* cmdModificar;
@@ -124,6 +138,11 @@ public:
     bool mCargaDesdeInsumo = false;
     int mMaxTabIndex = 0;
     QString mTextoTip;
+    // The article store and the reference-value criteria, made when the window loads.
+    std::unique_ptr<clArticulos> mArticulos;
+    std::unique_ptr<ReferenceValues::Lookup> mReferenceValues;
+    // Makes the reference-value component (tests replace it; nothing made leaves it empty).
+    static std::function<std::unique_ptr<ReferenceValues::Lookup>()> CrearReferenceValues;
 
     // The interno the window works on (its Tag).
     const QString& Interno() const { return interno_; }
@@ -149,12 +168,81 @@ public:
     // record what was asked (hooks for tests of the key map).
     static std::function<void(FrmSubItems&, int modoSufijos)> AlGrabarSubItems;
     static std::function<void(FrmSubItems&, int modoSufijos)> AlModificarSubItems;
+    // Tests of the key map: Alt+P calls this in place of the printout when set.
     static std::function<void(FrmSubItems&)> AlImprimir;
     void GrabarSubItems(int modoSufijos);
     void ModificarSubItems(int modoSufijos);
 
     // The tab index of an entry box as the window lays them out (-1 for others).
     int TabIndexDe(const QWidget* caja) const;
+
+    // The position box and the lookup in the nomenclature (FrmSubItemsPosicion.cpp).
+    void TxtPosicion_KeyPress(int& KeyAscii);
+    void TxtPosicion_KeyDown(int& KeyCode, int Shift);
+    void TxtPosicion_Change();
+    // False when the position was not found or could not be read.
+    bool BuscarNCM(const QString& pos);
+    // The suffix string rebuilt from the position's suffix groups of today.
+    QString ActuSufijos(const QString& posicion, const QString& sufijos);
+
+    // Units, quantities and kilos (FrmSubItemsUnidades.cpp).
+    void TxtUnidad_KeyDown(int& KeyCode, int Shift);
+    void TxtUnidad_LostFocus();
+    void CalcularUnidades();
+    void CalcularKgUnitario();
+    void LbCodigoEstadistica_Change();
+    void TxtKgNeto_Change();
+    void TxtValorsobreestadistica_Change();
+    void TxtDerEsp_Change();
+    void TxtValorsobreestadistica_LostFocus();
+    // Quantity, unit price and FOB total, and the entry mode (FrmSubItemsValores.cpp).
+    void opFobTotal_Click();
+    void opFobUnitario_Click();
+    void TxtCantidad_Change();
+    void TxtCantidad_KeyPress(int& KeyAscii);
+    void TxtCantidad_LostFocus();
+    void TxtUnitario_KeyPress(int& KeyAscii);
+    void TxtUnitario_LostFocus();
+    void TxtFobTotal_Change();
+    void TxtFobTotal_KeyPress(int& KeyAscii);
+    void TxtFobTotal_LostFocus();
+
+    // Code and text fields (FrmSubItemsCampos.cpp).
+    void TxtIdpais_KeyDown(int& KeyCode, int Shift);
+    void txtIdPaisProc_KeyDown(int& KeyCode, int Shift);
+    void TxtIdEstadoMercaderia_KeyDown(int& KeyCode, int Shift);
+    void TxtCodProrrateo_KeyDown(int& KeyCode, int Shift);
+    void cboBiendeUso_KeyDown(int& KeyCode, int Shift);
+    void TxtIdpais_Change();
+    void txtIdPaisProc_Change();
+    void TxtIdEstadoMercaderia_Change();
+    // Enter in a field saves when the field is the window's last one.
+    void GrabarSiEsLaUltima(QWidget* caja, int& KeyAscii, bool cancelarTecla);
+    void TxtNroSubitem_LostFocus();
+
+    // The one setter of the unit and code labels: a label has no change event,
+    // so the setter runs the label's change rule when its text really changes.
+    void PonerEtiqueta(QLabel* etiqueta, const QString& texto);
+
+    // Bulk changes of every sub-item of the interno (the utilities menu), the
+    // sub-item report (the reports menu) and the printout (Alt+P).
+    void SetearKilosCero();
+    void VariarPaisOrigen();
+    void VaciarFiller();
+    void VaciarIdProrrateo();
+    void EstablecerFiller();
+    void EstablecerPaisDeOrigen();
+    void EstablecerPaisDeProcedencia();
+    void GenerarReportes(bool detallado);
+    void lpImprimir();
+
+    // Deleting the selected sub-items (Delete in the list while modifying), the
+    // temporary-imports stock pick (Ctrl+I while adding) and a stored
+    // sub-item's supplies (F8 in the list while modifying).
+    void lpEliminar();
+    void SelectINSUMOS();
+    void VerINSxSBT(long idSub);
+    void LstArticulos_KeyDown(int& KeyCode, int Shift);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -166,11 +254,23 @@ public:
 
 private:
     explicit FrmSubItems(const QString& interno);
+    // The boxes' own rules: change rules connected once, keys after the key
+    // map (true swallows the key), leaving a box inside the window.
+    void conectarReglas();
+    bool teclaEnCaja(QWidget* caja, QKeyEvent* tecla);
+    void alEntrar(QWidget* caja);
+    void alSalir(QWidget* caja);
+    void tomarPosicionElegida(bool conF6);
+    void ponerDerechoEspecifico(const QString& unidad, bool desdeBuscador);
+    void informarError(const AppError& e, const QString& procedimiento, int paso);
+    QString descripcionUnidad(const QString& codigo) const;
+    int reglasActivas_ = 0;
     void construir();
     void Form_Load();
     void Form_Activate();
     void Form_Unload();
     void Descargar();
+    void conectarUtilidades();
 
     QString interno_;
     std::map<const QWidget*, int> tabIndex_;

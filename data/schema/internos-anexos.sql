@@ -23,20 +23,35 @@ CREATE TABLE IF NOT EXISTS prorrateo (
 CREATE INDEX IF NOT EXISTS ix_prorrateo_interno ON prorrateo (interno);
 CREATE UNIQUE INDEX IF NOT EXISTS ux_prorrateo_codigo ON prorrateo (interno, codigo);
 
+-- itemref: the references of an interno's quote, each value exactly as typed.
 CREATE TABLE IF NOT EXISTS itemref (
-    interno TEXT NOT NULL
+    interno TEXT NOT NULL,
+    referencia TEXT,
+    valor TEXT
 );
 CREATE INDEX IF NOT EXISTS ix_itemref_interno ON itemref (interno);
 
+-- itempresu: the office's own concepts of an interno's quote, in pesos or in dollars (the other 0).
 CREATE TABLE IF NOT EXISTS itempresu (
-    interno TEXT NOT NULL
+    interno TEXT NOT NULL,
+    concepto TEXT,
+    valorpeso DOUBLE PRECISION,
+    valordolar DOUBLE PRECISION
 );
 CREATE INDEX IF NOT EXISTS ix_itempresu_interno ON itempresu (interno);
 
+-- liqcero: the interno's liquidation summary, rebuilt by every item-0 pass: one line per concept
+-- (idconcepto a code of tax, "FCV", another code of the rows, or a base line "###baseiva",
+-- "###baseimp", "###ajded", "###ajinc"), its text, its amount in US dollars and its obligation mark.
 CREATE TABLE IF NOT EXISTS liqcero (
-    interno TEXT NOT NULL
+    interno TEXT NOT NULL,
+    idconcepto TEXT,
+    concepto TEXT,
+    valor DOUBLE PRECISION,
+    pgc TEXT
 );
 CREATE INDEX IF NOT EXISTS ix_liqcero_interno ON liqcero (interno);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_liqcero_interno_idconcepto ON liqcero (interno, idconcepto);
 
 CREATE TABLE IF NOT EXISTS descargas (
     interno TEXT NOT NULL,
@@ -45,3 +60,7 @@ CREATE TABLE IF NOT EXISTS descargas (
     idext TEXT
 );
 CREATE INDEX IF NOT EXISTS ix_descargas_interno ON descargas (interno);
+
+-- conpresu and referencias: the office's names of quote concepts and of quote references.
+CREATE TABLE IF NOT EXISTS conpresu (concepto TEXT);
+CREATE TABLE IF NOT EXISTS referencias (referencia TEXT);

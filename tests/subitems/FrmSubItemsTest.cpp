@@ -1,6 +1,12 @@
 #include "../internos/HubDePrueba.h"
 
+#include "assembly/CorridaArmado.h"
+#include "components/Companion.h"
+#include "components/ReferenceValues.h"
+#include "components/SupplyLedger.h"
+#include "components/TempStock.h"
 #include "components/UiKit.h"
+#include "platform/AppError.h"
 #include "platform/ScriptedUiHost.h"
 #include "platform/UserSettings.h"
 #include "subitems/ModeloSubItems.h"
@@ -233,4 +239,193 @@ TEST_P(FrmSubItemsTest, GrabarSinGrabacionLoDice) {
     ASSERT_EQ(host.mensajes.size(), 1u);
     EXPECT_TRUE(host.mensajes[0].texto.contains(QStringLiteral("no se grabó")));
     EXPECT_EQ(base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select count(*) from subitems where interno = 'S-1'")).toInt(), 0);
+}
+
+// The key map as one table: mode x choosing in the list x key -> the save
+// reached, the navigation memory and the message shown. One scripted host
+// answers the whole test, so a question that was not expected cannot block.
+TEST_P(FrmSubItemsTest, MapaDeTeclas) {
+    caratula(100);
+    FrmSubItems* f = abrir();
+    ASSERT_NE(f, nullptr);
+    UiHost::ScriptedHost host;
+    QStringList llamadas;
+    FrmSubItems::AlGrabarSubItems = [&](FrmSubItems&, int m) { llamadas << "alta" + QString::number(m); };
+    FrmSubItems::AlModificarSubItems = [&](FrmSubItems&, int m) { llamadas << "mod" + QString::number(m); };
+    Global::gTempStockInstalado = false;
+
+    struct Caso {
+        bool modificando;
+        bool eligiendo;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mod;
+        QString llamada; // what was reached, "" for nothing
+        int ultima;      // mUltimaTecla afterwards (99: untouched)
+        QString mensaje;
+    };
+    const QString sinInsumos = QStringLiteral("INSUMOS TEMPORALES no habilitado");
+    // Alt+P reaches the printout component, which says it is not installed here.
+    const QString sinImpresion = Companion::TextoNoInstalado(QStringLiteral("SubItemPrinter.Dialog"));
+    const Caso casos[] = {
+        {false, false, Qt::Key_F12, Qt::NoModifier, "alta1", 99, {}},
+        {false, false, Qt::Key_F11, Qt::NoModifier, "alta2", 99, {}},
+        {false, false, Qt::Key_Up, Qt::NoModifier, "", 38, {}},
+        {false, false, Qt::Key_Down, Qt::NoModifier, "", 0, {}},
+        {false, false, Qt::Key_Return, Qt::NoModifier, "", 0, {}},
+        {false, false, Qt::Key_Tab, Qt::NoModifier, "", 0, {}},
+        {false, false, Qt::Key_P, Qt::AltModifier, "imprimir", 99, sinImpresion},
+        {false, false, Qt::Key_I, Qt::ControlModifier, "", 99, sinInsumos},
+        {false, true, Qt::Key_F12, Qt::NoModifier, "alta1", 99, {}},
+        {false, true, Qt::Key_F11, Qt::NoModifier, "", 99, {}},
+        {false, true, Qt::Key_P, Qt::AltModifier, "", 99, {}},
+        {false, true, Qt::Key_Up, Qt::NoModifier, "", 99, {}},
+        {false, true, Qt::Key_I, Qt::ControlModifier, "", 99, sinInsumos},
+        {true, false, Qt::Key_F12, Qt::NoModifier, "mod1", 99, {}},
+        {true, false, Qt::Key_F11, Qt::NoModifier, "mod2", 99, {}},
+        {true, false, Qt::Key_I, Qt::ControlModifier, "", 99, {}},
+        {true, false, Qt::Key_Up, Qt::NoModifier, "", 38, {}},
+        {true, true, Qt::Key_F12, Qt::NoModifier, "mod1", 99, {}},
+        {true, true, Qt::Key_F11, Qt::NoModifier, "", 99, {}},
+        {true, true, Qt::Key_P, Qt::AltModifier, "", 99, {}},
+        {true, true, Qt::Key_I, Qt::ControlModifier, "", 99, {}},
+    };
+    for (const Caso& c : casos) {
+        if ((f->mModo == 2) != c.modificando) f->cmdModificar_Click();
+        f->mEligiendoEnLista = c.eligiendo;
+        f->mUltimaTecla = 99;
+        llamadas.clear();
+        host.limpiar();
+        Companion::Limpiar();
+        QTest::keyClick(f->TxtCantidad, c.tecla, c.mod);
+        if (Companion::Llamadas().contains(QStringLiteral("SubItemPrinter.Dialog.Mostrar"))) llamadas << "imprimir";
+        const std::string caso = std::to_string(c.modificando) + "/" + std::to_string(c.eligiendo) + "/" +
+                                 std::to_string(c.tecla) + "/" + std::to_string(int(c.mod));
+        EXPECT_EQ(llamadas.join(","), c.llamada) << caso;
+        EXPECT_EQ(f->mUltimaTecla, c.ultima) << caso;
+        EXPECT_EQ(host.textos().join("|"), c.mensaje) << caso;
+        EXPECT_FALSE(f->mGrabando) << caso;
+        EXPECT_EQ(f->mModo, c.modificando ? 2 : 1) << caso;
+    }
+    ASSERT_EQ(FrmSubItems::Existente(), f);
+
+    // F9 from adding: modifying, boxes off and emptied, catalogue and article locked, choosing in the list.
+    if (f->mModo == 2) f->cmdModificar_Click();
+    f->TxtIdCatalogo->setText(QStringLiteral("CAT"));
+    f->TxtPosicion->setText(QStringLiteral("8471"));
+    f->txtSufijos->setText(QStringLiteral("AA(X)-"));
+    QTest::keyClick(f->TxtPosicion, Qt::Key_F9);
+    EXPECT_EQ(f->mUltimaTecla, 120);
+    EXPECT_EQ(f->mModo, 2);
+    EXPECT_EQ(f->cmdModificar->text(), QStringLiteral("Continuar Agregando"));
+    EXPECT_FALSE(f->TxtPosicion->isEnabled());
+    EXPECT_TRUE(f->TxtPosicion->text().isEmpty());
+    EXPECT_TRUE(f->txtSufijos->text().isEmpty());
+    EXPECT_TRUE(f->TxtIdCatalogo->isReadOnly());
+    EXPECT_TRUE(f->txtIdArticulo->isReadOnly());
+    EXPECT_TRUE(f->mEligiendoEnLista);
+    EXPECT_EQ(f->LstArticulos->palette().color(QPalette::Base), QColor(255, 224, 192));
+    // F9 again: adding, every box enabled and empty except the catalogue code.
+    f->TxtPosicion->setText(QStringLiteral("8471"));
+    QTest::keyClick(f->LstArticulos, Qt::Key_F9);
+    EXPECT_EQ(f->mModo, 1);
+    EXPECT_EQ(f->cmdModificar->text(), QStringLiteral("[F9] - Modificar SubItems"));
+    EXPECT_FALSE(f->mEligiendoEnLista);
+    for (QWidget* w : {static_cast<QWidget*>(f->TxtPosicion), static_cast<QWidget*>(f->TxtCantidad),
+                       static_cast<QWidget*>(f->TxtDescArticulos), static_cast<QWidget*>(f->txtCertOrig)})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(f->TxtPosicion->text().isEmpty());
+    EXPECT_EQ(f->TxtIdCatalogo->text(), QStringLiteral("CAT"));
+    EXPECT_FALSE(f->TxtIdCatalogo->isReadOnly());
+    EXPECT_EQ(f->LstArticulos->palette().color(QPalette::Base), QColor(Qt::white));
+
+    // Escape after the list got the focus switches the mode instead of closing.
+    QTest::keyClick(f->TxtCantidad, Qt::Key_F9);
+    f->mEligiendoEnLista = false;
+    QFocusEvent alLista(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(f->LstArticulos, &alLista);
+    EXPECT_TRUE(f->mEligiendoEnLista);
+    host.limpiar();
+    QTest::keyClick(f->LstArticulos, Qt::Key_Escape);
+    EXPECT_EQ(f->mModo, 1);
+    EXPECT_TRUE(host.mensajes.empty());
+    ASSERT_EQ(FrmSubItems::Existente(), f);
+
+    // Escape while modifying asks; No keeps the window, and the hub's close is refused.
+    QTest::keyClick(f->TxtCantidad, Qt::Key_F9);
+    f->mEligiendoEnLista = false;
+    host.limpiar();
+    host.respuestas.push_back(UiHost::vbNo);
+    QTest::keyClick(f->TxtCantidad, Qt::Key_Escape);
+    ASSERT_EQ(host.mensajes.size(), 1u);
+    EXPECT_EQ(host.mensajes[0].texto, QStringLiteral("Esta en modo edición desea salir"));
+    EXPECT_EQ(host.mensajes[0].botones(), UiHost::vbYesNo);
+    ASSERT_EQ(FrmSubItems::Existente(), f);
+    host.respuestas.push_back(UiHost::vbNo);
+    EXPECT_FALSE(f->CerrarComoEscape());
+    ASSERT_EQ(FrmSubItems::Existente(), f);
+
+    // Escape while adding closes at once and stores the trimmed catalogue code.
+    f->cmdModificar_Click();
+    f->TxtIdCatalogo->setText(QStringLiteral(" CAT "));
+    host.limpiar();
+    QTest::keyClick(f->TxtCantidad, Qt::Key_Escape);
+    EXPECT_EQ(FrmSubItems::Existente(), nullptr);
+    EXPECT_FALSE(host.textos().contains(QStringLiteral("Esta en modo edición desea salir")));
+    EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("DEFAULT"), QStringLiteral("CATALOGO")),
+              QStringLiteral("CAT"));
+}
+
+// Loading makes the stock, supplies and reference-value components (a
+// component that cannot be made leaves its variable empty), the article
+// store, and starts the shared settings of the window.
+TEST_P(FrmSubItemsTest, CargaCreaComponentesYAjustes) {
+    caratula(100);
+    Global::gRestarPerMer = true;
+    Global::gIdSubItemModificar = QStringLiteral("0007");
+    UserSettings::SaveSetting(QStringLiteral("QUENDA"), QStringLiteral("FLAGS"), QStringLiteral("CARGASBTPOR"),
+                              QStringLiteral("U"));
+    Global::gSbtFuncionCargaPor = true;
+    FrmSubItems* f = abrir();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(Global::go_SupplyLedger);
+    EXPECT_TRUE(Global::go_SupplyLedger->Restar_PerMer.valor());
+    EXPECT_TRUE(Global::gTempStock);
+    ASSERT_TRUE(f->mReferenceValues);
+    EXPECT_EQ(f->mReferenceValues->DataAccess(), Global::gDAM.get());
+    EXPECT_TRUE(f->mArticulos);
+    EXPECT_EQ(Global::gIdSubItemModificar, QStringLiteral("0"));
+    EXPECT_EQ(Global::gCargaSbtPor, QStringLiteral("U"));
+    // With no catalogue stored the article description starts disabled.
+    EXPECT_FALSE(f->TxtDescArticulos->isEnabled());
+    {
+        UiHost::ScriptedHost host;
+        ASSERT_TRUE(f->CerrarComoEscape());
+    }
+    EXPECT_FALSE(f->mReferenceValues);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete FrmDetalleInterno::Existente();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Components that cannot be made are absent; a stored catalogue is written into its box.
+    const auto ledger = CorridaArmado::CrearLedger;
+    const auto stock = Global::gCrearTempStock;
+    const auto referencias = FrmSubItems::CrearReferenceValues;
+    CorridaArmado::CrearLedger = []() -> std::unique_ptr<SupplyLedger::Engine> { throw AppError(1, "x"); };
+    Global::gCrearTempStock = [] { return std::unique_ptr<TempStock::Catalog>(); };
+    FrmSubItems::CrearReferenceValues = []() -> std::unique_ptr<ReferenceValues::Lookup> { throw AppError(1, "x"); };
+    UserSettings::SaveSetting(QStringLiteral("QUENDA"), QStringLiteral("DEFAULT"), QStringLiteral("CATALOGO"),
+                              QStringLiteral("C01"));
+    f = abrir();
+    CorridaArmado::CrearLedger = ledger;
+    Global::gCrearTempStock = stock;
+    FrmSubItems::CrearReferenceValues = referencias;
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(Global::go_SupplyLedger);
+    EXPECT_FALSE(Global::gTempStock);
+    EXPECT_FALSE(f->mReferenceValues);
+    EXPECT_TRUE(f->mArticulos);
+    EXPECT_EQ(f->TxtIdCatalogo->text(), QStringLiteral("C01"));
+    EXPECT_TRUE(f->TxtDescArticulos->isEnabled());
+    Global::gRestarPerMer = false;
+    Global::gSbtFuncionCargaPor = false;
 }

@@ -1,0 +1,137 @@
+// The liquidation rows of one item: one row per listed concept of the tax
+// table, with the rates that the item liquidation later reads, and the item's
+// advantage rows. The rates depend only on the concept and on the call's
+// values, so they are computed here, rounded half away from zero, and written
+// with the rows in one statement: every rule reaches exactly the rows this call
+// creates, and both engines store the same numbers.
+#include "assembly/FrmArmarItem.h"
+
+#include "app/Global.h"
+#include "assembly/ArmadoSql.h"
+#include "data/Transaccion.h"
+#include "platform/AppError.h"
+#include "platform/UiHost.h"
+#include "platform/VbFormat.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kReduccionIVA = QStringLiteral("IVAADREDUCCION");
+const QString kExencionGanancias = QStringLiteral("GANANEXIMICION");
+const QString kMuestraExportacion = QStringLiteral("MUESTRAEXPO");
+
+// The stored income-tax rate of a client fully exempt from the perception:
+// the item liquidation reads 200 on 424 and 856 as 0.
+constexpr double kExentoTotal = 200;
+
+bool decretoVigente() {
+    for (const QString* f : {&Global::gDto1439, &Global::gDto1439AI, &Global::gD1330A6, &Global::gD1330A7,
+                             &Global::gD1330A8})
+        if (*f == QStringLiteral("S")) return true;
+    return false;
+}
+
+// The rates of the seeded rows, by concept; concepts without a rule get 0.
+struct Tasas {
+    double iva415 = 0;             // 415 and 852
+    double ingresosBrutos = 0;     // 900
+    double adicional = 0;          // 422 and 854
+    double adicionalB = 0;
+    double ganancias424 = 0;
+    double ganancias856 = 0;
+    bool todoGarantizado = false;  // every row of the call "G"
+    QStringList ventajas;
+};
+
+Tasas calcular(double G, double R, bool cvdi, double tasaIVA, double ingresosBrutos, const QString& sub,
+               const QString& filler) {
+    Tasas t;
+    const bool tr = sub.startsWith(QStringLiteral("TR"));
+    const bool dirOIda = sub.startsWith(QStringLiteral("DIR")) || sub.startsWith(QStringLiteral("IDA"));
+    if (tasaIVA == 10.5) t.iva415 = 10.5;
+    if (ingresosBrutos > 0) t.ingresosBrutos = cvdi ? ingresosBrutos : 1.5;
+    const double F = cvdi ? 1 : 2;
+
+    // Additional IVA: 10 and 5 times F, less the client's reduction.
+    if (R > 0 && !sub.isEmpty() && !tr && !sub.startsWith(QStringLiteral("IT"))) {
+        if (R >= 100) {
+            t.adicional = 0.00001;
+            t.adicionalB = 0;
+        } else {
+            t.adicional = VbFormat::Redondear((10 * F) - ((R * (10 * F)) / 100), 3);
+            t.adicionalB = VbFormat::Redondear((5 * F) - ((R * (5 * F)) / 100), 3);
+        }
+        if (!dirOIda) t.ventajas << kReduccionIVA;
+    } else if (tr) {
+        t.adicional = t.adicionalB = 20;
+    } else {
+        t.adicional = 10 * F;
+        t.adicionalB = 5 * F;
+    }
+
+    // Income tax: 3 times F, less the client's exemption.
+    if (!dirOIda && G > 0) {
+        t.ganancias424 = t.ganancias856 = G >= 100 ? kExentoTotal : VbFormat::Redondear((3 * F) - ((G * 3 * F) / 100), 2);
+        t.ventajas << kExencionGanancias;
+    } else {
+        t.ganancias424 = t.ganancias856 = 3 * F;
+    }
+    if (decretoVigente() || tr) t.ganancias424 = 11;
+    t.todoGarantizado = tr || sub == QStringLiteral("IT04");
+    if (sub.startsWith(QStringLiteral("EC")) && filler.toUpper() == QStringLiteral("M")) t.ventajas << kMuestraExportacion;
+    return t;
+}
+
+} // namespace
+
+bool FrmArmarItem::GenerarLiq(const QString& conceptos, const QString& item, const QString& interno,
+                              double exencionGanancias, double reduccionIVA, bool cvdi, double tasaIVA,
+                              double /*reintegro*/, double ingresosBrutos, const QString& subregimen,
+                              const QString& filler) {
+    UiHost::MousePointer(UiHost::vbHourglass);
+    try {
+        const Tasas t =
+            calcular(exencionGanancias, reduccionIVA, cvdi, tasaIVA, ingresosBrutos, subregimen, filler);
+        const QVariant iditem = item.trimmed().toLongLong();
+        const QStringList codigos = conceptos.split(QLatin1Char(','));
+        QVariantList valores = {t.todoGarantizado ? 1 : 0, iditem, interno, t.iva415, t.ingresosBrutos,
+                                t.adicional,          t.ganancias424, t.ganancias856, t.adicionalB};
+        for (const QString& c : codigos)
+            valores << c;
+
+        EntityStore::Transaccion unidad(ArmadoSql::Conexion());
+        // One row per distinct letter, code, short name and rate of the listed
+        // concepts; base and total 0; the second rate only on 422 and 854.
+        ArmadoSql::Ejecutar(
+            QStringLiteral(
+                "insert into itemliq (PGC, iditem, idconceptos, interno, conceptos, porcentaje, porcentajeb, "
+                "baseimp, total) select case when cast(? as integer) = 1 then 'G' else t.CTAXPOG end, "
+                "cast(? as integer), t.ctax, cast(? as text), t.ltaxabr, "
+                "case when t.ctax in ('415', '852') then cast(? as double precision) "
+                "when t.ctax = '900' then cast(? as double precision) "
+                "when t.ctax in ('422', '854') then cast(? as double precision) "
+                "when t.ctax = '424' then cast(? as double precision) "
+                "when t.ctax = '856' then cast(? as double precision) else 0 end, "
+                "case when t.ctax in ('422', '854') then cast(? as double precision) end, 0, 0 "
+                "from (select distinct CTAXPOG, ctax, ltaxabr, porcentaje from tax where ctax in (") +
+                QStringList(codigos.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")) t"),
+            valores);
+        if (!t.ventajas.isEmpty()) {
+            QStringList filas;
+            QVariantList v;
+            for (const QString& ventaja : t.ventajas) {
+                filas << QStringLiteral("(?, ?, ?)");
+                v << iditem << interno << ventaja;
+            }
+            ArmadoSql::Ejecutar(QStringLiteral("insert into itemventaja (iditem, interno, idventaja) values ") +
+                                    filas.join(QStringLiteral(", ")),
+                                v);
+        }
+        unidad.commit();
+        return true;
+    } catch (const AppError& e) {
+        UiHost::MsgBox(e.Description, UiHost::vbOKOnly);
+        return false;
+    }
+}
