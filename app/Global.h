@@ -24,6 +24,7 @@ namespace TempStock {
 class Catalog;
 }
 class clVerificadorSufijos;
+class QComboBox;
 class QWidget;
 class FrmDetalleInterno;
 
@@ -217,6 +218,8 @@ QString GetCodigoIVAByIndex(short indice);
 short GetIndexIVAByCodigo(const QString& codigo);
 QString GetCodigoGananciasByIndex(short indice);
 short GetIndexGananciasByCodigo(const QString& codigo);
+// The entries of the two option lists, in the positions the codes above take.
+void LlenarOpciones(QComboBox* iva, QComboBox* ganancias);
 // Opens an interno in the hub under this workstation's lock (or says why not).
 void abririnterno(const QString& interno);
 // Saves the hub's per-interno options and releases the interno's lock.

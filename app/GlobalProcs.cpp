@@ -145,4 +145,12 @@ short GetIndexGananciasByCodigo(const QString& codigo) {
     return indiceDe(codigosGanancias, codigo);
 }
 
+void LlenarOpciones(QComboBox* iva, QComboBox* ganancias) {
+    iva->addItems({QStringLiteral("<No contestar>"), QStringLiteral("Ninguno"),
+                   QStringLiteral("Uso o Consumo Particular"),
+                   QStringLiteral("Importación definitiva de cosas muebles")});
+    ganancias->addItems({QStringLiteral("<No contestar>"), QStringLiteral("Ninguno"), QStringLiteral("Comercial"),
+                         QStringLiteral("Bien de Uso"), QStringLiteral("Uso Particular")});
+}
+
 } // namespace Global

@@ -578,12 +578,7 @@ void FrmCaratula::Descargar() {
 void FrmCaratula::Form_Load() {
     Global::gMarcarCambiosCaratula = false;
     enlazar();
-    cboOpcionIVA->addItems({QStringLiteral("<No contestar>"), QStringLiteral("Ninguno"),
-                            QStringLiteral("Uso o Consumo Particular"),
-                            QStringLiteral("Importación definitiva de cosas muebles")});
-    cboOpcionesGanancias->addItems({QStringLiteral("<No contestar>"), QStringLiteral("Ninguno"),
-                                    QStringLiteral("Comercial"), QStringLiteral("Bien de Uso"),
-                                    QStringLiteral("Uso Particular")});
+    Global::LlenarOpciones(cboOpcionIVA, cboOpcionesGanancias);
     cboFacilidadPago->addItems({QStringLiteral("S"), QStringLiteral("N")});
     for (QComboBox* c : {cboOpcionIVA, cboOpcionesGanancias, cboFacilidadPago})
         c->setCurrentIndex(-1);

@@ -790,6 +790,10 @@ void FrmDetalleInterno::cmdITEM_Click() {
         }
         linea = 30;
         if (ModGif::ProcItemEstablecido()) {
+            // A run rebuilds the rows the item window shows: the window closes
+            // first through its Escape path, and while it stays open nothing runs.
+            if (FrmVerItem* abierta = FrmVerItem::Existente())
+                if (!abierta->CerrarComoEscape() || FrmVerItem::Existente()) return;
             linea = 40;
             Global::gCalcularServicioDigitalizacion = chkCalcularServicioDigitalizacion->isChecked();
             UserSettings::SaveSetting(kApp, kFlags, QStringLiteral("CALCULAR_SERVICIO_DIGITALIZACION"),
@@ -842,9 +846,8 @@ void FrmDetalleInterno::cmdITEM_Click() {
             UserSettings::SaveSetting(kApp, QStringLiteral("AEC"), tag(), QString());
         } else {
             linea = 110;
-            FrmVerItem* v = FrmVerItem::Instancia();
-            v->show();
-            v->raise();
+            // Shown in the main window's area, or brought forward when open.
+            FrmVerItem::Instancia();
         }
     } catch (const AppError& e) {
         UiHost::MsgBox(ErrorReport::Seccion(e, QStringLiteral("FrmDetalleInterno.cmdITEM_Click"), linea));

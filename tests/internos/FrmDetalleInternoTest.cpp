@@ -175,6 +175,8 @@ TEST_P(FrmDetalleInternoTest, TransferenciaConDiferencias) {
 // accepted on PostgreSQL.
 TEST_P(FrmDetalleInternoTest, MezclarDescripcionesSoloEnSql) {
     FrmDetalleInterno* h = abrir(QStringLiteral("D-1"), QStringLiteral("DJAI"), QStringLiteral("N"));
+    // The item window's display needs the carátula's FOB factor.
+    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("update caratula set fobdivcambio = 1"));
     UiHost::ScriptedHost host;
     QTest::mouseClick(h->opDJAI_MezclarDescripciones, Qt::LeftButton);
     EXPECT_TRUE(h->opDJAI_MezclarDescripciones->isChecked());
@@ -320,6 +322,7 @@ TEST_P(FrmDetalleInternoTest, ArmadoExitoso) {
 // nothing.
 TEST_P(FrmDetalleInternoTest, ArmadoConLaVentanaReal) {
     FrmDetalleInterno* h = abrir(QStringLiteral("E-1"), QStringLiteral("EC01"), QStringLiteral("S"));
+    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("update caratula set fobdivcambio = 1"));
     for (const QString fin : {QStringLiteral("No"), QStringLiteral("NO"), QStringLiteral("SI")}) {
         SCOPED_TRACE(fin.toStdString());
         base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("update caratula set factura8 = 'S'"));

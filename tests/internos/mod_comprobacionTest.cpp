@@ -262,8 +262,10 @@ TEST_P(mod_comprobacionTest, VentanaDeItemsAlSalir) {
         Global::abririnterno(QStringLiteral("T-2"));
     }
     ASSERT_NE(hub(), nullptr);
-    FrmVerItem::Instancia()->show();
+    // The item window's display needs the carátula's FOB factor.
+    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("update caratula set fobdivcambio = 1"));
     UiHost::ScriptedHost host;
+    FrmVerItem::Instancia();
     EXPECT_TRUE(FrmVerItem::Existente()->CerrarComoEscape());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(FrmVerItem::Existente(), nullptr);
