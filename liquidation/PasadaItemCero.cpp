@@ -92,11 +92,20 @@ void PasadaItemCero::item(const EntityStore::Recordset& rs, const std::vector<Fi
     // first 10 characters, "002" the first 3 of the last 4.
     const QVariant ncm = rs.Fields(QStringLiteral("ncm"));
     const QString posicion = ncm.isNull() ? Posicion::kSinPosicion : texto(ncm);
-    auto cnNcm = Global::gDAM->getDataConnectionByEntity(QStringLiteral("NCM"));
-    cnNcm->Sql = QStringLiteral("select * from ncm where \"001\" = ? and \"002\" = ? order by \"003\"");
-    EntityStore::Recordset pos;
-    const bool hallada =
-        cnNcm->crearrs(pos, {posicion.left(10), posicion.mid(std::max<qsizetype>(0, posicion.size() - 4), 3)});
+    // Each position is read once per pass: items often share it.
+    const std::pair<QString, QString> clave{posicion.left(10),
+                                            posicion.mid(std::max<qsizetype>(0, posicion.size() - 4), 3)};
+    auto leida = posiciones_.find(clave);
+    if (leida == posiciones_.end()) {
+        auto cnNcm = Global::gDAM->getDataConnectionByEntity(QStringLiteral("NCM"));
+        cnNcm->Sql = QStringLiteral("select * from ncm where \"001\" = ? and \"002\" = ? order by \"003\"");
+        EntityStore::Recordset rs;
+        const bool hay = cnNcm->crearrs(rs, {clave.first, clave.second});
+        leida = posiciones_.emplace(clave, std::make_pair(hay, rs)).first;
+    }
+    const bool hallada = leida->second.first;
+    EntityStore::Recordset& pos = leida->second.second;
+    if (hallada) pos.MoveFirst();
     if (hallada) {
         std::vector<std::pair<QString, QVariant>> tasas;
         for (const FilaLeida& f : filasItem)
