@@ -330,13 +330,29 @@ void PasadaItemCero::Escribir(bool devolver, const std::function<void(int)>& por
             cn->Ejecutar(v);
         }
         if (devolver) {
-            // Each row goes back to the row it came from, its amounts at two decimals.
-            cn->Sql = QStringLiteral("update itemliq set baseimp = ?, porcentaje = ?, total = ?, pgc = ?, motivo = ? "
-                                     "where clave = ?");
-            for (const Fila& f : filas) {
-                cn->Ejecutar({VbFormat::Redondear(f.baseimp, 2), VbFormat::Redondear(f.porcentaje, 2),
-                              VbFormat::Redondear(f.total, 2), f.pgc, f.motivo, f.clave});
-                if (porFila) porFila(f.iditem);
+            // Each row goes back to the row it came from (by its key), its amounts at
+            // two decimals; many rows per statement, every value bound.
+            for (size_t desde = 0; desde < filas.size(); desde += kLineasPorInsert) {
+                const size_t n = std::min<size_t>(kLineasPorInsert, filas.size() - desde);
+                QString valores;
+                QVariantList v;
+                for (size_t i = 0; i < n; ++i) {
+                    const Fila& f = filas[desde + i];
+                    valores += (i ? QStringLiteral(", ") : QString()) +
+                               QStringLiteral("(cast(? as integer), cast(? as double precision), cast(? as double "
+                                              "precision), cast(? as double precision), cast(? as text), cast(? as "
+                                              "text))");
+                    v << f.clave << VbFormat::Redondear(f.baseimp, 2) << VbFormat::Redondear(f.porcentaje, 2)
+                      << VbFormat::Redondear(f.total, 2) << f.pgc << f.motivo;
+                }
+                // The columns of a VALUES list are column1, column2, ... on both engines.
+                cn->Sql = QStringLiteral("update itemliq set baseimp = v.column2, porcentaje = v.column3, total = "
+                                         "v.column4, pgc = v.column5, motivo = v.column6 from (values ") +
+                          valores + QStringLiteral(") as v where itemliq.clave = v.column1");
+                cn->Ejecutar(v);
+                if (porFila)
+                    for (size_t i = 0; i < n; ++i)
+                        porFila(filas[desde + i].iditem);
             }
         }
         tx.commit();
