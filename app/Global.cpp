@@ -32,6 +32,8 @@ QString gDescripcionSeleccionada;
 QString gCodigoProrrateoSeleccionado;
 QString gCodigoListado;
 QString gCuitDespachanteSeleccionado;
+QString gCuitTransportistaSeleccionado;
+QString gNombreTransportistaSeleccionado;
 QString gArticuloSeleccionado;
 QString gNombreDespachanteSeleccionado;
 QString gResultadoArmado;
@@ -96,6 +98,8 @@ double gDiemChinaPrefPorc = 0;
 bool gRestarPerMer = false;
 QString gMailRemitente;
 QString gMailServidor;
+QString gMailNombreRemitente, gMailAsunto, gMailCuerpo, gMailDestinatario, gMailNombreDestinatario;
+QString gConceptoSeleccionado, gValorIngresado, gMonedaIngresada;
 
 namespace {
 QString internoActual;
@@ -132,6 +136,8 @@ void Reiniciar() {
     gCodigoProrrateoSeleccionado.clear();
     gCodigoListado.clear();
     gCuitDespachanteSeleccionado.clear();
+    gCuitTransportistaSeleccionado.clear();
+    gNombreTransportistaSeleccionado.clear();
     gArticuloSeleccionado.clear();
     gNombreDespachanteSeleccionado.clear();
     gResultadoArmado.clear();
@@ -170,8 +176,10 @@ void Reiniciar() {
     gDeviceName.clear();
     gDriverName.clear();
     gPort.clear();
-    gMailRemitente.clear();
-    gMailServidor.clear();
+    for (QString* m : {&gMailRemitente, &gMailServidor, &gMailNombreRemitente, &gMailAsunto, &gMailCuerpo,
+                       &gMailDestinatario, &gMailNombreDestinatario, &gConceptoSeleccionado, &gValorIngresado,
+                       &gMonedaIngresada})
+        m->clear();
 }
 
 } // namespace Global

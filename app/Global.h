@@ -60,6 +60,9 @@ extern QString gCodigoProrrateoSeleccionado;
 extern QString gCodigoListado;
 extern QString gCuitDespachanteSeleccionado;
 extern QString gNombreDespachanteSeleccionado;
+// The transport agent chosen in the agent list (both empty: none).
+extern QString gCuitTransportistaSeleccionado;
+extern QString gNombreTransportistaSeleccionado;
 extern QString gArticuloSeleccionado; // the article pick list's choice (empty: none)
 extern QString gResultadoArmado;
 extern bool gCalcularMultas;
@@ -135,6 +138,11 @@ extern double gDiemChinaPrefPorc;
 extern bool gRestarPerMer;
 extern QString gMailRemitente;
 extern QString gMailServidor;
+// The quote's mail hand-over: set by the quote window, read by the SMTP client.
+extern QString gMailNombreRemitente, gMailAsunto, gMailCuerpo, gMailDestinatario, gMailNombreDestinatario;
+// The quote pickers' answers, emptied by the quote window before each pick:
+// the chosen name, the amount ("00.00") and its currency ("0" pesos, "1" dollars).
+extern QString gConceptoSeleccionado, gValorIngresado, gMonedaIngresada;
 
 // ---- start-up
 // The program's entry point: creates the shared components, reads the

@@ -16,7 +16,9 @@
 
 namespace Global {
 
-std::function<std::unique_ptr<TempStock::Catalog>()> gCrearTempStock = [] {
+// The stock is there when its table answers on the program's database.
+std::function<std::unique_ptr<TempStock::Catalog>()> gCrearTempStock = []() -> std::unique_ptr<TempStock::Catalog> {
+    if (!TempStock::Catalog::Alcanzable()) return nullptr;
     return std::make_unique<TempStock::Catalog>();
 };
 

@@ -19,7 +19,7 @@ struct Lista {
     const char* entidad;
     const char* tabla; // decides the layout of the rows and how the code is taken back
     const char* sql;
-    const char* impexpo; // bound value of the temporary reasons' filter
+    const char* filtro;  // bound value of the list's filter (temporary reasons, ONCCA lists)
     int ancho;           // outer width in twips; 0 keeps the design width
 };
 
@@ -52,6 +52,13 @@ const Lista kListas[] = {
     {"CATALOGOS", "CATALOGOS", "catalogos", "select idcatalogo as id, descripcion from catalogos order by idcatalogo",
      nullptr, 0},
     {"VENTAJAS", "SYSTABLAS", "ventajas", "select id, descripcion from ventajas order by id", nullptr, 7000},
+#define QUENDA_LISTA_ONCCA(lista)                                                                           \
+    {"ONCCA-" lista, "SYSTABLAS", "codigos_oncca",                                                         \
+     "select id, descripcion from codigos_oncca where lista = ? order by descripcion, id", lista, 7000}
+    QUENDA_LISTA_ONCCA("ACUERDO"),    QUENDA_LISTA_ONCCA("CATEGORIA"),  QUENDA_LISTA_ONCCA("CORTES"),
+    QUENDA_LISTA_ONCCA("ELABORADOR"), QUENDA_LISTA_ONCCA("ESPECIE"),    QUENDA_LISTA_ONCCA("FANEADOR"),
+    QUENDA_LISTA_ONCCA("MECOORGBIO"), QUENDA_LISTA_ONCCA("RES3106"),    QUENDA_LISTA_ONCCA("SISPRO"),
+#undef QUENDA_LISTA_ONCCA
 };
 
 const Lista* buscarLista(const QString& clave) {
@@ -86,7 +93,7 @@ std::pair<QString, QString> filas(const QString& tabla, const EntityStore::Recor
         return {recortado(rs, "descripcion") + par + campo(rs, "id") + cierre, campo(rs, "id")};
     if (tabla == QLatin1String("CONDICIONDEVENTA") || tabla == QLatin1String("ESTADOMERCADERIA") ||
         tabla == QLatin1String("via") || tabla == QLatin1String("catalogos") ||
-        tabla == QLatin1String("ventajas"))
+        tabla == QLatin1String("ventajas") || tabla == QLatin1String("codigos_oncca"))
         return {campo(rs, "id") + par + campo(rs, "descripcion") + cierre, campo(rs, "id")};
     if (tabla == QLatin1String("CODEMB") || tabla == QLatin1String("TIPOEMB"))
         return {campo(rs, "descripcion") + par + campo(rs, "id") + cierre, campo(rs, "id")};
@@ -117,7 +124,7 @@ QString CargarLista(const QString& clave, QString& codigo, QString& descripcion,
     cn->Sql = QLatin1String(lista->sql);
     EntityStore::Recordset rs;
     QVariantList valores;
-    if (lista->impexpo) valores << QString::fromLatin1(lista->impexpo);
+    if (lista->filtro) valores << QString::fromLatin1(lista->filtro);
     cn->crearrs(rs, valores);
     while (!rs.Eof()) {
         const auto [mostrado, devuelto] = filas(tabla, rs);
@@ -138,7 +145,8 @@ QString CargarLista(const QString& clave, QString& codigo, QString& descripcion,
             descripcion = Texto::Trim(elegido.mid(6));
         } else if (tabla == QLatin1String("BANCOS") || tabla == QLatin1String("CONDICIONDEVENTA") ||
                    tabla == QLatin1String("MOTTMP") || tabla == QLatin1String("ESTADOMERCADERIA") ||
-                   tabla == QLatin1String("catalogos") || tabla == QLatin1String("ventajas")) {
+                   tabla == QLatin1String("catalogos") || tabla == QLatin1String("ventajas") ||
+                   tabla == QLatin1String("codigos_oncca")) {
             codigo = Texto::Trim(elegido);
         } else {
             codigo = Texto::Trim(elegido.left(4));

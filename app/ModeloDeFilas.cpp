@@ -14,6 +14,13 @@ void ModeloDeFilas::cargar(std::vector<QStringList> filas) {
     endResetModel();
 }
 
+void ModeloDeFilas::quitarFila(int fila) {
+    if (fila < 0 || fila >= rowCount()) return;
+    beginRemoveRows({}, fila, fila);
+    filas_.erase(filas_.begin() + fila);
+    endRemoveRows();
+}
+
 int ModeloDeFilas::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(filas_.size());
 }

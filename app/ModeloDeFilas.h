@@ -21,6 +21,8 @@ public:
 
     void cargar(std::vector<QStringList> filas);
     void limpiar() { cargar({}); }
+    // Takes one row out; the others keep their places.
+    void quitarFila(int fila);
     void setIcono(const QIcon& icono) { icono_ = icono; }
     const QStringList& fila(int i) const { return filas_[static_cast<size_t>(i)]; }
 

@@ -37,6 +37,23 @@ void NormalizarSubitems(ValoresArmado& v);
 // DJAI descriptions (step 9).
 void DescripcionesDjai(ValoresArmado& v);
 
+// Suffix revalidation, grouping and links (steps 10-14).
+void RevalidarSufijos(ValoresArmado& v);
+void AgruparSubitems(ValoresArmado& v);
+void CompletarGrupos(ValoresArmado& v);
+void VincularGruposDeUnSubitem(ValoresArmado& v);
+void VincularSubitemsDeLosGrupos(ValoresArmado& v);
+// Client exemptions and prorations (steps 15-17).
+void ExencionesCliente(ValoresArmado& v);
+void ProrratearCodigos(ValoresArmado& v);
+void ProrratearValor(ValoresArmado& v);
+// The message of proration codes that no group carries, from the lines "code - description\n".
+QString MensajeCodigosSinUtilizar(const QStringList& codigos);
+
+// The report of invalid suffix strings: its heading and each pair's lines.
+QString TituloSufijosInvalidos();
+QString LineasSufijoInvalido(const QString& posicion, const QString& sufijos, short resultado);
+
 // The texts the early steps show.
 QString AvisoDjai();
 QString PreguntaExportacion();

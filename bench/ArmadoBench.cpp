@@ -9,6 +9,7 @@
 
 #include "app/Global.h"
 #include "assembly/CorridaArmado.h"
+#include "components/clVerificadorSufijos.h"
 #include "data/Transaccion.h"
 #include "platform/ScriptedUiHost.h"
 
@@ -127,6 +128,11 @@ void BM_ArmadoItems(benchmark::State& state) {
         return;
     }
     base.instalar();
+    // The suffix checker is an outside component: every pair counts as valid here.
+    struct Valido : clVerificadorSufijos {
+        short CompararSufijos(const QString&, const QString&) override { return 0; }
+    };
+    Global::gVerificadorSufijos = std::make_unique<Valido>();
     llenar(subitems);
     UiHost::ScriptedHost host;
     SinVentana progreso;

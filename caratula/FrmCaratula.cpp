@@ -7,6 +7,7 @@
 #include "caratula/FrmABMProrrateos.h"
 #include "caratula/FrmListadoDespachante.h"
 #include "caratula/GlobalVendedor.h"
+#include "caratula/frmONCCA.h"
 #include "components/ClientDirectory.h"
 #include "internos/FrmDetalleInterno.h"
 #include "platform/AppError.h"
@@ -293,6 +294,10 @@ void FrmCaratula::construir() {
     CmdProrrat = new QPushButton(QStringLiteral("CODIGOS"), prorrateos);
     CmdProrrat->setObjectName(QStringLiteral("CmdProrrat"));
     CmdProrrat->setAutoDefault(false);
+    CmdONCCA = new QPushButton(QStringLiteral("ONCCA [F8]"), prorrateos);
+    CmdONCCA->setObjectName(QStringLiteral("CmdONCCA"));
+    CmdONCCA->setAutoDefault(false);
+    CmdONCCA->setFocusPolicy(Qt::NoFocus);
     TxtAjustIncluir = caja(prorrateos, "TxtAjustIncluir");
     TxtAjustDeducir = caja(prorrateos, "TxtAjustDeducir");
     TxtKgNeto = caja(prorrateos, "TxtKgNeto");
@@ -300,6 +305,7 @@ void FrmCaratula::construir() {
     g->addWidget(etiqueta(prorrateos, nullptr, QStringLiteral("Valor a Prorratear")), 0, 0);
     g->addWidget(TxtProrratear, 0, 1);
     g->addWidget(CmdProrrat, 0, 2);
+    g->addWidget(CmdONCCA, 0, 3);
     g->addWidget(etiqueta(prorrateos, nullptr, QStringLiteral("Ajuste de Fob")), 1, 0);
     g->addWidget(etiqueta(prorrateos, nullptr, QStringLiteral("Ajuste Incluir")), 1, 1);
     g->addWidget(etiqueta(prorrateos, nullptr, QStringLiteral("Ajuste Deducir")), 1, 2);
@@ -519,6 +525,7 @@ void FrmCaratula::construir() {
     connect(chkDJAI_ForzarDescripcionMercaderia, &QCheckBox::toggled, this,
             [this] { chkDJAI_ForzarDescripcionMercaderia_Click(); });
     connect(CmdProrrat, &QPushButton::clicked, this, [this] { CmdProrrat_Click(); });
+    connect(CmdONCCA, &QPushButton::clicked, this, [this] { MostrarONCCA(); });
     connect(Txtidvendedor, &QLineEdit::textChanged, this, [this] { Txtidvendedor_Change(); });
     for (QLineEdit* c : {Txtfobdivisas, TxtDivValorFob})
         connect(c, &QLineEdit::textChanged, this, [this] { TxtDivValorFob_Change(); });
@@ -603,12 +610,22 @@ void FrmCaratula::Form_Activate() {
 }
 
 void FrmCaratula::Form_KeyDown(int& KeyCode, int) {
+    if (KeyCode == VbKeys::vbKeyF8) {
+        KeyCode = 0;
+        MostrarONCCA();
+        return;
+    }
     if (KeyCode != VbKeys::vbKeyEscape) return;
     KeyCode = 0;
     const QString esteInterno = interno;
     CmdGuardar();
     // The hub's status, whatever the save decided.
     if (FrmDetalleInterno* hub = FrmDetalleInterno::Existente()) hub->VerDatos(esteInterno);
+}
+
+void FrmCaratula::MostrarONCCA() {
+    frmONCCA ventana(interno, this);
+    UiHost::MostrarModal(ventana);
 }
 
 void FrmCaratula::Form_Unload() {

@@ -72,6 +72,8 @@ public:
     // ---- "Prorrateos"
     QLineEdit* TxtProrratear;
     QPushButton* CmdProrrat;
+    // "ONCCA [F8]": the interno's ONCCA data (outside the tab order).
+    QPushButton* CmdONCCA;
     QLineEdit* TxtAjustIncluir;
     QLineEdit* TxtAjustDeducir;
     QLineEdit* TxtKgNeto;
@@ -208,6 +210,8 @@ public:
 
     // The save behind Escape.
     void CmdGuardar();
+    // Shows the ONCCA data window modally for this window's interno (F8 and "ONCCA [F8]").
+    void MostrarONCCA();
 
     // Shows the window inside the main window's area (on its own without a main
     // window), above its siblings, and brings it to the front.

@@ -51,6 +51,8 @@ private:
     static QString comoTexto(const QString& v) { return v.isNull() ? QStringLiteral("") : v; }
     static QString comoTexto(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
     static QString comoTexto(int v) { return QString::number(v); }
+    static QString comoTexto(long v) { return QString::number(v); }
+    static QString comoTexto(double v) { return QString::number(v, 'g', 15); }
     QString componente_, miembro_;
     T valor_;
 };

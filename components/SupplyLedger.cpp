@@ -1,29 +1,108 @@
 #include "components/SupplyLedger.h"
 
+#include "app/Global.h"
+#include "data/Transaccion.h"
+#include "platform/VbFormat.h"
+
 namespace SupplyLedger {
+
+namespace {
+const QString kNombre = QStringLiteral("SupplyLedger.Engine");
+
+EntityStore::ConnectionPtr conexion() {
+    return Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+}
+
+// A sub-item id as the ledger stores it; false when the text is not one.
+bool idDe(const QString& texto, qlonglong& id) {
+    bool ok = false;
+    id = texto.trimmed().toLongLong(&ok);
+    return ok;
+}
+} // namespace
+
 void Engine::setVincularDatos(StoreLink::Handle* h) {
     vincularDatos_ = h;
-    Companion::RegistrarValor(QStringLiteral("SupplyLedger.Engine"), QStringLiteral("VincularDatos"),
+    Companion::RegistrarValor(kNombre, QStringLiteral("VincularDatos"),
                               h ? QStringLiteral("StoreLink.Handle") : QStringLiteral("Nothing"));
 }
+
 void Engine::setVincularDatosQuenda(StoreLink::Handle* h) {
     vincularDatosQuenda_ = h;
-    Companion::RegistrarValor(QStringLiteral("SupplyLedger.Engine"), QStringLiteral("VincularDatosQuenda"),
+    Companion::RegistrarValor(kNombre, QStringLiteral("VincularDatosQuenda"),
                               h ? QStringLiteral("StoreLink.Handle") : QStringLiteral("Nothing"));
 }
+
 // The official forms are printed by the forms program, which is not part of this installation.
 void Engine::GenerarIMP() {
-    Companion::RegistrarValor(QStringLiteral("SupplyLedger.Engine"), QStringLiteral("GenerarIMP"));
+    Companion::RegistrarValor(kNombre, QStringLiteral("GenerarIMP"));
     Companion::NoInstalado(QStringLiteral("SupplyLedger.Engine (formularios)"));
 }
-// The sub-item's supplies leave the ledger; nothing is shown and nothing comes back.
-void Engine::EliminarInsumo() {
-    Companion::RegistrarValor(QStringLiteral("SupplyLedger.Engine"), QStringLiteral("EliminarInsumo"));
-}
-// The ledger keeps no groups of its own yet: the linkage is recorded and accepted.
-bool Engine::EnviarGrupoIdSub(const QString& interno, const QString& raiz, const QString& lista) {
-    Companion::Registrar(QStringLiteral("SupplyLedger.Engine"), QStringLiteral("EnviarGrupoIdSub"),
-                         interno + QLatin1Char('|') + raiz + QLatin1Char('|') + lista);
+
+bool Engine::AgregarInsumo() {
+    Companion::RegistrarValor(kNombre, QStringLiteral("AgregarInsumo"));
+    cifDescontado_ = 0;
+    qlonglong subitem = 0;
+    const double cantidad = PRDCAN;
+    if (!idDe(SUBITEM, subitem) || cantidad < 0) return false;
+    auto cn = conexion();
+    EntityStore::Transaccion tx(cn);
+    // One conditional update takes the quantity: the product's row is written
+    // (and so held) by one workstation at a time, so two sub-items can never
+    // both take the last units.
+    cn->Sql = QStringLiteral("update insstock set prdusado = prdusado + ? "
+                             "where catnro = ? and prdnro = ? and prdcan - prdusado >= ? - 0.0000001");
+    if (cn->Ejecutar({cantidad, CATNRO.valor(), PRDNRO.valor(), cantidad}) == 0) return false;
+    cn->Sql = QStringLiteral("select prdpre from insstock where catnro = ? and prdnro = ?");
+    EntityStore::Recordset rs;
+    cn->crearrs(rs, {CATNRO.valor(), PRDNRO.valor()});
+    const double valor = VbFormat::Redondear(cantidad * Global::gFormat->EsNumero(rs.Fields(0)), 2);
+    cn->Sql = QStringLiteral("insert into insconsumo (interno, subitem, catnro, prdnro, cantidad, valor) "
+                             "values (?, ?, ?, ?, ?, ?)");
+    cn->Ejecutar({Interno.valor(), subitem, CATNRO.valor(), PRDNRO.valor(), cantidad, valor});
+    tx.commit();
+    cifDescontado_ = valor;
     return true;
 }
+
+bool Engine::EliminarInsumo() {
+    Companion::RegistrarValor(kNombre, QStringLiteral("EliminarInsumo"));
+    qlonglong subitem = 0;
+    if (!idDe(SUBITEM, subitem)) return true;
+    auto cn = conexion();
+    EntityStore::Transaccion tx(cn);
+    // The quantities go back to their products, then the records go.
+    cn->Sql = QStringLiteral(
+        "update insstock set prdusado = prdusado - (select sum(c.cantidad) from insconsumo c where "
+        "c.interno = ? and c.subitem = ? and c.catnro = insstock.catnro and c.prdnro = insstock.prdnro) "
+        "where exists (select 1 from insconsumo c where c.interno = ? and c.subitem = ? and "
+        "c.catnro = insstock.catnro and c.prdnro = insstock.prdnro)");
+    cn->Ejecutar({Interno.valor(), subitem, Interno.valor(), subitem});
+    cn->Sql = QStringLiteral("delete from insconsumo where interno = ? and subitem = ?");
+    cn->Ejecutar({Interno.valor(), subitem});
+    tx.commit();
+    return true;
+}
+
+bool Engine::EnviarGrupoIdSub(const QString& interno, const QString& raiz, const QString& lista) {
+    Companion::Registrar(kNombre, QStringLiteral("EnviarGrupoIdSub"),
+                         interno + QLatin1Char('|') + raiz + QLatin1Char('|') + lista);
+    qlonglong destino = 0;
+    if (!idDe(raiz, destino)) return false;
+    QVariantList ids;
+    for (const QString& parte : lista.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        qlonglong id = 0;
+        if (!idDe(parte, id)) return false;
+        ids << id;
+    }
+    if (ids.isEmpty()) return true;
+    auto cn = conexion();
+    EntityStore::Transaccion tx(cn);
+    cn->Sql = QStringLiteral("update insconsumo set subitem = ? where interno = ? and subitem = ?");
+    for (const QVariant& id : ids)
+        cn->Ejecutar({destino, interno, id});
+    tx.commit();
+    return true;
+}
+
 } // namespace SupplyLedger

@@ -5,7 +5,13 @@ namespace StoreLink {
 class Handle;
 }
 
-// The supplies of temporary-import operations.
+// The supplies of temporary-import operations: what each sub-item consumes of
+// the temporary-imports stock (interno, sub-item, catalogue, article,
+// quantity, value), in table `insconsumo`, with the quantity consumed of each
+// product kept beside it in `insstock`. It works on the program's INTERNOS
+// connection and inside the caller's transaction when there is one (a savepoint
+// of it), so a supply is never recorded without its sub-item nor released
+// without its deletion. Every call and assignment is recorded (Companion).
 namespace SupplyLedger {
 class Engine {
 public:
@@ -13,7 +19,7 @@ public:
 
     // The official forms of an interno's supplies: the two database handles,
     // the sub-regime and customs-office descriptions, the interno and the
-    // forms folder, then `GenerarIMP`.
+    // forms folder, then `GenerarIMP` (the forms program is not installed).
     void setVincularDatos(StoreLink::Handle* h);
     void setVincularDatosQuenda(StoreLink::Handle* h);
     StoreLink::Handle* VincularDatos() const { return vincularDatos_; }
@@ -26,20 +32,33 @@ public:
     Companion::Propiedad<QString> Dir_Formularios{"SupplyLedger.Engine", "Dir_Formularios"};
     void GenerarIMP();
 
-    // Removing the supplies one sub-item recorded: the interno, the sub-item's
-    // catalogue and article numbers and its id, then `EliminarInsumo`.
+    // One sub-item's supplies: the interno, the product (catalogue and article
+    // numbers), the sub-item's id and, to record them, the quantity.
     Companion::Propiedad<QString> CATNRO{"SupplyLedger.Engine", "CATNRO"};
     Companion::Propiedad<QString> PRDNRO{"SupplyLedger.Engine", "PRDNRO"};
     Companion::Propiedad<QString> SUBITEM{"SupplyLedger.Engine", "SUBITEM"};
-    void EliminarInsumo();
+    Companion::Propiedad<double> PRDCAN{"SupplyLedger.Engine", "PRDCAN"};
 
-    // Tells the ledger that the sub-items of `lista` ("12|15") were merged into
-    // the group represented by sub-item `raiz` of the interno; false when the
-    // ledger does not accept the linkage.
+    // Records PRDCAN of product CATNRO/PRDNRO as consumed by sub-item SUBITEM of
+    // the interno. False (nothing recorded) when the product is unknown, the
+    // quantity is negative or more than the quantity left. Database errors
+    // reach the caller (AppError).
+    virtual bool AgregarInsumo();
+    // The value of what the last AgregarInsumo recorded: quantity times the
+    // product's unit price, rounded to two decimals.
+    double CIFDescontado() const { return cifDescontado_; }
+    // Releases every supply recorded for sub-item SUBITEM of the interno, giving
+    // the quantities back to the stock; true, also when it held none.
+    virtual bool EliminarInsumo();
+
+    // Moves the supplies of the sub-items of `lista` ("12|15") of the interno
+    // onto the group's root sub-item `raiz`; false when the ledger does not
+    // accept the linkage (a list or root that is not made of sub-item ids).
     virtual bool EnviarGrupoIdSub(const QString& interno, const QString& raiz, const QString& lista);
 
 private:
     StoreLink::Handle* vincularDatos_ = nullptr;
     StoreLink::Handle* vincularDatosQuenda_ = nullptr;
+    double cifDescontado_ = 0;
 };
 } // namespace SupplyLedger

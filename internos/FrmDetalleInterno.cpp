@@ -853,7 +853,7 @@ void FrmDetalleInterno::cmdITEM_Click() {
 
 void FrmDetalleInterno::CmdBultos_Click() {
     lanzar([this] {
-        FrmBultos bultos(this);
+        FrmBultos bultos(tag(), this);
         UiHost::MostrarModal(bultos);
     });
 }
@@ -948,7 +948,7 @@ void FrmDetalleInterno::cmdExportINS_Click() {
         datos.EstadoConexion();
         quenda.EstadoConexion();
         Global::gTempStock->ADUANA = LbAduana->text();
-        Global::gTempStock->ConectarDB(datos, nullptr, quenda);
+        Global::gTempStock->ConectarDB(datos, nullptr, &quenda);
         Global::gTempStock->Interno_Externo = tag();
         Global::gTempStock->Importar();
     } catch (const AppError& e) {

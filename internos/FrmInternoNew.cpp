@@ -642,7 +642,8 @@ constexpr TablaDelInterno kTablasDelInterno[] = {
     {"subitems", 1},    {"groupsubitems", 2}, {"item", 3},      {"liqcero", 4},
     {"itemventaja", 5}, {"itemref", 6},       {"itempresu", 7}, {"itemliq", 8},
     {"iteminfo", 9},    {"interno", 11},      {"facturas", 12}, {"prorrateo", 16},
-    {"descargas", 16},  {"hval", 16},         {"hvalexp", 16},  {"caratula", 20},
+    {"descargas", 16},  {"hval", 16},         {"hvalexp", 16},  {"coment", 16},
+    {"caratula", 20},
 };
 
 // What the supplies component needs to remove one sub-item's supplies.

@@ -15,4 +15,10 @@ AppError SinComponente();
 QString Reporte(const QString& procedimiento);
 void Informar(const QString& procedimiento);
 
+// The list's keys: on a list with rows, Enter (only while the manual
+// cancellations option is off) and Delete report under "PP_CNL_Modificar" and
+// "PP_CNL_Eliminar"; a double click as Enter. The keys handled become 0.
+void TeclaEnLista(int& KeyCode, int filas);
+void DobleClickEnLista(int filas);
+
 } // namespace CancelacionesItem

@@ -154,19 +154,21 @@ void LlenarInfoYVentajas(QTableWidget* grid, QListWidget* ventajas, QLabel* marc
     grid->setHorizontalHeaderLabels({QStringLiteral("Info"), QStringLiteral("Valor")});
     grid->setColumnWidth(0, Twips::APixeles(1700, grid));
     grid->setColumnWidth(1, Twips::APixeles(3900, grid));
-    grid->setRowCount(static_cast<int>(datos.info.size()));
-    int fila = 0;
-    for (const auto& [codigo, valor] : datos.info) {
-        grid->setItem(fila, 0, new QTableWidgetItem(codigo));
-        auto* v = new QTableWidgetItem(valor);
-        v->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        grid->setItem(fila, 1, v);
-        ++fila;
-    }
-    if (fila > 0) grid->setCurrentCell(0, 0);
+    grid->setRowCount(0);
+    for (const auto& [codigo, valor] : datos.info) AgregarFilaInfo(grid, codigo, valor);
+    if (grid->rowCount() > 0) grid->setCurrentCell(0, 0);
     ventajas->clear();
     ventajas->addItems(datos.ventajas);
     marca->setVisible(datos.autoliquidacion);
+}
+
+void AgregarFilaInfo(QTableWidget* grid, const QString& codigo, const QString& valor) {
+    const int fila = grid->rowCount();
+    grid->insertRow(fila);
+    grid->setItem(fila, 0, new QTableWidgetItem(codigo));
+    auto* v = new QTableWidgetItem(valor);
+    v->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->setItem(fila, 1, v);
 }
 
 } // namespace DetalleDelItem

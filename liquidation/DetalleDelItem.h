@@ -62,5 +62,7 @@ bool EsAutoliquidacion(const QString& codigo);
 // Lays out the information grid (header "Info" / "Valor", 1700 and 3900 twips)
 // and fills it; fills the advantage list and shows or hides the mark.
 void LlenarInfoYVentajas(QTableWidget* grid, QListWidget* ventajas, QLabel* marca, const InfoYVentajas& datos);
+// Appends one information row to the grid: the code, the value aligned left.
+void AgregarFilaInfo(QTableWidget* grid, const QString& codigo, const QString& valor);
 
 } // namespace DetalleDelItem

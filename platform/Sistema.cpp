@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QSysInfo>
 
 namespace Sistema {
@@ -13,6 +14,8 @@ std::optional<QString> nombreFijado;
 std::optional<QString> carpetaFijada;
 std::optional<QString> usuarioFijado;
 std::optional<QString> separadorFijado;
+std::optional<QDateTime> ahoraFijado;
+std::optional<QString> datosFijada;
 QString conBarra(QString c) {
     if (!c.endsWith(QLatin1Char('/'))) c += QLatin1Char('/');
     return c;
@@ -57,6 +60,23 @@ void FijarNombreUsuario(std::optional<QString> nombre) {
 }
 void FijarSeparadorDecimal(std::optional<QString> separador) {
     separadorFijado = std::move(separador);
+}
+
+QString CarpetaDatos() {
+    if (datosFijada) return conBarra(*datosFijada);
+    return conBarra(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+}
+
+void FijarCarpetaDatos(std::optional<QString> carpeta) {
+    datosFijada = std::move(carpeta);
+}
+
+QDateTime Ahora() {
+    return ahoraFijado ? *ahoraFijado : QDateTime::currentDateTime();
+}
+
+void FijarAhora(std::optional<QDateTime> ahora) {
+    ahoraFijado = std::move(ahora);
 }
 
 } // namespace Sistema

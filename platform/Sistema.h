@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -17,10 +18,19 @@ QString SeparadorDecimal();
 // user reads "No se puedo obtener la información" and the result is empty.
 QString LeerSeparadorDecimal();
 
+// The user's own data folder of the program (the documents it writes for the
+// desktop to open), ending with "/"; it may not exist yet.
+QString CarpetaDatos();
+void FijarCarpetaDatos(std::optional<QString> carpeta);
+
+// The clock: now, as the documents that carry today's date read it.
+QDateTime Ahora();
+
 // Tests replace the machine's answers.
 void FijarNombreEquipo(std::optional<QString> nombre);
 void FijarCarpetaPrograma(std::optional<QString> carpeta);
 void FijarNombreUsuario(std::optional<QString> nombre);
 void FijarSeparadorDecimal(std::optional<QString> separador);
+void FijarAhora(std::optional<QDateTime> ahora);
 
 } // namespace Sistema

@@ -56,4 +56,13 @@ int Shift(const QKeyEvent* e);
 // The character code of a key press as a KeyPress handler sees it (0 when none).
 int KeyAscii(const QKeyEvent* e);
 
+// A key that reaches a dialog itself goes to its KeyDown handler; true when
+// the dialog keeps it (the handler zeroed its code, or Enter, which a dialog
+// of the system never takes as its default button).
+template <class Handler> bool TeclaDelDialogo(const QKeyEvent* e, Handler&& keyDown) {
+    int codigo = KeyCode(e);
+    keyDown(codigo, Shift(e));
+    return codigo == 0 || codigo == vbKeyReturn;
+}
+
 } // namespace VbKeys

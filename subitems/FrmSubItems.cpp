@@ -15,6 +15,8 @@
 #include "internos/FrmDetalleInterno.h"
 #include "platform/AppError.h"
 #include "platform/ControlTag.h"
+#include "platform/ErrorReport.h"
+#include "app/Mayusculas.h"
 #include "platform/Texto.h"
 #include "platform/UiHost.h"
 #include "platform/UserSettings.h"
@@ -404,9 +406,16 @@ void FrmSubItems::construir() {
     gris.setColor(QPalette::Base, QColor(224, 224, 224));
     txtNCMDesc->setPalette(gris);
     TxtPosicion->setMaxLength(15);
+    TxtIdpais->setMaxLength(3);
+    txtIdPaisProc->setMaxLength(3);
+    TxtIdEstadoMercaderia->setMaxLength(1);
+    // Locked: the proration code is set with F6 and emptied with Delete only.
+    TxtCodProrrateo->setReadOnly(true);
     QFont negrita = TxtPosicion->font();
     negrita.setBold(true);
     TxtPosicion->setFont(negrita);
+    // A whole position shows in the box.
+    TxtPosicion->setMinimumWidth(QFontMetrics(negrita).horizontalAdvance(QStringLiteral("0000.00.00.000W")) + 16);
     ControlTag::SetTag(TxtCodProrrateo, QStringLiteral("#F6"));
     ControlTag::SetTag(TxtIdpais, QStringLiteral("LL-PAIS"));
     ControlTag::SetTag(txtIdPaisProc, QStringLiteral("LL-PAIS"));
@@ -487,6 +496,7 @@ void FrmSubItems::construir() {
     }
     pie->addStretch();
     raiz->addLayout(pie);
+    conectarReglas();
 }
 
 // ------------------------------------------------------------------ loading and activation
@@ -547,11 +557,14 @@ void FrmSubItems::Form_Load() {
             opFobTotal->setEnabled(true);
             opFobUnitario->setEnabled(true);
             Global::gCargaSbtPor = UserSettings::GetSetting(kApp, QStringLiteral("FLAGS"), QStringLiteral("CARGASBTPOR"));
-            const bool unitario = Global::gCargaSbtPor == QLatin1String("U");
-            opFobTotal->setChecked(!unitario);
-            opFobUnitario->setChecked(unitario);
-            TxtUnitario->setEnabled(unitario);
-            TxtFobTotal->setEnabled(!unitario);
+            // Selecting an option runs its click rule, which stores the mode again.
+            if (Global::gCargaSbtPor != QLatin1String("U")) {
+                opFobTotal->setChecked(true);
+                opFobTotal_Click();
+            } else {
+                opFobUnitario->setChecked(true);
+                opFobUnitario_Click();
+            }
         } else {
             opFobTotal->setChecked(false);
             opFobUnitario->setChecked(false);
@@ -695,6 +708,8 @@ void FrmSubItems::Form_KeyDown(int& KeyCode, int Shift) {
         KeyCode = 0;
         if (!Global::gTempStockInstalado)
             UiHost::MsgBox(QStringLiteral("INSUMOS TEMPORALES no habilitado"), UiHost::vbExclamation);
+        else
+            SelectINSUMOS();
         return;
     }
     if (KeyCode == VbKeys::vbKeyF12 || (KeyCode == VbKeys::vbKeyF11 && !mEligiendoEnLista)) {
@@ -728,7 +743,10 @@ void FrmSubItems::Form_KeyDown(int& KeyCode, int Shift) {
     case 80:
         if (Shift == VbKeys::vbAltMask) {
             KeyCode = 0;
-            lpImprimir();
+            if (AlImprimir)
+                AlImprimir(*this);
+            else
+                lpImprimir();
         }
         break;
     case VbKeys::vbKeyEscape:
@@ -783,16 +801,116 @@ void FrmSubItems::MostrarTIP(QWidget* caja) {
 }
 
 bool FrmSubItems::eventFilter(QObject* o, QEvent* e) {
+    auto* w = qobject_cast<QWidget*>(o);
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         int codigo = VbKeys::KeyCode(k);
+        // A key with no code of its own (punctuation) starts at 0: only a handler zeroing a code swallows it.
+        const bool conCodigo = codigo != 0;
         Form_KeyDown(codigo, VbKeys::Shift(k));
-        if (codigo == 0) return true;
-    } else if (e->type() == QEvent::FocusIn && o == LstArticulos) {
+        if (conCodigo && codigo == 0) return true;
+        if (o == LstArticulos && codigo != 0) {
+            LstArticulos_KeyDown(codigo, VbKeys::Shift(k));
+            if (codigo == 0) return true;
+        }
+        if (teclaEnCaja(w, k)) return true;
+    } else if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+        // Focus taken by a message box, a pick list or another window is not the user moving in the window.
         const auto razon = static_cast<QFocusEvent*>(e)->reason();
-        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) mEligiendoEnLista = true;
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) {
+            if (e->type() == QEvent::FocusIn && o == LstArticulos) mEligiendoEnLista = true;
+            if (e->type() == QEvent::FocusIn) alEntrar(w);
+            if (e->type() == QEvent::FocusOut) alSalir(w);
+        }
     }
     return QWidget::eventFilter(o, e);
+}
+
+// ------------------------------------------------------------------ the boxes' own rules
+
+void FrmSubItems::conectarReglas() {
+    // Change rules run when the text really changes, typed or set by code; the
+    // depth guard ends any chain of boxes following each other.
+    auto regla = [this](QLineEdit* caja, void (FrmSubItems::*manejador)()) {
+        connect(caja, &QLineEdit::textChanged, this, [this, manejador] {
+            if (reglasActivas_ > 16) return;
+            ++reglasActivas_;
+            (this->*manejador)();
+            --reglasActivas_;
+        });
+    };
+    regla(TxtPosicion, &FrmSubItems::TxtPosicion_Change);
+    regla(TxtKgNeto, &FrmSubItems::TxtKgNeto_Change);
+    regla(TxtValorsobreestadistica, &FrmSubItems::TxtValorsobreestadistica_Change);
+    regla(TxtDerEsp, &FrmSubItems::TxtDerEsp_Change);
+    regla(TxtCantidad, &FrmSubItems::TxtCantidad_Change);
+    regla(TxtFobTotal, &FrmSubItems::TxtFobTotal_Change);
+    regla(TxtIdpais, &FrmSubItems::TxtIdpais_Change);
+    regla(txtIdPaisProc, &FrmSubItems::txtIdPaisProc_Change);
+    regla(TxtIdEstadoMercaderia, &FrmSubItems::TxtIdEstadoMercaderia_Change);
+    connect(opFobTotal, &QRadioButton::clicked, this, &FrmSubItems::opFobTotal_Click);
+    connect(opFobUnitario, &QRadioButton::clicked, this, &FrmSubItems::opFobUnitario_Click);
+}
+
+bool FrmSubItems::teclaEnCaja(QWidget* caja, QKeyEvent* tecla) {
+    if (!caja) return false;
+    using KeyDown = void (FrmSubItems::*)(int&, int);
+    const std::pair<QWidget*, KeyDown> bajadas[] = {
+        {TxtPosicion, &FrmSubItems::TxtPosicion_KeyDown},
+        {TxtUnidad, &FrmSubItems::TxtUnidad_KeyDown},
+        {TxtIdpais, &FrmSubItems::TxtIdpais_KeyDown},
+        {txtIdPaisProc, &FrmSubItems::txtIdPaisProc_KeyDown},
+        {TxtIdEstadoMercaderia, &FrmSubItems::TxtIdEstadoMercaderia_KeyDown},
+        {TxtCodProrrateo, &FrmSubItems::TxtCodProrrateo_KeyDown},
+        {cboBiendeUso, &FrmSubItems::cboBiendeUso_KeyDown},
+    };
+    int codigo = VbKeys::KeyCode(tecla);
+    const bool conCodigo = codigo != 0;
+    for (const auto& [control, manejador] : bajadas)
+        if (control == caja) {
+            (this->*manejador)(codigo, VbKeys::Shift(tecla));
+            if (conCodigo && codigo == 0) return true;
+        }
+    int ascii = VbKeys::KeyAscii(tecla);
+    if (ascii == 0) return false;
+    if (caja == TxtPosicion) TxtPosicion_KeyPress(ascii);
+    if (caja == TxtCantidad) TxtCantidad_KeyPress(ascii);
+    if (caja == TxtUnitario) TxtUnitario_KeyPress(ascii);
+    if (caja == TxtFobTotal) TxtFobTotal_KeyPress(ascii);
+    // Enter in the window's last field saves; some fields then keep the key.
+    for (QWidget* c : {static_cast<QWidget*>(TxtIdpais), static_cast<QWidget*>(TxtIdEstadoMercaderia),
+                       static_cast<QWidget*>(TxtCodProrrateo)})
+        if (c == caja) GrabarSiEsLaUltima(caja, ascii, false);
+    for (QWidget* c : {TxtFiller, TxtKgBruto, TxtInsumCons, txtCertOrig})
+        if (c == caja) GrabarSiEsLaUltima(caja, ascii, true);
+    if (ascii == 0) return true;
+    // Check letters are typed in capitals, the caret where it was.
+    return caja == TxtPosicion && Global::TipearEnMayusculas(caja, tecla);
+}
+
+void FrmSubItems::alEntrar(QWidget* caja) {
+    // Up and Down move between the lines of a description while it has the focus.
+    if (caja == TxtDescArticulos || caja == txtDescripcionMaria) Global::gNoNavegarConFlechas = true;
+}
+
+void FrmSubItems::alSalir(QWidget* caja) {
+    using LostFocus = void (FrmSubItems::*)();
+    const std::pair<QWidget*, LostFocus> salidas[] = {
+        {TxtUnidad, &FrmSubItems::TxtUnidad_LostFocus},
+        {TxtValorsobreestadistica, &FrmSubItems::TxtValorsobreestadistica_LostFocus},
+        {TxtCantidad, &FrmSubItems::TxtCantidad_LostFocus},
+        {TxtUnitario, &FrmSubItems::TxtUnitario_LostFocus},
+        {TxtFobTotal, &FrmSubItems::TxtFobTotal_LostFocus},
+        {TxtNroSubitem, &FrmSubItems::TxtNroSubitem_LostFocus},
+    };
+    for (const auto& [control, manejador] : salidas)
+        if (control == caja) (this->*manejador)();
+    if (caja == TxtDescArticulos || caja == txtDescripcionMaria) Global::gNoNavegarConFlechas = false;
+}
+
+void FrmSubItems::informarError(const AppError& e, const QString& procedimiento, int paso) {
+    UiHost::MousePointer(UiHost::vbArrow);
+    UiHost::MsgBox(ErrorReport::Seccion(e, QStringLiteral("frmSubItems.") + procedimiento, paso), UiHost::vbCritical);
 }
 
 // ------------------------------------------------------------------ closing

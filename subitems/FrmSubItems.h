@@ -1,5 +1,6 @@
 #pragma once
 #include "data/Recordset.h"
+#include "platform/AppError.h"
 #include "internos/VentanaDelInterno.h"
 #include "subitems/CajaMultilinea.h"
 
@@ -14,6 +15,7 @@ class ClCntrl;
 class QAction;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMdiSubWindow;
@@ -166,11 +168,61 @@ public:
     // record what was asked (hooks for tests of the key map).
     static std::function<void(FrmSubItems&, int modoSufijos)> AlGrabarSubItems;
     static std::function<void(FrmSubItems&, int modoSufijos)> AlModificarSubItems;
+    // Tests of the key map: Alt+P calls this in place of the printout when set.
+    static std::function<void(FrmSubItems&)> AlImprimir;
     void GrabarSubItems(int modoSufijos);
     void ModificarSubItems(int modoSufijos);
 
     // The tab index of an entry box as the window lays them out (-1 for others).
     int TabIndexDe(const QWidget* caja) const;
+
+    // The position box and the lookup in the nomenclature (FrmSubItemsPosicion.cpp).
+    void TxtPosicion_KeyPress(int& KeyAscii);
+    void TxtPosicion_KeyDown(int& KeyCode, int Shift);
+    void TxtPosicion_Change();
+    // False when the position was not found or could not be read.
+    bool BuscarNCM(const QString& pos);
+    // The suffix string rebuilt from the position's suffix groups of today.
+    QString ActuSufijos(const QString& posicion, const QString& sufijos);
+
+    // Units, quantities and kilos (FrmSubItemsUnidades.cpp).
+    void TxtUnidad_KeyDown(int& KeyCode, int Shift);
+    void TxtUnidad_LostFocus();
+    void CalcularUnidades();
+    void CalcularKgUnitario();
+    void LbCodigoEstadistica_Change();
+    void TxtKgNeto_Change();
+    void TxtValorsobreestadistica_Change();
+    void TxtDerEsp_Change();
+    void TxtValorsobreestadistica_LostFocus();
+    // Quantity, unit price and FOB total, and the entry mode (FrmSubItemsValores.cpp).
+    void opFobTotal_Click();
+    void opFobUnitario_Click();
+    void TxtCantidad_Change();
+    void TxtCantidad_KeyPress(int& KeyAscii);
+    void TxtCantidad_LostFocus();
+    void TxtUnitario_KeyPress(int& KeyAscii);
+    void TxtUnitario_LostFocus();
+    void TxtFobTotal_Change();
+    void TxtFobTotal_KeyPress(int& KeyAscii);
+    void TxtFobTotal_LostFocus();
+
+    // Code and text fields (FrmSubItemsCampos.cpp).
+    void TxtIdpais_KeyDown(int& KeyCode, int Shift);
+    void txtIdPaisProc_KeyDown(int& KeyCode, int Shift);
+    void TxtIdEstadoMercaderia_KeyDown(int& KeyCode, int Shift);
+    void TxtCodProrrateo_KeyDown(int& KeyCode, int Shift);
+    void cboBiendeUso_KeyDown(int& KeyCode, int Shift);
+    void TxtIdpais_Change();
+    void txtIdPaisProc_Change();
+    void TxtIdEstadoMercaderia_Change();
+    // Enter in a field saves when the field is the window's last one.
+    void GrabarSiEsLaUltima(QWidget* caja, int& KeyAscii, bool cancelarTecla);
+    void TxtNroSubitem_LostFocus();
+
+    // The one setter of the unit and code labels: a label has no change event,
+    // so the setter runs the label's change rule when its text really changes.
+    void PonerEtiqueta(QLabel* etiqueta, const QString& texto);
 
     // Bulk changes of every sub-item of the interno (the utilities menu), the
     // sub-item report (the reports menu) and the printout (Alt+P).
@@ -184,6 +236,14 @@ public:
     void GenerarReportes(bool detallado);
     void lpImprimir();
 
+    // Deleting the selected sub-items (Delete in the list while modifying), the
+    // temporary-imports stock pick (Ctrl+I while adding) and a stored
+    // sub-item's supplies (F8 in the list while modifying).
+    void lpEliminar();
+    void SelectINSUMOS();
+    void VerINSxSBT(long idSub);
+    void LstArticulos_KeyDown(int& KeyCode, int Shift);
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     bool event(QEvent* e) override;
@@ -194,6 +254,17 @@ public:
 
 private:
     explicit FrmSubItems(const QString& interno);
+    // The boxes' own rules: change rules connected once, keys after the key
+    // map (true swallows the key), leaving a box inside the window.
+    void conectarReglas();
+    bool teclaEnCaja(QWidget* caja, QKeyEvent* tecla);
+    void alEntrar(QWidget* caja);
+    void alSalir(QWidget* caja);
+    void tomarPosicionElegida(bool conF6);
+    void ponerDerechoEspecifico(const QString& unidad, bool desdeBuscador);
+    void informarError(const AppError& e, const QString& procedimiento, int paso);
+    QString descripcionUnidad(const QString& codigo) const;
+    int reglasActivas_ = 0;
     void construir();
     void Form_Load();
     void Form_Activate();

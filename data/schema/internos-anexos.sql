@@ -23,13 +23,20 @@ CREATE TABLE IF NOT EXISTS prorrateo (
 CREATE INDEX IF NOT EXISTS ix_prorrateo_interno ON prorrateo (interno);
 CREATE UNIQUE INDEX IF NOT EXISTS ux_prorrateo_codigo ON prorrateo (interno, codigo);
 
+-- itemref: the references of an interno's quote, each value exactly as typed.
 CREATE TABLE IF NOT EXISTS itemref (
-    interno TEXT NOT NULL
+    interno TEXT NOT NULL,
+    referencia TEXT,
+    valor TEXT
 );
 CREATE INDEX IF NOT EXISTS ix_itemref_interno ON itemref (interno);
 
+-- itempresu: the office's own concepts of an interno's quote, in pesos or in dollars (the other 0).
 CREATE TABLE IF NOT EXISTS itempresu (
-    interno TEXT NOT NULL
+    interno TEXT NOT NULL,
+    concepto TEXT,
+    valorpeso DOUBLE PRECISION,
+    valordolar DOUBLE PRECISION
 );
 CREATE INDEX IF NOT EXISTS ix_itempresu_interno ON itempresu (interno);
 
@@ -53,3 +60,7 @@ CREATE TABLE IF NOT EXISTS descargas (
     idext TEXT
 );
 CREATE INDEX IF NOT EXISTS ix_descargas_interno ON descargas (interno);
+
+-- conpresu and referencias: the office's names of quote concepts and of quote references.
+CREATE TABLE IF NOT EXISTS conpresu (concepto TEXT);
+CREATE TABLE IF NOT EXISTS referencias (referencia TEXT);

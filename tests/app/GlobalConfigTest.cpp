@@ -31,6 +31,8 @@ protected:
         UserSettings::UsarCarpeta(dir.path() + QStringLiteral("/usuario"));
         Global::gDAM = std::make_unique<EntityStore::Broker>();
         Global::gCodeBook = std::make_unique<CodeBook::Describer>();
+        // The temporary-imports stock is reachable on this workstation (this broker has no database).
+        Global::gCrearTempStock = [] { return std::make_unique<TempStock::Catalog>(); };
         localeAntes = QLocale();
     }
     void TearDown() override {

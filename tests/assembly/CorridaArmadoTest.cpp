@@ -1,5 +1,6 @@
 #include "ArmadoDePrueba.h"
 
+#include "components/clVerificadorSufijos.h"
 #include "platform/UiHost.h"
 
 #include <stdexcept>
@@ -234,25 +235,41 @@ TEST_P(CorridaArmadoTest, ValoresYMarcadores) {
 // The steps the run has send as many statements for an interno as for the same interno with every sub-item
 // repeated ten times: their work is done by set statements, never row by row.
 TEST_P(CorridaArmadoTest, SentenciasNoCrecenConLosSubitems) {
+    // Every suffix string valid, without asking the nomenclature.
+    struct Valido : clVerificadorSufijos {
+        short CompararSufijos(const QString&, const QString&) override { return 0; }
+    };
+    Global::gVerificadorSufijos = std::make_unique<Valido>();
     long cuenta[2] = {0, 0};
     for (int veces : {1, 10}) {
         const QString interno = QStringLiteral("S-%1").arg(veces);
         base().ejecutar(QStringLiteral("INTERNOS"),
                         QStringLiteral("insert into caratula (interno, fechaalta, idsubreg, idaduana, factura8, "
-                                       "cuitcliente, fobdivisas, fletedivisas, segurodivisas) values "
-                                       "(?, ?, 'IC04', '001', 'S', '30500000001', 300, 10, 1)"),
+                                       "cuitcliente, fobdivisas, fletedivisas, segurodivisas, valoraprorratear) "
+                                       "values (?, ?, 'IC04', '001', 'S', '30500000001', 300, 10, 1, 0)"),
                         {interno, QDateTime::currentDateTime()});
         for (int i = 0; i < 3; ++i)
             for (int k = 0; k < veces; ++k)
                 base().ejecutar(QStringLiteral("INTERNOS"),
                                 QStringLiteral("insert into subitems (interno, fob, idcatalogo, idarticulo, "
-                                               "IdPais, IdPaisProc) values (?, ?, 'CAT1', ?, '101', '101')"),
-                                {interno, 100.0 / veces, QStringLiteral("ART%1").arg(i)});
+                                               "IdPais, IdPaisProc, ncm, cancelaciones, codprorrateo, cantidad) "
+                                               "values (?, ?, 'CAT1', ?, '101', '101', ?, 'OK', 'C', 1)"),
+                                {interno, 100.0 / veces, QStringLiteral("ART%1").arg(i), QStringLiteral("N%1").arg(i)});
+        base().ejecutar(QStringLiteral("INTERNOS"),
+                        QStringLiteral("insert into prorrateo (interno, codigo, descripcion, valor) values (?, 'C', "
+                                       "'FLETE INTERNO', 30)"),
+                        {interno});
         UiHost::ScriptedHost host;
         CorridaArmado c(interno, progreso);
         const long antes = broker().SentenciasEjecutadas();
+        progreso.marcas.clear();
         c.Ejecutar();
         cuenta[veces == 1 ? 0 : 1] = broker().SentenciasEjecutadas() - antes;
+        // The run went through the grouping, the links and the prorations.
+        EXPECT_NE(std::find(progreso.marcas.begin(), progreso.marcas.end(),
+                            std::pair<int, ProgresoArmado::Marca>(ProgresoArmado::Prorrateo, ProgresoArmado::Marca::Hecha)),
+                  progreso.marcas.end());
     }
+    Global::gVerificadorSufijos.reset();
     EXPECT_EQ(cuenta[0], cuenta[1]);
 }

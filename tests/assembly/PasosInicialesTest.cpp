@@ -42,9 +42,11 @@ protected:
                         datos);
     }
 
-    // Runs the standard list for P-1 (it stops after its last built step, keeping what it wrote).
+    // Runs steps 1-9 of the standard list for P-1 (it stops after them, keeping what they wrote).
     CorridaArmado::Fin correr() {
         CorridaArmado c(QStringLiteral("P-1"), progreso, [this](bool b) { coef = b ? 1 : 0; });
+        c.pasos.resize(9);
+        c.pasos.push_back({10, QStringLiteral("fin de la prueba"), {}});
         c.conservarSiIncompleto = true;
         const auto fin = c.Ejecutar();
         valores = c.valores();

@@ -1,4 +1,5 @@
 #include "CaratulaDePrueba.h"
+#include "ListaDePrueba.h"
 
 #include "app/FrmListado.h"
 #include "app/FrmPrincipal.h"
@@ -40,26 +41,8 @@ protected:
 QUENDA_EN_AMBOS_MOTORES(CamposCodigoTest);
 
 namespace {
-
-// A pick-list script: chooses the first row whose shown text contains the text.
-std::function<void(QDialog&)> elegir(const QString& texto) {
-    return [texto](QDialog& d) {
-        auto& l = static_cast<FrmListado&>(d);
-        for (int i = 0; i < l.LstCod->count(); ++i)
-            if (l.LstCod->item(i)->text().contains(texto)) {
-                FrmListado::SeleccionarFila(l.LstCod, i);
-                l.LstCod_DblClick();
-                return;
-            }
-        ADD_FAILURE() << "no row with " << texto.toStdString();
-        d.reject();
-    };
-}
-
-std::function<void(QDialog&)> cancelar() {
-    return [](QDialog& d) { d.reject(); };
-}
-
+const auto elegir = ListaDePrueba::Elegir;
+const auto cancelar = ListaDePrueba::Cancelar;
 } // namespace
 
 // Enter in every code field: zero-fill per field, the lookup, where its result

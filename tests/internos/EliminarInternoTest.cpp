@@ -27,7 +27,7 @@ const Tabla kTablas[] = {
     {"INTERNOS", "itempresu"}, {"INTERNOS", "itemliq"},       {"INTERNOS", "iteminfo"},
     {"INTERNOS", "interno"},   {"INTERNOS", "caratula"},      {"INTERNOS", "facturas"},
     {"INTERNOS", "prorrateo"}, {"INTERNOS", "descargas"},     {"SYSTABLAS", "hval"},
-    {"SYSTABLAS", "hvalexp"},
+    {"SYSTABLAS", "hvalexp"},  {"SYSTABLAS", "coment"},
 };
 
 const QString kApp = QStringLiteral("QUENDA");

@@ -2,6 +2,7 @@
 
 #include "assembly/CorridaArmado.h"
 
+#include "caratula/FrmBultos.h"
 #include "components/CodeBook.h"
 #include "components/DischargeStock.h"
 #include "platform/ScriptedUiHost.h"
@@ -419,8 +420,21 @@ TEST_P(FrmDetalleInternoTest, VentanasPendientes) {
     // The carátula is the real window now: its lookups of this fixture's codes
     // answer for themselves (its own tests cover them).
     host.limpiar();
+    // The packages window is the real one, for the hub's interno; a valid expiry lets Escape save and close it.
+    conServicioDeCodigos();
+    host.modales.push_back([](QDialog& d) {
+        auto& b = static_cast<FrmBultos&>(d);
+        EXPECT_EQ(b.interno, QStringLiteral("A-100"));
+        b.TxtVencimiento->setText(QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy")));
+        QTest::keyClick(b.TxtMarcaBul, Qt::Key_Escape);
+        EXPECT_FALSE(b.isVisible());
+    });
     QTest::mouseClick(h->CmdBultos, Qt::LeftButton);
     EXPECT_EQ(host.modalesMostrados, QStringList{QStringLiteral("FrmBultos")});
+    EXPECT_EQ(host.sinRespuesta, 0);
+    // The save refreshed the status panel, which keeps this incomplete interno's tasks off.
+    EXPECT_FALSE(h->CmdPresupuesto->isEnabled());
+    habilitarTareas(h);
     QTest::mouseClick(h->CmdPresupuesto, Qt::LeftButton);
     ASSERT_NE(FrmPresupuesto::Existente(), nullptr);
     EXPECT_EQ(FrmPresupuesto::Existente()->windowTitle(), QStringLiteral("Presupuesto"));

@@ -3,6 +3,7 @@
 
 #include "app/Global.h"
 #include "caratula/FrmCaratula.h"
+#include "components/CodeBook.h"
 #include "components/Companion.h"
 #include "internos/AbrirInterno.h"
 #include "internos/FrmDetalleInterno.h"
@@ -10,6 +11,7 @@
 #include "liquidation/FrmVerItem.h"
 #include "output/FrmPresupuesto.h"
 #include "platform/ControlTag.h"
+#include "platform/ScriptedUiHost.h"
 #include "subitems/FrmSubItems.h"
 
 #include <QCoreApplication>
@@ -25,6 +27,11 @@ protected:
         Companion::Limpiar();
         // The hub's tests meet a sound interno unless they ask for the real check.
         FrmDetalleInterno::ComprobarInterno = [](QString&) { return false; };
+    }
+    // The code-description service, as start-up binds it (the windows that describe codes need it).
+    static void conServicioDeCodigos() {
+        Global::gCodeBook = std::make_unique<CodeBook::Describer>();
+        Global::gCodeBook->SetDataAccess(Global::gDAM.get());
     }
     void TearDown() override {
         AbrirInterno::antesDeTomarBloqueo = nullptr;
@@ -55,6 +62,16 @@ protected:
     }
 
     FrmDetalleInterno* hub() { return FrmDetalleInterno::Existente(); }
+
+    // The sub-item window of an interno, opened from the hub as the user does.
+    FrmSubItems* abrirSubItems(const QString& interno) {
+        UiHost::ScriptedHost host;
+        Global::abririnterno(interno);
+        if (!hub()) return nullptr;
+        habilitarTareas(hub());
+        hub()->CmdSubItems_Click();
+        return FrmSubItems::Existente();
+    }
 
     // Tests of the launchers press buttons that the status panel keeps off for
     // an incomplete interno; the panel's own rules are tested on their own.

@@ -1,9 +1,11 @@
 #include "HubDePrueba.h"
 
+#include "caratula/FrmBultos.h"
 #include "platform/ScriptedUiHost.h"
 #include "platform/UserSettings.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
@@ -39,6 +41,19 @@ TEST_P(RecorridoHubTest, AbrirRecorrerYCerrar) {
                            h->CmdHojaVal, h->cmdExportINS, h->CmdPrint, h->cmdExportar})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     habilitarTareas(h);
+    conServicioDeCodigos();
+    // The assembly run's window is closed by the host; the packages window is
+    // the real one, left with Escape after a valid expiry date.
+    host.modales.push_back([](QDialog&) {});
+    host.modales.push_back([](QDialog& d) {
+        auto& b = static_cast<FrmBultos&>(d);
+        EXPECT_EQ(b.interno, QStringLiteral("2026-0001"));
+        b.TxtVencimiento->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        QTest::keyClick(b.TxtMarcaBul, Qt::Key_Escape);
+        EXPECT_FALSE(b.isVisible());
+        // The save refreshed the status panel, which keeps a new interno's tasks off.
+        habilitarTareas(FrmDetalleInterno::Existente());
+    });
 
     for (QPushButton* b : {h->cmdCaratula, h->CmdSubItems, h->cmdITEM, h->CmdBultos, h->CmdTransMaria,
                            h->CmdPresupuesto, h->Command1, h->CmdHojaVal, h->Command4, h->cmdCertOrig,

@@ -181,3 +181,35 @@ TEST(CancelacionesItemTest, ReporteDelComponenteQueFalta) {
               "El componente Cancelaciones no está instalado en este puesto de trabajo.\n\n"
               "91 - seccion[PP_CNL_Eliminar.FrmVerItem.QUENDA Linea 0 ]::QUENDA");
 }
+
+// Enter, a double click and Delete on the cancellations list: the report under
+// their procedure on a list with rows (Enter and the double click only with
+// the manual option off); nothing on an empty list.
+TEST(CancelacionesItemTest, TeclasDeLaLista) {
+    struct Caso {
+        int tecla; // 0 = double click
+        int filas;
+        bool manual;
+        const char* procedimiento; // "" = nothing shown
+    };
+    const Caso casos[] = {
+        {13, 2, false, "PP_CNL_Modificar"}, {13, 2, true, ""},  {13, 0, false, ""},
+        {0, 1, false, "PP_CNL_Modificar"},  {0, 1, true, ""},   {0, 0, false, ""},
+        {46, 1, false, "PP_CNL_Eliminar"},  {46, 1, true, "PP_CNL_Eliminar"}, {46, 0, false, ""},
+    };
+    for (const Caso& c : casos) {
+        UiHost::ScriptedHost host;
+        Global::gCancelManual = c.manual;
+        if (c.tecla == 0) {
+            CancelacionesItem::DobleClickEnLista(c.filas);
+        } else {
+            int k = c.tecla;
+            CancelacionesItem::TeclaEnLista(k, c.filas);
+            EXPECT_EQ(k, 0);
+        }
+        const QString p = QString::fromLatin1(c.procedimiento);
+        EXPECT_EQ(host.textos(), p.isEmpty() ? QStringList() : QStringList{CancelacionesItem::Reporte(p)})
+            << c.tecla << " " << c.filas << " " << c.manual;
+    }
+    Global::gCancelManual = false;
+}

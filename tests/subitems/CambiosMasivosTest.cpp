@@ -59,14 +59,7 @@ protected:
         return UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("AEC"), interno,
                                         QStringLiteral("(ninguna)"));
     }
-    FrmSubItems* abrir(const QString& interno = QStringLiteral("S-1")) {
-        UiHost::ScriptedHost host;
-        Global::abririnterno(interno);
-        if (!hub()) return nullptr;
-        habilitarTareas(hub());
-        hub()->CmdSubItems_Click();
-        return FrmSubItems::Existente();
-    }
+    FrmSubItems* abrir() { return abrirSubItems(QStringLiteral("S-1")); }
     static QAction* entrada(QToolButton* b, const QString& texto) {
         for (QAction* a : b->menu()->actions())
             if (a->text() == texto) return a;

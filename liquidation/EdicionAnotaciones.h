@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+class QLabel;
+class QListWidget;
+class QTableWidget;
+class QWidget;
+
+// The bodies of the item window's information and advantage buttons (and of
+// F6 and Delete in its grid and list): the code picker, the value prompt, the
+// messages, and the grid and list changed in place after the write. The item
+// is the one shown (the scroll bar's value).
+namespace EdicionAnotaciones {
+
+void AgregarInformacion(QWidget* ventanaItem, const QString& interno, int item, QTableWidget* GridInf);
+void AgregarVentaja(QWidget* ventanaItem, const QString& interno, int item, QListWidget* LstVentajas,
+                    QLabel* lbAutoliq);
+void EliminarInformacion(const QString& interno, int item, QTableWidget* GridInf);
+void EliminarVentaja(const QString& interno, int item, QListWidget* LstVentajas, QLabel* lbAutoliq);
+
+} // namespace EdicionAnotaciones

@@ -1,0 +1,6 @@
+// The quote's preview and e-mail.
+#include "output/FrmPresupuesto.h"
+
+void FrmPresupuesto::SENDPREVW() {}
+
+void FrmPresupuesto::SENDEMAIL() {}
