@@ -92,11 +92,20 @@ void PasadaItemCero::item(const EntityStore::Recordset& rs, const std::vector<Fi
     // first 10 characters, "002" the first 3 of the last 4.
     const QVariant ncm = rs.Fields(QStringLiteral("ncm"));
     const QString posicion = ncm.isNull() ? Posicion::kSinPosicion : texto(ncm);
-    auto cnNcm = Global::gDAM->getDataConnectionByEntity(QStringLiteral("NCM"));
-    cnNcm->Sql = QStringLiteral("select * from ncm where \"001\" = ? and \"002\" = ? order by \"003\"");
-    EntityStore::Recordset pos;
-    const bool hallada =
-        cnNcm->crearrs(pos, {posicion.left(10), posicion.mid(std::max<qsizetype>(0, posicion.size() - 4), 3)});
+    // Each position is read once per pass: items often share it.
+    const std::pair<QString, QString> clave{posicion.left(10),
+                                            posicion.mid(std::max<qsizetype>(0, posicion.size() - 4), 3)};
+    auto leida = posiciones_.find(clave);
+    if (leida == posiciones_.end()) {
+        auto cnNcm = Global::gDAM->getDataConnectionByEntity(QStringLiteral("NCM"));
+        cnNcm->Sql = QStringLiteral("select * from ncm where \"001\" = ? and \"002\" = ? order by \"003\"");
+        EntityStore::Recordset rs;
+        const bool hay = cnNcm->crearrs(rs, {clave.first, clave.second});
+        leida = posiciones_.emplace(clave, std::make_pair(hay, rs)).first;
+    }
+    const bool hallada = leida->second.first;
+    EntityStore::Recordset& pos = leida->second.second;
+    if (hallada) pos.MoveFirst();
     if (hallada) {
         std::vector<std::pair<QString, QVariant>> tasas;
         for (const FilaLeida& f : filasItem)
@@ -321,13 +330,29 @@ void PasadaItemCero::Escribir(bool devolver, const std::function<void(int)>& por
             cn->Ejecutar(v);
         }
         if (devolver) {
-            // Each row goes back to the row it came from, its amounts at two decimals.
-            cn->Sql = QStringLiteral("update itemliq set baseimp = ?, porcentaje = ?, total = ?, pgc = ?, motivo = ? "
-                                     "where clave = ?");
-            for (const Fila& f : filas) {
-                cn->Ejecutar({VbFormat::Redondear(f.baseimp, 2), VbFormat::Redondear(f.porcentaje, 2),
-                              VbFormat::Redondear(f.total, 2), f.pgc, f.motivo, f.clave});
-                if (porFila) porFila(f.iditem);
+            // Each row goes back to the row it came from (by its key), its amounts at
+            // two decimals; many rows per statement, every value bound.
+            for (size_t desde = 0; desde < filas.size(); desde += kLineasPorInsert) {
+                const size_t n = std::min<size_t>(kLineasPorInsert, filas.size() - desde);
+                QString valores;
+                QVariantList v;
+                for (size_t i = 0; i < n; ++i) {
+                    const Fila& f = filas[desde + i];
+                    valores += (i ? QStringLiteral(", ") : QString()) +
+                               QStringLiteral("(cast(? as integer), cast(? as double precision), cast(? as double "
+                                              "precision), cast(? as double precision), cast(? as text), cast(? as "
+                                              "text))");
+                    v << f.clave << VbFormat::Redondear(f.baseimp, 2) << VbFormat::Redondear(f.porcentaje, 2)
+                      << VbFormat::Redondear(f.total, 2) << f.pgc << f.motivo;
+                }
+                // The columns of a VALUES list are column1, column2, ... on both engines.
+                cn->Sql = QStringLiteral("update itemliq set baseimp = v.column2, porcentaje = v.column3, total = "
+                                         "v.column4, pgc = v.column5, motivo = v.column6 from (values ") +
+                          valores + QStringLiteral(") as v where itemliq.clave = v.column1");
+                cn->Ejecutar(v);
+                if (porFila)
+                    for (size_t i = 0; i < n; ++i)
+                        porFila(filas[desde + i].iditem);
             }
         }
         tx.commit();

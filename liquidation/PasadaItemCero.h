@@ -1,4 +1,6 @@
 #pragma once
+#include "data/Recordset.h"
+
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -8,9 +10,6 @@
 #include <vector>
 
 class ClassLiquidacion;
-namespace EntityStore {
-class Recordset;
-}
 
 // The item-0 pass of the item window: every item of the interno, in id order,
 // loaded into the calculator with its position and list rules, its liquidation
@@ -92,4 +91,6 @@ private:
     bool posicionConLAPI_ = false;
     std::set<int> conVehiculoPartes_; // items that already carry the advantage
     std::map<QString, QString> descripciones_; // tax codes and their short descriptions
+    // Positions read in this pass ("001", "002") and whether each was found.
+    std::map<std::pair<QString, QString>, std::pair<bool, EntityStore::Recordset>> posiciones_;
 };
