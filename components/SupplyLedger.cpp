@@ -98,9 +98,16 @@ bool Engine::EnviarGrupoIdSub(const QString& interno, const QString& raiz, const
     if (ids.isEmpty()) return true;
     auto cn = conexion();
     EntityStore::Transaccion tx(cn);
-    cn->Sql = QStringLiteral("update insconsumo set subitem = ? where interno = ? and subitem = ?");
-    for (const QVariant& id : ids)
-        cn->Ejecutar({destino, interno, id});
+    // One statement per block of members, whatever the size of the group.
+    constexpr int kPorSentencia = 500;
+    for (int desde = 0; desde < ids.size(); desde += kPorSentencia) {
+        const QVariantList bloque = ids.mid(desde, kPorSentencia);
+        QStringList marcas;
+        for (int i = 0; i < bloque.size(); ++i) marcas << QStringLiteral("?");
+        cn->Sql = QStringLiteral("update insconsumo set subitem = ? where interno = ? and subitem in (%1)")
+                      .arg(marcas.join(QLatin1Char(',')));
+        cn->Ejecutar(QVariantList{destino, interno} + bloque);
+    }
     tx.commit();
     return true;
 }

@@ -233,7 +233,8 @@ TEST_P(CorridaArmadoTest, ValoresYMarcadores) {
 }
 
 // The steps the run has send as many statements for an interno as for the same interno with every sub-item
-// repeated ten times: their work is done by set statements, never row by row.
+// repeated ten times: their work is done by set statements, never row by row. Every group has several
+// members in both, so the supplies of each group are moved in both.
 TEST_P(CorridaArmadoTest, SentenciasNoCrecenConLosSubitems) {
     // Every suffix string valid, without asking the nomenclature.
     struct Valido : clVerificadorSufijos {
@@ -241,7 +242,7 @@ TEST_P(CorridaArmadoTest, SentenciasNoCrecenConLosSubitems) {
     };
     Global::gVerificadorSufijos = std::make_unique<Valido>();
     long cuenta[2] = {0, 0};
-    for (int veces : {1, 10}) {
+    for (int veces : {2, 20}) {
         const QString interno = QStringLiteral("S-%1").arg(veces);
         base().ejecutar(QStringLiteral("INTERNOS"),
                         QStringLiteral("insert into caratula (interno, fechaalta, idsubreg, idaduana, factura8, "
@@ -264,7 +265,7 @@ TEST_P(CorridaArmadoTest, SentenciasNoCrecenConLosSubitems) {
         const long antes = broker().SentenciasEjecutadas();
         progreso.marcas.clear();
         c.Ejecutar();
-        cuenta[veces == 1 ? 0 : 1] = broker().SentenciasEjecutadas() - antes;
+        cuenta[veces == 2 ? 0 : 1] = broker().SentenciasEjecutadas() - antes;
         // The run went through the grouping, the links and the prorations.
         EXPECT_NE(std::find(progreso.marcas.begin(), progreso.marcas.end(),
                             std::pair<int, ProgresoArmado::Marca>(ProgresoArmado::Prorrateo, ProgresoArmado::Marca::Hecha)),

@@ -321,6 +321,10 @@ TEST_P(BorrarEInsumosTest, F8MuestraInsumosYListaVaciaNoHaceNada) {
 // from the stock); Escape changes nothing. Under another sub-regime nothing happens.
 TEST_P(BorrarEInsumosTest, CtrlIEligeDelStock) {
     caratula(QStringLiteral("EC02"));
+    // The product's position exists in the nomenclature: the position's Enter rule finds it.
+    base().ejecutar(QStringLiteral("NCM"),
+                    QStringLiteral("insert into ncm (\"001\", \"002\", \"003\", \"004\", \"006\", \"012\") "
+                                   "values ('8471.30.12', '000', 'A', 'MAQUINAS', 'PORTATILES', '07')"));
     FrmSubItems* f = abrir();
     ASSERT_NE(f, nullptr);
     UiHost::ScriptedHost host;
@@ -353,7 +357,7 @@ TEST_P(BorrarEInsumosTest, CtrlIEligeDelStock) {
               (QStringList{"StoreLink.Handle.EstadoConexion", "TempStock.Catalog.Interno_Externo=S-1",
                            "TempStock.Catalog.ConectarDB=StoreLink.Handle,StoreLink.Handle,Null",
                            "TempStock.Catalog.Mostrar"}));
-    EXPECT_TRUE(host.mensajes.empty());
+    EXPECT_TRUE(host.mensajes.empty()) << host.textos().join("|").toStdString();
 }
 
 TEST_P(BorrarEInsumosTest, CtrlIFueraDelGrupoNoHaceNada) {
