@@ -199,6 +199,7 @@ double numeroDe(const QString& texto) {
 
 std::function<void(FrmSubItems&, int)> FrmSubItems::AlGrabarSubItems;
 std::function<void(FrmSubItems&, int)> FrmSubItems::AlModificarSubItems;
+std::function<void(FrmSubItems&)> FrmSubItems::AlImprimir;
 std::function<std::unique_ptr<ReferenceValues::Lookup>()> FrmSubItems::CrearReferenceValues = [] {
     return std::make_unique<ReferenceValues::Lookup>();
 };
