@@ -82,7 +82,7 @@ FrmVerItem::FrmVerItem(const QString& interno) : interno_(interno) {
     // The print button follows the item number from the start.
     connect(TxtItem, &QLineEdit::textChanged, this, [this] { TxtItem_Change(); });
     TxtItem_Change();
-    // The item fields show; the item save decides what they keep.
+    // Until the item save is written the item fields only show: nothing typed would be kept.
     for (QLineEdit* c : findChildren<QLineEdit*>())
         if (c != TxtItem) c->setReadOnly(true);
     for (QWidget* c : std::initializer_list<QWidget*>{chkMineria, cboOpcionIVA, cboOpcionesGanancias})
