@@ -288,9 +288,7 @@ bool FrmABMProrrateos::eventFilter(QObject* o, QEvent* e) {
 
 // Keys that reach the window itself (QDialog's own Escape and Enter are not used).
 void FrmABMProrrateos::keyPressEvent(QKeyEvent* e) {
-    int codigo = VbKeys::KeyCode(e);
-    Form_KeyDown(codigo, VbKeys::Shift(e));
-    if (codigo == 0 || codigo == VbKeys::vbKeyReturn) {
+    if (VbKeys::TeclaDelDialogo(e, [this](int& c, int s) { Form_KeyDown(c, s); })) {
         e->accept();
         return;
     }

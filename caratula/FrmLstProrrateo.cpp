@@ -88,9 +88,7 @@ bool FrmLstProrrateo::eventFilter(QObject* o, QEvent* e) {
 }
 
 void FrmLstProrrateo::keyPressEvent(QKeyEvent* e) {
-    int codigo = VbKeys::KeyCode(e);
-    Form_KeyDown(codigo, VbKeys::Shift(e));
-    if (codigo == 0 || codigo == VbKeys::vbKeyReturn) {
+    if (VbKeys::TeclaDelDialogo(e, [this](int& c, int s) { Form_KeyDown(c, s); })) {
         e->accept();
         return;
     }

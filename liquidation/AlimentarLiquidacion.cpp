@@ -62,7 +62,7 @@ void Caratula(ClassLiquidacion& l, const EntityStore::Recordset& rs) {
     l.CaratulaAjusteIncluir(numero(rs, "ajusteincluir"));
     l.CaratulaAjusteDeducir(numero(rs, "ajustededucir"));
     l.CaratulaDivisasFOB(exigido(l, rs.Fields(QStringLiteral("fobdivcambio")),
-                                 QStringLiteral("el factor de cambio del FOB de la carátula")));
+                                 QStringLiteral("el factor de cambio del FOB de la carátula (fobdivcambio)")));
     double n = 0;
     l.CaratulaDivisasFlete(convertido(l, rs.Fields(QStringLiteral("fletedivcambio")), n) ? n : 0);
     l.CaratulaDivisasSeguro(convertido(l, rs.Fields(QStringLiteral("segurodivcambio")), n) ? n : 0);

@@ -15,13 +15,8 @@ namespace CargaLiquidacion {
 // interno has none.
 bool LeerCaratula(const QString& interno, EntityStore::Recordset& rs);
 
-// The carátula row's amounts, currencies' factors and adjustments into the
-// calculator, in the order the calculator needs them (the insurance
-// percentage after FOB, freight and insurance amount). A Null amount reads
-// as 0 and a Null sub-regime as empty; the FOB factor must be a number
-// (either decimal separator): Null or any other text raises AppError 13
-// naming the column, after the values before it were set. A freight or
-// insurance factor that is not a number gives 0.
+// The carátula row into the calculator: the printout's routine
+// (AlimentarLiquidacion::Caratula), one rule for both.
 void Caratula(const EntityStore::Recordset& rs, ClassLiquidacion& calculo);
 
 } // namespace CargaLiquidacion
