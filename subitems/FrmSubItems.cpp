@@ -310,6 +310,8 @@ void FrmSubItems::construir() {
     LbProrrateo = etiqueta(Frame2, "LbProrrateo", QStringLiteral("Id de Prorrateo"));
     LbDeresp = etiqueta(FramDerEsp, "LbDeresp", QStringLiteral("Derecho Específico"));
     LbDescCatalogo = etiqueta(FramCatalogo, "LbDescCatalogo");
+    // A long catalogue description takes only the room left: the window keeps its width.
+    LbDescCatalogo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     LbDescUnidad = etiqueta(Frame2, "LbDescUnidad");
     LbCodigoEstadistica = etiqueta(FramEstadistica, "LbCodigoEstadistica");
     LbEstadisticaDescripcion = etiqueta(FramEstadistica, "LbEstadisticaDescripcion");
