@@ -112,4 +112,41 @@ bool Engine::EnviarGrupoIdSub(const QString& interno, const QString& raiz, const
     return true;
 }
 
+bool Engine::EnviarNroItem(const QString& interno, long item, const QString& lista) {
+    Companion::Registrar(kNombre, QStringLiteral("EnviarNroItem"),
+                         interno + QLatin1Char('|') + QString::number(item) + QLatin1Char('|') + lista);
+    QVariantList ids;
+    for (const QString& parte : lista.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        qlonglong id = 0;
+        if (!idDe(parte, id)) return false;
+        if (!ids.contains(id)) ids << id;
+    }
+    if (ids.isEmpty()) return true;
+    auto cn = conexion();
+    EntityStore::Transaccion tx(cn);
+    // One statement per block of sub-items, whatever the size of the item.
+    constexpr int kPorSentencia = 500;
+    long conInsumos = 0;
+    for (int desde = 0; desde < ids.size(); desde += kPorSentencia) {
+        const QVariantList bloque = ids.mid(desde, kPorSentencia);
+        QStringList marcas;
+        for (int i = 0; i < bloque.size(); ++i) marcas << QStringLiteral("?");
+        cn->Sql = QStringLiteral("select count(distinct subitem) from insconsumo where interno = ? and subitem in (%1)")
+                      .arg(marcas.join(QLatin1Char(',')));
+        EntityStore::Recordset rs;
+        if (cn->crearrs(rs, QVariantList{interno} + bloque)) conInsumos += rs.Fields(0).toLongLong();
+    }
+    if (conInsumos != ids.size()) return false;
+    for (int desde = 0; desde < ids.size(); desde += kPorSentencia) {
+        const QVariantList bloque = ids.mid(desde, kPorSentencia);
+        QStringList marcas;
+        for (int i = 0; i < bloque.size(); ++i) marcas << QStringLiteral("?");
+        cn->Sql = QStringLiteral("update insconsumo set item = ? where interno = ? and subitem in (%1)")
+                      .arg(marcas.join(QLatin1Char(',')));
+        cn->Ejecutar(QVariantList{qlonglong(item), interno} + bloque);
+    }
+    tx.commit();
+    return true;
+}
+
 } // namespace SupplyLedger
