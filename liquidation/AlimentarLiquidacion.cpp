@@ -69,9 +69,18 @@ void Caratula(ClassLiquidacion& l, const EntityStore::Recordset& rs) {
 }
 
 void Item(ClassLiquidacion& l, const EntityStore::Recordset& rs, bool calcularCoeficiente) {
+    Importes(l, rs);
+    DatosItem(l, rs, calcularCoeficiente);
+    Ajustes(l, rs);
+}
+
+void Importes(ClassLiquidacion& l, const EntityStore::Recordset& rs) {
     l.FOBTotalITEM(numero(rs, "fobtotal"));
     l.FLETETotalITEM(numero(rs, "itflete"));
     l.SEGUROTotalITEM(numero(rs, "itseguro"));
+}
+
+void DatosItem(ClassLiquidacion& l, const EntityStore::Recordset& rs, bool calcularCoeficiente) {
     l.ItemEstadoMercaderia(texto(rs, "estadomerc"));
     l.GetMarcaImpuestosInternos(texto(rs, "ncm"));
     l.ItemCantidad(numero(rs, "cantidad"));
@@ -87,6 +96,9 @@ void Item(ClassLiquidacion& l, const EntityStore::Recordset& rs, bool calcularCo
     l.ItemLISTA_MERCOSUR(lista.toUpper() == QStringLiteral("MERCOSUR"));
     l.ItemMineria(texto(rs, "mineria") == QStringLiteral("S"));
     l.ncmMineriaTasaLey(1);
+}
+
+void Ajustes(ClassLiquidacion& l, const EntityStore::Recordset& rs) {
     l.AJUSTEDEDUCIRtotalITEM(numero(rs, "ajusteded"));
     l.AJUSTEINCLUIRtotalITEM(numero(rs, "ajusteinc"));
 }

@@ -26,6 +26,12 @@ void Caratula(ClassLiquidacion& l, const EntityStore::Recordset& caratula);
 // `calcularCoeficiente`), specific-duty quantity, list and its MERCOSUR mark,
 // mining, and the two adjustments. Nulls read as 0 or empty.
 void Item(ClassLiquidacion& l, const EntityStore::Recordset& item, bool calcularCoeficiente);
+// The same in the three stretches the item window loads at its own moments:
+// the amounts (FOB, freight, insurance), the item's data from the goods state
+// to the mining rate, and the two adjustments.
+void Importes(ClassLiquidacion& l, const EntityStore::Recordset& item);
+void DatosItem(ClassLiquidacion& l, const EntityStore::Recordset& item, bool calcularCoeficiente);
+void Ajustes(ClassLiquidacion& l, const EntityStore::Recordset& item);
 
 // The item's own import-duty ("010") and statistical-fee ("011") rates, as its
 // liquidation rows hold them (the first row of each concept).

@@ -106,6 +106,7 @@ public:
     // ---- tariff position (set for each item)
     double NcmDerechodeImportacionExtrazona() const { return ncmDerechoImportacion_; }
     void NcmDerechodeImportacionExtrazona(double v) { ncmDerechoImportacion_ = v; }
+    bool NcmDerechodeImportacionExtrazonaForce() const { return ncmDerechoImportacionForce_; }
     void NcmDerechodeImportacionExtrazonaForce(bool v) { ncmDerechoImportacionForce_ = v; }
     double NcmTasaEstadistica() const { return ncmTasaEstadistica_; }
     void NcmTasaEstadistica(double v) { ncmTasaEstadistica_ = v; }
@@ -128,9 +129,13 @@ public:
     void NcmDerechoAdicional(const QString& v);
     double ncmMineriaTasaLey() const { return ncmMineriaTasaLey_; }
     void ncmMineriaTasaLey(double v) { ncmMineriaTasaLey_ = v; }
+    double ncmDIEMCHINAValor() const { return ncmDiemChinaValor_; }
     void ncmDIEMCHINAValor(double v) { ncmDiemChinaValor_ = v; }
+    double ncmDIEMPREFPorcValor() const { return ncmDiemPrefPorcValor_; }
     void ncmDIEMPREFPorcValor(double v) { ncmDiemPrefPorcValor_ = v; }
+    double ncmDIEMIndMaxArancelValor() const { return ncmDiemIndMaxArancelValor_; }
     void ncmDIEMIndMaxArancelValor(double v) { ncmDiemIndMaxArancelValor_ = v; }
+    bool ncmCalculaDIEMCHINA() const { return ncmCalculaDiemChina_; }
     void ncmCalculaDIEMCHINA(bool v) { ncmCalculaDiemChina_ = v; }
 
     // ---- the interno's automotive-regime answer ("R", "P", "N" or empty)

@@ -247,6 +247,10 @@ private:
     void DetalleEtiquetasItemCero();
     // False when the run ends here (a position malformed or not in the nomenclature).
     bool DetallePosicion(const QString& item);
+    // Item 0's look (flat boxes, three locked) or an ordinary item's.
+    void AspectoItemCero(bool cero);
+    // Spreads the carátula adjustments over the items (item 0's display).
+    void RepartirAjustesCaratula();
     void DetalleEncabezadoLiquidacion();
     void DetalleGrillaItem(const QString& item);
     void DetallePasadaItemCero();
@@ -261,6 +265,8 @@ private:
     QMdiSubWindow* marco_ = nullptr;
     QWidget* contenido_ = nullptr;
     QStringList pasos_;
+    // The position of the ordinary item shown (its row's NCM; empty without a row).
+    QString posicionItem_;
     int linea_ = 0;
     bool cargado_ = false;
     bool corriendo_ = false;

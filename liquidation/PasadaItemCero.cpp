@@ -6,6 +6,7 @@
 #include "data/Coercer.h"
 #include "data/Transaccion.h"
 #include "liquidation/AlimentarLiquidacion.h"
+#include "liquidation/CargaLiquidacion.h"
 #include "liquidation/ClassLiquidacion.h"
 #include "nomenclator/Posicion.h"
 #include "platform/UiHost.h"
@@ -118,6 +119,11 @@ void PasadaItemCero::item(const EntityStore::Recordset& rs, const std::vector<Fi
         posicionConLAPI_ = false;
         sinPosicion.emplace_back(id, posicion);
     }
+    // China's minimum specific duty, as the item window hands it (it changes no amount).
+    auto diem = diemChina_.find(posicion.left(10));
+    if (diem == diemChina_.end())
+        diem = diemChina_.emplace(posicion.left(10), CargaLiquidacion::LeerDiemChina(posicion)).first;
+    CargaLiquidacion::DiemChina(diem->second, l_);
 
     // The additional duty: a hand-set "016" rate, else the decree options.
     QString adicional = QStringLiteral("0");

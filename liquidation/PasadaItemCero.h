@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -93,4 +94,6 @@ private:
     std::map<QString, QString> descripciones_; // tax codes and their short descriptions
     // Positions read in this pass ("001", "002") and whether each was found.
     std::map<std::pair<QString, QString>, std::pair<bool, EntityStore::Recordset>> posiciones_;
+    // China's minimum specific duty per position (first 10 characters), read once per pass.
+    std::map<QString, std::optional<double>> diemChina_;
 };

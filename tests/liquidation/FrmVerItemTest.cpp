@@ -68,8 +68,9 @@ TEST_P(FrmVerItemTest, CargaCuentaYMuestraElItemCero) {
         EXPECT_TRUE(f->isEnabled());
         EXPECT_TRUE(f->mHabilitaNaladisa && f->mHabilitaLista && f->mHabilitaKgNeto && f->mHabilitaPais &&
                     f->mHabilitaProcedencia && f->mHabilitaAjusteInc && f->mHabilitaAjusteDed);
-        EXPECT_FALSE(f->mHabilitaRegalias || f->mHabilitaStandard || f->mHabilitaEstadoMerc ||
-                     f->mHabilitaComExt);
+        // Item 0's row: no royalties, standard or commissions of the carátula.
+        EXPECT_FALSE(f->mHabilitaRegalias || f->mHabilitaStandard || f->mHabilitaEstadoMerc);
+        EXPECT_TRUE(f->mHabilitaComExt);
         EXPECT_EQ(f->cboOpcionIVA->count(), 4);
         EXPECT_EQ(f->cboOpcionesGanancias->itemText(4), QStringLiteral("Uso Particular"));
         EXPECT_EQ(ControlTag::Tag(f->TxtIdpais), QStringLiteral("LL-PAIS"));

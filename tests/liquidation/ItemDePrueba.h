@@ -51,6 +51,12 @@ protected:
                  .toInt())
             base().ejecutar(QStringLiteral("USUARIO"), QStringLiteral("insert into dest (subreg) values (?)"),
                             {subregimen});
+        // The items' position, in the nomenclature.
+        if (!base().valor(QStringLiteral("NCM"), QStringLiteral("select count(*) from ncm where \"001\" = '8471.30.12'"))
+                 .toInt())
+            base().ejecutar(QStringLiteral("NCM"),
+                            QStringLiteral("insert into ncm (\"001\", \"002\", \"003\", \"015\", \"016\", \"018\", "
+                                           "\"026\") values ('8471.30.12', '000', 'A', 0, 3, 0, 0)"));
         for (int i = 0; i <= items; ++i)
             base().ejecutar(QStringLiteral("INTERNOS"),
                             QStringLiteral("insert into item (interno, id, ncm, fobtotal, tipoitem) "
