@@ -79,6 +79,7 @@ FrmVerItem* FrmVerItem::Existente() {
 FrmVerItem::FrmVerItem(const QString& interno) : interno_(interno) {
     setAttribute(Qt::WA_DeleteOnClose);
     construir();
+    conectarEdicion();
     // The print button follows the item number from the start.
     connect(TxtItem, &QLineEdit::textChanged, this, [this] { TxtItem_Change(); });
     TxtItem_Change();

@@ -10,6 +10,7 @@
 
 class ClassLiquidacion;
 class ClCntrl;
+class ModeloDeFilas;
 class PreguntaAEC;
 class QAction;
 class QCheckBox;
@@ -20,8 +21,10 @@ class QLineEdit;
 class QListWidget;
 class QMdiSubWindow;
 class QMenu;
+class QPoint;
 class QPushButton;
 class QScrollBar;
+class QSortFilterProxyModel;
 class QTabWidget;
 class QTableWidget;
 class QTreeView;
@@ -165,6 +168,25 @@ public:
     QAction* mnuestadoCobrar;
     QAction* MnuEliminar;
 
+    // ---- the liquidation grid's editing, the information and advantages,
+    // the sub-item lines' sort (FrmVerItemEdicion.cpp); the certificates'
+    // window (FrmVerItemTotales.cpp)
+    void GrdLiq_KeyDown(int& KeyCode, int Shift);
+    // The right button on the grid: the pop-up menu at that point of the screen.
+    void GrdLiq_MouseDown(const QPoint& global);
+    void MnuEliminar_Click();
+    void PP_LIQ_Modificar();
+    void PP_LIQ_ELiminar();
+    void Eliminar();
+    void CmdAgregarInf_Click();
+    void CmdAgregarVen_Click();
+    void CmdEliminarInf_Click();
+    void CmdEliminarVen_Click();
+    void GridInf_KeyDown(int& KeyCode, int Shift);
+    void LstVentajas_KeyDown(int& KeyCode, int Shift);
+    void LstV_ColumnClick(int columna);
+    void lstCertOrig_DblClick();
+
     // ---- window state
     // Which item fields the ordinary items' display leaves editable.
     bool mHabilitaNaladisa = false;
@@ -255,6 +277,14 @@ private:
     void DetalleGrillaItem(const QString& item);
     void DetallePasadaItemCero();
     void DetalleMostrarGrilla();
+    // The editing side's connections and the sub-item lines' model.
+    void conectarEdicion();
+    // The grid row that stands for stored rows (-1 for none) and their deletion.
+    int filaDeDatos() const;
+    bool borrarFilaDeLiquidacion(int fila);
+    ModeloDeFilas* lineas_ = nullptr;
+    QSortFilterProxyModel* ordenLineas_ = nullptr;
+    bool lineasAscendente_ = true;
     void DetalleDescargas(const QString& item);
     // The liquidation section's one yield: repaints, no user input.
     void Ceder();
