@@ -218,6 +218,23 @@ public:
     void sTab_KeyDown(int& KeyCode, int Shift);
     void Form_Unload();
 
+    // ---- keys and launchers
+    // The window's key preview: sees every key before the control that has the focus.
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void Form_Activate();
+    void cmdBuscarItem_Click();
+    void CmdPrint_Click();
+    void chkMineria_MouseUp();
+    // The list field: F6 picks a preference list, Delete empties the field.
+    void TxtLista_KeyDown(int& KeyCode, int Shift);
+    // The cancellations page: no cancellation component is installed here.
+    void InsertarCancelacion();
+    void PP_CNL_Imprimir();
+    void lstVCancel_KeyDown(int& KeyCode, int Shift);
+    void lstVCancel_DblClick();
+    // Runs as a cancellation procedure starts (tests record the calls here).
+    static std::function<void(const QString& procedimiento)> AlLlamarCancelacion;
+
     // Shows an item ("0" item 0) and runs its liquidation. Reports its own
     // failures; leaves the window enabled with the arrow pointer. A call made
     // while a display is running is not started.
