@@ -68,6 +68,17 @@ QString MensajeInsumosRechazados(long item);
 // The message of proration codes that no group carries, from the lines "code - description\n".
 QString MensajeCodigosSinUtilizar(const QStringList& codigos);
 
+// Freight and insurance, item 0, preference lists, liquidation rows and the
+// client's advantages (steps 23-27).
+void FleteYSeguro(ValoresArmado& v);
+void ItemCeroYCaratula(ValoresArmado& v);
+void ListasDePreferencia(ValoresArmado& v);
+void RegistrosLiquidacion(ValoresArmado& v);
+void VentajasCliente(ValoresArmado& v);
+// The fines question of an "IDA4" interno, and the label of the item whose rows are being made.
+QString PreguntaMultas();
+QString TextoItemLiquidacion(const QString& item);
+
 // The report of invalid suffix strings: its heading and each pair's lines.
 QString TituloSufijosInvalidos();
 QString LineasSufijoInvalido(const QString& posicion, const QString& sufijos, short resultado);
