@@ -132,12 +132,14 @@ TEST_P(FrmVerItemTeclasTest, TeclasDeFuncionCambianDePagina) {
             auto pulsar = [&](Qt::Key tecla) {
                 f->sTab->setCurrentIndex(foco == f->TxtNaladisa ? 0 : (foco == f->GrdLiq ? 3 : 1));
                 foco->setFocus();
+                // Lines in both lists after the page's display (which fills them from the item).
+                f->GridInf->setRowCount(2);
+                f->LstVentajas->clear();
+                f->LstVentajas->addItems({QStringLiteral("A"), QStringLiteral("B")});
+                f->LstVentajas->setCurrentRow(1);
                 corridas = 0;
                 QTest::keyClick(foco, tecla);
             };
-            f->GridInf->setRowCount(2);
-            f->LstVentajas->clear();
-            f->LstVentajas->addItems({QStringLiteral("A"), QStringLiteral("B")});
             pulsar(Qt::Key_F1);
             EXPECT_EQ(f->sTab->currentIndex(), 0);
             EXPECT_TRUE(f->GridInf->hasFocus());
@@ -146,7 +148,6 @@ TEST_P(FrmVerItemTeclasTest, TeclasDeFuncionCambianDePagina) {
             EXPECT_EQ(f->GridInf->selectedRanges().size(), 1);
             EXPECT_EQ(f->GridInf->selectedRanges().value(0).columnCount(), 2);
 
-            f->LstVentajas->setCurrentRow(1);
             pulsar(Qt::Key_F2);
             EXPECT_EQ(f->sTab->currentIndex(), 1);
             EXPECT_TRUE(f->LstVentajas->hasFocus());
