@@ -310,8 +310,8 @@ void FrmSubItems::construir() {
     LbProrrateo = etiqueta(Frame2, "LbProrrateo", QStringLiteral("Id de Prorrateo"));
     LbDeresp = etiqueta(FramDerEsp, "LbDeresp", QStringLiteral("Derecho Específico"));
     LbDescCatalogo = etiqueta(FramCatalogo, "LbDescCatalogo");
-    // A long catalogue description takes only the room left: the window keeps its width.
-    LbDescCatalogo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A long catalogue description is cut at a fixed width: the window keeps its width.
+    LbDescCatalogo->setMaximumWidth(LbDescCatalogo->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 16);
     LbDescUnidad = etiqueta(Frame2, "LbDescUnidad");
     LbCodigoEstadistica = etiqueta(FramEstadistica, "LbCodigoEstadistica");
     LbEstadisticaDescripcion = etiqueta(FramEstadistica, "LbEstadisticaDescripcion");
