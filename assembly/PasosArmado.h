@@ -50,6 +50,17 @@ void ProrratearValor(ValoresArmado& v);
 // The message of proration codes that no group carries, from the lines "code - description\n".
 QString MensajeCodigosSinUtilizar(const QStringList& codigos);
 
+// Carátula defaults, merging and gross kilos (steps 18-20); the items split,
+// numbered and written, and the buyer data of each item (steps 21-22).
+void ValoresPorDefectoGrupos(ValoresArmado& v);
+void UnificarGrupos(ValoresArmado& v);
+void KilosBrutos(ValoresArmado& v);
+void GenerarItems(ValoresArmado& v);
+void DatosCompradorItems(ValoresArmado& v);
+// The notice of groups without gross kilos: its title and its text.
+QString TituloKilosBrutos();
+QString AvisoKilosBrutos();
+
 // The report of invalid suffix strings: its heading and each pair's lines.
 QString TituloSufijosInvalidos();
 QString LineasSufijoInvalido(const QString& posicion, const QString& sufijos, short resultado);

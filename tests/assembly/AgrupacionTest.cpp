@@ -93,30 +93,16 @@ protected:
                      QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'),
                  vals);
     }
+    // Steps 1-17 (the checks here are about the grouping and the links).
     CorridaArmado::Fin correr() {
         CorridaArmado c(kI, progreso);
+        c.pasos.resize(17);
+        c.pasos.push_back(Falta(18));
         c.conservarSiIncompleto = true;
         return c.Ejecutar();
     }
     // The rows of a query as "a b c" joined by "|" (Null as "null", numbers as written by Qt).
-    QString filas(const QString& sql) {
-        QStringList r;
-        auto cn = broker().getDataConnectionByEntity(QStringLiteral("INTERNOS"));
-        cn->Sql = sql;
-        EntityStore::Recordset rs;
-        if (cn->crearrs(rs, {kI}))
-            for (; !rs.Eof(); rs.MoveNext()) {
-                QStringList c;
-                for (int i = 0; i < rs.FieldCount(); ++i) {
-                    const QVariant v = rs.Fields(i);
-                    c << (v.isNull() ? QStringLiteral("null")
-                          : v.typeId() == QMetaType::Double ? QString::number(v.toDouble())
-                                                            : v.toString());
-                }
-                r << c.join(QLatin1Char(' '));
-            }
-        return r.join(QLatin1Char('|'));
-    }
+    QString filas(const QString& sql) { return filasDe(sql, kI); }
     QString vinculos() { return filas(QStringLiteral("select idroot, idsub from idrel where interno = ? order by clave")); }
     QString grupos(const char* columnas) {
         return filas(QStringLiteral("select %1 from groupsubitems where interno = ? order by idsub").arg(QLatin1String(columnas)));
@@ -403,14 +389,15 @@ TEST_P(AgrupacionTest, CadaSubitemEnUnSoloGrupo) {
 }
 
 // The demo interno as a new user finds it: its suffix strings pass the real checker, the run groups and
-// links its ten lines and prorates, then ends at the first step not built yet, keeping nothing.
+// links its ten lines, prorates and checks the gross kilos, then ends at the first step not built yet,
+// keeping nothing.
 class AgrupacionDemoTest : public ArmadoDePrueba {
 protected:
     bool conDatosDemo() const override { return true; }
 };
 QUENDA_EN_AMBOS_MOTORES(AgrupacionDemoTest);
 
-TEST_P(AgrupacionDemoTest, InternoDemoPasaLasFilasUnoATres) {
+TEST_P(AgrupacionDemoTest, InternoDemoPasaLasFilasUnoACuatro) {
     Global::gVerificadorSufijos.reset();
     UiHost::ScriptedHost host;
     QString informe;
@@ -419,10 +406,12 @@ TEST_P(AgrupacionDemoTest, InternoDemoPasaLasFilasUnoATres) {
     CorridaArmado c(QStringLiteral("DEMO01"), progreso);
     EXPECT_EQ(c.Ejecutar(), CorridaArmado::Fin::Detenido);
     EXPECT_TRUE(host.modalesMostrados.isEmpty()) << informe.toStdString();
-    ASSERT_EQ(host.mensajes.size(), 1u);
-    EXPECT_EQ(host.mensajes[0].texto, CorridaArmado::MensajeIncompleto());
+    // One demo line has no gross kilos: the notice, then the run goes on.
+    ASSERT_EQ(host.mensajes.size(), 2u);
+    EXPECT_EQ(host.mensajes[0].titulo, PasosArmado::TituloKilosBrutos());
+    EXPECT_EQ(host.mensajes[1].texto, CorridaArmado::MensajeIncompleto());
     using M = ProgresoArmado::Marca;
-    for (int fila : {1, 2, 3})
+    for (int fila : {1, 2, 3, 4})
         EXPECT_NE(std::find(progreso.marcas.begin(), progreso.marcas.end(), std::pair<int, M>(fila, M::Hecha)),
                   progreso.marcas.end())
             << fila;
