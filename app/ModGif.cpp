@@ -1,6 +1,7 @@
 #include "app/ModGif.h"
 
 #include "app/Global.h"
+#include "data/Transaccion.h"
 #include "platform/AppError.h"
 #include "platform/Shell.h"
 #include "platform/Sistema.h"
@@ -142,8 +143,14 @@ void MarcarItems(const QString& interno, bool marca) {
 }
 
 void ProcItemEstablecer(bool marca) {
+    ProcItemEstablecer(Global::InternoActual(), marca);
+}
+
+void ProcItemEstablecer(const QString& interno, bool marca) {
     try {
-        MarcarItems(Global::InternoActual(), marca);
+        EntityStore::Transaccion unidad(Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS")));
+        MarcarItems(interno, marca);
+        unidad.commit();
     } catch (const AppError& e) {
         informar(e);
     }

@@ -24,6 +24,9 @@ bool ValidarEmail(const QString& direccion);
 
 // Sets ("S") or clears ("N") the current interno's re-assembly mark.
 void ProcItemEstablecer(bool marca);
+// The same for the given interno, as one unit of work (a savepoint inside the
+// caller's transaction): a failure is reported and undone, and the caller goes on.
+void ProcItemEstablecer(const QString& interno, bool marca);
 // The same for the given interno, with no report of its own: errors reach the
 // caller, so the mark can be one of the writes of a transaction.
 void MarcarItems(const QString& interno, bool marca);

@@ -168,24 +168,32 @@ bool FrmArmarItem::Prorratear_ItemCeroEx(const QString& interno, double kilos) {
                                     {r2(numero(dador.Fields(QStringLiteral("kgneto"))) - M),
                                      dador.Fields(QStringLiteral("clave"))});
             } else {
-                // The heaviest groups of the interno give in turn what they can, each keeping 0.01.
-                double falta = M;
-                EntityStore::Recordset pesados = ArmadoSql::Leer(
-                    QStringLiteral("select clave, kgneto from groupsubitems where interno = ? and kgneto > 0.01 "
-                                   "order by kgneto desc, clave"),
-                    {interno});
-                for (; !pesados.Eof() && falta > 0; pesados.MoveNext()) {
-                    const double kg = numero(pesados.Fields(QStringLiteral("kgneto")));
-                    const double da = std::min(falta, r2(kg - 0.01));
-                    ArmadoSql::Ejecutar(QStringLiteral("update groupsubitems set kgneto = ? where clave = ?"),
-                                        {r2(kg - da), pesados.Fields(QStringLiteral("clave"))});
-                    falta = r2(falta - da);
-                }
-                if (falta > 0)
+                // The heaviest groups of the interno give in turn what they can, each keeping 0.01:
+                // each gives the least of what it can give and what the heavier ones left to give.
+                const QString puede = ArmadoSql::Redondeo(QStringLiteral("kgneto - 0.01"));
+                const double capacidad = r2(numero(ArmadoSql::Valor(
+                    QStringLiteral("select sum(") + puede +
+                        QStringLiteral(") from groupsubitems where interno = ? and kgneto > 0.01"),
+                    {interno})));
+                if (capacidad < M)
                     throw AppError(AppError::ErrorProveedor,
                                    QStringLiteral("Los grupos del interno no tienen kilos suficientes para dar ") +
                                        texto(M) + QStringLiteral(" kg a los grupos sin kilos."),
                                    QStringLiteral("FrmArmarItem"));
+                const QString falta = QStringLiteral("(? - d.antes)");
+                ArmadoSql::Ejecutar(
+                    QStringLiteral("update groupsubitems set kgneto = ") +
+                        ArmadoSql::Redondeo(QStringLiteral("groupsubitems.kgneto - (case when ") + falta +
+                                            QStringLiteral(" > d.puede then d.puede else ") + falta +
+                                            QStringLiteral(" end)")) +
+                        QStringLiteral(" from (select clave, puede, coalesce(sum(puede) over (order by kgneto desc, "
+                                       "clave rows between unbounded preceding and 1 preceding), 0) as antes from "
+                                       "(select clave, kgneto, ") +
+                        puede +
+                        QStringLiteral(" as puede from groupsubitems where interno = ? and kgneto > 0.01) p) d "
+                                       "where groupsubitems.clave = d.clave and ") +
+                        ArmadoSql::Redondeo(falta) + QStringLiteral(" > 0"),
+                    {M, M, interno, M});
             }
             ArmadoSql::Ejecutar(
                 QStringLiteral("update groupsubitems set kgneto = 0.01 where interno = ? and kgneto <= 0"),
@@ -225,29 +233,25 @@ bool FrmArmarItem::Prorratear_ItemCeroEx(const QString& interno, double kilos) {
             {interno});
         Pb1->setValue(80);
 
-        // 14. The items' totals; an item whose groups differ in units gets one
-        // statement per combination, the last one prevailing.
+        // 14. The items' totals from their groups' kilos by unit combination: when
+        // an item's groups differ in units, the last combination (in unit order)
+        // gives its total and, for each unit in kilograms, that unit's quantity.
         paso = 14;
-        EntityStore::Recordset tot = ArmadoSql::Leer(
-            QStringLiteral("select id,estadistica,deresp,") + ArmadoSql::Redondeo(QStringLiteral("sum(kgneto)")) +
-                QStringLiteral(" as totalkg from groupsubitems where interno = ? group by id,estadistica,deresp "
-                               "order by id,estadistica,deresp"),
-            {interno});
-        for (; !tot.Eof(); tot.MoveNext()) {
-            const double kg = numero(tot.Fields(QStringLiteral("totalkg")));
-            QString sql = QStringLiteral("update item set totalkneto = ?");
-            QVariantList v{kg};
-            if (tot.Fields(QStringLiteral("estadistica")).toString() == QStringLiteral("01")) {
-                sql += QStringLiteral(", valorrelacionestadistica = ?");
-                v << kg;
-            }
-            if (tot.Fields(QStringLiteral("deresp")).toString() == QStringLiteral("01")) {
-                sql += QStringLiteral(", valorderesp = ?");
-                v << kg;
-            }
-            v << interno << tot.Fields(QStringLiteral("id"));
-            ArmadoSql::Ejecutar(sql + QStringLiteral(" where interno = ? and id = ?"), v);
-        }
+        const QString combinaciones =
+            QStringLiteral("with c as (select id, coalesce(estadistica, '') as e, coalesce(deresp, '') as d, ") +
+            ArmadoSql::Redondeo(QStringLiteral("sum(kgneto)")) +
+            QStringLiteral(" as kg from groupsubitems where interno = ? group by id, coalesce(estadistica, ''), "
+                           "coalesce(deresp, '')), u as (select id, kg from (select id, kg, row_number() over "
+                           "(partition by id order by %1) as n from c%2) x where n = 1) update item set %3 = u.kg "
+                           "from u where item.interno = ? and item.id = u.id");
+        ArmadoSql::Ejecutar(combinaciones.arg(QStringLiteral("e desc, d desc"), QString(), QStringLiteral("totalkneto")),
+                            {interno, interno});
+        ArmadoSql::Ejecutar(combinaciones.arg(QStringLiteral("d desc"), QStringLiteral(" where e = '01'"),
+                                              QStringLiteral("valorrelacionestadistica")),
+                            {interno, interno});
+        ArmadoSql::Ejecutar(combinaciones.arg(QStringLiteral("e desc"), QStringLiteral(" where d = '01'"),
+                                              QStringLiteral("valorderesp")),
+                            {interno, interno});
 
         paso = 15;
         ArmadoSql::Ejecutar(QStringLiteral("update item set totalkneto = ? where interno = ? and id = 0"), {K, interno});

@@ -28,27 +28,21 @@ QString sinSaltos(QString t) {
 } // namespace
 
 void FrmArmarItem::ProcesarVentajasVinculadas(const QString& interno) {
-    int linea = 1;
     try {
-        EntityStore::Recordset items =
-            ArmadoSql::Leer(QStringLiteral("select id from item where interno = ? order by id"), {interno});
-        linea = 2;
-        for (; !items.Eof(); items.MoveNext()) {
-            const QVariant id = items.Fields(0);
-            // One row per distinct advantage of the articles of the sub-items behind the item:
-            // its groups' representatives and the sub-items merged into them.
-            ArmadoSql::Ejecutar(
-                QStringLiteral(
-                    "insert into itemventaja (iditem, idventaja, interno) select cast(? as integer), d.ventaja, "
-                    "cast(? as text) from (select distinct v.ventaja from articulo_ventaja v where exists (select 1 "
-                    "from subitems a where a.interno = ? and a.id in (select idsub from groupsubitems where interno "
-                    "= ? and id = ? union select idsub from idrel where interno = ? and idroot in (select idsub from "
-                    "groupsubitems where interno = ? and id = ?)) and a.idcatalogo = v.idcatalogo and a.idarticulo "
-                    "= v.idarticulo)) d"),
-                {id, interno, interno, interno, id, interno, interno, id});
-        }
+        // In one statement for all the items: each item gets one row per distinct
+        // advantage of the articles of the sub-items behind it (its groups'
+        // representatives and the sub-items merged into them).
+        ArmadoSql::Ejecutar(
+            QStringLiteral(
+                "insert into itemventaja (iditem, idventaja, interno) select d.iditem, d.ventaja, cast(? as text) "
+                "from (select distinct x.iditem, v.ventaja from (select g.id as iditem, g.idsub as sub from "
+                "groupsubitems g where g.interno = ? union select g.id, r.idsub from idrel r join groupsubitems g "
+                "on g.interno = r.interno and g.idsub = r.idroot where r.interno = ?) x join item i on i.interno = ? "
+                "and i.id = x.iditem join subitems a on a.interno = ? and a.id = x.sub join articulo_ventaja v on "
+                "a.idcatalogo = v.idcatalogo and a.idarticulo = v.idarticulo) d order by d.iditem, d.ventaja"),
+            {interno, interno, interno, interno, interno});
     } catch (const AppError& e) {
-        relanzar(e, "ProcesarVentajasVinculadas", linea);
+        relanzar(e, "ProcesarVentajasVinculadas", 2);
     }
 }
 

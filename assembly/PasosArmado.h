@@ -47,6 +47,24 @@ void VincularSubitemsDeLosGrupos(ValoresArmado& v);
 void ExencionesCliente(ValoresArmado& v);
 void ProrratearCodigos(ValoresArmado& v);
 void ProrratearValor(ValoresArmado& v);
+// Closing steps (28-36): position marks, closing marks, item types, supplies
+// numbering, prorations over the items, notices, integrity, TLR1/ICR3, DJAI.
+void MarcasDePosiciones(ValoresArmado& v);
+void MarcasDeCierre(ValoresArmado& v);
+void TiposDeItem(ValoresArmado& v);
+void InsumosDeItems(ValoresArmado& v);
+void ProrrateosDeItems(ValoresArmado& v);
+void AvisosLapiEstampillas(ValoresArmado& v);
+void VerificarIntegridad(ValoresArmado& v);
+void SubregimenesTlrIcr(ValoresArmado& v);
+void DescripcionDjaiMezclada(ValoresArmado& v);
+// The stamp quantity as the information row stores it: a whole number without
+// decimals, any other with "." and no trailing zeros; Null stays Null (empty).
+QString CantidadComoTexto(const QVariant& cantidad);
+QString PreguntaVehiculoPartes();
+// The message of a supplies refusal, naming the item.
+QString MensajeInsumosRechazados(long item);
+
 // The message of proration codes that no group carries, from the lines "code - description\n".
 QString MensajeCodigosSinUtilizar(const QStringList& codigos);
 
@@ -60,6 +78,16 @@ void DatosCompradorItems(ValoresArmado& v);
 // The notice of groups without gross kilos: its title and its text.
 QString TituloKilosBrutos();
 QString AvisoKilosBrutos();
+// Freight and insurance, item 0, preference lists, liquidation rows and the
+// client's advantages (steps 23-27).
+void FleteYSeguro(ValoresArmado& v);
+void ItemCeroYCaratula(ValoresArmado& v);
+void ListasDePreferencia(ValoresArmado& v);
+void RegistrosLiquidacion(ValoresArmado& v);
+void VentajasCliente(ValoresArmado& v);
+// The fines question of an "IDA4" interno, and the label of the item whose rows are being made.
+QString PreguntaMultas();
+QString TextoItemLiquidacion(const QString& item);
 
 // The report of invalid suffix strings: its heading and each pair's lines.
 QString TituloSufijosInvalidos();

@@ -9,6 +9,7 @@
 
 #include "app/Global.h"
 #include "assembly/CorridaArmado.h"
+#include "assembly/PasosArmado.h"
 #include "components/clVerificadorSufijos.h"
 #include "data/Transaccion.h"
 #include "platform/ScriptedUiHost.h"
@@ -165,6 +166,121 @@ BENCHMARK(BM_ArmadoItems)
     ->Args({1, 5000})
     ->Args({0, 50000})
     ->Args({1, 50000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// ---------------------------------------------------------------- steps 23-27 alone
+// Steps 23-27 (freight and insurance, item 0, lists, liquidation rows, client
+// advantages) on an interno whose items are already written, as the item
+// steps leave them: 1,000 items (the groups of 5,000 sub-items) and 10,000.
+// Each iteration runs the five steps in one transaction and undoes them.
+// Counters: the seeding step's time and its share of the five, the statements.
+
+namespace {
+
+const QString kInternoLiq = QStringLiteral("BENCH-LIQ");
+
+// Items 1..n, one group and one root sub-item each; every tenth item a capital good, every twentieth
+// with a list marker; the tax concepts; two advantages of the client.
+void llenarItems(int items) {
+    auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+    EntityStore::Transaccion tx(cn);
+    insertarEnLotes(
+        *cn,
+        QStringLiteral(
+            "insert into item (interno, id, ncm, fobtotal, biendeuso, estadomerc, itfiller) values "),
+        7, items, [](int i, QVariantList& v) {
+            v << kInternoLiq << i + 1
+              << (i % 3 ? QStringLiteral("8471.30.12.000A") : QStringLiteral("8708.10.00.000A"))
+              << 12.5 + i % 7 << (i % 10 ? QStringLiteral("N") : QStringLiteral("S")) << QStringLiteral("1")
+              << (i % 20 ? QString() : QStringLiteral("LISTA:306"));
+        });
+    insertarEnLotes(*cn, QStringLiteral("insert into groupsubitems (interno, id, idsub, itfiller) values "),
+                    4, items, [](int i, QVariantList& v) {
+                        v << kInternoLiq << i + 1 << i + 1
+                          << (i % 20 ? QString() : QStringLiteral("LISTA:306"));
+                    });
+    insertarEnLotes(*cn, QStringLiteral("insert into subitems (interno, id, itfiller) values "), 3, items,
+                    [](int i, QVariantList& v) {
+                        v << kInternoLiq << i + 1 << (i % 20 ? QString() : QStringLiteral("LISTA:306"));
+                    });
+    QStringList tax;
+    for (const char* c :
+         {"010", "011", "015", "016", "020", "032", "041", "059", "061", "062", "065", "415", "417",
+          "422", "424", "500", "501", "520", "601", "611", "852", "854", "856", "866", "900"})
+        tax << QStringLiteral("('%1', 'C%1', 'P', 1)").arg(QLatin1String(c));
+    cn->Sql = QStringLiteral("insert into tax (ctax, ltaxabr, CTAXPOG, porcentaje) values ") +
+              tax.join(QLatin1Char(','));
+    cn->Ejecutar();
+    tx.commit();
+    auto personal = Global::gDAM->getDataConnectionByEntity(QStringLiteral("PERSONAL"));
+    personal->Sql =
+        QStringLiteral("insert into VentajasRel (cuit, idSubRegimen, NCM, idventaja) values ('30500000001', "
+                       "'IC04', '', 'OEA'), ('30500000001', '', '8708', 'VEHICULOPARTES')");
+    personal->Ejecutar();
+}
+
+// Args: engine (0 SQLite, 1 PostgreSQL), items.
+void BM_PasosLiquidacion(benchmark::State& state) {
+    const auto motor = state.range(0) == 0 ? EntityStore::Motor::SQLite : EntityStore::Motor::PostgreSQL;
+    const int items = int(state.range(1));
+    BaseTemporal base(motor);
+    if (!base.disponible()) {
+        state.SkipWithError("no PostgreSQL server (QUENDA_PG_HOST is not set)");
+        return;
+    }
+    base.instalar();
+    llenarItems(items);
+    UiHost::ScriptedHost host;
+    SinVentana progreso;
+    double total = 0, siembra = 0;
+    long sentencias = 0;
+    for (auto _ : state) {
+        ValoresArmado v;
+        v.interno = kInternoLiq;
+        v.cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+        v.progreso = &progreso;
+        v.subregimen = QStringLiteral("IC04");
+        v.codigoImpExp = QStringLiteral("I");
+        v.cuitClienteTabla = QStringLiteral("30500000001");
+        v.fob = 15 * items;
+        v.flete = 100;
+        v.seguro = 10;
+        v.dcStandard = QStringLiteral("S");
+        const long antes = Global::gDAM->SentenciasEjecutadas();
+        QElapsedTimer reloj;
+        reloj.start();
+        double t26 = 0;
+        {
+            EntityStore::Transaccion tx(v.cn);
+            PasosArmado::FleteYSeguro(v);
+            PasosArmado::ItemCeroYCaratula(v);
+            PasosArmado::ListasDePreferencia(v);
+            QElapsedTimer r26;
+            r26.start();
+            PasosArmado::RegistrosLiquidacion(v);
+            t26 = r26.nsecsElapsed() / 1e9;
+            PasosArmado::VentajasCliente(v);
+        }
+        const double t = reloj.nsecsElapsed() / 1e9;
+        sentencias = Global::gDAM->SentenciasEjecutadas() - antes;
+        state.SetIterationTime(t);
+        total += t;
+        siembra += t26;
+    }
+    state.counters["siembra_ms"] = siembra * 1000 / double(state.iterations());
+    state.counters["parte_siembra"] = total > 0 ? siembra / total : 0;
+    state.counters["sentencias"] = double(sentencias);
+}
+
+} // namespace
+
+BENCHMARK(BM_PasosLiquidacion)
+    ->Args({0, 1000})
+    ->Args({1, 1000})
+    ->Args({0, 10000})
+    ->Args({1, 10000})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -84,30 +84,73 @@ bool Engine::EliminarInsumo() {
     return true;
 }
 
+namespace {
+
+// The sub-item ids of a list ("12|15"), each once; false when a piece is not one.
+bool idsDe(const QString& lista, QVariantList& ids) {
+    for (const QString& parte : lista.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        qlonglong id = 0;
+        if (!idDe(parte, id)) return false;
+        if (!ids.contains(id)) ids << id;
+    }
+    return true;
+}
+
+// Runs `sql` (its "%1" the placeholders of the sub-item ids) once per block of
+// ids, with the values `antes` in front of the block's ids: one statement per
+// block, whatever the number of sub-items. Answers the statements' first value
+// added up when the statement is a query.
+long porBloques(EntityStore::Connection& cn, const QString& sql, const QVariantList& antes, const QVariantList& ids,
+                bool consulta) {
+    constexpr int kPorSentencia = 500;
+    long total = 0;
+    for (int desde = 0; desde < ids.size(); desde += kPorSentencia) {
+        const QVariantList bloque = ids.mid(desde, kPorSentencia);
+        QStringList marcas;
+        for (int i = 0; i < bloque.size(); ++i) marcas << QStringLiteral("?");
+        cn.Sql = sql.arg(marcas.join(QLatin1Char(',')));
+        if (consulta) {
+            EntityStore::Recordset rs;
+            if (cn.crearrs(rs, antes + bloque)) total += rs.Fields(0).toLongLong();
+        } else {
+            total += cn.Ejecutar(antes + bloque);
+        }
+    }
+    return total;
+}
+
+} // namespace
+
 bool Engine::EnviarGrupoIdSub(const QString& interno, const QString& raiz, const QString& lista) {
     Companion::Registrar(kNombre, QStringLiteral("EnviarGrupoIdSub"),
                          interno + QLatin1Char('|') + raiz + QLatin1Char('|') + lista);
     qlonglong destino = 0;
     if (!idDe(raiz, destino)) return false;
     QVariantList ids;
-    for (const QString& parte : lista.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-        qlonglong id = 0;
-        if (!idDe(parte, id)) return false;
-        ids << id;
-    }
+    if (!idsDe(lista, ids)) return false;
     if (ids.isEmpty()) return true;
     auto cn = conexion();
     EntityStore::Transaccion tx(cn);
-    // One statement per block of members, whatever the size of the group.
-    constexpr int kPorSentencia = 500;
-    for (int desde = 0; desde < ids.size(); desde += kPorSentencia) {
-        const QVariantList bloque = ids.mid(desde, kPorSentencia);
-        QStringList marcas;
-        for (int i = 0; i < bloque.size(); ++i) marcas << QStringLiteral("?");
-        cn->Sql = QStringLiteral("update insconsumo set subitem = ? where interno = ? and subitem in (%1)")
-                      .arg(marcas.join(QLatin1Char(',')));
-        cn->Ejecutar(QVariantList{destino, interno} + bloque);
-    }
+    porBloques(*cn, QStringLiteral("update insconsumo set subitem = ? where interno = ? and subitem in (%1)"),
+               {destino, interno}, ids, false);
+    tx.commit();
+    return true;
+}
+
+bool Engine::EnviarNroItem(const QString& interno, long item, const QString& lista) {
+    Companion::Registrar(kNombre, QStringLiteral("EnviarNroItem"),
+                         interno + QLatin1Char('|') + QString::number(item) + QLatin1Char('|') + lista);
+    QVariantList ids;
+    if (!idsDe(lista, ids)) return false;
+    if (ids.isEmpty()) return true;
+    auto cn = conexion();
+    EntityStore::Transaccion tx(cn);
+    const long conInsumos = porBloques(
+        *cn, QStringLiteral("select count(distinct subitem) from insconsumo where interno = ? and subitem in (%1)"),
+        {interno}, ids, true);
+    if (conInsumos != ids.size()) return false;
+    porBloques(*cn, QStringLiteral("update insconsumo set item = ? where interno = ? and subitem in (%1)"),
+               {qlonglong(item), interno}, ids, false);
     tx.commit();
     return true;
 }

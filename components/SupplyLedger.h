@@ -56,6 +56,12 @@ public:
     // accept the linkage (a list or root that is not made of sub-item ids).
     virtual bool EnviarGrupoIdSub(const QString& interno, const QString& raiz, const QString& lista);
 
+    // Records item number `item` on the supplies of the interno's sub-items of
+    // `lista` ("12|15"), in place of any number an earlier assembly gave them.
+    // False, recording nothing, when a listed sub-item holds no supplies or the
+    // list is not made of sub-item ids; an empty list is accepted.
+    virtual bool EnviarNroItem(const QString& interno, long item, const QString& lista);
+
 private:
     StoreLink::Handle* vincularDatos_ = nullptr;
     StoreLink::Handle* vincularDatosQuenda_ = nullptr;

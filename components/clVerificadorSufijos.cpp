@@ -72,3 +72,14 @@ short clVerificadorSufijos::CompararSufijos(const QString& posicion, const QStri
     }
     return vistos.size() == grupos.size() ? 0 : 2;
 }
+
+void clVerificadorSufijos::LlenarRegistroPosicion(const QString& posicion, RegistroPosicion& registro) {
+    registro = RegistroPosicion{};
+    EntityStore::Broker* broker = broker_ ? broker_ : Global::gDAM.get();
+    auto cn = broker->getDataConnectionByEntity(QStringLiteral("NCM"));
+    EntityStore::Recordset rs;
+    if (!Posicion::LeerExacta(*cn, QStringLiteral("\"041\", \"059\""), posicion, posicion.size() >= 15, rs)) return;
+    auto marcada = [&](int i) { return Texto::Trim(Global::gFormat->EsNull(rs.Fields(i))) == QStringLiteral("*"); };
+    registro.Estampillas = marcada(0);
+    registro.LAPI = marcada(1);
+}

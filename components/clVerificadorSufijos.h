@@ -5,6 +5,14 @@ namespace EntityStore {
 class Broker;
 }
 
+// What the checker tells of a tariff position: under the automatic licence
+// regime (LAPI, column "059" of ncm) and needing revenue stamps ("041"), each
+// when the column holds "*" (blanks trimmed).
+struct RegistroPosicion {
+    bool LAPI = false;
+    bool Estampillas = false;
+};
+
 // The suffix and position checker, bound to the data-access component at
 // start-up (unbound, it uses the program's shared one).
 class clVerificadorSufijos {
@@ -24,6 +32,11 @@ public:
     // "#", "&", digits, "A"-"Z", "Ñ" and blanks, and for a "Z" group a whole
     // number of at least six digits. Database errors reach the caller (AppError).
     virtual short CompararSufijos(const QString& posicion, const QString& sufijos);
+
+    // Fills the record of a position, looked up as CompararSufijos looks it up;
+    // a position not in the nomenclature has neither mark. Database errors
+    // reach the caller (AppError).
+    virtual void LlenarRegistroPosicion(const QString& posicion, RegistroPosicion& registro);
 
 private:
     EntityStore::Broker* broker_ = nullptr;

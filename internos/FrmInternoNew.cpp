@@ -11,6 +11,7 @@
 #include "platform/AppError.h"
 #include "platform/ControlTag.h"
 #include "platform/ErrorReport.h"
+#include "platform/Texto.h"
 #include "platform/UiHost.h"
 #include "platform/UserSettings.h"
 #include "platform/VbFormat.h"
@@ -68,18 +69,6 @@ QFont tahoma(double puntos, bool negrita) {
     f.setPointSizeF(puntos);
     f.setBold(negrita);
     return f;
-}
-
-// The typed prefix as a LIKE pattern that matches it literally: "%", "_"
-// and the escape character itself lose their special meaning.
-QString patronPrefijo(const QString& prefijo) {
-    QString p;
-    p.reserve(prefijo.size() + 2);
-    for (const QChar c : prefijo) {
-        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_')) p += QLatin1Char('!');
-        p += c;
-    }
-    return p + QLatin1Char('%');
 }
 
 QString comoTexto(const QVariant& v) {
@@ -345,12 +334,12 @@ QString condicionPrefijo(const QString& prefijo, FrmInternoNew::Prefijo modo, QV
         // keeps the match exact.
         valores << rango.desde << rango.hasta;
         if (rango.exacto) return QStringLiteral("c.interno >= ? and c.interno < ?");
-        valores << patronPrefijo(prefijo);
+        valores << Texto::PatronLike(prefijo, Texto::Like::ComienzoLiteral);
         return QStringLiteral("c.interno >= ? and c.interno < ? and c.interno like ? escape '!'");
     }
     // Checked on each row as the order's index is walked: the same match,
     // written so that the number index is not taken for it.
-    valores << patronPrefijo(prefijo);
+    valores << Texto::PatronLike(prefijo, Texto::Like::ComienzoLiteral);
     return QStringLiteral("lower(c.interno) like lower(?) escape '!'");
 }
 

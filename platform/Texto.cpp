@@ -20,6 +20,15 @@ QString PatronLike(const QString& tipeado, Like forma) {
         return QString(tipeado).replace(QLatin1Char('.'), QLatin1Char('%')) + porciento;
     case Like::Contiene:
         return porciento + tipeado + porciento;
+    case Like::ComienzoLiteral: {
+        QString p;
+        p.reserve(tipeado.size() + 2);
+        for (const QChar c : tipeado) {
+            if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_')) p += QLatin1Char('!');
+            p += c;
+        }
+        return p + porciento;
+    }
     }
     return tipeado;
 }

@@ -13,6 +13,8 @@ enum class Like {
     Comienzo,            // the text followed by "%": values that begin with it
     ComienzoPuntoComodin, // the same, with every "." turned into "%" first
     Contiene,            // "%", the text and "%": values that contain it
+    ComienzoLiteral,     // values that begin with the text exactly: "%", "_" and "!" escaped
+                         // with "!", so the statement says `like ? escape '!'`
 };
 // The LIKE pattern of typed text, always bound as a value. The text goes in as
 // typed: a "%" or "_" the user types keeps its meaning to the engine, and a

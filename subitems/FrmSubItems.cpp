@@ -575,9 +575,11 @@ void FrmSubItems::Form_Load() {
         const double total = GetSubItemsOnListView();
         paso = 12;
         const QString catalogo = UserSettings::GetSetting(kApp, QStringLiteral("DEFAULT"), QStringLiteral("CATALOGO"));
-        if (!catalogo.isEmpty())
+        if (!catalogo.isEmpty()) {
             TxtIdCatalogo->setText(catalogo);
-        else
+            int enter = VbKeys::vbKeyReturn;
+            TxtIdCatalogo_KeyPress(enter);
+        } else
             TxtDescArticulos->setEnabled(false);
         paso = 13;
         UiHost::MousePointer(UiHost::vbHourglass);
@@ -836,6 +838,7 @@ void FrmSubItems::conectarReglas() {
             --reglasActivas_;
         });
     };
+    regla(TxtIdCatalogo, &FrmSubItems::TxtIdCatalogo_Change);
     regla(TxtPosicion, &FrmSubItems::TxtPosicion_Change);
     regla(TxtKgNeto, &FrmSubItems::TxtKgNeto_Change);
     regla(TxtValorsobreestadistica, &FrmSubItems::TxtValorsobreestadistica_Change);
@@ -853,6 +856,8 @@ bool FrmSubItems::teclaEnCaja(QWidget* caja, QKeyEvent* tecla) {
     if (!caja) return false;
     using KeyDown = void (FrmSubItems::*)(int&, int);
     const std::pair<QWidget*, KeyDown> bajadas[] = {
+        {TxtIdCatalogo, &FrmSubItems::TxtIdCatalogo_KeyDown},
+        {txtIdArticulo, &FrmSubItems::txtidarticulo_KeyDown},
         {TxtPosicion, &FrmSubItems::TxtPosicion_KeyDown},
         {TxtUnidad, &FrmSubItems::TxtUnidad_KeyDown},
         {TxtIdpais, &FrmSubItems::TxtIdpais_KeyDown},
@@ -870,6 +875,8 @@ bool FrmSubItems::teclaEnCaja(QWidget* caja, QKeyEvent* tecla) {
         }
     int ascii = VbKeys::KeyAscii(tecla);
     if (ascii == 0) return false;
+    if (caja == TxtIdCatalogo) TxtIdCatalogo_KeyPress(ascii);
+    if (caja == TxtCodigoEAN) TxtCodigoEAN_KeyPress(ascii);
     if (caja == TxtPosicion) TxtPosicion_KeyPress(ascii);
     if (caja == TxtCantidad) TxtCantidad_KeyPress(ascii);
     if (caja == TxtUnitario) TxtUnitario_KeyPress(ascii);

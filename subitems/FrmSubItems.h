@@ -1,4 +1,5 @@
 #pragma once
+#include "catalog/clArticulos.h"
 #include "data/Recordset.h"
 #include "platform/AppError.h"
 #include "internos/VentanaDelInterno.h"
@@ -141,6 +142,9 @@ public:
     // The article store and the reference-value criteria, made when the window loads.
     std::unique_ptr<clArticulos> mArticulos;
     std::unique_ptr<ReferenceValues::Lookup> mReferenceValues;
+    // The current article and catalogue (the catalogue's third text is also the Tag of LbDescCatalogo).
+    ArticuloRec mArticulo;
+    CatalogoRec mCatalogo;
     // Makes the reference-value component (tests replace it; nothing made leaves it empty).
     static std::function<std::unique_ptr<ReferenceValues::Lookup>()> CrearReferenceValues;
 
@@ -173,6 +177,17 @@ public:
 
     // The tab index of an entry box as the window lays them out (-1 for others).
     int TabIndexDe(const QWidget* caja) const;
+
+    // The catalogue and article boxes and the article lookup (FrmSubItemsArticulo.cpp).
+    void TxtIdCatalogo_Change();
+    void TxtIdCatalogo_KeyDown(int& KeyCode, int Shift);
+    void TxtIdCatalogo_KeyPress(int& KeyAscii);
+    void txtidarticulo_KeyDown(int& KeyCode, int Shift);
+    void TxtCodigoEAN_KeyPress(int& KeyAscii);
+    // Fills the entry from an article of the catalogue (an empty code: chosen in
+    // the pick list, handed back in `articulo`); false when nothing was chosen
+    // or the article was not found and the entry emptied.
+    bool BuscarArticuloSobreCat(const QString& catalogo, QString& articulo);
 
     // The position box and the lookup in the nomenclature (FrmSubItemsPosicion.cpp).
     void TxtPosicion_KeyPress(int& KeyAscii);
@@ -263,6 +278,7 @@ private:
     void informarError(const AppError& e, const QString& procedimiento, int paso);
     QString descripcionUnidad(const QString& codigo) const;
     int reglasActivas_ = 0;
+    bool buscandoArticulo_ = false;
     void construir();
     void Form_Load();
     void Form_Activate();

@@ -2,7 +2,7 @@
 -- The temporary-imports stock and the supplies ledger. `insstock` holds the products that the stock
 -- program (outside this system) loads: the quantity imported and, kept by the ledger, the quantity
 -- that sub-items have consumed. `insconsumo` holds what each sub-item consumes of a product (its
--- quantity and value); a sub-item whose supplies are recorded here carries `cancelaciones` = 'OK'.
+-- quantity and value, and the number of the item the assembly put it in); a sub-item whose supplies are recorded here carries `cancelaciones` = 'OK'.
 
 CREATE TABLE IF NOT EXISTS insstock (
     catnro TEXT NOT NULL,
@@ -24,6 +24,7 @@ CREATE TABLE IF NOT EXISTS insconsumo (
     catnro TEXT NOT NULL,
     prdnro TEXT NOT NULL,
     cantidad DOUBLE PRECISION DEFAULT 0,
-    valor DOUBLE PRECISION DEFAULT 0
+    valor DOUBLE PRECISION DEFAULT 0,
+    item INTEGER
 );
 CREATE INDEX IF NOT EXISTS ix_insconsumo_subitem ON insconsumo (interno, subitem);

@@ -113,6 +113,42 @@ TEST_P(SupplyLedgerTest, EnviarGrupoMueveAlRaiz) {
     EXPECT_EQ(Companion::Llamadas().filter(QStringLiteral("EnviarGrupoIdSub")).size(), 2);
 }
 
+// The item number goes on the supplies of the listed sub-items only (an
+// earlier number replaced); a listed sub-item without supplies refuses the
+// whole list; an empty list is accepted.
+TEST_P(SupplyLedgerTest, EnviarNroItemAnotaElItem) {
+    SupplyLedger::Engine l;
+    for (long s : {10, 12, 20})
+        ASSERT_TRUE(agregar(l, QStringLiteral("P1"), s, 1));
+    ASSERT_TRUE(agregar(l, QStringLiteral("P1"), 10, 1));
+    base().ejecutar(QStringLiteral("INTERNOS"),
+                    QStringLiteral("insert into insconsumo (interno, subitem, catnro, prdnro, cantidad, valor, item) "
+                                   "values ('OTRO', 12, 'C1', 'P1', 1, 2.5, 9)"));
+    auto items = [&] {
+        QStringList r;
+        auto cn = broker().getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+        cn->Sql = QStringLiteral("select interno, subitem, item from insconsumo order by interno, subitem");
+        EntityStore::Recordset rs;
+        for (bool hay = cn->crearrs(rs); hay && !rs.Eof(); rs.MoveNext())
+            r << rs.Fields(0).toString() + ":" + rs.Fields(1).toString() + ":" +
+                     (rs.Fields(2).isNull() ? QStringLiteral("-") : rs.Fields(2).toString());
+        return r;
+    };
+    EXPECT_TRUE(l.EnviarNroItem(QStringLiteral("T-1"), 3, QStringLiteral("10|12")));
+    EXPECT_EQ(items(), (QStringList{"OTRO:12:9", "T-1:10:3", "T-1:10:3", "T-1:12:3", "T-1:20:-"}));
+    // A later assembly numbers them again.
+    EXPECT_TRUE(l.EnviarNroItem(QStringLiteral("T-1"), 1, QStringLiteral("12")));
+    EXPECT_EQ(items(), (QStringList{"OTRO:12:9", "T-1:10:3", "T-1:10:3", "T-1:12:1", "T-1:20:-"}));
+    // Sub-item 15 holds nothing: refused, nothing recorded (10 keeps 3, 20 stays without).
+    EXPECT_FALSE(l.EnviarNroItem(QStringLiteral("T-1"), 2, QStringLiteral("20|15|10")));
+    EXPECT_FALSE(l.EnviarNroItem(QStringLiteral("T-1"), 2, QStringLiteral("20|x")));
+    EXPECT_EQ(items(), (QStringList{"OTRO:12:9", "T-1:10:3", "T-1:10:3", "T-1:12:1", "T-1:20:-"}));
+    EXPECT_TRUE(l.EnviarNroItem(QStringLiteral("T-1"), 4, QString()));
+    EXPECT_EQ(Companion::Llamadas().filter(QStringLiteral("EnviarNroItem")).size(), 5);
+    EXPECT_TRUE(Companion::Llamadas().contains(QStringLiteral("SupplyLedger.Engine.EnviarNroItem(T-1|3|10|12)")))
+        << Companion::Llamadas().join(QLatin1Char(' ')).toStdString();
+}
+
 // Inside the caller's transaction the ledger's writes go with the caller's:
 // undone when it is undone, kept when it commits.
 TEST_P(SupplyLedgerTest, SigueLaTransaccionDelLlamador) {

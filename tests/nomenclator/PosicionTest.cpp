@@ -47,6 +47,7 @@ TEST(PosicionTest, PatronesLikeDeTextoTipeado) {
     EXPECT_EQ(Texto::PatronLike("8471", Texto::Like::Comienzo), QStringLiteral("8471%"));
     EXPECT_EQ(Texto::PatronLike("84.30", Texto::Like::ComienzoPuntoComodin), QStringLiteral("84%30%"));
     EXPECT_EQ(Texto::PatronLike("O'H_", Texto::Like::Contiene), QStringLiteral("%O'H_%"));
+    EXPECT_EQ(Texto::PatronLike("8_7%!.1", Texto::Like::ComienzoLiteral), QStringLiteral("8!_7!%!!.1%"));
 }
 
 namespace {

@@ -32,13 +32,6 @@ protected:
         grabados = 0;
         FrmSubItems::AlGrabarSubItems = [this](FrmSubItems&, int) { ++grabados; };
     }
-    // Gives the window and one of its fields the keyboard focus.
-    bool enfocar(QWidget* w) {
-        f->activateWindow();
-        if (!QTest::qWaitForWindowActive(f->window())) return false;
-        w->setFocus(Qt::TabFocusReason);
-        return w->hasFocus();
-    }
     FrmSubItems* f = nullptr;
     int grabados = 0;
 };

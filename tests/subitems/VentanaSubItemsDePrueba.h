@@ -71,6 +71,14 @@ protected:
     static std::function<void(QDialog&)> elegir(const QString& texto) { return ListaDePrueba::Elegir(texto); }
     static std::function<void(QDialog&)> cancelar() { return ListaDePrueba::Cancelar(); }
 
+    // Gives a field and its window the keyboard focus.
+    static bool enfocar(QWidget* w) {
+        w->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(w->window())) return false;
+        w->setFocus(Qt::TabFocusReason);
+        return w->hasFocus();
+    }
+
     // Focus leaving a box as the user moves on.
     static void salir(QWidget* caja) {
         QFocusEvent fuera(QEvent::FocusOut, Qt::TabFocusReason);
