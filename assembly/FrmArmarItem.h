@@ -51,18 +51,20 @@ public:
     // The text of the results window for an item's groups (lines end with "\n").
     QString TextoSubItems(const QString& interno, long id);
 
-    // Merges the groups that agree on every key column and whose unit prices
-    // lie within 0.0099, linking the merged-away sub-items to the group's root
-    // and telling the supplies ledger about merged groups that cancel supplies.
+    // Merges the groups that agree on every key column and whose unit prices,
+    // sorted, lie within 0.0099 of each other step by step, linking the
+    // merged-away sub-items to the set's root and telling the supplies ledger
+    // about merged groups that cancel supplies. A fixed number of statements.
     // `djai`: the interno's sub-regime is "DJAI" (descriptions are part of the key).
-    bool lp_BuscarDuplicados(const QString& interno, bool djai);
+    static bool lp_BuscarDuplicados(const QString& interno, bool djai);
     // Re-points the interno's links so that every one ends at a final root.
-    bool UnificarIdRELbyInterno(const QString& interno);
+    static bool UnificarIdRELbyInterno(const QString& interno);
     // Gives every item the advantages linked to the catalogue articles behind
     // it. Raises its errors to the run (-2146102393).
     void ProcesarVentajasVinculadas(const QString& interno);
     // One additional-information row of an item. Raises its errors to the run.
-    void AgregarInformacionAdicional(const QString& interno, long item, const QString& tipo, const QString& valor);
+    static void AgregarInformacionAdicional(const QString& interno, long item, const QString& tipo,
+                                            const QString& valor);
     // The items' descriptions of a DJAI interno: the prefix followed by the
     // merged descriptions of each item's groups. Raises its errors to the run.
     void MezclarDescripcionITEM(const QString& prefijo, const QString& interno);

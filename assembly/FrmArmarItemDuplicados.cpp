@@ -1,6 +1,5 @@
-// Merging near-duplicate groups and collapsing link chains. Each window of
-// the merge is one unit of work: its links, its delete and its insert are all
-// written or none, and the links only once the supplies ledger has accepted.
+// Merging near-duplicate groups and collapsing link chains, each in a fixed
+// number of set statements whatever the number of groups.
 #include "assembly/FrmArmarItem.h"
 
 #include "app/Global.h"
@@ -14,87 +13,65 @@
 #include "platform/UiHost.h"
 
 #include <QStringList>
+#include <limits>
+#include <optional>
 
 namespace {
 
 const QString kCincoDecimales = QStringLiteral("00.00000");
 
-// The key columns of a window, in the window's order; "descripcion" only for a DJAI interno.
+// The key columns of a set, in the window's order; "descripcion" only for a DJAI interno.
 QStringList claves(bool djai) {
     QStringList c = {QStringLiteral("ncm")};
     if (djai) c << QStringLiteral("descripcion");
     c << QStringLiteral("idpais") << QStringLiteral("idpaisproc") << QStringLiteral("sufijos")
       << QStringLiteral("idunidad") << QStringLiteral("estadomerc") << QStringLiteral("biendeuso")
-      << QStringLiteral("estadistica") << QStringLiteral("deresp") << QStringLiteral("LAPI")
+      << QStringLiteral("estadistica") << QStringLiteral("deresp") << QStringLiteral("lapi")
       << QStringLiteral("itfiller") << QStringLiteral("cancelaciones") << QStringLiteral("codigoean")
       << QStringLiteral("tipoitem") << QStringLiteral("ONCCACategoria") << QStringLiteral("ONCCACortes");
     return c;
 }
 
-// The rows of a candidate's window: the interno, every key column equal to the
-// candidate's value read as text (a Null read is '' and so never finds a stored
-// Null), and a unit price within 0.0099 of the candidate's. Prices are compared
-// on their five decimals, so 0.0099 is inside and 0.01 outside on both engines.
-struct Filtro {
-    QString sql;
-    QVariantList valores;
-};
-
-Filtro ventana(const QString& interno, bool djai, const EntityStore::Recordset& candidato) {
-    const ValueKit::Coercer c;
-    Filtro f{QStringLiteral("interno = ?"), {interno}};
-    for (const QString& col : claves(djai)) {
-        f.sql += QStringLiteral(" and ") + col + QStringLiteral(" = ?");
-        f.valores << c.EsNull(candidato.Fields(col));
-    }
-    f.sql += QStringLiteral(" and ") +
-             ArmadoSql::Redondeo(QStringLiteral("abs(") +
-                                     ArmadoSql::Redondeo(QStringLiteral("preciounitario"), kCincoDecimales) +
-                                     QStringLiteral(" - ") + ArmadoSql::Redondeo(QStringLiteral("?"), kCincoDecimales) +
-                                     QLatin1Char(')'),
-                                 kCincoDecimales) +
-             QStringLiteral(" <= 0.0099");
-    f.valores << c.EsNumero(candidato.Fields(QStringLiteral("preciounitario")));
-    return f;
+QString cinco(const QString& expresion) {
+    return ArmadoSql::Redondeo(expresion, kCincoDecimales);
 }
 
-// The columns of a merged group: (column, totals field, is a number).
-struct Columna {
-    const char* columna;
-    const char* campo;
-    bool numero;
-};
-const Columna kInsercion[] = {
-    {"interno", "interno", false},
-    {"ncm", "ncm", false},
-    {"descripcion", "descripcion", false},
-    {"preciounitario", "unitario", true},
-    {"idpais", "idpais", false},
-    {"idpaisproc", "idpaisproc", false},
-    {"sufijos", "sufijos", false},
-    {"idunidad", "idunidad", false},
-    {"estadomerc", "estadomerc", false},
-    {"biendeuso", "biendeuso", false},
-    {"CANTIDAD", "sumcantidad", true},
-    {"estadistica", "estadistica", false},
-    {"valorrelacionestadistica", "valorestadistica", true},
-    {"deresp", "deresp", false},
-    {"valorderesp", "sumvalorderesp", true},
-    {"lapi", "lapi", false},
-    {"kgneto", "sumkgneto", true},
-    {"kgbruto", "sumkgbruto", true},
-    {"fob", "sumfob", true},
-    {"itfiller", "itfiller", false},
-    {"insumostemp", "suminsumostemp", true},
-    {"insumosacons", "suminsumosacons", true},
-    {"cancelaciones", "cancelaciones", false},
-    {"codigoean", "codigoean", false},
-    {"tipoitem", "tipoitem", false},
-    {"ONCCACategoria", "ONCCACategoria", false},
-    {"ONCCACortes", "ONCCACortes", false},
-    {"ajusteincluir", "tajusteincluir", true},
-    {"ajustededucir", "tajustededucir", true},
-};
+// The interno's sets of near-duplicate groups, one row per group: `raiz` (the
+// set's lowest idsub), `raizclave` (that group's row), `filas` and
+// `sumcantidad` of its set. Candidates are the groups whose suffix string is
+// that of two or more groups agreeing on the grouping columns, with a value
+// in every key column and in the unit price (a Null never equals a value, so
+// such a group is never merged). Within a key, groups sorted by unit price
+// (five decimals) belong to one set while each price lies within 0.0099 of
+// the one before. Takes the interno twice.
+QString conjuntos(bool djai) {
+    const QString k = claves(djai).join(QStringLiteral(", "));
+    QString requeridas;
+    for (const QString& col : claves(djai))
+        requeridas += QStringLiteral(" and g.") + col + QStringLiteral(" is not null");
+    const QString orden = QStringLiteral("(partition by ") + k + QStringLiteral(" order by p, idsub, clave)");
+    return QStringLiteral("(select z.*, min(z.idsub) over (partition by ") + k +
+           QStringLiteral(", isla) as raiz, first_value(z.clave) over (partition by ") + k +
+           QStringLiteral(", isla order by idsub, clave) as raizclave, count(*) over (partition by ") + k +
+           QStringLiteral(", isla) as filas, sum(z.cantidad) over (partition by ") + k +
+           QStringLiteral(", isla) as sumcantidad from (select y.*, sum(y.inicio) over ") + orden.chopped(1) +
+           QStringLiteral(" rows between unbounded preceding and current row) as isla from (select x.*, case when "
+                          "lag(x.p) over ") +
+           orden + QStringLiteral(" is null or ") + cinco(QStringLiteral("x.p - lag(x.p) over ") + orden) +
+           QStringLiteral(" > 0.0099 then 1 else 0 end as inicio from (select g.clave, g.interno, g.idsub, "
+                          "g.cantidad, g.cancelaciones as canc, ") +
+           QStringLiteral("g.") + claves(djai).join(QStringLiteral(", g.")) + QStringLiteral(", ") +
+           cinco(QStringLiteral("g.preciounitario")) +
+           QStringLiteral(" as p from groupsubitems g where g.interno = ? and g.preciounitario is not null") +
+           requeridas +
+           QStringLiteral(" and g.sufijos in (select sufijos from groupsubitems where interno = ? group by "
+                          "interno,ncm,descripcion,idpais,idpaisproc,sufijos,idunidad,estadomerc,biendeuso,"
+                          "estadistica,deresp,lapi,itfiller,cancelaciones,codigoean,tipoitem having count(*)>1)) x) y) "
+                          "z) c");
+}
+
+// The sets the merge writes: quantities that add up to something, roots below the limit.
+const QString kEscritos = QStringLiteral(" coalesce(c.sumcantidad, 0) <> 0 and c.raiz < ?");
 
 int linea = 0;
 
@@ -103,109 +80,84 @@ int linea = 0;
 bool FrmArmarItem::lp_BuscarDuplicados(const QString& interno, bool djai) {
     const ValueKit::Coercer c;
     try {
-        // 1. Candidates: rows with the required values whose suffix string is that of
-        //    two or more rows agreeing on the grouping columns; visited in idsub order.
+        const QString sets = conjuntos(djai);
+        // 1. The groups of the sets of more than one, root first, sets in root order.
         linea = 1;
-        QString requeridas;
-        for (const char* col : {"preciounitario", "sufijos", "idunidad", "idpais", "idpaisproc", "itfiller", "ncm"})
-            requeridas += QStringLiteral(" and a.") + QLatin1String(col) + QStringLiteral(" is not null");
-        if (djai) requeridas += QStringLiteral(" and a.descripcion is not null");
-        EntityStore::Recordset candidatos = ArmadoSql::Leer(
-            QStringLiteral("select * from groupsubitems a where a.interno = ?") + requeridas +
-                QStringLiteral(" and a.sufijos in (select sufijos from groupsubitems where interno = ? group by "
-                               "interno,ncm,descripcion,idpais,idpaisproc,sufijos,idunidad,estadomerc,biendeuso,"
-                               "estadistica,deresp,lapi,itfiller,cancelaciones,codigoean,tipoitem having count(*)>1) "
-                               "order by a.idsub, a.clave"),
+        EntityStore::Recordset rs = ArmadoSql::Leer(
+            QStringLiteral("select c.raiz, c.idsub, c.canc from ") + sets +
+                QStringLiteral(" where c.filas > 1 and coalesce(c.sumcantidad, 0) <> 0 order by c.raiz, c.idsub"),
             {interno, interno});
 
-        for (; !candidatos.Eof(); candidatos.MoveNext()) {
-            const Filtro f = ventana(interno, djai, candidatos);
-
-            // 2. The window, root first.
-            linea = 2;
-            EntityStore::Recordset filas = ArmadoSql::Leer(
-                QStringLiteral("select idsub, cancelaciones from groupsubitems where ") + f.sql +
-                    QStringLiteral(" order by idsub asc, clave asc"),
-                f.valores);
-            if (filas.RecordCount() == 0) continue;
-            const QVariant raiz = filas.Fields(QStringLiteral("idsub"));
-            const QString cancelaciones = Texto::Trim(c.EsNull(filas.Fields(QStringLiteral("cancelaciones"))));
-            QVariantList vinculados;
+        // 4. A set whose root cancels temporary imports is told to the supplies
+        //    ledger before anything is written; the first refusal ends the merge,
+        //    after the sets before it are merged.
+        linea = 4;
+        qlonglong limite = std::numeric_limits<int>::max();
+        std::optional<AppError> rechazo;
+        while (!rs.Eof() && !rechazo) {
+            const QVariant raiz = rs.Fields(QStringLiteral("raiz"));
+            const bool ok = Texto::Trim(c.EsNull(rs.Fields(QStringLiteral("canc")))) == QStringLiteral("OK") &&
+                            rs.Fields(QStringLiteral("idsub")) == raiz;
             QStringList lista;
-            for (filas.MoveNext(); !filas.Eof(); filas.MoveNext())
-                if (filas.Fields(QStringLiteral("idsub")) != raiz) {
-                    vinculados << filas.Fields(QStringLiteral("idsub"));
-                    lista << c.EsNull(filas.Fields(QStringLiteral("idsub")));
-                }
-
-            // 5. The group's article: the one article of the window, or "agrupado!".
-            linea = 5;
-            EntityStore::Recordset articulos =
-                ArmadoSql::Leer(QStringLiteral("select distinct idarticulo,idcatalogo from groupsubitems where ") + f.sql,
-                                f.valores);
-            if (articulos.RecordCount() == 0) continue;
-            QString articulo = QStringLiteral("agrupado!");
-            QString catalogo = articulo;
-            if (articulos.RecordCount() == 1) {
-                articulo = Texto::Trim(c.EsNull(articulos.Fields(QStringLiteral("idarticulo"))));
-                catalogo = Texto::Trim(c.EsNull(articulos.Fields(QStringLiteral("idcatalogo"))));
-            }
-
-            // 6. The totals, with the unit price recomputed from them. A window
-            //    whose quantities add up to 0 has no unit price and is left as it is.
-            linea = 6;
-            EntityStore::Recordset t = ArmadoSql::Leer(
-                QStringLiteral("select count(preciounitario) as reg,interno,ncm,descripcion,") +
-                    ArmadoSql::Redondeo(QStringLiteral("(sum(fob) / nullif(sum(cantidad), 0))"), kCincoDecimales) +
-                    QStringLiteral(
-                        " as unitario,idpais,idpaisproc,sufijos,idunidad,estadomerc,biendeuso,sum(cantidad) as "
-                        "sumcantidad,estadistica,sum(valorrelacionestadistica) as valorestadistica,deresp,"
-                        "sum(valorderesp) as sumvalorderesp,lapi,sum(kgneto) as sumkgneto,sum(kgbruto) as sumkgbruto,"
-                        "sum(fob) as sumfob,itfiller,sum(insumostemp) as suminsumostemp,sum(insumosacons) as "
-                        "suminsumosacons,cancelaciones,codigoean,tipoitem, ONCCACategoria, ONCCACortes, "
-                        "sum(ajusteincluir) as tajusteincluir, sum(ajustededucir) as tajustededucir from groupsubitems "
-                        "where ") +
-                    f.sql +
-                    QStringLiteral(" group by interno,ncm,descripcion,idpais,idpaisproc,sufijos,idunidad,estadomerc,"
-                                   "biendeuso,estadistica,deresp,lapi,itfiller,cancelaciones,codigoean,tipoitem,"
-                                   "ONCCACategoria,ONCCACortes"),
-                f.valores);
-            if (t.RecordCount() == 0) continue;
-            if (c.EsNumero(t.Fields(QStringLiteral("sumcantidad"))) == 0) continue;
-
-            // 4. Merged groups that cancel temporary imports are told to the supplies ledger first.
-            linea = 4;
-            if (!vinculados.isEmpty() && cancelaciones == QStringLiteral("OK")) {
-                if (!Global::go_SupplyLedger)
-                    throw AppError(AppError::ErrorProveedor,
-                                   QStringLiteral("El componente de insumos no está disponible."),
+            for (rs.MoveNext(); !rs.Eof() && rs.Fields(QStringLiteral("raiz")) == raiz; rs.MoveNext())
+                lista << c.EsNull(rs.Fields(QStringLiteral("idsub")));
+            if (!ok) continue;
+            if (!Global::go_SupplyLedger)
+                rechazo = AppError(AppError::ErrorProveedor, QStringLiteral("El componente de insumos no está disponible."),
                                    QStringLiteral("FrmArmarItem"));
-                if (!Global::go_SupplyLedger->EnviarGrupoIdSub(interno, c.EsNull(raiz), lista.join(QLatin1Char('|'))))
-                    throw AppError(11101, QStringLiteral("Error en enviar vinculación de subitems a insumos"),
+            else if (!Global::go_SupplyLedger->EnviarGrupoIdSub(interno, c.EsNull(raiz), lista.join(QLatin1Char('|'))))
+                rechazo = AppError(11101, QStringLiteral("Error en enviar vinculación de subitems a insumos"),
                                    QStringLiteral("FrmArmarItem"));
-            }
+            if (rechazo) limite = raiz.toLongLong();
+        }
 
-            // 3 and 7. The links, then the window rebuilt as one row.
+        // 3, 7. The links, each set's root row rebuilt from the sums of its set,
+        //       then the merged-away rows removed: all or nothing.
+        {
             EntityStore::Transaccion unidad(ArmadoSql::Conexion());
             linea = 3;
-            for (const QVariant& sub : vinculados)
-                ArmadoSql::Ejecutar(QStringLiteral("insert into idrel (interno,idroot,idsub) values (?, ?, ?)"),
-                                    {interno, raiz, sub});
+            ArmadoSql::Ejecutar(QStringLiteral("insert into idrel (interno, idroot, idsub) select c.interno, c.raiz, "
+                                               "c.idsub from ") +
+                                    sets + QStringLiteral(" where c.idsub <> c.raiz and") + kEscritos +
+                                    QStringLiteral(" order by c.raiz, c.idsub"),
+                                {interno, interno, limite});
+            // The root row takes the sums, the unit price from them, the set's one
+            // article (trimmed) or "agrupado!", and the table's defaults outside
+            // the merged columns.
+            linea = 6;
+            const QString par = QStringLiteral("upper(coalesce(g.idarticulo, '') || '|' || coalesce(g.idcatalogo, ''))");
+            ArmadoSql::Ejecutar(
+                QStringLiteral("update groupsubitems set preciounitario = a.unitario, cantidad = a.sumcantidad, "
+                               "valorrelacionestadistica = a.vre, valorderesp = a.vde, kgneto = a.kn, kgbruto = a.kb, "
+                               "fob = a.sumfob, insumostemp = a.it, insumosacons = a.ic, ajusteincluir = a.ai, "
+                               "ajustededucir = a.ad, idarticulo = a.articulo, idcatalogo = a.catalogo, "
+                               "descripcion = coalesce(groupsubitems.descripcion, ''), codprorrateo = null, id = null, "
+                               "flgkg = null from (select c.raizclave, ") +
+                    cinco(QStringLiteral("sum(g.fob) / nullif(sum(g.cantidad), 0)")) +
+                    QStringLiteral(" as unitario, sum(g.cantidad) as sumcantidad, sum(g.valorrelacionestadistica) as vre, "
+                                   "sum(g.valorderesp) as vde, sum(g.kgneto) as kn, sum(g.kgbruto) as kb, "
+                                   "sum(g.fob) as sumfob, sum(g.insumostemp) as it, sum(g.insumosacons) as ic, "
+                                   "sum(g.ajusteincluir) as ai, sum(g.ajustededucir) as ad, case when count(distinct ") +
+                    par +
+                    QStringLiteral(") > 1 then 'agrupado!' else trim(coalesce(max(case when g.clave = c.raizclave then "
+                                   "g.idarticulo end), '')) end as articulo, case when count(distinct ") +
+                    par +
+                    QStringLiteral(") > 1 then 'agrupado!' else trim(coalesce(max(case when g.clave = c.raizclave then "
+                                   "g.idcatalogo end), '')) end as catalogo from ") +
+                    sets + QStringLiteral(" inner join groupsubitems g on g.clave = c.clave where") + kEscritos +
+                    QStringLiteral(" group by c.raizclave) a where groupsubitems.interno = ? and "
+                                   "groupsubitems.clave = a.raizclave"),
+                {interno, interno, limite, interno});
             linea = 7;
-            ArmadoSql::Ejecutar(QStringLiteral("delete from groupsubitems where ") + f.sql, f.valores);
-            QStringList columnas = {QStringLiteral("idcatalogo"), QStringLiteral("idarticulo"), QStringLiteral("idsub")};
-            QVariantList valores = {catalogo, articulo, raiz};
-            for (const Columna& col : kInsercion) {
-                columnas << QLatin1String(col.columna);
-                const QVariant v = t.Fields(QLatin1String(col.campo));
-                valores << (col.numero ? QVariant(c.EsNumero(v)) : QVariant(c.EsNull(v)));
-            }
-            ArmadoSql::Ejecutar(QStringLiteral("INSERT INTO GROUPSUBITEMS(") + columnas.join(QLatin1Char(',')) +
-                                    QStringLiteral(") values (") +
-                                    QStringList(columnas.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
-                                    QLatin1Char(')'),
-                                valores);
+            // The merged-away rows are the groups whose root sub-item is now a link's member.
+            ArmadoSql::Ejecutar(QStringLiteral("delete from groupsubitems where interno = ? and idsub in (select idsub "
+                                               "from idrel where interno = ?)"),
+                                {interno, interno});
             unidad.commit();
+        }
+        if (rechazo) {
+            linea = 4;
+            throw *rechazo;
         }
         return true;
     } catch (const AppError& e) {
@@ -224,12 +176,14 @@ bool FrmArmarItem::UnificarIdRELbyInterno(const QString& interno) {
     try {
         const auto vinculos = static_cast<long>(ValueKit::Coercer().EsNumero(
             ArmadoSql::Valor(QStringLiteral("select count(*) from idrel where interno = ?"), {interno})));
-        const QString encadenados =
-            QStringLiteral("select idroot, idsub from idrel a where a.interno = ? and exists (select 1 from idrel b "
-                           "where b.interno = ? and a.idsub = b.idroot) order by a.clave");
+        // Each pass moves every link whose root is itself linked to that root's
+        // root, all links at once from the links as they stood before the pass.
         for (long pasada = 1;; ++pasada) {
-            EntityStore::Recordset rs = ArmadoSql::Leer(encadenados, {interno, interno});
-            if (rs.RecordCount() == 0) return true;
+            const long cambios = ArmadoSql::Ejecutar(
+                QStringLiteral("update idrel set idroot = b.raiz from (select idsub, min(idroot) as raiz from idrel "
+                               "where interno = ? group by idsub) b where idrel.interno = ? and idrel.idroot = b.idsub"),
+                {interno, interno});
+            if (cambios == 0) return true;
             // Every pass shortens the chains; more passes than links means they
             // close on themselves: reported once, and the run goes on.
             if (pasada > vinculos) {
@@ -238,12 +192,6 @@ bool FrmArmarItem::UnificarIdRELbyInterno(const QString& interno) {
                                   QStringLiteral("FrmArmarItem")));
                 return true;
             }
-            long cambios = 0;
-            for (; !rs.Eof(); rs.MoveNext())
-                cambios += ArmadoSql::Ejecutar(
-                    QStringLiteral("update idrel set idroot = ? where interno = ? and idroot = ?"),
-                    {rs.Fields(QStringLiteral("idroot")), interno, rs.Fields(QStringLiteral("idsub"))});
-            if (cambios == 0) return true;
         }
     } catch (const AppError& e) {
         informar(e);

@@ -68,6 +68,16 @@ QString MensajeInsumosRechazados(long item);
 // The message of proration codes that no group carries, from the lines "code - description\n".
 QString MensajeCodigosSinUtilizar(const QStringList& codigos);
 
+// Carátula defaults, merging and gross kilos (steps 18-20); the items split,
+// numbered and written, and the buyer data of each item (steps 21-22).
+void ValoresPorDefectoGrupos(ValoresArmado& v);
+void UnificarGrupos(ValoresArmado& v);
+void KilosBrutos(ValoresArmado& v);
+void GenerarItems(ValoresArmado& v);
+void DatosCompradorItems(ValoresArmado& v);
+// The notice of groups without gross kilos: its title and its text.
+QString TituloKilosBrutos();
+QString AvisoKilosBrutos();
 // Freight and insurance, item 0, preference lists, liquidation rows and the
 // client's advantages (steps 23-27).
 void FleteYSeguro(ValoresArmado& v);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace SupplyLedger {
@@ -69,6 +70,14 @@ struct ValoresArmado {
     bool cvdi = false;
     double exencionGanancias = 0;
     double reduccionIVA = 0;
+
+    // ---- the items (steps 21-22)
+    // The groups whose item marker the split into parts of 300 extended, by
+    // root sub-item, with the marker they had before ("LISTA:306" for a group
+    // now "LISTA:3062"); the list step reads the list from it.
+    std::map<qlonglong, QString> marcadorAntesDeLaParticion;
+    // The items the run numbered and wrote: 1 to this number.
+    long items = 0;
 
     // ---- supplies ledger of this run (absent when it could not be created)
     SupplyLedger::Engine* ledger = nullptr;

@@ -10,6 +10,20 @@ namespace {
 constexpr long kErrorRelanzado = -2146102393;
 const QString kEntidad = QStringLiteral("CATALOGOS");
 
+// Codes bound in one statement: well below either engine's limit of parameters.
+constexpr qsizetype kCodigosPorSentencia = 500;
+
+QString marcas(qsizetype n) {
+    return QStringList(n, QStringLiteral("?")).join(QLatin1Char(','));
+}
+
+QVariantList valores(const QStringList& codigos) {
+    QVariantList v;
+    for (const QString& c : codigos)
+        v << c;
+    return v;
+}
+
 AppError relanzado(const AppError& e, const QString& procedimiento, int linea) {
     return AppError(kErrorRelanzado, e.Description,
                     QStringLiteral("[ QUENDA.") + procedimiento + QStringLiteral(" Linea ") +
@@ -36,22 +50,39 @@ void CambiarCatalogoByArticulos(const QString& origen, const QString& destino, c
     EntityStore::Transaccion tx(cn);
 
     // An article code the target already holds would be two articles under
-    // one key: the whole move is refused.
-    QStringList choques;
-    for (const QString& a : articulos) {
-        cn->Sql = QStringLiteral("select idarticulo from catarticulos where idcatalogo = ? and idarticulo = ?");
+    // one key: the whole move is refused. One query per block of codes.
+    QStringList enDestino;
+    for (qsizetype i = 0; i < articulos.size(); i += kCodigosPorSentencia) {
+        const QStringList bloque = articulos.mid(i, kCodigosPorSentencia);
+        cn->Sql = QStringLiteral("select idarticulo from catarticulos where idcatalogo = ? and idarticulo in (") +
+                  marcas(bloque.size()) + QLatin1Char(')');
         EntityStore::Recordset rs;
-        if (cn->crearrs(rs, {destino, a})) choques << a;
+        if (cn->crearrs(rs, QVariantList{destino} + valores(bloque)))
+            for (; !rs.Eof(); rs.MoveNext())
+                enDestino << rs.Fields(0).toString();
     }
+    QStringList choques;
+    for (const QString& a : articulos)
+        if (enDestino.contains(a, Qt::CaseInsensitive)) choques << a;
     if (!choques.isEmpty())
         throw AppError(kErrorRelanzado,
                        QStringLiteral("El catálogo ") + destino + QStringLiteral(" ya tiene los artículos: ") +
                            choques.join(QStringLiteral(", ")) + QStringLiteral(". No se movió ningún artículo."),
                        QStringLiteral("[ QUENDA.Global.CambiarCatalogoByArticulos Linea 1 ]"));
 
-    for (const QString& a : articulos) {
-        CambiarCatalogoByIdArt(origen, destino, a);
-        if (DespuesDeMoverArticulo) DespuesDeMoverArticulo(a);
+    // The articles move one block of codes per statement.
+    for (qsizetype i = 0; i < articulos.size(); i += kCodigosPorSentencia) {
+        const QStringList bloque = articulos.mid(i, kCodigosPorSentencia);
+        try {
+            cn->Sql = QStringLiteral("update CATARTICULOS set IDCATALOGO = ? where IDCATALOGO = ? and IDARTICULO in (") +
+                      marcas(bloque.size()) + QLatin1Char(')');
+            cn->Ejecutar(QVariantList{destino, origen} + valores(bloque));
+        } catch (const AppError& e) {
+            throw relanzado(e, QStringLiteral("Global.CambiarCatalogoByArticulos"), 2);
+        }
+        if (DespuesDeMoverArticulo)
+            for (const QString& a : bloque)
+                DespuesDeMoverArticulo(a);
     }
     tx.commit();
 }

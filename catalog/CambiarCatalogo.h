@@ -8,6 +8,7 @@ namespace Global {
 
 // Moves the articles of the codes from the source catalogue to the target
 // in one transaction on the catalogues' connection: all of them or none.
+// The check and the move take one statement each per block of 500 codes.
 // Refused (nothing moves) when the target already holds one of the codes;
 // moving into the source itself moves nothing. Failures and refusals are
 // raised with number -2146102393. Advantage links keep their catalogue code.

@@ -1,4 +1,5 @@
 #include "ArmadoDePrueba.h"
+#include "ReglasArmado.h"
 
 #include "assembly/FrmMostrarDatos.h"
 #include "components/clVerificadorSufijos.h"
@@ -93,30 +94,16 @@ protected:
                      QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'),
                  vals);
     }
+    // Steps 1-17 (the checks here are about the grouping and the links).
     CorridaArmado::Fin correr() {
         CorridaArmado c(kI, progreso);
+        c.pasos.resize(17);
+        c.pasos.push_back(Falta(18));
         c.conservarSiIncompleto = true;
         return c.Ejecutar();
     }
     // The rows of a query as "a b c" joined by "|" (Null as "null", numbers as written by Qt).
-    QString filas(const QString& sql) {
-        QStringList r;
-        auto cn = broker().getDataConnectionByEntity(QStringLiteral("INTERNOS"));
-        cn->Sql = sql;
-        EntityStore::Recordset rs;
-        if (cn->crearrs(rs, {kI}))
-            for (; !rs.Eof(); rs.MoveNext()) {
-                QStringList c;
-                for (int i = 0; i < rs.FieldCount(); ++i) {
-                    const QVariant v = rs.Fields(i);
-                    c << (v.isNull() ? QStringLiteral("null")
-                          : v.typeId() == QMetaType::Double ? QString::number(v.toDouble())
-                                                            : v.toString());
-                }
-                r << c.join(QLatin1Char(' '));
-            }
-        return r.join(QLatin1Char('|'));
-    }
+    QString filas(const QString& sql) { return filasDe(sql, kI); }
     QString vinculos() { return filas(QStringLiteral("select idroot, idsub from idrel where interno = ? order by clave")); }
     QString grupos(const char* columnas) {
         return filas(QStringLiteral("select %1 from groupsubitems where interno = ? order by idsub").arg(QLatin1String(columnas)));
@@ -402,31 +389,40 @@ TEST_P(AgrupacionTest, CadaSubitemEnUnSoloGrupo) {
     EXPECT_GT(valor(QStringLiteral("select count(*) from idrel where interno = ?"), {kI}).toInt(), 10);
 }
 
-// The demo interno as a new user finds it: its suffix strings pass the real checker, the run groups and
-// links its ten lines and prorates, then ends at the first step not built yet, keeping nothing.
+// The demo interno as a new user finds it, through the whole run: its suffix strings pass the real
+// checker, one demo line without gross kilos gives the notice and the run goes on to its end; the rows
+// the run leaves keep the rules between sub-items, groups, links and items.
 class AgrupacionDemoTest : public ArmadoDePrueba {
 protected:
     bool conDatosDemo() const override { return true; }
 };
 QUENDA_EN_AMBOS_MOTORES(AgrupacionDemoTest);
 
-TEST_P(AgrupacionDemoTest, InternoDemoPasaLasFilasUnoATres) {
+TEST_P(AgrupacionDemoTest, InternoDemoArmaSusItems) {
     Global::gVerificadorSufijos.reset();
     UiHost::ScriptedHost host;
     QString informe;
     host.modales.push_back([&](QDialog& d) { informe = static_cast<FrmMostrarDatos&>(d).Txt->toPlainText(); });
     ProgresoGrabado progreso;
     CorridaArmado c(QStringLiteral("DEMO01"), progreso);
-    EXPECT_EQ(c.Ejecutar(), CorridaArmado::Fin::Detenido);
+    EXPECT_EQ(c.Ejecutar(), CorridaArmado::Fin::Completo);
+    EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("SI"));
     EXPECT_TRUE(host.modalesMostrados.isEmpty()) << informe.toStdString();
-    ASSERT_EQ(host.mensajes.size(), 1u);
-    EXPECT_EQ(host.mensajes[0].texto, CorridaArmado::MensajeIncompleto());
+    // One demo line has no gross kilos: the notice, and the run goes on (later notices are the closing steps').
+    ASSERT_FALSE(host.mensajes.empty());
+    EXPECT_EQ(host.mensajes[0].titulo, PasosArmado::TituloKilosBrutos());
+    for (const auto& m : host.mensajes)
+        EXPECT_NE(m.texto, CorridaArmado::MensajeIncompleto());
     using M = ProgresoArmado::Marca;
-    for (int fila : {1, 2, 3})
+    for (int fila = 1; fila <= 9; ++fila)
         EXPECT_NE(std::find(progreso.marcas.begin(), progreso.marcas.end(), std::pair<int, M>(fila, M::Hecha)),
                   progreso.marcas.end())
             << fila;
-    EXPECT_EQ(base().valor(QStringLiteral("INTERNOS"),
-                           QStringLiteral("select count(*) from groupsubitems where interno = 'DEMO01'")).toInt(),
-              0);
+    for (const auto& f : ReglasArmado::Verificar(broker(), QStringLiteral("DEMO01")))
+        ADD_FAILURE() << "regla " << f.regla << " " << f.detalle.toStdString();
+    // The ten lines make nine items in tariff order (the two T-shirt lines differ in unit), and item 0.
+    EXPECT_EQ(filasDe(QStringLiteral("select id, ncm from item where interno = ? order by id"), QStringLiteral("DEMO01")),
+              QStringLiteral("0 null|1 6109.10.00.000C|2 6109.10.00.000C|3 6115.95.00.000D|4 8471.30.12.000A|"
+                             "5 8471.30.19.000W|6 8471.30.19.000W|7 8481.80.99.900K|8 8481.80.99.900K|"
+                             "9 8481.80.99.900K"));
 }

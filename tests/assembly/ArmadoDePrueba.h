@@ -57,6 +57,27 @@ protected:
         return ids.join(QLatin1Char(','));
     }
 
+    // The rows of a query on the interno (bound wherever "?" stands) as "a b c"
+    // joined by "|" (Null as "null", numbers as written by Qt).
+    QString filasDe(const QString& sql, const QString& interno) {
+        QStringList r;
+        auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+        cn->Sql = sql;
+        EntityStore::Recordset rs;
+        if (cn->crearrs(rs, QVariantList(sql.count(QLatin1Char('?')), interno)))
+            for (; !rs.Eof(); rs.MoveNext()) {
+                QStringList c;
+                for (int i = 0; i < rs.FieldCount(); ++i) {
+                    const QVariant v = rs.Fields(i);
+                    c << (v.isNull() ? QStringLiteral("null")
+                          : v.typeId() == QMetaType::Double ? QString::number(v.toDouble())
+                                                            : v.toString());
+                }
+                r << c.join(QLatin1Char(' '));
+            }
+        return r.join(QLatin1Char('|'));
+    }
+
     // Steps for the tests.
     static PasoArmado Reemplazar(int numero) {
         return {numero, QStringLiteral("reemplazar los items"), [](ValoresArmado& v) {

@@ -223,6 +223,7 @@ TEST_P(DuplicadosTest, CadenasDeVinculos) {
         {"tres, en orden", {{10, 12}, {12, 14}, {14, 16}}, {"10>12", "10>14", "10>16"}, 0},
         {"tres, al reves", {{14, 16}, {12, 14}, {10, 12}}, {"10>12", "10>14", "10>16"}, 0},
         {"sin cadenas", {{10, 12}, {10, 14}}, {"10>12", "10>14"}, 0},
+        {"sin vinculos", {}, {}, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -232,6 +232,34 @@ TEST_P(VentajasYMoverTest, ChoqueYFallaNoMuevenNada) {
     EXPECT_EQ(codigosEn("DEST"), QStringList{"D1"});
 }
 
+// The check and the move send as many statements for two articles as for
+// forty; a code held by the target in other letter case is a collision too.
+TEST_P(VentajasYMoverTest, MoverConSentenciasFijas) {
+    long cuenta[2] = {0, 0};
+    for (int n : {2, 40}) {
+        QStringList codigos;
+        for (int i = 0; i < n; ++i) {
+            codigos << QStringLiteral("M%1-%2").arg(n).arg(i);
+            base().ejecutar("CATALOGOS", "insert into catarticulos (idcatalogo, idarticulo) values ('REP', ?)",
+                            {codigos.last()});
+        }
+        const long antes = broker().SentenciasEjecutadas();
+        Global::CambiarCatalogoByArticulos("REP", "DEST", codigos);
+        cuenta[n == 2 ? 0 : 1] = broker().SentenciasEjecutadas() - antes;
+        EXPECT_EQ(links(QStringLiteral("select count(*) from catarticulos where idcatalogo = 'DEST' and idarticulo "
+                                       "like 'M%1-%'").arg(n)),
+                  n);
+    }
+    EXPECT_EQ(cuenta[0], cuenta[1]);
+    try {
+        Global::CambiarCatalogoByArticulos("REP", "DEST", {"A1", "d1", "A2"});
+        ADD_FAILURE() << "sin choque";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.Description.contains("ya tiene los artículos: d1.")) << e.Description.toStdString();
+    }
+    EXPECT_EQ(codigosEn("REP"), (QStringList{"A1", "A2", "A3"}));
+}
+
 // Zero selected still asks and then lists the source again; the source as
 // target moves nothing; a cancelled chooser asks nothing.
 TEST_P(VentajasYMoverTest, CasosSinMovimiento) {
