@@ -1,13 +1,13 @@
 -- entity: INTERNOS
 -- The goods lines of the demo interno, the duty and tax concepts and the unit conversions of a new
--- database. The lines add up a little below the header's FOB, so the hub shows the difference.
+-- database. The lines add up to the header's FOB, so the interno can be assembled as it comes.
 INSERT INTO subitems (interno, IdCatalogo, IdArticulo, ncm, IdUnidad, Cantidad, Preciounitario, fob, Estadistica,
     valorrelacionestadistica, IdPais, EstadoMerc, Sufijos, Biendeuso, deresp, valorderesp, lapi, kgneto, kgbruto,
     descripcion, IdPaisProc) VALUES
 ('DEMO01', '', '', '8471.30.12.000A', '07', 10, 450, 4500, '07', 10, '310', '1',
     'AA(LENOVO)-AB(IDEAPAD 3)-EM01-AI(NB14001)-ZA(008192)-PA01-ZB(000512)-', 'N', '', 0, 'N', 18, 22,
     'NOTEBOOK 14 PULGADAS 8 GB', '310'),
-('DEMO01', '', '', '8471.30.12.000A', '07', 5, 520, 2600, '07', 5, '310', '1',
+('DEMO01', '', '', '8471.30.12.000A', '07', 5, 522.5, 2612.5, '07', 5, '310', '1',
     'AA(LENOVO)-AB(IDEAPAD 5)-EM01-AI(NB15002)-ZA(016384)-PA02-ZB(001024)-', 'N', '', 0, 'N', 11.5, 14,
     'NOTEBOOK 15 PULGADAS 16 GB', '310'),
 ('DEMO01', '', '', '8471.30.19.000W', '07', 2, 380, 760, '07', 2, '212', '2',

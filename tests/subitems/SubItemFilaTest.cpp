@@ -129,12 +129,12 @@ protected:
 };
 QUENDA_EN_AMBOS_MOTORES(DemoSubItemsTest);
 
-// A new database holds the demo interno's lines (a total a little off its
-// header's FOB, one line without kilos, several units, a specific duty), the
+// A new database holds the demo interno's lines (adding up to its header's
+// FOB, one line without kilos, several units, a specific duty), the
 // concepts the liquidation seeding names and a few unit conversions.
 TEST_P(DemoSubItemsTest, DatosDeDemostracion) {
     EXPECT_EQ(valor("INTERNOS", "select count(*) from subitems where interno = 'DEMO01'").toInt(), 10);
-    EXPECT_DOUBLE_EQ(valor("INTERNOS", "select sum(fob) from subitems where interno = 'DEMO01'").toDouble(), 12487.5);
+    EXPECT_DOUBLE_EQ(valor("INTERNOS", "select sum(fob) from subitems where interno = 'DEMO01'").toDouble(), 12500);
     EXPECT_EQ(valor("INTERNOS", "select count(*) from subitems where interno = 'DEMO01' and kgneto = 0").toInt(), 1);
     EXPECT_GE(valor("INTERNOS", "select count(distinct idunidad) from subitems where interno = 'DEMO01'").toInt(), 3);
     EXPECT_GE(valor("INTERNOS", "select count(*) from subitems where interno = 'DEMO01' and deresp <> ''").toInt(), 1);
