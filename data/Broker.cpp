@@ -705,7 +705,7 @@ void Broker::RollbackTrans(const QString& entidad) {
 SentenciaPreparada::SentenciaPreparada(Broker& broker, QString entidad, QString sql)
     : broker_(broker), entidad_(std::move(entidad)), sql_(std::move(sql)) {}
 
-bool SentenciaPreparada::PrimeraFila(const QVariantList& valores, QVariantList& fila) {
+QSqlQuery& SentenciaPreparada::preparada() {
     QSqlDatabase db = broker_.Base(entidad_);
     broker_.ContarSentencia();
     if (!q_ || driver_ != db.driver()) {
@@ -717,17 +717,30 @@ bool SentenciaPreparada::PrimeraFila(const QVariantList& valores, QVariantList& 
         q_ = std::move(q);
         driver_ = db.driver();
     }
+    return *q_;
+}
+
+bool SentenciaPreparada::PrimeraFila(const QVariantList& valores, QVariantList& fila) {
+    QSqlQuery& q = preparada();
     for (int i = 0; i < valores.size(); ++i)
-        q_->bindValue(i, adaptar(valores.at(i)));
-    if (!q_->exec()) throw errorDe(q_->lastError());
+        q.bindValue(i, adaptar(valores.at(i)));
+    if (!q.exec()) throw errorDe(q.lastError());
     fila.clear();
-    const bool hay = q_->next();
+    const bool hay = q.next();
     if (hay)
-        for (int i = 0, n = q_->record().count(); i < n; ++i)
-            fila << q_->value(i);
+        for (int i = 0, n = q.record().count(); i < n; ++i)
+            fila << q.value(i);
     // The statement is reset at once, so that it holds no read lock between runs.
-    q_->finish();
+    q.finish();
     return hay;
+}
+
+long SentenciaPreparada::Ejecutar(const QVariantList& valores) {
+    QSqlQuery& q = preparada();
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, adaptar(valores.at(i)));
+    if (!q.exec()) throw errorDe(q.lastError());
+    return q.numRowsAffected();
 }
 
 } // namespace EntityStore

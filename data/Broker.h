@@ -225,8 +225,8 @@ private:
     std::list<Preparada> preparadas_; // most recently used first
 };
 
-// A query prepared once and run many times with new bound values: a lookup
-// repeated for each row of a longer run. When the broker's connection was
+// A statement prepared once and run many times with new bound values: a
+// lookup or a keyed write repeated for each row of a longer run. When the broker's connection was
 // closed and opened again, it is prepared again on first use.
 class SentenciaPreparada {
 public:
@@ -236,8 +236,11 @@ public:
     // the first row's values by column position as the engine gives them (the
     // remaining rows are not read). Failures raise the engine's error, as crearrs.
     bool PrimeraFila(const QVariantList& valores, QVariantList& fila);
+    // Runs a command with the values bound; the affected rows.
+    long Ejecutar(const QVariantList& valores);
 
 private:
+    QSqlQuery& preparada();
     Broker& broker_;
     QString entidad_;
     QString sql_;

@@ -13,19 +13,18 @@
 
 namespace EdicionAnotaciones {
 
-using AnotacionesItem::Resultado;
-
-namespace {
-
-const QString kYaIngresado = QStringLiteral("Este item ya esta ingresado.");
-
-// A failed write: one report, the grid and the list as they were.
-void informar(const AppError& e, const char* procedimiento) {
+void InformarFalla(const AppError& e, const char* procedimiento) {
     UiHost::MousePointer(UiHost::vbArrow);
     UiHost::MsgBox(ErrorReport::NumeroYSeccion(e, QStringLiteral("Sección [QUENDA.frmVerItem.") +
                                                       QLatin1String(procedimiento) + QStringLiteral("]")),
                    UiHost::vbCritical);
 }
+
+using AnotacionesItem::Resultado;
+
+namespace {
+
+const QString kYaIngresado = QStringLiteral("Este item ya esta ingresado.");
 
 // The value of an information code; the prompt comes back until something is typed.
 QString pedirValor(const QString& codigo) {
@@ -65,7 +64,7 @@ void AgregarInformacion(QWidget* ventanaItem, const QString& interno, int item, 
             break;
         }
     } catch (const AppError& e) {
-        informar(e, "CmdAgregarInf_Click");
+        InformarFalla(e, "CmdAgregarInf_Click");
         return;
     }
     UiHost::MousePointer(UiHost::vbArrow);
@@ -93,7 +92,7 @@ void AgregarVentaja(QWidget* ventanaItem, const QString& interno, int item, QLis
             if (DetalleDelItem::EsAutoliquidacion(codigo)) lbAutoliq->setVisible(true);
         }
     } catch (const AppError& e) {
-        informar(e, "CmdAgregarVen_Click");
+        InformarFalla(e, "CmdAgregarVen_Click");
         return;
     }
     LstVentajas->setFocus();
@@ -125,7 +124,7 @@ void EliminarInformacion(const QString& interno, int item, QTableWidget* GridInf
             break;
         }
     } catch (const AppError& e) {
-        informar(e, "CmdEliminarInf_Click");
+        InformarFalla(e, "CmdEliminarInf_Click");
     }
 }
 
@@ -150,7 +149,7 @@ void EliminarVentaja(const QString& interno, int item, QListWidget* LstVentajas,
             }
         }
     } catch (const AppError& e) {
-        informar(e, "CmdEliminarVen_Click");
+        InformarFalla(e, "CmdEliminarVen_Click");
         return;
     }
     UiHost::MousePointer(UiHost::vbArrow);

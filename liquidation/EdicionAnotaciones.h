@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class AppError;
 class QLabel;
 class QListWidget;
 class QTableWidget;
@@ -17,5 +18,8 @@ void AgregarVentaja(QWidget* ventanaItem, const QString& interno, int item, QLis
                     QLabel* lbAutoliq);
 void EliminarInformacion(const QString& interno, int item, QTableWidget* GridInf);
 void EliminarVentaja(const QString& interno, int item, QListWidget* LstVentajas, QLabel* lbAutoliq);
+
+// A failed edit of the item window: one report naming the procedure, the arrow pointer.
+void InformarFalla(const AppError& e, const char* procedimiento);
 
 } // namespace EdicionAnotaciones

@@ -21,7 +21,7 @@
 #include "platform/VbKeys.h"
 
 #include <QApplication>
-#include <algorithm>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -30,12 +30,14 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <cmath>
 
 namespace {
@@ -46,6 +48,16 @@ const QString kInternos = QStringLiteral("INTERNOS");
 
 // The page numbers of the tab control.
 enum Pagina : int { kInformacion = 0, kVentajas = 1, kSubitems = 2, kLiquidacion = 3, kCancelaciones = 4, kOncca = 5 };
+
+// While a liquidation concept changed and item 0 has not computed the totals
+// again the window does not close: says so, true when it stays open.
+bool avisarRecalculoPendiente() {
+    if (!Global::gRecalcularLiquidacion) return false;
+    UiHost::MsgBox(QStringLiteral("Se modifico algun concepto de liquidación, \n\n"
+                                  "debe ir al item 0 (cero) para calcular y actualizar los totales."),
+                   UiHost::vbExclamation);
+    return true;
+}
 
 // Puts the focus back where it was before the window was disabled.
 void devolverFoco(const QPointer<QWidget>& foco) {
@@ -69,7 +81,11 @@ FrmVerItem* FrmVerItem::Instancia() {
     // has its window to sit on.
     unica->colocar();
     unica->Form_Load();
-    if (unica) unica->conectar();
+    if (unica) {
+        unica->conectar();
+        // Its first activation counts only now: item 0's first display has seen the hub's options.
+        unica->Form_Activate();
+    }
     return unica;
 }
 
@@ -80,6 +96,7 @@ FrmVerItem* FrmVerItem::Existente() {
 FrmVerItem::FrmVerItem(const QString& interno) : interno_(interno) {
     setAttribute(Qt::WA_DeleteOnClose);
     construir();
+    conectarEdicion();
     // The print button follows the item number from the start.
     connect(TxtItem, &QLineEdit::textChanged, this, [this] { TxtItem_Change(); });
     TxtItem_Change();
@@ -198,6 +215,14 @@ void FrmVerItem::conectar() {
     conectarCampos();
     connect(Scr, &QScrollBar::valueChanged, this, [this] { Scr_Change(); });
     connect(sTab, &QTabWidget::currentChanged, this, [this] { sTab_Click(); });
+    connect(cmdBuscarItem, &QPushButton::clicked, this, [this] { cmdBuscarItem_Click(); });
+    connect(CmdPrint, &QPushButton::clicked, this, [this] { CmdPrint_Click(); });
+    // A user's toggle, by mouse or Space; never a value set by code.
+    connect(chkMineria, &QCheckBox::clicked, this, [this] { chkMineria_MouseUp(); });
+    if (marco_)
+        connect(marco_->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+            if (w && w == marco_) Form_Activate();
+        });
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
     installEventFilter(this);
@@ -206,6 +231,7 @@ void FrmVerItem::conectar() {
 // ------------------------------------------------------------------ keys
 
 bool FrmVerItem::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonDblClick && o == lstVCancel->viewport()) lstVCancel_DblClick();
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
         auto* k = static_cast<QKeyEvent*>(e);
         int codigo = VbKeys::KeyCode(k);
@@ -217,6 +243,20 @@ bool FrmVerItem::eventFilter(QObject* o, QEvent* e) {
         }
         // The press belongs to the move: a focused list does not page as well.
         if (pagina) return true;
+        // The window's key preview first, then the control's own handler.
+        if (codigo != 0) {
+            const int shift = VbKeys::Shift(k);
+            Form_KeyDown(codigo, shift);
+            if (codigo == 0) return true;
+            if (o == lstVCancel) {
+                lstVCancel_KeyDown(codigo, shift);
+                if (codigo == 0) return true;
+            }
+            if (o == TxtLista) {
+                TxtLista_KeyDown(codigo, shift);
+                if (codigo == 0) return true;
+            }
+        }
         if (o == sTab->tabBar()) {
             const bool conCodigo = codigo != 0;
             sTab_KeyDown(codigo, VbKeys::Shift(k));
@@ -330,7 +370,9 @@ void FrmVerItem::sTab_KeyDown(int& KeyCode, int) {
 // Escape's path: saves the item shown, closes the window and checks the
 // interno's countries. False when the window stays open.
 bool FrmVerItem::CerrarComoEscape() {
+    if (avisarRecalculoPendiente()) return false;
     if (!GrabarItem(Scr->value())) return false;
+    GrdLiq->setRowCount(0);
     const QString interno = interno_;
     descargar();
     if (unica == this) return false;
@@ -349,6 +391,10 @@ void FrmVerItem::descargar() {
 // The close box saves the item shown first; a failed save keeps the window open.
 void FrmVerItem::closeEvent(QCloseEvent* e) {
     if (!descargando_) {
+        if (avisarRecalculoPendiente()) {
+            e->ignore();
+            return;
+        }
         enCierre_ = true;
         const bool grabado = GrabarItem(Scr->value());
         enCierre_ = false;

@@ -13,6 +13,7 @@ class ClCntrl;
 namespace CodeBook {
 class Describer;
 }
+class ModeloDeFilas;
 class PreguntaAEC;
 class QAction;
 class QCheckBox;
@@ -23,8 +24,10 @@ class QLineEdit;
 class QListWidget;
 class QMdiSubWindow;
 class QMenu;
+class QPoint;
 class QPushButton;
 class QScrollBar;
+class QSortFilterProxyModel;
 class QTabWidget;
 class QTableWidget;
 class QTreeView;
@@ -168,6 +171,25 @@ public:
     QAction* mnuestadoCobrar;
     QAction* MnuEliminar;
 
+    // ---- the liquidation grid's editing, the information and advantages,
+    // the sub-item lines' sort (FrmVerItemEdicion.cpp); the certificates'
+    // window (FrmVerItemTotales.cpp)
+    void GrdLiq_KeyDown(int& KeyCode, int Shift);
+    // The right button on the grid: the pop-up menu at that point of the screen.
+    void GrdLiq_MouseDown(const QPoint& global);
+    void MnuEliminar_Click();
+    void PP_LIQ_Modificar();
+    void PP_LIQ_ELiminar();
+    void Eliminar();
+    void CmdAgregarInf_Click();
+    void CmdAgregarVen_Click();
+    void CmdEliminarInf_Click();
+    void CmdEliminarVen_Click();
+    void GridInf_KeyDown(int& KeyCode, int Shift);
+    void LstVentajas_KeyDown(int& KeyCode, int Shift);
+    void LstV_ColumnClick(int columna);
+    void lstCertOrig_DblClick();
+
     // ---- window state
     // Which item fields the ordinary items' display leaves editable.
     bool mHabilitaNaladisa = false;
@@ -198,6 +220,23 @@ public:
     void sTab_Click();
     void sTab_KeyDown(int& KeyCode, int Shift);
     void Form_Unload();
+
+    // ---- keys and launchers
+    // The window's key preview: sees every key before the control that has the focus.
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void Form_Activate();
+    void cmdBuscarItem_Click();
+    void CmdPrint_Click();
+    void chkMineria_MouseUp();
+    // The list field: F6 picks a preference list, Delete empties the field.
+    void TxtLista_KeyDown(int& KeyCode, int Shift);
+    // The cancellations page: no cancellation component is installed here.
+    void InsertarCancelacion();
+    void PP_CNL_Imprimir();
+    void lstVCancel_KeyDown(int& KeyCode, int Shift);
+    void lstVCancel_DblClick();
+    // Runs as a cancellation procedure starts (tests record the calls here).
+    static std::function<void(const QString& procedimiento)> AlLlamarCancelacion;
 
     // Shows an item ("0" item 0) and runs its liquidation. Reports its own
     // failures; leaves the window enabled with the arrow pointer. A call made
@@ -292,6 +331,14 @@ private:
     void DetalleGrillaItem(const QString& item);
     void DetallePasadaItemCero();
     void DetalleMostrarGrilla();
+    // The editing side's connections and the sub-item lines' model.
+    void conectarEdicion();
+    // The grid row that stands for stored rows (-1 for none) and their deletion.
+    int filaDeDatos() const;
+    bool borrarFilaDeLiquidacion(int fila);
+    ModeloDeFilas* lineas_ = nullptr;
+    QSortFilterProxyModel* ordenLineas_ = nullptr;
+    bool lineasAscendente_ = true;
     void DetalleDescargas(const QString& item);
     // The liquidation section's one yield: repaints, no user input.
     void Ceder();

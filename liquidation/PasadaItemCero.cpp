@@ -3,6 +3,7 @@
 #include "app/Global.h"
 #include "app/ModGif.h"
 #include "app/ModTablas.h"
+#include "data/Broker.h"
 #include "data/Coercer.h"
 #include "data/Transaccion.h"
 #include "liquidation/AlimentarLiquidacion.h"
@@ -244,7 +245,9 @@ void PasadaItemCero::filasDelItem(int id, const std::vector<FilaLeida>& filasIte
         }
         const double porcentaje = l_.ObtenerLqPorc();
         const QString pgc = marca(f.pgc);
-        filas.push_back({f.clave, id, codigo, baseConcepto_, porcentaje, total, pgc, texto(f.motivo).trimmed()});
+        // The row as it goes back: its amounts at two decimals.
+        filas.push_back({f.clave, id, codigo, VbFormat::Redondear(baseConcepto_, 2), VbFormat::Redondear(porcentaje, 2),
+                         VbFormat::Redondear(total, 2), pgc, texto(f.motivo).trimmed()});
 
         auto c = std::find_if(conceptos.begin(), conceptos.end(), [&](const Concepto& k) { return k.codigo == codigo; });
         if (c == conceptos.end())
@@ -336,29 +339,42 @@ void PasadaItemCero::Escribir(bool devolver, const std::function<void(int)>& por
             cn->Ejecutar(v);
         }
         if (devolver) {
-            // Each row goes back to the row it came from (by its key), its amounts at
-            // two decimals; many rows per statement, every value bound.
-            for (size_t desde = 0; desde < filas.size(); desde += kLineasPorInsert) {
-                const size_t n = std::min<size_t>(kLineasPorInsert, filas.size() - desde);
-                QString valores;
-                QVariantList v;
-                for (size_t i = 0; i < n; ++i) {
-                    const Fila& f = filas[desde + i];
-                    valores += (i ? QStringLiteral(", ") : QString()) +
-                               QStringLiteral("(cast(? as integer), cast(? as double precision), cast(? as double "
-                                              "precision), cast(? as double precision), cast(? as text), cast(? as "
-                                              "text))");
-                    v << f.clave << VbFormat::Redondear(f.baseimp, 2) << VbFormat::Redondear(f.porcentaje, 2)
-                      << VbFormat::Redondear(f.total, 2) << f.pgc << f.motivo;
+            // Each row goes back to the row it came from (by its key), every value bound.
+            if (cn->broker().getDataConnectionTAG(QStringLiteral("INTERNOS")) == QStringLiteral("ACCESS")) {
+                // In process a statement costs no round trip: one prepared update run
+                // per row is the cheapest form (a long statement's preparation and
+                // binding cost more than the rows it saves).
+                EntityStore::SentenciaPreparada update(
+                    cn->broker(), QStringLiteral("INTERNOS"),
+                    QStringLiteral("update itemliq set baseimp = ?, porcentaje = ?, total = ?, pgc = ?, motivo = ? "
+                                   "where clave = ?"));
+                for (const Fila& f : filas) {
+                    update.Ejecutar({f.baseimp, f.porcentaje, f.total, f.pgc, f.motivo, f.clave});
+                    if (porFila) porFila(f.iditem);
                 }
-                // The columns of a VALUES list are column1, column2, ... on both engines.
-                cn->Sql = QStringLiteral("update itemliq set baseimp = v.column2, porcentaje = v.column3, total = "
-                                         "v.column4, pgc = v.column5, motivo = v.column6 from (values ") +
-                          valores + QStringLiteral(") as v where itemliq.clave = v.column1");
-                cn->Ejecutar(v);
-                if (porFila)
-                    for (size_t i = 0; i < n; ++i)
-                        porFila(filas[desde + i].iditem);
+            } else {
+                // On the server each statement is a round trip: many rows per statement.
+                for (size_t desde = 0; desde < filas.size(); desde += kLineasPorInsert) {
+                    const size_t n = std::min<size_t>(kLineasPorInsert, filas.size() - desde);
+                    QString valores;
+                    QVariantList v;
+                    for (size_t i = 0; i < n; ++i) {
+                        const Fila& f = filas[desde + i];
+                        valores += (i ? QStringLiteral(", ") : QString()) +
+                                   QStringLiteral("(cast(? as integer), cast(? as double precision), cast(? as "
+                                                  "double precision), cast(? as double precision), cast(? as text), "
+                                                  "cast(? as text))");
+                        v << f.clave << f.baseimp << f.porcentaje << f.total << f.pgc << f.motivo;
+                    }
+                    // The columns of a VALUES list are column1, column2, ... on both engines.
+                    cn->Sql = QStringLiteral("update itemliq set baseimp = v.column2, porcentaje = v.column3, total = "
+                                             "v.column4, pgc = v.column5, motivo = v.column6 from (values ") +
+                              valores + QStringLiteral(") as v where itemliq.clave = v.column1");
+                    cn->Ejecutar(v);
+                    if (porFila)
+                        for (size_t i = 0; i < n; ++i)
+                            porFila(filas[desde + i].iditem);
+                }
             }
         }
         tx.commit();

@@ -27,7 +27,8 @@ public:
     // The calculator already holds the carátula (AlimentarLiquidacion::Caratula).
     PasadaItemCero(ClassLiquidacion& calculadora, QString interno, QString subregimen);
 
-    // One computed liquidation row, to go back to the itemliq row `clave`.
+    // One computed liquidation row, to go back to the itemliq row `clave`, its
+    // amounts rounded to two decimals.
     struct Fila {
         QVariant clave;
         int iditem = 0;

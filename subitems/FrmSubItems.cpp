@@ -310,6 +310,8 @@ void FrmSubItems::construir() {
     LbProrrateo = etiqueta(Frame2, "LbProrrateo", QStringLiteral("Id de Prorrateo"));
     LbDeresp = etiqueta(FramDerEsp, "LbDeresp", QStringLiteral("Derecho Específico"));
     LbDescCatalogo = etiqueta(FramCatalogo, "LbDescCatalogo");
+    // A long catalogue description takes only the room left: the window keeps its width.
+    LbDescCatalogo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     LbDescUnidad = etiqueta(Frame2, "LbDescUnidad");
     LbCodigoEstadistica = etiqueta(FramEstadistica, "LbCodigoEstadistica");
     LbEstadisticaDescripcion = etiqueta(FramEstadistica, "LbEstadisticaDescripcion");
@@ -476,6 +478,9 @@ void FrmSubItems::construir() {
     LstArticulos->setColumnWidth(0, std::max(LstArticulos->columnWidth(0),
                                              LstArticulos->fontMetrics().horizontalAdvance(QStringLiteral("00000"))));
     LstArticulos->setColumnHidden(ModeloSubItems::kColumnaRegistro, true);
+    // A mouse click loads the row (keyboard moves never do); a double click is Enter.
+    connect(LstArticulos, &QAbstractItemView::clicked, this, [this] { LstArticulos_ItemClick(); });
+    connect(LstArticulos, &QAbstractItemView::doubleClicked, this, [this] { LstArticulos_DblClick(); });
     raiz->addWidget(LstArticulos, 1);
 
     // Totals strip.
@@ -770,26 +775,6 @@ void FrmSubItems::Grabar() {
         ModificarSubItems(2);
 }
 
-// Until this version saves sub-items, the user is told so: nothing typed is
-// taken as saved.
-void FrmSubItems::GrabarSubItems(int modoSufijos) {
-    if (AlGrabarSubItems)
-        AlGrabarSubItems(*this, modoSufijos);
-    else
-        UiHost::MsgBox(QStringLiteral("La grabación de subitems no está disponible en esta versión: el subitem "
-                                      "no se grabó."),
-                       UiHost::vbExclamation);
-}
-
-void FrmSubItems::ModificarSubItems(int modoSufijos) {
-    if (AlModificarSubItems)
-        AlModificarSubItems(*this, modoSufijos);
-    else
-        UiHost::MsgBox(QStringLiteral("La modificación de subitems no está disponible en esta versión: el "
-                                      "subitem no se modificó."),
-                       UiHost::vbExclamation);
-}
-
 void FrmSubItems::MostrarTIP(QWidget* caja) {
     if (!mToolTip) mToolTip = new clsToolTip;
     if (!mToolTip->Create(this)) return;
@@ -910,6 +895,8 @@ void FrmSubItems::alSalir(QWidget* caja) {
     for (const auto& [control, manejador] : salidas)
         if (control == caja) (this->*manejador)();
     if (caja == TxtDescArticulos || caja == txtDescripcionMaria) Global::gNoNavegarConFlechas = false;
+    // Leaving the list removes the highlight; its current row stays.
+    if (caja == LstArticulos) LstArticulos->clearSelection();
 }
 
 void FrmSubItems::informarError(const AppError& e, const QString& procedimiento, int paso) {

@@ -168,12 +168,18 @@ public:
     // Writes the footer from a refresh's total; `formato` "##.00" for the deletion.
     void MostrarTotales(double total, const QString& formato = QStringLiteral("00.00"));
 
-    // The saves. Filled by the add and the modify; until then they only
-    // record what was asked (hooks for tests of the key map).
+    // The saves (FrmSubItemsGrabar.cpp): the add of the typed line and the
+    // modify of the loaded one. A hook, when set, is called instead (tests of
+    // the key map observe that a save was reached).
     static std::function<void(FrmSubItems&, int modoSufijos)> AlGrabarSubItems;
     static std::function<void(FrmSubItems&, int modoSufijos)> AlModificarSubItems;
     void GrabarSubItems(int modoSufijos);
     void ModificarSubItems(int modoSufijos);
+    // Loading a listed sub-item into the boxes; the id loaded is the one the modify writes.
+    void BuscarSubItem(const QString& id);
+    QString mIdCargado;
+    void LstArticulos_ItemClick();
+    void LstArticulos_DblClick();
 
     // The tab index of an entry box as the window lays them out (-1 for others).
     int TabIndexDe(const QWidget* caja) const;
@@ -279,6 +285,8 @@ private:
     QString descripcionUnidad(const QString& codigo) const;
     int reglasActivas_ = 0;
     bool buscandoArticulo_ = false;
+    bool grabandoAhora_ = false;
+    void tomarFilaParaModificar();
     void construir();
     void Form_Load();
     void Form_Activate();

@@ -68,9 +68,18 @@ void FrmSubItems::LstArticulos_KeyDown(int& KeyCode, int) {
     // The list acts only while the window is modifying and has rows.
     if (mModo != 2 || LstArticulos->model()->rowCount() == 0) return;
     try {
-        if (KeyCode == VbKeys::vbKeyDelete) {
+        if (KeyCode == VbKeys::vbKeyTab) {
+            KeyCode = 0;
+        } else if (KeyCode == VbKeys::vbKeyDelete) {
             KeyCode = 0;
             lpEliminar();
+        } else if (KeyCode == VbKeys::vbKeyF2) {
+            // Saves the loaded sub-item asking its suffixes again.
+            KeyCode = 0;
+            ModificarSubItems(1);
+        } else if (KeyCode == VbKeys::vbKeyReturn) {
+            KeyCode = 0;
+            tomarFilaParaModificar();
         } else if (KeyCode == VbKeys::vbKeyF8) {
             KeyCode = 0;
             const QModelIndex actual = LstArticulos->currentIndex();

@@ -53,11 +53,21 @@ CREATE TABLE IF NOT EXISTS liqcero (
 CREATE INDEX IF NOT EXISTS ix_liqcero_interno ON liqcero (interno);
 CREATE UNIQUE INDEX IF NOT EXISTS ux_liqcero_interno_idconcepto ON liqcero (interno, idconcepto);
 
+-- descargas: discharges of temporary imports against the interno: the export declaration (dit), its
+-- item and sub-item, position, file (expctit), quantity and weighting factor; tied to an export line
+-- (idexportacion, idext) of the interno's sub-items or to an item number (iditem, its digits as text).
 CREATE TABLE IF NOT EXISTS descargas (
     interno TEXT NOT NULL,
     idexportacion INTEGER,
     iditem TEXT,
-    idext TEXT
+    idext TEXT,
+    dit TEXT,
+    item INTEGER,
+    subitem INTEGER,
+    ncm TEXT,
+    expctit TEXT,
+    cantidad DOUBLE PRECISION,
+    factorponderacion DOUBLE PRECISION
 );
 CREATE INDEX IF NOT EXISTS ix_descargas_interno ON descargas (interno);
 

@@ -304,15 +304,23 @@ TEST_P(FrmDetalleInternoTest, ArmadoExitoso) {
         Global::gResultadoArmado = QStringLiteral("SI");
         h->ChCOEF->setChecked(true);
     });
+    std::vector<bool> coeficiente;
+    FrmVerItem::AlEntrarEnPaso = [&](FrmVerItem&, const QString& paso) {
+        if (paso == QStringLiteral("Inicio")) coeficiente.push_back(Global::gCalcularCoefExpo);
+    };
     h->cmdITEM_Click();
+    FrmVerItem::AlEntrarEnPaso = nullptr;
     EXPECT_EQ(Global::gArmarItem, 1);
     EXPECT_TRUE(Global::gCalcularMultas);
     EXPECT_TRUE(Global::gRecalcularLiquidacion);
-    EXPECT_TRUE(Global::gCalcularCoefExpo);
+    // The item window's first display computes with the coefficient; its activation then clears it.
+    EXPECT_EQ(coeficiente, std::vector<bool>{true});
+    EXPECT_FALSE(Global::gCalcularCoefExpo);
     ASSERT_NE(FrmVerItem::Existente(), nullptr);
     EXPECT_TRUE(FrmVerItem::Existente()->isVisible());
 
     // Becoming the active window again resets the coefficient flag.
+    Global::gCalcularCoefExpo = true;
     h->Form_Activate();
     EXPECT_FALSE(Global::gCalcularCoefExpo);
 }
@@ -345,12 +353,20 @@ TEST_P(FrmDetalleInternoTest, ArmadoConLaVentanaReal) {
             for (int i = 0; i < 5 && ControlTag::Tag(&d) == QStringLiteral("0"); ++i)
                 QCoreApplication::processEvents();
         });
+        std::vector<bool> coeficiente;
+        FrmVerItem::AlEntrarEnPaso = [&](FrmVerItem&, const QString& paso) {
+            if (paso == QStringLiteral("Inicio")) coeficiente.push_back(Global::gCalcularCoefExpo);
+        };
         h->cmdITEM_Click();
+        FrmVerItem::AlEntrarEnPaso = nullptr;
         CorridaArmado::ListaDePasos = PasosArmado::Lista;
         EXPECT_EQ(internoDelPaso, QStringLiteral("E-1"));
         EXPECT_EQ(Global::gResultadoArmado, fin);
         EXPECT_TRUE(h->ChCOEF->isChecked());
-        EXPECT_TRUE(Global::gCalcularCoefExpo);
+        // Set by the run; the item window's first display sees it, then its activation clears it.
+        const bool abierta = fin == QStringLiteral("SI");
+        EXPECT_EQ(Global::gCalcularCoefExpo, !abierta);
+        EXPECT_EQ(coeficiente, abierta ? std::vector<bool>{true} : std::vector<bool>{});
         const QString marca =
             base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select factura8 from caratula")).toString();
         const QString aec =

@@ -41,9 +41,9 @@ protected:
     void SetUp() override {
         PruebaConBase::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        // The lists are compared with the test's own internos: the demo interno goes.
-        base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("delete from caratula where interno = ?"),
-                        {QStringLiteral("DEMO01")});
+        // The lists are compared with the test's own internos: the demo internos go.
+        base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("delete from caratula where interno in (?, ?)"),
+                        {QStringLiteral("DEMO01"), QStringLiteral("DEMO02")});
         host = std::make_unique<UiHost::ScriptedHost>();
         frm = std::make_unique<FrmInternoNew>();
         frm->show();

@@ -421,6 +421,9 @@ TEST_P(FrmVerItemTest, CambioDePagina) {
 // only on its page or with a recompute pending, the discharges only on theirs.
 TEST_P(FrmVerItemTest, PasosSegunItemYPagina) {
     interno(QStringLiteral("R-1"), 2, QStringLiteral("EC02"));
+    // The items' position is in the nomenclature: item 0's pass has nothing to tell.
+    base().ejecutar(QStringLiteral("NCM"), QStringLiteral("insert into ncm (\"001\", \"002\", \"003\", \"015\", \"016\", \"018\", \"026\", \"048\") "
+                                   "values ('8471.30.12', '000', 'A', 14, 0.5, 5, 20, 2)"));
     UiHost::ScriptedHost host;
     FrmVerItem* f = abrir(QStringLiteral("R-1"));
     ASSERT_NE(f, nullptr);
@@ -454,7 +457,7 @@ TEST_P(FrmVerItemTest, PasosSegunItemYPagina) {
         f->VerDetalleITEM(QString::fromLatin1(c.item));
         EXPECT_EQ(f->PasosEjecutados(), c.esperados);
     }
-    EXPECT_TRUE(host.mensajes.empty());
+    EXPECT_TRUE(host.mensajes.empty()) << host.textos().join(QLatin1Char('|')).toStdString();
 }
 
 // An error in a step is reported with its statement number; the later steps
@@ -517,14 +520,24 @@ TEST_P(FrmVerItemTest, CaratulaCompleta) {
                                    "ajustededucir = 20, fobdivcambio = 1.25, fletedivcambio = 2, "
                                    "segurodivcambio = 3, fletecoddivisas = 'EUR', segurocoddivisas = 'PES', "
                                    "DCComExt = 12 where interno = 'K-1'"));
+    // A group whose FOB the next step puts in place of the carátula's.
+    base().ejecutar(QStringLiteral("INTERNOS"),
+                    QStringLiteral("insert into groupsubitems (interno, id, idsub, idarticulo, fob) values ('K-1', 1, 1, 'A', 640)"));
     UiHost::ScriptedHost host;
+    // The carátula's FOB as step 2 leaves it (the next step replaces it with the interno's sums).
+    double fob = -1, fobSinG = -1;
+    alEntrar = [&](FrmVerItem& v, const QString& paso) {
+        if (paso != QStringLiteral("FobInterno")) return;
+        fob = v.mLiquidacion->CaratulaFobTotal();
+        fobSinG = v.mLiquidacion->CaratulaFobTotalSinG();
+    };
     FrmVerItem* f = abrir(QStringLiteral("K-1"));
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->mLiquidacion);
     const ClassLiquidacion& l = *f->mLiquidacion;
     EXPECT_EQ(l.Interno(), QStringLiteral("K-1"));
-    EXPECT_DOUBLE_EQ(l.CaratulaFobTotal(), 1000);
-    EXPECT_DOUBLE_EQ(l.CaratulaFobTotalSinG(), 1000);
+    EXPECT_DOUBLE_EQ(fob, 1000);
+    EXPECT_DOUBLE_EQ(fobSinG, 1000);
     EXPECT_DOUBLE_EQ(l.CaratulaFleteTotal(), 100);
     EXPECT_DOUBLE_EQ(l.CaratulaSeguroValor(), 7);
     EXPECT_DOUBLE_EQ(l.CaratulaSeguroProcent(), 1);
@@ -551,7 +564,8 @@ TEST_P(FrmVerItemTest, CaratulaCompleta) {
     // Without its row the calculator, the labels and the members keep the last values.
     base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("delete from caratula where interno = 'K-1'"));
     f->VerDetalleITEM(QStringLiteral("0"));
-    EXPECT_DOUBLE_EQ(f->mLiquidacion->CaratulaFobTotal(), 1000);
+    // The interno's sum of the last run stays.
+    EXPECT_DOUBLE_EQ(fob, 640);
     EXPECT_DOUBLE_EQ(f->mLiquidacion->CaratulaSeguroValor(), 22);
     EXPECT_EQ(f->lbIdDivisasFlete->text(), QStringLiteral("(EUR)"));
     EXPECT_EQ(f->mSubregimen, QStringLiteral("IC04"));

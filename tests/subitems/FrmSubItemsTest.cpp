@@ -228,16 +228,15 @@ TEST_P(FrmSubItemsTest, UltimaCajaYCodigoEAN) {
     EXPECT_FALSE(f->mnuConvertidor->isEnabled());
 }
 
-// While this version cannot save sub-items, saving says so instead of
-// letting the user believe the line was kept.
-TEST_P(FrmSubItemsTest, GrabarSinGrabacionLoDice) {
+// Saving an empty entry stops at the first check and stores nothing.
+TEST_P(FrmSubItemsTest, GrabarEntradaVaciaNoGraba) {
     caratula(100);
     FrmSubItems* f = abrir();
     ASSERT_NE(f, nullptr);
     UiHost::ScriptedHost host;
     f->Grabar();
     ASSERT_EQ(host.mensajes.size(), 1u);
-    EXPECT_TRUE(host.mensajes[0].texto.contains(QStringLiteral("no se grabó")));
+    EXPECT_EQ(host.mensajes[0].texto, QStringLiteral("Falta unidad estadistica"));
     EXPECT_EQ(base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select count(*) from subitems where interno = 'S-1'")).toInt(), 0);
 }
 
