@@ -422,8 +422,8 @@ TEST_P(FrmVerItemTest, CambioDePagina) {
 TEST_P(FrmVerItemTest, PasosSegunItemYPagina) {
     interno(QStringLiteral("R-1"), 2, QStringLiteral("EC02"));
     // The items' position is in the nomenclature: item 0's pass has nothing to tell.
-    base().ejecutar(QStringLiteral("NCM"), QStringLiteral("insert into ncm (\"001\", \"002\", \"003\", \"015\", \"016\", \"018\", \"026\", \"048\") "
-                                   "values ('8471.30.12', '000', 'A', 14, 0.5, 5, 20, 2)"));
+    base().ejecutar(QStringLiteral("NCM"), QStringLiteral("update ncm set \"015\" = 14, \"016\" = 0.5, \"018\" = 5, \"026\" = 20, \"048\" = 2 "
+                                   "where \"001\" = '8471.30.12' and \"002\" = '000' and \"003\" = 'A'"));
     UiHost::ScriptedHost host;
     FrmVerItem* f = abrir(QStringLiteral("R-1"));
     ASSERT_NE(f, nullptr);
