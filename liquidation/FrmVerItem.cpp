@@ -100,11 +100,13 @@ FrmVerItem::FrmVerItem(const QString& interno) : interno_(interno) {
     // The print button follows the item number from the start.
     connect(TxtItem, &QLineEdit::textChanged, this, [this] { TxtItem_Change(); });
     TxtItem_Change();
-    // Until the item save is written the item fields only show: nothing typed would be kept.
+    // Only the boxes the item save writes take typing: anything else typed would be dropped.
+    const std::initializer_list<QLineEdit*> grabados = {
+        TxtItem,      TxtNaladisa,  TxtLista,  TxtEstadoMerc, TxtTotKgNeto, TxtIdpais,   OLDTxtInsCons, txtConsumo,
+        TxtIdproc,    TxtAjusteInc, txtAjusteDed, TxtReg,     txtTipoItem,  TxtStan,     txtItComExt,   txtItemAsociado,
+        TxtCOEF};
     for (QLineEdit* c : findChildren<QLineEdit*>())
-        if (c != TxtItem) c->setReadOnly(true);
-    for (QWidget* c : std::initializer_list<QWidget*>{chkMineria, cboOpcionIVA, cboOpcionesGanancias})
-        c->setEnabled(false);
+        if (std::find(grabados.begin(), grabados.end(), c) == grabados.end()) c->setReadOnly(true);
 }
 
 FrmVerItem::~FrmVerItem() {
@@ -210,6 +212,7 @@ void FrmVerItem::enlazar() {
 // After loading: the handlers that move between items and pages, and the
 // window's own key filter, installed last so that it sees every key first.
 void FrmVerItem::conectar() {
+    conectarCampos();
     connect(Scr, &QScrollBar::valueChanged, this, [this] { Scr_Change(); });
     connect(sTab, &QTabWidget::currentChanged, this, [this] { sTab_Click(); });
     connect(cmdBuscarItem, &QPushButton::clicked, this, [this] { cmdBuscarItem_Click(); });
@@ -363,12 +366,6 @@ void FrmVerItem::sTab_KeyDown(int& KeyCode, int) {
 }
 
 // ------------------------------------------------------------------ saving and closing
-
-bool FrmVerItem::GrabarItem(int item) {
-    if (AlGrabarItem) return AlGrabarItem(*this, item);
-    // The item fields are read-only until the item save is written: nothing typed is dropped.
-    return true;
-}
 
 // Escape's path: saves the item shown, closes the window and checks the
 // interno's countries. False when the window stays open.

@@ -10,6 +10,9 @@
 
 class ClassLiquidacion;
 class ClCntrl;
+namespace CodeBook {
+class Describer;
+}
 class ModeloDeFilas;
 class PreguntaAEC;
 class QAction;
@@ -242,6 +245,33 @@ public:
     // Saves the window's item fields into that item's row; true when saved.
     // A failed save has told the user why, and the move it preceded stops.
     bool GrabarItem(int item);
+    // The code-description service (one without a database when none was started).
+    static const CodeBook::Describer& describidorDeCodigos();
+
+    // ---- the item fields' handlers and the ONCCA buttons (FrmVerItemCampos.cpp)
+    void TxtIdpais_KeyDown(int& KeyCode, int Shift);
+    void TxtIdpais_KeyPress(int& KeyAscii);
+    void TxtIdproc_KeyDown(int& KeyCode, int Shift);
+    void TxtIdproc_KeyPress(int& KeyAscii);
+    void TxtEstadoMerc_KeyDown(int& KeyCode, int Shift);
+    void TxtEstadoMerc_KeyPress(int& KeyAscii);
+    void TxtEstadoMerc_Change();
+    void txtItComExt_KeyPress(int& KeyAscii);
+    void TxtTotKgNeto_KeyDown(int& KeyCode, int Shift);
+    void TxtAjusteInc_KeyPress(int& KeyAscii);
+    void txtAjusteDed_KeyPress(int& KeyAscii);
+    void TxtReg_KeyPress(int& KeyAscii);
+    void TxtStan_KeyPress(int& KeyAscii);
+    void cmdAcuerdo_Click();
+    void cmdCategoria_Click();
+    void cmdCorte_Click();
+    void cmdEOB_Click();
+    void cmdExpecie_Click();
+    void cmdListaElaborador_Click();
+    void cmdListaFaneador_Click();
+    void cmdMatadero_Click();
+    void cmdRes3106_Click();
+    void cmdSisProd_Click();
 
     bool CerrarComoEscape() override;
 
@@ -290,6 +320,13 @@ private:
     void AspectoItemCero(bool cero);
     // Spreads the carátula adjustments over the items (item 0's display).
     void RepartirAjustesCaratula();
+    // The item fields' handlers and buttons connected (FrmVerItemCampos.cpp).
+    friend class FiltroCamposItem;
+    void conectarCampos();
+    bool filtrarCampo(QObject* o, QEvent* e);
+    // The item save's two paths (FrmVerItemGrabar.cpp); false when nothing was saved.
+    bool grabarItemOrdinario(int item);
+    bool grabarItemCero();
     void DetalleEncabezadoLiquidacion();
     void DetalleGrillaItem(const QString& item);
     void DetallePasadaItemCero();

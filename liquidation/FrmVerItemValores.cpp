@@ -26,9 +26,6 @@
 
 namespace {
 
-// Until the item save is written the item fields only show (see the constructor).
-constexpr bool kCamposEditables = false;
-
 const QString k00 = QStringLiteral("00.00");
 
 QString f00(double v) {
@@ -40,12 +37,12 @@ QString plano(double v) {
     return ValueKit::Coercer().EsNull(QVariant(v));
 }
 
-const CodeBook::Describer& describidor() {
+} // namespace
+
+const CodeBook::Describer& FrmVerItem::describidorDeCodigos() {
     static CodeBook::Describer sinBase;
     return Global::gCodeBook ? *Global::gCodeBook : sinBase;
 }
-
-} // namespace
 
 // ------------------------------------------------------------------ item 0
 
@@ -89,7 +86,7 @@ void FrmVerItem::DetalleFilaItemCero() {
     LbBaseImp->clear();
 
     linea_ = 820;
-    const CodeBook::Describer& d = describidor();
+    const CodeBook::Describer& d = describidorDeCodigos();
     TxtEstadoMerc->setText(texto("estadomerc"));
     TxtIdpais->setText(texto("idpais"));
     LbDescPais->setText(texto("idpais").isEmpty() ? QString() : d.getPaisDescripcion(texto("idpais")));
@@ -176,7 +173,7 @@ void FrmVerItem::AspectoItemCero(bool cero) {
     for (QLineEdit* o : {TxtTotKgNeto, txtItComExt, TxtIdpais, TxtIdproc, TxtEstadoMerc})
         o->setFrame(!cero);
     for (QLineEdit* o : {TxtIdpais, TxtIdproc, TxtEstadoMerc})
-        o->setReadOnly(cero || !kCamposEditables);
+        o->setReadOnly(cero);
 }
 
 // Item 0 has no single item's bases: the dollar labels reset.
@@ -201,7 +198,7 @@ void FrmVerItem::DetalleValoresItem(const QString& item) {
     if (!CargaLiquidacion::LeerItem(interno_, item, rs)) return;
     auto texto = [&](const char* columna) { return c.EsNull(rs.Fields(QLatin1String(columna))); };
     auto numero = [&](const char* columna) { return c.EsNumero(rs.Fields(QLatin1String(columna))); };
-    const CodeBook::Describer& d = describidor();
+    const CodeBook::Describer& d = describidorDeCodigos();
     ClassLiquidacion& l = *mLiquidacion;
     posicionItem_ = texto("ncm");
 

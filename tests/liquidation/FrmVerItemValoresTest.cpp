@@ -240,7 +240,7 @@ TEST_P(FrmVerItemValoresTest, RepartoDeLosAjustesDeLaCaratula) {
         {"dos", {30, 70}, 100, 0, 100, {30, 70}, {5, 5}},
         {"tres", {10, 10, 10}, 100, 10, 30, {33.33, 33.33, 33.33}, {3.33, 3.33, 3.33}},
         {"medios", {1, 3}, 0.5, 0, 4, {0.13, 0.38}, {5, 5}},
-        {"fob cero", {10, 10}, 100, 100, 0, {5, 5}, {5, 5}},
+        {"fob cero", {0, 0}, 100, 100, 0, {5, 5}, {5, 5}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
