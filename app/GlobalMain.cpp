@@ -2,10 +2,12 @@
 
 #include "app/FrmPrincipal.h"
 #include "app/MenuP.h"
+#include "assembly/FrmABMClientes.h"
 #include "components/CodeBook.h"
 #include "components/StoreLink.h"
 #include "components/UiKit.h"
 #include "components/clVerificadorSufijos.h"
+#include "liquidation/FrmVerItem.h"
 #include "platform/AppError.h"
 #include "platform/ErrorReport.h"
 #include "platform/Programa.h"
@@ -63,6 +65,8 @@ bool Main() {
         if (!gVerificadorSufijos) gVerificadorSufijos = std::make_unique<clVerificadorSufijos>();
         gVerificadorSufijos->VincularDatos(&dam());
     });
+    // The item window asks the automotive-regime question through its window.
+    FrmVerItem::CrearPreguntaAEC = [](QWidget* padre) { return FrmABMClientes::Pregunta(padre); };
     Paso(190, [] { UiHost::MousePointer(UiHost::vbHourglass); });
     // The configuration reading reports its own failures as error 11111.
     Paso(200, [] { LeerConfig(); });

@@ -4,6 +4,7 @@
 #include "app/Global.h"
 #include "app/MenuP.h"
 #include "components/clVerificadorSufijos.h"
+#include "liquidation/FrmVerItem.h"
 #include "platform/IniFile.h"
 #include "platform/Programa.h"
 #include "platform/ScriptedUiHost.h"
@@ -84,6 +85,7 @@ TEST_P(GlobalMainTest, ArranqueConPerfil) {
                 Global::gToolbox);
     ASSERT_TRUE(Global::gVerificadorSufijos);
     EXPECT_EQ(Global::gVerificadorSufijos->Datos(), Global::gDAM.get());
+    EXPECT_TRUE(FrmVerItem::CrearPreguntaAEC);
     EXPECT_EQ(a.host.puntero, UiHost::vbArrow);
 
     FrmPrincipal* w = FrmPrincipal::Existente();
