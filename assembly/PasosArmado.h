@@ -85,6 +85,8 @@ void ItemCeroYCaratula(ValoresArmado& v);
 void ListasDePreferencia(ValoresArmado& v);
 void RegistrosLiquidacion(ValoresArmado& v);
 void VentajasCliente(ValoresArmado& v);
+// The preference list an item's marker gives ("LISTA:314…" → "314/R.AUTOMOTRIZ"); empty for none.
+QString ListaDelMarcador(const QString& marcador);
 // The fines question of an "IDA4" interno, and the label of the item whose rows are being made.
 QString PreguntaMultas();
 QString TextoItemLiquidacion(const QString& item);

@@ -15,6 +15,7 @@
 #include "platform/VbFormat.h"
 
 #include <QStringList>
+#include <map>
 
 namespace PasosArmado {
 
@@ -69,6 +70,17 @@ void detener(ValoresArmado& v, const QString& motivo) {
 }
 
 } // namespace
+
+QString ListaDelMarcador(const QString& marcador) {
+    // The first three markers by their beginning, the others whole; case ignored.
+    const QString m = marcador.toUpper();
+    if (m.left(9) == QStringLiteral("LISTA:314")) return QStringLiteral("314/R.AUTOMOTRIZ");
+    if (m.left(14) == QStringLiteral("LISTA:MERCOSUR")) return QStringLiteral("MERCOSUR");
+    if (m.left(11) == QStringLiteral("LISTA:904/1")) return QStringLiteral("904/1");
+    for (const char* entera : {"306", "355", "357", "359/3"})
+        if (m == QStringLiteral("LISTA:") + QLatin1String(entera)) return QLatin1String(entera);
+    return QString();
+}
 
 QString PreguntaMultas() {
     return QStringLiteral("Desea calcular multas?");
@@ -199,23 +211,51 @@ void ListasDePreferencia(ValoresArmado& v) {
     // Each item's marker is its filler, or, when the split of large groups
     // appended a part number to its groups' filler, the filler its goods lines
     // gave (the groups' root sub-item's), so that a list survives the split.
-    // Markers compare ignoring case; the first three by their beginning.
+    // Only rows that carry a marker are read, one statement per table, and the
+    // lists are written one statement per list: the server could plan a lookup
+    // of the fresh groups per item as a scan of all the interno's groups.
+    const QString conMarca =
+        QStringLiteral(" where interno = ? and upper(substr(itfiller, 1, 6)) = 'LISTA:'");
     v.Sentencia(2501);
-    v.cn->Sql = QStringLiteral(
-        "update item set LISTA = m.lista from (select id, case "
-        "when upper(substr(marca, 1, 9)) = 'LISTA:314' then '314/R.AUTOMOTRIZ' "
-        "when upper(substr(marca, 1, 14)) = 'LISTA:MERCOSUR' then 'MERCOSUR' "
-        "when upper(substr(marca, 1, 11)) = 'LISTA:904/1' then '904/1' "
-        "when upper(marca) = 'LISTA:306' then '306' "
-        "when upper(marca) = 'LISTA:355' then '355' "
-        "when upper(marca) = 'LISTA:357' then '357' "
-        "when upper(marca) = 'LISTA:359/3' then '359/3' end as lista "
-        "from (select i.id, coalesce((select s.itfiller from groupsubitems g join subitems s on s.interno = "
-        "g.interno and s.id = g.idsub where g.interno = i.interno and g.id = i.id and coalesce(g.itfiller, "
-        "'') <> "
-        "coalesce(s.itfiller, '') limit 1), i.itfiller) as marca from item i where i.interno = ?) x) m "
-        "where item.interno = ? and item.id = m.id and m.lista is not null");
-    v.cn->Ejecutar({v.interno, v.interno});
+    v.cn->Sql = QStringLiteral("select id, itfiller from subitems") + conMarca;
+    EntityStore::Recordset rs;
+    std::map<qlonglong, QString> lineas;
+    if (v.cn->crearrs(rs, {v.interno}))
+        for (; !rs.Eof(); rs.MoveNext())
+            lineas[rs.Fields(0).toLongLong()] = texto(rs, "itfiller");
+    v.Sentencia(2502);
+    v.cn->Sql = QStringLiteral("select id, idsub, itfiller from groupsubitems") + conMarca +
+                QStringLiteral(" order by id, idsub");
+    std::map<qlonglong, QString> partidos; // item → its goods lines' marker
+    if (v.cn->crearrs(rs, {v.interno}))
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const auto linea = lineas.find(rs.Fields(QStringLiteral("idsub")).toLongLong());
+            const QString marca = linea == lineas.end() ? QString() : linea->second;
+            if (marca.compare(texto(rs, "itfiller"), Qt::CaseInsensitive) != 0)
+                partidos.emplace(rs.Fields(QStringLiteral("id")).toLongLong(), marca);
+        }
+    v.Sentencia(2503);
+    v.cn->Sql = QStringLiteral("select id, itfiller from item") + conMarca +
+                QStringLiteral(" and id <> 0 order by id");
+    std::map<QString, QVariantList> porLista;
+    if (v.cn->crearrs(rs, {v.interno}))
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const qlonglong id = rs.Fields(0).toLongLong();
+            const auto partido = partidos.find(id);
+            const QString lista =
+                ListaDelMarcador(partido == partidos.end() ? texto(rs, "itfiller") : partido->second);
+            if (!lista.isEmpty()) porLista[lista] << id;
+        }
+    // The lists, one statement per list (and per 500 items).
+    v.Sentencia(2504);
+    for (const auto& [lista, ids] : porLista)
+        for (qsizetype desde = 0; desde < ids.size(); desde += 500) {
+            const QVariantList parte = ids.mid(desde, 500);
+            v.cn->Sql = QStringLiteral("update item set LISTA = ? where interno = ? and id in (") +
+                        QStringList(parte.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                        QLatin1Char(')');
+            v.cn->Ejecutar(QVariantList{lista, v.interno} + parte);
+        }
 }
 
 void RegistrosLiquidacion(ValoresArmado& v) {

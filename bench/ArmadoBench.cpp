@@ -175,11 +175,13 @@ BENCHMARK(BM_ArmadoItems)
 // advantages) on an interno whose items are already written, as the item
 // steps leave them: 1,000 items (the groups of 5,000 sub-items) and 10,000.
 // Each iteration runs the five steps in one transaction and undoes them.
-// Counters: the seeding step's time and its share of the five, the statements.
+// Counters: each step's time, the seeding step's share of the five, the statements.
 
 namespace {
 
 const QString kInternoLiq = QStringLiteral("BENCH-LIQ");
+// Above the demo sub-items' ids.
+constexpr int kPrimerSubitem = 1000000;
 
 // Items 1..n, one group and one root sub-item each; every tenth item a capital good, every twentieth
 // with a list marker; the tax concepts; two advantages of the client.
@@ -198,12 +200,12 @@ void llenarItems(int items) {
         });
     insertarEnLotes(*cn, QStringLiteral("insert into groupsubitems (interno, id, idsub, itfiller) values "),
                     4, items, [](int i, QVariantList& v) {
-                        v << kInternoLiq << i + 1 << i + 1
+                        v << kInternoLiq << i + 1 << kPrimerSubitem + i
                           << (i % 20 ? QString() : QStringLiteral("LISTA:306"));
                     });
     insertarEnLotes(*cn, QStringLiteral("insert into subitems (interno, id, itfiller) values "), 3, items,
                     [](int i, QVariantList& v) {
-                        v << kInternoLiq << i + 1 << (i % 20 ? QString() : QStringLiteral("LISTA:306"));
+                        v << kInternoLiq << kPrimerSubitem + i << (i % 20 ? QString() : QStringLiteral("LISTA:306"));
                     });
     QStringList tax;
     for (const char* c :
@@ -234,7 +236,8 @@ void BM_PasosLiquidacion(benchmark::State& state) {
     llenarItems(items);
     UiHost::ScriptedHost host;
     SinVentana progreso;
-    double total = 0, siembra = 0;
+    double total = 0;
+    double porPaso[5] = {0, 0, 0, 0, 0};
     long sentencias = 0;
     for (auto _ : state) {
         ValoresArmado v;
@@ -251,26 +254,26 @@ void BM_PasosLiquidacion(benchmark::State& state) {
         const long antes = Global::gDAM->SentenciasEjecutadas();
         QElapsedTimer reloj;
         reloj.start();
-        double t26 = 0;
         {
             EntityStore::Transaccion tx(v.cn);
-            PasosArmado::FleteYSeguro(v);
-            PasosArmado::ItemCeroYCaratula(v);
-            PasosArmado::ListasDePreferencia(v);
-            QElapsedTimer r26;
-            r26.start();
-            PasosArmado::RegistrosLiquidacion(v);
-            t26 = r26.nsecsElapsed() / 1e9;
-            PasosArmado::VentajasCliente(v);
+            int n = 0;
+            for (auto paso : {PasosArmado::FleteYSeguro, PasosArmado::ItemCeroYCaratula,
+                              PasosArmado::ListasDePreferencia, PasosArmado::RegistrosLiquidacion,
+                              PasosArmado::VentajasCliente}) {
+                QElapsedTimer r;
+                r.start();
+                paso(v);
+                porPaso[n++] += r.nsecsElapsed() / 1e9;
+            }
         }
         const double t = reloj.nsecsElapsed() / 1e9;
         sentencias = Global::gDAM->SentenciasEjecutadas() - antes;
         state.SetIterationTime(t);
         total += t;
-        siembra += t26;
     }
-    state.counters["siembra_ms"] = siembra * 1000 / double(state.iterations());
-    state.counters["parte_siembra"] = total > 0 ? siembra / total : 0;
+    for (int n = 0; n < 5; ++n)
+        state.counters["paso" + std::to_string(23 + n) + "_ms"] = porPaso[n] * 1000 / double(state.iterations());
+    state.counters["parte_siembra"] = total > 0 ? porPaso[3] / total : 0;
     state.counters["sentencias"] = double(sentencias);
 }
 
