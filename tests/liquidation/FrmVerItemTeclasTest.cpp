@@ -376,6 +376,42 @@ TEST_P(FrmVerItemTeclasTest, CoeficienteDeExportacionSoloEnLaCarga) {
     cerrar(f);
 }
 
+// With the option the hub left and a recompute pending, the first display of
+// item 0 writes each export item's coefficient; a later pass of item 0 (option
+// cleared by then) leaves the stored coefficient alone.
+TEST_P(FrmVerItemTeclasTest, CoeficienteDeExportacionEnLaPrimeraPasada) {
+    interno(QStringLiteral("X-2"), 1, QStringLiteral("EC01"));
+    auto ejecutar = [this](const QString& s) { base().ejecutar(QStringLiteral("INTERNOS"), s); };
+    auto cofexp = [this] {
+        return base().valor(QStringLiteral("INTERNOS"),
+                            QStringLiteral("select cofexp from item where interno = 'X-2' and id = 1"));
+    };
+    ejecutar(QStringLiteral("update item set cofexp = -1 where interno = 'X-2'"));
+    ejecutar(QStringLiteral("insert into itemliq (interno, iditem, idconceptos, conceptos, pgc, porcentaje, "
+                            "baseimp, total, valor) values ('X-2', 1, '020', 'DERECHOS DE EXPORTACION', 'P', "
+                            "0, 100, 0, 0)"));
+    UiHost::ScriptedHost host;
+    Global::gCalcularCoefExpo = true;
+    Global::gRecalcularLiquidacion = true;
+    FrmVerItem* f = abrir(QStringLiteral("X-2"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(Global::gCalcularCoefExpo);
+    const QVariant primera = cofexp();
+    EXPECT_NE(primera.toDouble(), -1.0);
+    EXPECT_EQ(base().valor(QStringLiteral("INTERNOS"),
+                           QStringLiteral("select cofexp from item where interno = 'X-2' and id = 0"))
+                  .toDouble(),
+              -1.0);
+
+    ejecutar(QStringLiteral("update item set cofexp = -1 where interno = 'X-2'"));
+    Global::gRecalcularLiquidacion = true;
+    f->Scr->setValue(1);
+    f->Scr->setValue(0);
+    EXPECT_EQ(cofexp().toDouble(), -1.0);
+    Global::gRecalcularLiquidacion = false;
+    cerrar(f);
+}
+
 // ---------------------------------------------------------------- the list field
 
 // F6 in "Lista" offers every preference list (descriptions in capitals) once
