@@ -25,10 +25,6 @@ SupplyLedger::Engine& ValoresArmado::Ledger() const {
     return *ledger;
 }
 
-QString CorridaArmado::MensajeIncompleto() {
-    return QStringLiteral("El armado de items no está completo en esta versión: el interno no se modificó.");
-}
-
 CorridaArmado::CorridaArmado(QString interno, ProgresoArmado& progreso, std::function<void(bool)> fijarCoefExpo)
     : pasos(ListaDePasos ? ListaDePasos() : PasosArmado::Lista()), progreso_(progreso) {
     v_.interno = std::move(interno);
@@ -70,17 +66,12 @@ CorridaArmado::Fin CorridaArmado::Ejecutar() {
     progreso_.Marcar(ProgresoArmado::Sufijos, ProgresoArmado::Marca::EnCurso);
 
     Fin fin = Fin::Completo;
-    bool incompleto = false;
     std::optional<AppError> error;
     try {
         v_.Sentencia(kLineaInicio);
         v_.cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
         EntityStore::Transaccion corrida(v_.cn);
         for (const PasoArmado& paso : pasos) {
-            if (!paso.cuerpo) {
-                incompleto = true;
-                break;
-            }
             aplicar(paso.antes);
             v_.Sentencia(paso.numero * 100);
             {
@@ -96,12 +87,6 @@ CorridaArmado::Fin CorridaArmado::Ejecutar() {
         }
         if (v_.detencion) {
             fin = Fin::Detenido;
-        } else if (incompleto) {
-            fin = Fin::Detenido;
-            if (conservarSiIncompleto) {
-                v_.Sentencia(kLineaConfirmar);
-                corrida.commit();
-            }
         } else {
             v_.Sentencia(kLineaConfirmar);
             corrida.commit();
@@ -119,13 +104,6 @@ CorridaArmado::Fin CorridaArmado::Ejecutar() {
         UiHost::MsgBox(ErrorReport::ArmadoGenerar(*error, v_.linea), UiHost::vbCritical);
         return Fin::Error;
     }
-    if (fin == Fin::Completo) {
-        Global::gResultadoArmado = v_.resultado;
-    } else if (v_.detencion) {
-        Global::gResultadoArmado = *v_.detencion;
-    } else {
-        Global::gResultadoArmado = QStringLiteral("NO");
-        UiHost::MsgBox(MensajeIncompleto(), UiHost::vbExclamation);
-    }
+    Global::gResultadoArmado = fin == Fin::Completo ? v_.resultado : *v_.detencion;
     return fin;
 }

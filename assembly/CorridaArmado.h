@@ -13,7 +13,7 @@ class CorridaArmado {
 public:
     enum class Fin {
         Completo, // every step ran; committed; outcome "SI" or the integrity check's
-        Detenido, // a step stopped the run, or the list ends early; rolled back
+        Detenido, // a step stopped the run; rolled back
         Error     // the trap caught an error; rolled back, outcome "NO"
     };
 
@@ -23,9 +23,6 @@ public:
 
     // The steps, in order (the standard list unless replaced).
     std::vector<PasoArmado> pasos;
-    // An early end of the list keeps what the steps present wrote (tests and the
-    // benchmark look at it); the program's own run undoes it.
-    bool conservarSiIncompleto = false;
 
     // Runs the steps; sets `gResultadoArmado` at every end.
     Fin Ejecutar();
@@ -37,8 +34,6 @@ public:
     // Creates the supplies ledger anew for each run; an empty result means the
     // run goes without one.
     static std::function<std::unique_ptr<SupplyLedger::Engine>()> CrearLedger;
-
-    static QString MensajeIncompleto();
 
 private:
     void aplicar(const std::vector<PasoArmado::Cambio>& cambios);

@@ -6,14 +6,13 @@ namespace {
 using M = ProgresoArmado::Marca;
 using F = ProgresoArmado::Fila;
 
-PasoArmado Paso(int numero, const char* nombre, std::function<void(ValoresArmado&)> cuerpo = {},
+PasoArmado Paso(int numero, const char* nombre, std::function<void(ValoresArmado&)> cuerpo,
                 std::vector<PasoArmado::Cambio> antes = {}, std::vector<PasoArmado::Cambio> despues = {}) {
     return {numero, QString::fromUtf8(nombre), std::move(cuerpo), std::move(antes), std::move(despues)};
 }
 } // namespace
 
-// Each group of steps has its own source; a step gets its body here when its
-// group is built.
+// Each group of steps has its own source.
 std::vector<PasoArmado> Lista() {
     return {
         Paso(1, "borrar las opciones de decreto del interno", BorrarSysflag),

@@ -98,8 +98,6 @@ protected:
     CorridaArmado::Fin correr() {
         CorridaArmado c(kI, progreso);
         c.pasos.resize(17);
-        c.pasos.push_back(Falta(18));
-        c.conservarSiIncompleto = true;
         return c.Ejecutar();
     }
     // The rows of a query as "a b c" joined by "|" (Null as "null", numbers as written by Qt).
@@ -219,7 +217,7 @@ TEST_P(AgrupacionTest, GruposSumasYRellenos) {
     // Nulls in unit, gross kilos, country: filled.
     sub(15, {{"ncm", "F6"}, {"idunidad", QVariant()}, {"kgbruto", QVariant()}, {"estadomerc", QVariant()}});
     UiHost::ScriptedHost host;
-    EXPECT_EQ(correr(), Fin::Detenido);
+    EXPECT_EQ(correr(), Fin::Completo);
     EXPECT_EQ(grupos("idsub, cantidad, fob, kgneto, kgbruto, valorrelacionestadistica, valorderesp"),
               "1 8 80 4 5.5 8 0|3 1 10 1 2 1 0|10 4 10 1 2 4 9|11 1 10 8.5 2 8.5 0|12 12 10 12 2 0 0|"
               "13 1 10 7 2 7 0|14 1 10 1 2 6 6|15 1 10 1 0 0 0");
@@ -314,7 +312,7 @@ TEST_P(AgrupacionTest, VinculosArticulosYLedger) {
             sub(id, cambios);
         LedgerDoble::llamadas.clear();
         UiHost::ScriptedHost host;
-        EXPECT_EQ(correr(), Fin::Detenido);
+        EXPECT_EQ(correr(), Fin::Completo);
         EXPECT_EQ(grupos("idsub, idarticulo, idcatalogo"), QLatin1String(c.grupos));
         EXPECT_EQ(vinculos(), QLatin1String(c.vinculos));
         EXPECT_EQ(LedgerDoble::llamadas, c.ledger);
@@ -355,7 +353,7 @@ TEST_P(AgrupacionTest, LedgerQueRechazaOAusente) {
     // Without a group that cancels supplies the run needs no ledger.
     ejecutar(QStringLiteral("update subitems set cancelaciones = ''"));
     UiHost::ScriptedHost host;
-    EXPECT_EQ(correr(), Fin::Detenido);
+    EXPECT_EQ(correr(), Fin::Completo);
     EXPECT_EQ(vinculos(), QStringLiteral("7 12"));
 }
 
@@ -373,7 +371,7 @@ TEST_P(AgrupacionTest, CadaSubitemEnUnSoloGrupo) {
         sub(i * 3, c);
     }
     UiHost::ScriptedHost host;
-    EXPECT_EQ(correr(), Fin::Detenido);
+    EXPECT_EQ(correr(), Fin::Completo);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from subitems s where s.interno = ? and 1 <> "
                                    "(select count(*) from groupsubitems g where g.interno = s.interno and g.idsub = s.id) + "
                                    "(select count(*) from idrel r where r.interno = s.interno and r.idsub = s.id)"),
@@ -411,8 +409,6 @@ TEST_P(AgrupacionDemoTest, InternoDemoArmaSusItems) {
     // One demo line has no gross kilos: the notice, and the run goes on (later notices are the closing steps').
     ASSERT_FALSE(host.mensajes.empty());
     EXPECT_EQ(host.mensajes[0].titulo, PasosArmado::TituloKilosBrutos());
-    for (const auto& m : host.mensajes)
-        EXPECT_NE(m.texto, CorridaArmado::MensajeIncompleto());
     using M = ProgresoArmado::Marca;
     for (int fila = 1; fila <= 9; ++fila)
         EXPECT_NE(std::find(progreso.marcas.begin(), progreso.marcas.end(), std::pair<int, M>(fila, M::Hecha)),

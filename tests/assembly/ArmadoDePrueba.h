@@ -9,6 +9,27 @@
 #include <QCoreApplication>
 #include <vector>
 
+// The rows of a query on the interno (bound wherever "?" stands) as "a b c"
+// joined by "|" (Null as "null", numbers as written by Qt).
+inline QString FilasDeConsulta(const QString& sql, const QString& interno) {
+    QStringList r;
+    auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+    cn->Sql = sql;
+    EntityStore::Recordset rs;
+    if (cn->crearrs(rs, QVariantList(sql.count(QLatin1Char('?')), interno)))
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList c;
+            for (int i = 0; i < rs.FieldCount(); ++i) {
+                const QVariant v = rs.Fields(i);
+                c << (v.isNull() ? QStringLiteral("null")
+                      : v.typeId() == QMetaType::Double ? QString::number(v.toDouble())
+                                                        : v.toString());
+            }
+            r << c.join(QLatin1Char(' '));
+        }
+    return r.join(QLatin1Char('|'));
+}
+
 // A progress display that records every marker change.
 class ProgresoGrabado : public ProgresoArmado {
 public:
@@ -57,26 +78,7 @@ protected:
         return ids.join(QLatin1Char(','));
     }
 
-    // The rows of a query on the interno (bound wherever "?" stands) as "a b c"
-    // joined by "|" (Null as "null", numbers as written by Qt).
-    QString filasDe(const QString& sql, const QString& interno) {
-        QStringList r;
-        auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
-        cn->Sql = sql;
-        EntityStore::Recordset rs;
-        if (cn->crearrs(rs, QVariantList(sql.count(QLatin1Char('?')), interno)))
-            for (; !rs.Eof(); rs.MoveNext()) {
-                QStringList c;
-                for (int i = 0; i < rs.FieldCount(); ++i) {
-                    const QVariant v = rs.Fields(i);
-                    c << (v.isNull() ? QStringLiteral("null")
-                          : v.typeId() == QMetaType::Double ? QString::number(v.toDouble())
-                                                            : v.toString());
-                }
-                r << c.join(QLatin1Char(' '));
-            }
-        return r.join(QLatin1Char('|'));
-    }
+    QString filasDe(const QString& sql, const QString& interno) { return FilasDeConsulta(sql, interno); }
 
     // Steps for the tests.
     static PasoArmado Reemplazar(int numero) {
@@ -94,5 +96,11 @@ protected:
     static PasoArmado Paso(int numero, std::function<void(ValoresArmado&)> cuerpo) {
         return {numero, QStringLiteral("paso de prueba"), std::move(cuerpo)};
     }
-    static PasoArmado Falta(int numero) { return {numero, QStringLiteral("sin construir"), {}}; }
+    // Stops the run in the orderly way ("NO", nothing kept), recording that the run got there.
+    static PasoArmado Detener(int numero, bool* llegado = nullptr) {
+        return {numero, QStringLiteral("detener la prueba"), [llegado](ValoresArmado& v) {
+                    if (llegado) *llegado = true;
+                    v.Detener(QStringLiteral("NO"));
+                }};
+    }
 };

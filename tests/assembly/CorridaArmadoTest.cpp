@@ -10,10 +10,9 @@ protected:
     bool esSql() const { return GetParam() == EntityStore::Motor::PostgreSQL; }
 
     // Runs the steps without a window for the interno "A-1".
-    CorridaArmado::Fin correr(std::vector<PasoArmado> pasos, bool conservar = false) {
+    CorridaArmado::Fin correr(std::vector<PasoArmado> pasos) {
         CorridaArmado c(QStringLiteral("A-1"), progreso);
         c.pasos = std::move(pasos);
-        c.conservarSiIncompleto = conservar;
         return c.Ejecutar();
     }
     ProgresoGrabado progreso;
@@ -145,23 +144,6 @@ TEST_P(CorridaArmadoTest, LedgerQueNoSePuedeCrear) {
     EXPECT_EQ(correr({Paso(1, [&](ValoresArmado& v) { sinLedger = v.ledger == nullptr; })}), Fin::Completo);
     EXPECT_TRUE(sinLedger);
     EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("SI"));
-}
-
-// The list ends at the first step not built yet: an orderly stop with its message and "NO"; the run's writes
-// are undone, unless the caller asks to keep them.
-TEST_P(CorridaArmadoTest, ListaIncompleta) {
-    for (bool conservar : {false, true}) {
-        UiHost::ScriptedHost host;
-        bool siguiente = false;
-        EXPECT_EQ(correr({Reemplazar(1), Agregar(2, 7), Falta(3), Paso(4, [&](ValoresArmado&) { siguiente = true; })},
-                         conservar),
-                  Fin::Detenido);
-        EXPECT_FALSE(siguiente);
-        EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("NO"));
-        EXPECT_EQ(host.textos(), QStringList{CorridaArmado::MensajeIncompleto()});
-        EXPECT_EQ(host.mensajes[0].icono(), UiHost::vbExclamation);
-        EXPECT_EQ(items(), conservar ? QStringLiteral("7") : QStringLiteral("1,2"));
-    }
 }
 
 // A step that reports a failed statement itself and goes on: on PostgreSQL the transaction refuses every

@@ -138,7 +138,7 @@ TEST_P(FrmArmarItemTest, ProgresoEnLaVentana) {
             v.progreso->Barra(QStringLiteral("Pb1"), 2, 4);
             v.progreso->MostrarInsumos();
         };
-        pasos.push_back({11, QStringLiteral("sin construir"), {}});
+        pasos.push_back(Detener(11));
         return pasos;
     };
     FrmArmarItem w(QStringLiteral("A-1"), {});
@@ -148,6 +148,6 @@ TEST_P(FrmArmarItemTest, ProgresoEnLaVentana) {
     EXPECT_EQ(w.lbITM->text(), QStringLiteral("Creando liquidación Item: 3"));
     EXPECT_EQ(w.Pb1->value(), 2);
     EXPECT_TRUE(w.lbInsumos->isVisibleTo(&w));
-    EXPECT_EQ(host.textos(), QStringList{CorridaArmado::MensajeIncompleto()});
+    EXPECT_TRUE(host.textos().isEmpty());
     EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("NO"));
 }

@@ -499,9 +499,7 @@ TEST_P(ItemsArmadoTest, ReglasTrasElPasoVeintidos) {
         UiHost::ScriptedHost host;
         CorridaArmado c(kI, progreso);
         c.pasos.resize(22);
-        c.pasos.push_back(Falta(23));
-        c.conservarSiIncompleto = true;
-        EXPECT_EQ(c.Ejecutar(), CorridaArmado::Fin::Detenido);
+        EXPECT_EQ(c.Ejecutar(), CorridaArmado::Fin::Completo);
         std::vector<int> esperadas = {};
         std::vector<int> reglas = ReglasArmado::Reglas(ReglasArmado::Verificar(broker(), kI));
         // Item 0 and the liquidation are later steps; the sub-item order copies columns from the first group.

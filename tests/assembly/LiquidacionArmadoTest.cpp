@@ -164,7 +164,8 @@ TEST_P(LiquidacionArmadoTest, FobCeroConFleteDetieneElArmado) {
         SCOPED_TRACE(c.nombre);
         items({{1, 0}, {2, 0}});
         ejecutar(QStringLiteral("update item set itflete = 7, itseguro = 7"));
-        CorridaArmado::ListaDePasos = [&c] {
+        bool siguiente = false;
+        CorridaArmado::ListaDePasos = [&c, &siguiente] {
             return std::vector<PasoArmado>{Paso(5,
                                                 [&c](ValoresArmado& v) {
                                                     v.fob = 0;
@@ -174,19 +175,18 @@ TEST_P(LiquidacionArmadoTest, FobCeroConFleteDetieneElArmado) {
                                                     v.cn->Ejecutar();
                                                 }),
                                            {23, QStringLiteral("flete y seguro"), PasosArmado::FleteYSeguro},
-                                           Falta(24)};
+                                           Detener(24, &siguiente)};
         };
         UiHost::ScriptedHost host;
         CorridaArmado corrida(kI, progreso);
         const auto fin = corrida.Ejecutar();
         EXPECT_EQ(fin, CorridaArmado::Fin::Detenido);
-        ASSERT_EQ(host.mensajes.size(), 1u);
+        EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("NO"));
+        EXPECT_EQ(siguiente, !*c.mensaje); // without a message the run went on to the next step
+        ASSERT_EQ(host.mensajes.size(), *c.mensaje ? 1u : 0u);
         if (*c.mensaje) {
             EXPECT_EQ(host.mensajes[0].texto, QLatin1String(c.mensaje));
             EXPECT_EQ(host.mensajes[0].icono(), UiHost::vbExclamation);
-            EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("NO"));
-        } else {
-            EXPECT_EQ(host.mensajes[0].texto, CorridaArmado::MensajeIncompleto()); // went on to the missing step
         }
         EXPECT_EQ(filas(QStringLiteral("select id, itflete, itseguro from item where interno = ? order by id")),
                   QStringLiteral("1 7 7|2 7 7"));
@@ -710,14 +710,12 @@ TEST_P(SiembraArmadoTest, PasosEnLaCorrida) {
         for (const PasoArmado& p : PasosArmado::Lista())
             if (p.numero >= 21 && p.numero <= 27) r.push_back(p);
         r[1].cuerpo = r[2].cuerpo = [](ValoresArmado&) {};
-        r.push_back(Falta(28));
         return r;
     };
     UiHost::ScriptedHost host;
     CorridaArmado corrida(kI, progreso);
-    corrida.conservarSiIncompleto = true;
     progreso.marcas.clear();
-    EXPECT_EQ(corrida.Ejecutar(), CorridaArmado::Fin::Detenido);
+    EXPECT_EQ(corrida.Ejecutar(), CorridaArmado::Fin::Completo);
     using M = ProgresoArmado::Marca;
     const std::vector<std::pair<int, M>> esperadas = {{1, M::EnCurso}, {5, M::EnCurso}, {5, M::Hecha},
                                                       {6, M::EnCurso}, {6, M::Hecha},   {7, M::EnCurso}};

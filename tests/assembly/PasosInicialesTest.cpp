@@ -42,12 +42,10 @@ protected:
                         datos);
     }
 
-    // Runs steps 1-9 of the standard list for P-1 (it stops after them, keeping what they wrote).
+    // Runs steps 1-9 of the standard list for P-1 (it ends after them, keeping what they wrote).
     CorridaArmado::Fin correr() {
         CorridaArmado c(QStringLiteral("P-1"), progreso, [this](bool b) { coef = b ? 1 : 0; });
         c.pasos.resize(9);
-        c.pasos.push_back({10, QStringLiteral("fin de la prueba"), {}});
-        c.conservarSiIncompleto = true;
         const auto fin = c.Ejecutar();
         valores = c.valores();
         return fin;
@@ -106,7 +104,7 @@ TEST_P(PasosInicialesTest, OpcionesDeDecreto) {
                   {QStringLiteral("motivodestsuspensiva"), QString::fromUtf8(c.motivo)}});
         UiHost::ScriptedHost host;
         host.respuestas = {UiHost::vbYes};
-        EXPECT_EQ(correr(), CorridaArmado::Fin::Detenido);
+        EXPECT_EQ(correr(), CorridaArmado::Fin::Completo);
         EXPECT_EQ(banderas(), QString::fromUtf8(c.banderas));
         EXPECT_EQ(sysflag(), QString::fromUtf8(c.filas));
     }
@@ -126,7 +124,7 @@ TEST_P(PasosInicialesTest, SinCaratula) {
     EXPECT_EQ(banderas(), QStringLiteral("SSSSS"));
     EXPECT_EQ(aec(), QStringLiteral("-"));
     EXPECT_EQ(coef, 0);
-    EXPECT_EQ(host.textos(), QStringList{CorridaArmado::MensajeIncompleto()});
+    EXPECT_TRUE(host.textos().isEmpty());
 }
 
 // The stored answer "N" for every sub-regime not beginning with "IC" (either case); the export question only
@@ -365,7 +363,7 @@ TEST_P(NormalizacionTest, SubitemsYDescargas) {
     for (int vuelta = 1; vuelta <= 2; ++vuelta) {
         SCOPED_TRACE(vuelta);
         UiHost::ScriptedHost host;
-        EXPECT_EQ(correr(), CorridaArmado::Fin::Detenido);
+        EXPECT_EQ(correr(), CorridaArmado::Fin::Completo);
         for (const Esperado& e : esperados) {
             SCOPED_TRACE(e.nombre);
             QString obtenido = fila(QString::fromUtf8(e.nombre), QString::fromLatin1(e.columnas));
@@ -435,7 +433,6 @@ TEST_P(NormalizacionTest, DescripcionesDjai) {
         if (!c.maria) {
             EXPECT_EQ(fin, CorridaArmado::Fin::Detenido);
             EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("No"));
-            EXPECT_FALSE(host.textos().contains(CorridaArmado::MensajeIncompleto()));
             EXPECT_EQ(fila("a", "descripcion_maria") + "|" + fila("b", "descripcion_maria"), "null|PERNO M");
             EXPECT_EQ(fila("a", "biendeuso"), QStringLiteral("null"));
         } else {

@@ -1,0 +1,158 @@
+#include "../internos/HubDePrueba.h"
+#include "ArmadoDePrueba.h"
+
+#include "ReglasArmado.h"
+#include "assembly/FrmArmarItem.h"
+#include "components/clVerificadorSufijos.h"
+
+#include <QTest>
+#include <algorithm>
+
+namespace {
+
+// Every suffix string valid, without asking the nomenclature.
+struct SufijosValidos : clVerificadorSufijos {
+    short CompararSufijos(const QString&, const QString&) override { return 0; }
+};
+
+} // namespace
+
+// Whole runs of all the steps from the hub's button through the real progress window, on about forty
+// sub-items.
+class ArmadoCompletoTest : public HubDePrueba {
+protected:
+    const QString kI = QStringLiteral("H-1");
+
+    void SetUp() override {
+        HubDePrueba::SetUp();
+        Global::gResultadoArmado = QStringLiteral("SI");
+        Global::gVerificadorSufijos = std::make_unique<SufijosValidos>();
+        CorridaArmado::CrearLedger = [] { return std::make_unique<SupplyLedger::Engine>(); };
+        base().ejecutar(QStringLiteral("INTERNOS"),
+                        QStringLiteral("insert into caratula (interno, fechaalta, ONCCAHabilitado, idsubreg, idaduana, "
+                                       "factura8, cuitcliente, fobdivisas, fletedivisas, segurodivisas, "
+                                       "valoraprorratear, datocomprador) values (?, ?, 'N', 'IC01', '001', 'S', "
+                                       "'30500000001', 1000, 0, 0, 0, 'COMPRADOR')"),
+                        {kI, QDateTime::currentDateTime()});
+        // Mixed keys: three positions, two prices close enough to merge, two countries, G and N lines.
+        for (int i = 1; i <= 40; ++i)
+            base().ejecutar(
+                QStringLiteral("INTERNOS"),
+                QStringLiteral("insert into subitems (id, interno, ncm, preciounitario, cantidad, fob, idunidad, "
+                               "estadistica, idpais, idpaisproc, tipoitem, idarticulo, kgneto, kgbruto, "
+                               "cancelaciones) values (?, ?, ?, ?, ?, ?, '07', ?, ?, '310', ?, ?, ?, 1, '')"),
+                {i * 3, kI, QStringLiteral("N%1").arg(i % 3), i % 4 == 0 ? 1.5 : 1.505, 1.0 + i % 2,
+                 (1.0 + i % 2) * (i % 4 == 0 ? 1.5 : 1.505), i % 7 == 0 ? "10" : "07", i % 5 == 0 ? "203" : "310",
+                 i % 6 == 0 ? "G" : "N", QStringLiteral("A%1").arg(i % 2), 0.333 * i});
+    }
+    void TearDown() override {
+        CorridaArmado::ListaDePasos = PasosArmado::Lista;
+        Global::go_SupplyLedger.reset();
+        Global::gVerificadorSufijos.reset();
+        HubDePrueba::TearDown();
+    }
+
+    // Opens the hub on the interno, chooses the item order and presses ARMADO DE ITEMS; `durante` runs in the
+    // progress window once its run has had its chance to end.
+    FrmDetalleInterno* armar(UiHost::ScriptedHost& host, bool porPosicion,
+                             std::function<void(QDialog&)> durante = {}) {
+        Global::abririnterno(kI);
+        FrmDetalleInterno* h = hub();
+        if (!h) return nullptr;
+        habilitarTareas(h);
+        (porPosicion ? h->opOrdenxNCM : h->opOrdenxCarga)->setChecked(true);
+        host.modales.push_back([durante](QDialog& d) {
+            for (int i = 0; i < 5 && ControlTag::Tag(&d) == QStringLiteral("0"); ++i)
+                QCoreApplication::processEvents();
+            if (durante) durante(d);
+        });
+        h->cmdITEM_Click();
+        return h;
+    }
+
+    // Every row of the interno that a run writes or reads, table by table, each table's rows sorted.
+    QString filasDelInterno() {
+        QString r;
+        for (const char* t : {"caratula", "subitems", "descargas", "groupsubitems", "idrel", "item", "itemliq",
+                              "itemventaja", "iteminfo", "itemref", "liqcero", "sysflag"}) {
+            QStringList filas = FilasDeConsulta(QStringLiteral("select * from %1 where interno = ?").arg(QLatin1String(t)),
+                                        kI)
+                                    .split(QLatin1Char('|'));
+            std::sort(filas.begin(), filas.end());
+            r += QLatin1String(t) + QLatin1Char(':') + filas.join(QLatin1Char('|')) + QLatin1Char('\n');
+        }
+        return r;
+    }
+    QVariant valor(const QString& sql) { return base().valor(QStringLiteral("INTERNOS"), sql, {kI}); }
+};
+QUENDA_EN_AMBOS_MOTORES(ArmadoCompletoTest);
+
+// In each order the run ends "SI", the hub's mark is cleared, the rules between sub-items, groups, links and
+// items hold (groups share their item's columns only when the items follow the positions), and the item
+// window opens.
+TEST_P(ArmadoCompletoTest, CorridaCompletaDesdeElHubEnCadaOrden) {
+    for (bool porPosicion : {true, false}) {
+        SCOPED_TRACE(porPosicion ? "por posicion" : "por orden de carga");
+        base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("update caratula set factura8 = 'S'"));
+        UiHost::ScriptedHost host;
+        bool cerrada = false;
+        ASSERT_NE(armar(host, porPosicion, [&](QDialog& d) { cerrada = !d.isVisible(); }), nullptr);
+        EXPECT_TRUE(host.modalesMostrados.contains(QStringLiteral("FrmArmarItem")));
+        EXPECT_TRUE(cerrada);
+        EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("SI")) << host.textos().join('|').toStdString();
+        EXPECT_EQ(Global::gArmarItem, porPosicion ? 1 : 2);
+        std::vector<int> reglas = ReglasArmado::Reglas(ReglasArmado::Verificar(broker(), kI));
+        if (!porPosicion) std::erase(reglas, 3);
+        EXPECT_EQ(reglas, std::vector<int>{});
+        for (const auto& f : ReglasArmado::Verificar(broker(), kI))
+            if (porPosicion || f.regla != 3) ADD_FAILURE() << f.regla << ": " << f.detalle.toStdString();
+        EXPECT_GT(valor(QStringLiteral("select count(*) from item where interno = ? and id > 0")).toInt(), 3);
+        EXPECT_EQ(valor(QStringLiteral("select factura8 from caratula where interno = ?")).toString(),
+                  QStringLiteral("N"));
+        ASSERT_NE(FrmVerItem::Existente(), nullptr);
+        EXPECT_TRUE(FrmVerItem::Existente()->isVisible());
+        delete FrmVerItem::Existente();
+        delete FrmDetalleInterno::Existente();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// An error at the second-to-last step undoes the whole run: the error report, every row of the interno as it
+// was before, the progress window open until Escape, no item window.
+TEST_P(ArmadoCompletoTest, ErrorEnElPenultimoPasoDejaTodoComoEstaba) {
+    {
+        UiHost::ScriptedHost host;
+        armar(host, true);
+        ASSERT_EQ(Global::gResultadoArmado, QStringLiteral("SI")) << host.textos().join('|').toStdString();
+        delete FrmVerItem::Existente();
+        delete FrmDetalleInterno::Existente();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A second run would change the groups, items and liquidation.
+    base().ejecutar(QStringLiteral("INTERNOS"),
+                    QStringLiteral("update subitems set fob = fob * 2, kgneto = kgneto + 1 where interno = ?"), {kI});
+    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("update caratula set factura8 = 'S'"));
+    const QString antes = filasDelInterno();
+    ASSERT_GT(valor(QStringLiteral("select count(*) from item where interno = ? and id > 0")).toInt(), 3);
+    CorridaArmado::ListaDePasos = [] {
+        std::vector<PasoArmado> pasos = PasosArmado::Lista();
+        pasos[34].cuerpo = [cuerpo = pasos[34].cuerpo](ValoresArmado& v) {
+            cuerpo(v);
+            throw AppError(3021, QStringLiteral("Sin registro"), QStringLiteral("prueba"));
+        };
+        return pasos;
+    };
+    UiHost::ScriptedHost host;
+    bool abierta = false;
+    armar(host, true, [&](QDialog& d) {
+        abierta = d.isVisible();
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(abierta);
+    EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("NO"));
+    ASSERT_FALSE(host.mensajes.empty());
+    EXPECT_TRUE(host.mensajes.back().texto.startsWith(QStringLiteral("3021 - Sin registro [ArmarItem.Generar]:35")))
+        << host.mensajes.back().texto.toStdString();
+    EXPECT_EQ(filasDelInterno(), antes);
+    EXPECT_EQ(FrmVerItem::Existente(), nullptr);
+}
