@@ -87,6 +87,11 @@ void borrar() {
 double piso(int subitems) {
     const int grupos = subitems / kPorGrupo;
     auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+    // A complete run keeps its groups and items: the floor starts from none.
+    for (const char* tabla : {"groupsubitems", "item"}) {
+        cn->Sql = QStringLiteral("delete from ") + QLatin1String(tabla) + QStringLiteral(" where interno = ?");
+        cn->Ejecutar({kInterno});
+    }
     QElapsedTimer reloj;
     reloj.start();
     {
