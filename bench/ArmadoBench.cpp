@@ -73,13 +73,18 @@ void llenar(int subitems) {
 }
 
 // What the run leaves of the benchmark's interno goes with it.
+// Deletes the bench interno's rows from the given tables.
+void vaciar(EntityStore::Connection& cn, std::initializer_list<const char*> tablas) {
+    for (const char* tabla : tablas) {
+        cn.Sql = QStringLiteral("delete from ") + QLatin1String(tabla) + QStringLiteral(" where interno = ?");
+        cn.Ejecutar({kInterno});
+    }
+}
+
 void borrar() {
     auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
     EntityStore::Transaccion tx(cn);
-    for (const char* tabla : {"subitems", "groupsubitems", "item", "caratula"}) {
-        cn->Sql = QStringLiteral("delete from ") + QLatin1String(tabla) + QStringLiteral(" where interno = ?");
-        cn->Ejecutar({kInterno});
-    }
+    vaciar(*cn, {"subitems", "groupsubitems", "item", "caratula"});
     tx.commit();
 }
 
@@ -88,10 +93,7 @@ double piso(int subitems) {
     const int grupos = subitems / kPorGrupo;
     auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
     // A complete run keeps its groups and items: the floor starts from none.
-    for (const char* tabla : {"groupsubitems", "item"}) {
-        cn->Sql = QStringLiteral("delete from ") + QLatin1String(tabla) + QStringLiteral(" where interno = ?");
-        cn->Ejecutar({kInterno});
-    }
+    vaciar(*cn, {"groupsubitems", "item"});
     QElapsedTimer reloj;
     reloj.start();
     {
@@ -107,21 +109,8 @@ double piso(int subitems) {
         tx.commit();
     }
     const double segundos = reloj.nsecsElapsed() / 1e9;
-    for (const char* tabla : {"groupsubitems", "item"}) {
-        cn->Sql = QStringLiteral("delete from ") + QLatin1String(tabla) + QStringLiteral(" where interno = ?");
-        cn->Ejecutar({kInterno});
-    }
+    vaciar(*cn, {"groupsubitems", "item"});
     return segundos;
-}
-
-// The steps the run has, as "pasos 1-9" (or "sin pasos").
-std::string pasosPresentes() {
-    int ultimo = 0;
-    for (const PasoArmado& p : PasosArmado::Lista()) {
-        if (!p.cuerpo) break;
-        ultimo = p.numero;
-    }
-    return ultimo ? "pasos 1-" + std::to_string(ultimo) : "sin pasos";
 }
 
 // Args: engine (0 SQLite, 1 PostgreSQL), sub-items.
@@ -158,7 +147,6 @@ void BM_ArmadoItems(benchmark::State& state) {
         totalCorrida += t;
     }
     borrar();
-    state.SetLabel(pasosPresentes());
     state.counters["piso_ms"] = totalPiso * 1000 / double(state.iterations());
     state.counters["razon"] = totalPiso > 0 ? totalCorrida / totalPiso : 0;
     state.counters["sentencias"] = double(sentencias);
