@@ -37,4 +37,11 @@ EntityStore::ConnectionPtr Conexion() {
     return Global::gDAM->getDataConnectionByEntity(kEntidad);
 }
 
+void SinBuclesAnidados(EntityStore::Connection& cn, bool activo) {
+    if (Global::gDAM->motor() != EntityStore::Motor::PostgreSQL) return;
+    cn.Sql = activo ? QStringLiteral("set local enable_nestloop = off")
+                    : QStringLiteral("set local enable_nestloop to default");
+    cn.Ejecutar();
+}
+
 } // namespace ArmadoSql

@@ -21,4 +21,11 @@ QString Redondeo(const QString& expresion, const QString& mascara = QStringLiter
 // The INTERNOS connection, for a unit of work (EntityStore::Transaccion).
 EntityStore::ConnectionPtr Conexion();
 
+// On the database server, from here to the end of the open transaction (or until called with false):
+// joins by hashing or merging, never by looping over one side once per row of the other. The server's
+// statistics do not know the rows a run has just written and take a large interno's groups for one
+// row; its nested loops then read the whole interno once per group. Only for statements whose joins
+// are all filtered by the interno. Nothing on the embedded engine.
+void SinBuclesAnidados(EntityStore::Connection& cn, bool activo);
+
 } // namespace ArmadoSql

@@ -8,6 +8,7 @@
 #include "assembly/PasosArmado.h"
 
 #include "app/Global.h"
+#include "assembly/ArmadoSql.h"
 #include "assembly/FrmMostrarDatos.h"
 #include "components/SupplyLedger.h"
 #include "components/clVerificadorSufijos.h"
@@ -111,6 +112,8 @@ void RevalidarSufijos(ValoresArmado& v) {
 }
 
 void AgruparSubitems(ValoresArmado& v) {
+    // From the grouping to the items every statement works on the whole interno at once.
+    ArmadoSql::SinBuclesAnidados(*v.cn, true);
     const bool desc = agrupaPorDescripcion(v);
     v.Sentencia(1101);
     // One group per key, its root the lowest sub-item id; the other columns are sums.
@@ -172,15 +175,18 @@ void VincularGruposDeUnSubitem(ValoresArmado& v) {
 
     // A group of one sub-item takes its catalogue and article as stored; the
     // embedded engine's form takes the article from "otros" under the setting.
+    // The roots with links are read once as a set: the server's estimate of
+    // the links just written is often far too low, and a per-group probe of
+    // them grew with the square of the groups.
     const bool otros = v.flgIdArtTOOtros && Global::gDAM->getDataConnectionTAG(QStringLiteral("INTERNOS")) ==
                                                 QStringLiteral("ACCESS");
     v.Sentencia(1302);
     v.cn->Sql = QStringLiteral("update groupsubitems set idcatalogo = s.idcatalogo, idarticulo = s.") +
                 columnaArticulo(otros) +
-                QStringLiteral(" from subitems s where groupsubitems.interno = ? and s.id = groupsubitems.idsub and "
-                               "not exists (select 1 from idrel r where r.interno = groupsubitems.interno and "
-                               "r.idroot = groupsubitems.idsub)");
-    v.cn->Ejecutar({v.interno});
+                QStringLiteral(" from subitems s where groupsubitems.interno = ? and s.interno = groupsubitems.interno and "
+                               "s.id = groupsubitems.idsub and groupsubitems.idsub not in (select r.idroot from idrel r where r.interno = ? and "
+                               "r.idroot is not null)");
+    v.cn->Ejecutar({v.interno, v.interno});
 }
 
 void VincularSubitemsDeLosGrupos(ValoresArmado& v) {
@@ -196,15 +202,17 @@ void VincularSubitemsDeLosGrupos(ValoresArmado& v) {
                 articulo + QStringLiteral(", ''))) as distintos, max(case when s.id = r.idroot then ") + articulo +
                 QStringLiteral(" end) as articulo, max(case when s.id = r.idroot then s.idcatalogo end) as catalogo "
                                "from (select idroot, idsub from idrel where interno = ? union all select distinct "
-                               "idroot, idroot from idrel where interno = ?) r inner join subitems s on s.id = r.idsub "
-                               "group by r.idroot) d where groupsubitems.interno = ? and groupsubitems.idsub = d.raiz");
-    v.cn->Ejecutar({v.interno, v.interno, v.interno});
+                               "idroot, idroot from idrel where interno = ?) r inner join subitems s on s.interno = ? and "
+                               "s.id = r.idsub group by r.idroot) d where groupsubitems.interno = ? and "
+                               "groupsubitems.idsub = d.raiz");
+    v.cn->Ejecutar({v.interno, v.interno, v.interno, v.interno});
 
     // The supplies ledger learns of every group of several whose root cancels
     // temporary imports ("OK" exactly, blanks aside): root and members ascending.
     v.Sentencia(1402);
     v.cn->Sql = QStringLiteral("select r.idroot as raiz, r.idsub as id, s.cancelaciones from idrel r inner join "
-                               "subitems s on s.id = r.idroot where r.interno = ? and trim(s.cancelaciones) = 'OK' "
+                               "subitems s on s.interno = r.interno and s.id = r.idroot where r.interno = ? and "
+                               "trim(s.cancelaciones) = 'OK' "
                                "order by r.idroot, r.idsub");
     EntityStore::Recordset rs;
     v.cn->crearrs(rs, {v.interno});

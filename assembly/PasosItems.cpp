@@ -51,16 +51,13 @@ QStringList claveDelOrden(const ValoresArmado& v) {
     return v.armarItem == 2 ? claveOrdenSubitems(djai(v)) : claveOrdenPosicion();
 }
 
-// A default of the carátula into the groups' column: on every group when
-// forced, otherwise only where the column is empty or Null.
-void porDefecto(ValoresArmado& v, int id, const char* columna, const QString& valor, bool forzado) {
-    v.Sentencia(id);
+// A default of the carátula for the groups' column, as an assignment: on
+// every group when forced, otherwise only where the column is empty or Null.
+QString porDefecto(const char* columna, bool forzado) {
     const QString col = QLatin1String(columna);
-    v.cn->Sql = QStringLiteral("update groupsubitems set ") + col + QStringLiteral(" = ? where interno = ?") +
-                (forzado ? QString()
-                         : QStringLiteral(" and (") + col + QStringLiteral(" = '' or ") + col +
-                               QStringLiteral(" is null)"));
-    v.cn->Ejecutar({valor, v.interno});
+    return col + (forzado ? QStringLiteral(" = ?")
+                          : QStringLiteral(" = case when ") + col + QStringLiteral(" = '' or ") + col +
+                                QStringLiteral(" is null then ? else ") + col + QStringLiteral(" end"));
 }
 
 // Every key of more than 300 groups is cut into parts of 300 in idsub order;
@@ -165,22 +162,31 @@ QString AvisoKilosBrutos() {
 }
 
 void ValoresPorDefectoGrupos(ValoresArmado& v) {
-    if (!v.dcEstMerc.isEmpty()) porDefecto(v, 1801, "EstadoMerc", v.dcEstMerc, v.dcForzarEstMerc);
-    if (!v.dcPaisOrigen.isEmpty()) porDefecto(v, 1802, "IdPais", v.dcPaisOrigen, v.dcForzarPaisOrigen);
-    if (!v.dcPaisDestino.isEmpty()) porDefecto(v, 1803, "IdPaisProc", v.dcPaisDestino, false);
-    porDefecto(v, 1804, "ONCCACategoria", v.onccaCategoria, false);
-    porDefecto(v, 1805, "ONCCACortes", v.onccaCortes, false);
-    v.Sentencia(1806);
-    v.cn->Sql = QStringLiteral("update groupsubitems set codprorrateo = '' where interno = ?");
-    v.cn->Ejecutar({v.interno});
-    v.Sentencia(1807);
-    v.cn->Sql = QStringLiteral("update groupsubitems set descripcion = '' where descripcion is null and interno = ?");
-    v.cn->Ejecutar({v.interno});
-    if (!djai(v)) {
-        v.Sentencia(1808);
-        v.cn->Sql = QStringLiteral("update groupsubitems set descripcion = '' where interno = ?");
-        v.cn->Ejecutar({v.interno});
+    // Each column's rule looks at that column alone, so one statement writes them all: a statement per
+    // column rewrote every group of the interno once per column.
+    QStringList asignaciones;
+    QVariantList valores;
+    if (!v.dcEstMerc.isEmpty()) {
+        asignaciones << porDefecto("EstadoMerc", v.dcForzarEstMerc);
+        valores << v.dcEstMerc;
     }
+    if (!v.dcPaisOrigen.isEmpty()) {
+        asignaciones << porDefecto("IdPais", v.dcForzarPaisOrigen);
+        valores << v.dcPaisOrigen;
+    }
+    if (!v.dcPaisDestino.isEmpty()) {
+        asignaciones << porDefecto("IdPaisProc", false);
+        valores << v.dcPaisDestino;
+    }
+    asignaciones << porDefecto("ONCCACategoria", false) << porDefecto("ONCCACortes", false);
+    valores << v.onccaCategoria << v.onccaCortes << v.interno;
+    // The descriptions go with the items only under DJAI; there a Null one becomes empty.
+    asignaciones << QStringLiteral("codprorrateo = ''")
+                 << (djai(v) ? QStringLiteral("descripcion = coalesce(descripcion, '')") : QStringLiteral("descripcion = ''"));
+    v.Sentencia(1801);
+    v.cn->Sql = QStringLiteral("update groupsubitems set ") + asignaciones.join(QStringLiteral(", ")) +
+                QStringLiteral(" where interno = ?");
+    v.cn->Ejecutar(valores);
 }
 
 void UnificarGrupos(ValoresArmado& v) {
@@ -229,6 +235,8 @@ void GenerarItems(ValoresArmado& v) {
     partir(v);
     numerar(v);
     v.items = escribirItems(v);
+    // The later steps work item by item and look rows up by their keys.
+    ArmadoSql::SinBuclesAnidados(*v.cn, false);
 }
 
 void DatosCompradorItems(ValoresArmado& v) {

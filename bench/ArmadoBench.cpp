@@ -1,10 +1,14 @@
 // The item assembly run of one interno without its window, on both engines:
-// 5,000 sub-items (and 50,000 for the growth check), several per group, a few
-// lines that cancel supplies ("OK"), the scripted UI host answering. It runs
-// the steps the run has so far (the label names them) and undoes what they
-// wrote. Floor, in the same run: inserting the interno's groups and items
-// (one per group, plus item 0) in one transaction. Counters: the floor's time,
-// the ratio of the run to the floor, and the statements the run sent.
+// 5,000 sub-items (and 50,000 for the growth check) as an office enters
+// them: eight positions of the nomenclature, five origins, a few lines per
+// price, units, kilos, suffixes, a buyer's data and one line in fifty that
+// cancels supplies held in the ledger. The scripted UI host answers the
+// notices; every iteration runs all the steps to the end and must end "SI".
+// Floor, in the same run: inserting the interno's groups and items (one per
+// group, plus item 0) in one transaction. Counters: the floor's time, the
+// ratio of the run to the floor, the statements the run sent, the items it
+// made and the three slowest steps (QUENDA_BENCH_PASOS set: every step's
+// time on the error output).
 #include "BaseTemporal.h"
 
 #include "app/Global.h"
@@ -15,6 +19,7 @@
 #include "platform/ScriptedUiHost.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
 
@@ -25,6 +30,9 @@ constexpr int kPorGrupo = 5;
 constexpr int kPorSentencia = 250;
 
 const char* const kPaises[] = {"101", "203", "400", "225", "310"};
+// Positions of the demo nomenclature.
+const char* const kPosiciones[] = {"8481.80.99.900K", "8482.10.10.000P", "8471.30.12.000A", "8471.30.19.000W",
+                                   "8504.40.40.000Y", "6109.10.00.000C", "6203.42.00.100R", "3923.10.90.000E"};
 
 class SinVentana : public ProgresoArmado {
 public:
@@ -54,25 +62,44 @@ void insertarEnLotes(EntityStore::Connection& cn, const QString& encabezado, int
     }
 }
 
+// Sub-item i belongs with the four others of its price; groups of one position differ in price by 8.
+double precio(int i) { return 10.0 + i / kPorGrupo; }
+double cantidad(int i) { return 1 + i % 3; }
+
 void llenar(int subitems) {
     auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
     EntityStore::Transaccion tx(cn);
-    cn->Sql = QStringLiteral("insert into caratula (interno, fechaalta, idsubreg, idaduana, factura8, cuitcliente, "
-                             "fobdivisas, fletedivisas, segurodivisas, valoraprorratear) values (?, ?, 'IC04', '001', 'S', "
-                             "'30500000001', ?, 100, 10, 0)");
-    cn->Ejecutar({kInterno, QDateTime::currentDateTime(), 12.5 * subitems});
+    double fob = 0;
+    for (int i = 0; i < subitems; ++i) fob += precio(i) * cantidad(i);
+    cn->Sql = QStringLiteral("insert into caratula (interno, fechaalta, ONCCAHabilitado, idsubreg, idaduana, factura8, "
+                             "cuitcliente, fobdivisas, fletedivisas, segurodivisas, valoraprorratear, DCKgNeto, "
+                             "DCComExt, datocomprador) values (?, ?, 'N', 'IC06', '001', 'S', '30500000001', ?, 100, "
+                             "10, 0, 0, 0, 'DISTRIBUIDORA DEL PLATA S.A.')");
+    cn->Ejecutar({kInterno, QDateTime::currentDateTime(), fob});
     insertarEnLotes(*cn,
-                    QStringLiteral("insert into subitems (interno, fob, cancelaciones, idcatalogo, idarticulo, "
-                                   "IdPais, IdPaisProc) values "),
-                    7, subitems, [](int i, QVariantList& v) {
-                        v << kInterno << 12.5 << (i % 50 == 0 ? QStringLiteral("OK") : QString())
-                          << QStringLiteral("CAT1") << QStringLiteral("ART%1").arg(i / kPorGrupo)
-                          << QLatin1String(kPaises[(i / kPorGrupo) % 5]) << QLatin1String(kPaises[0]);
+                    QStringLiteral("insert into subitems (interno, idcatalogo, idarticulo, ncm, idunidad, cantidad, "
+                                   "preciounitario, fob, estadistica, valorrelacionestadistica, IdPais, IdPaisProc, "
+                                   "estadomerc, sufijos, biendeuso, tipoitem, kgneto, kgbruto, descripcion, "
+                                   "cancelaciones) values "),
+                    20, subitems, [](int i, QVariantList& v) {
+                        const int g = i / kPorGrupo;
+                        const double kilos = 0.5 + (i % 4) * 0.25;
+                        const QString pais = QLatin1String(kPaises[g % 5]);
+                        v << kInterno << QStringLiteral("CAT1") << QStringLiteral("ART%1").arg(g)
+                          << QLatin1String(kPosiciones[g % 8]) << QStringLiteral("07") << cantidad(i) << precio(i)
+                          << precio(i) * cantidad(i) << QStringLiteral("07") << cantidad(i) << pais << pais
+                          << QStringLiteral("1") << QStringLiteral("AA(MARCA)-AB(M%1)-").arg(g)
+                          << (g % 10 ? QStringLiteral("N") : QStringLiteral("S")) << QStringLiteral("N") << kilos
+                          << kilos * 1.1 << QStringLiteral("ARTICULO %1").arg(g)
+                          << (i % 50 == 0 ? QStringLiteral("OK") : QString());
                     });
+    // The supplies the cancelling lines hold.
+    cn->Sql = QStringLiteral("insert into insconsumo (interno, subitem, catnro, prdnro, cantidad, valor) select "
+                             "interno, id, 'CAT1', 'P1', 1, 1 from subitems where interno = ? and cancelaciones = 'OK'");
+    cn->Ejecutar({kInterno});
     tx.commit();
 }
 
-// What the run leaves of the benchmark's interno goes with it.
 // Deletes the bench interno's rows from the given tables.
 void vaciar(EntityStore::Connection& cn, std::initializer_list<const char*> tablas) {
     for (const char* tabla : tablas) {
@@ -81,10 +108,12 @@ void vaciar(EntityStore::Connection& cn, std::initializer_list<const char*> tabl
     }
 }
 
+// What a complete run keeps of the benchmark's interno goes with it.
 void borrar() {
     auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
     EntityStore::Transaccion tx(cn);
-    vaciar(*cn, {"subitems", "groupsubitems", "item", "caratula"});
+    vaciar(*cn, {"subitems", "insconsumo", "descargas", "groupsubitems", "idrel", "item", "itemliq", "itemventaja",
+                 "iteminfo", "itemref", "liqcero", "sysflag", "caratula"});
     tx.commit();
 }
 
@@ -129,12 +158,27 @@ void BM_ArmadoItems(benchmark::State& state) {
     };
     Global::gVerificadorSufijos = std::make_unique<Valido>();
     llenar(subitems);
+    // Each step's body timed on its own.
+    std::map<int, double> porPaso;
+    CorridaArmado::ListaDePasos = [&porPaso] {
+        std::vector<PasoArmado> pasos = PasosArmado::Lista();
+        for (PasoArmado& p : pasos)
+            p.cuerpo = [&porPaso, numero = p.numero, cuerpo = std::move(p.cuerpo)](ValoresArmado& v) {
+                QElapsedTimer r;
+                r.start();
+                cuerpo(v);
+                porPaso[numero] += r.nsecsElapsed() / 1e9;
+            };
+        return pasos;
+    };
     UiHost::ScriptedHost host;
     SinVentana progreso;
     double totalPiso = 0, totalCorrida = 0;
     long sentencias = 0;
+    bool completa = true;
     for (auto _ : state) {
         const double p = piso(subitems);
+        Global::gResultadoArmado = QStringLiteral("SI");
         const long antes = Global::gDAM->SentenciasEjecutadas();
         QElapsedTimer reloj;
         reloj.start();
@@ -142,14 +186,36 @@ void BM_ArmadoItems(benchmark::State& state) {
         corrida.Ejecutar();
         const double t = reloj.nsecsElapsed() / 1e9;
         sentencias = Global::gDAM->SentenciasEjecutadas() - antes;
+        completa = completa && Global::gResultadoArmado == QStringLiteral("SI");
         state.SetIterationTime(t);
         totalPiso += p;
         totalCorrida += t;
     }
+    CorridaArmado::ListaDePasos = PasosArmado::Lista;
+    auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+    cn->Sql = QStringLiteral("select count(*) from item where interno = ? and id > 0");
+    EntityStore::Recordset rs;
+    cn->crearrs(rs, {kInterno});
+    const double items = rs.Fields(0).toDouble();
     borrar();
-    state.counters["piso_ms"] = totalPiso * 1000 / double(state.iterations());
+    if (!completa) {
+        static std::string motivo;
+        motivo = "the run did not end SI: " + host.textos().join('|').toStdString();
+        state.SkipWithError(motivo.c_str());
+        return;
+    }
+    const double n = double(state.iterations());
+    state.counters["piso_ms"] = totalPiso * 1000 / n;
     state.counters["razon"] = totalPiso > 0 ? totalCorrida / totalPiso : 0;
     state.counters["sentencias"] = double(sentencias);
+    state.counters["items"] = items;
+    std::vector<std::pair<double, int>> lentos;
+    for (const auto& [numero, segundos] : porPaso) lentos.emplace_back(segundos, numero);
+    std::sort(lentos.rbegin(), lentos.rend());
+    if (qEnvironmentVariableIsSet("QUENDA_BENCH_PASOS"))
+        for (const auto& [segundos, numero] : lentos) fprintf(stderr, "paso %d: %.1f ms\n", numero, segundos * 1000 / n);
+    for (std::size_t k = 0; k < std::min<std::size_t>(3, lentos.size()); ++k)
+        state.counters["paso" + std::to_string(lentos[k].second) + "_ms"] = lentos[k].first * 1000 / n;
 }
 
 } // namespace

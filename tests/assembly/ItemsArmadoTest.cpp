@@ -552,3 +552,27 @@ TEST_P(ItemsArmadoTest, ItemsConSentenciasFijas) {
             if (n == 30) EXPECT_EQ(cuenta[0], cuenta[1]) << "orden " << orden;
         }
 }
+
+// From the grouping to the items the server joins whole sets, never loops over the interno once per group; the
+// steps after the items get its usual plans back. Same transaction, as in a run.
+TEST_P(ItemsArmadoTest, SinBuclesAnidadosDeLaAgrupacionALosItems) {
+    if (GetParam() != EntityStore::Motor::PostgreSQL) GTEST_SKIP() << "a setting of the database server";
+    limpiar();
+    auto ajuste = [&] {
+        v.cn->Sql = QStringLiteral("select current_setting('enable_nestloop')");
+        EntityStore::Recordset rs;
+        v.cn->crearrs(rs);
+        return rs.Fields(0).toString();
+    };
+    {
+        EntityStore::Transaccion tx(v.cn);
+        PasosArmado::AgruparSubitems(v);
+        EXPECT_EQ(ajuste(), QStringLiteral("off"));
+        v.armarItem = 1;
+        PasosArmado::GenerarItems(v);
+        EXPECT_EQ(ajuste(), QStringLiteral("on"));
+        PasosArmado::AgruparSubitems(v);
+    }
+    // A run that stops between them leaves the connection as it was.
+    EXPECT_EQ(ajuste(), QStringLiteral("on"));
+}
