@@ -3,8 +3,12 @@
 
 #include "ReglasArmado.h"
 #include "assembly/FrmArmarItem.h"
+#include "assembly/FrmMostrarDatos.h"
 #include "components/clVerificadorSufijos.h"
+#include "platform/UserSettings.h"
 
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 
@@ -14,6 +18,12 @@ namespace {
 struct SufijosValidos : clVerificadorSufijos {
     short CompararSufijos(const QString&, const QString&) override { return 0; }
 };
+
+// In the progress window shown by the hub: lets its run start and end (its tag leaves "0" when the run is over).
+void EsperarLaCorrida(QDialog& d) {
+    for (int i = 0; i < 5 && ControlTag::Tag(&d) == QStringLiteral("0"); ++i)
+        QCoreApplication::processEvents();
+}
 
 } // namespace
 
@@ -62,8 +72,7 @@ protected:
         habilitarTareas(h);
         (porPosicion ? h->opOrdenxNCM : h->opOrdenxCarga)->setChecked(true);
         host.modales.push_back([durante](QDialog& d) {
-            for (int i = 0; i < 5 && ControlTag::Tag(&d) == QStringLiteral("0"); ++i)
-                QCoreApplication::processEvents();
+            EsperarLaCorrida(d);
             if (durante) durante(d);
         });
         h->cmdITEM_Click();
@@ -155,4 +164,92 @@ TEST_P(ArmadoCompletoTest, ErrorEnElPenultimoPasoDejaTodoComoEstaba) {
         << host.mensajes.back().texto.toStdString();
     EXPECT_EQ(filasDelInterno(), antes);
     EXPECT_EQ(FrmVerItem::Existente(), nullptr);
+}
+
+// The demo internos of a new database, assembled from the hub as a new user does.
+class ArmadoDemoDesdeElHubTest : public HubDePrueba {
+protected:
+    bool conDatosDemo() const override { return true; }
+    void SetUp() override {
+        HubDePrueba::SetUp();
+        Global::gResultadoArmado = QStringLiteral("SI");
+        Global::gVerificadorSufijos.reset();
+        CorridaArmado::CrearLedger = [] { return std::make_unique<SupplyLedger::Engine>(); };
+    }
+    void TearDown() override {
+        Global::go_SupplyLedger.reset();
+        HubDePrueba::TearDown();
+    }
+    // Presses ARMADO DE ITEMS in the hub with the items in tariff order; `resultados` receives the text of the
+    // results window when the run shows it.
+    void armar(FrmDetalleInterno* h, UiHost::ScriptedHost& host, QString* resultados) {
+        h->opOrdenxNCM->setChecked(true);
+        host.modales.push_back(EsperarLaCorrida);
+        host.modales.push_back(
+            [resultados](QDialog& d) { *resultados = static_cast<FrmMostrarDatos&>(d).Txt->toPlainText(); });
+        h->cmdITEM_Click();
+    }
+    QString valor(const QString& sql) {
+        return base().valor(QStringLiteral("INTERNOS"), sql, {QStringLiteral("DEMO02")}).toString();
+    }
+};
+QUENDA_EN_AMBOS_MOTORES(ArmadoDemoDesdeElHubTest);
+
+// The second demo interno: its line without net kilos shares its item with two lines that have them, so the
+// run ends at the integrity check. The results window lists the item's lines with that one at zero kilos,
+// the result is "NO", the run's items stay, the hub marks the interno for a new run, clears its
+// common-external-tariff answer and opens no item window. With the kilos typed the next run ends "SI", the
+// item window opens, and closing it shows the items generated on the hub.
+TEST_P(ArmadoDemoDesdeElHubTest, SegundoInternoDemoFallaLaIntegridadHastaTenerSusKilos) {
+    const QString kI = QStringLiteral("DEMO02");
+    UserSettings::SaveSetting(QStringLiteral("QUENDA"), QStringLiteral("AEC"), kI, QStringLiteral("S"));
+    {
+        UiHost::ScriptedHost host;
+        Global::abririnterno(kI);
+    }
+    FrmDetalleInterno* h = hub();
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->LbEstadoItem->text(), QStringLiteral("SIN GENERAR"));
+    ASSERT_TRUE(h->cmdITEM->isEnabled());
+    {
+        UiHost::ScriptedHost host;
+        QString resultados;
+        armar(h, host, &resultados);
+        EXPECT_EQ(host.modalesMostrados, (QStringList{"FrmArmarItem", "FrmMostrarDatos"}));
+        // Price and net kilos of each line of the item, in load order.
+        QStringList lineas;
+        for (const QString& l : resultados.split(QLatin1Char('\n')))
+            if (l.startsWith(QStringLiteral("6109.10.00.000C"))) {
+                const QStringList c = l.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+                lineas << c[3] + QLatin1Char(' ') + c.last();
+            }
+        EXPECT_EQ(lineas, (QStringList{"36.00 03.00", "30.00 02.50", "25.00 00.00"})) << resultados.toStdString();
+        EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("NO"));
+        EXPECT_EQ(valor(QStringLiteral("select count(*) from item where interno = ? and id > 0")), "1");
+        EXPECT_EQ(valor(QStringLiteral("select count(*) from groupsubitems where interno = ?")), "3");
+        EXPECT_EQ(valor(QStringLiteral("select factura8 from caratula where interno = ?")), "S");
+        EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("AEC"), kI, QStringLiteral("?")),
+                  QString());
+        EXPECT_EQ(FrmVerItem::Existente(), nullptr);
+        EXPECT_EQ(h->LbEstadoItem->text(), QStringLiteral("SIN GENERAR"));
+    }
+
+    // The missing kilos, as the sub-item window saves them.
+    base().ejecutar(QStringLiteral("INTERNOS"),
+                    QStringLiteral("update subitems set kgneto = 2, kgbruto = 2.4 where interno = ? and kgneto = 0"),
+                    {kI});
+    UiHost::ScriptedHost host;
+    QString resultados;
+    armar(h, host, &resultados);
+    EXPECT_EQ(host.modalesMostrados, QStringList{"FrmArmarItem"}) << resultados.toStdString();
+    EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("SI")) << host.textos().join('|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select factura8 from caratula where interno = ?")), "N");
+    EXPECT_EQ(valor(QStringLiteral("select totalkneto from item where interno = ? and id = 1")).toDouble(), 7.5);
+    ASSERT_NE(FrmVerItem::Existente(), nullptr);
+    EXPECT_TRUE(FrmVerItem::Existente()->isVisible());
+    EXPECT_EQ(h->LbEstadoItem->text(), QStringLiteral("SIN GENERAR"));
+    EXPECT_TRUE(FrmVerItem::Existente()->CerrarComoEscape()) << host.textos().join('|').toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FrmVerItem::Existente(), nullptr);
+    EXPECT_EQ(h->LbEstadoItem->text(), QStringLiteral("GENERADO!"));
 }
