@@ -53,6 +53,9 @@ FrmPrincipal::FrmPrincipal(QWidget* parent) : QMainWindow(parent) {
     // area is scrolled into view rather than cut off.
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A closed window hands the focus back to the one used before it (the hub
+    // after its item window), not to the first window opened.
+    mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(mdiArea);
     mnuopciones = menuBar()->addMenu(QStringLiteral("Opciones"));
     mnuopciones->setObjectName(QStringLiteral("mnuopciones"));

@@ -142,6 +142,25 @@ TEST_P(FrmPrincipalTest, VentanaAltaSeDesplaza) {
     EXPECT_GT(w->mdiArea->verticalScrollBar()->maximum(), 0);
 }
 
+// Closing a task window brings forward the window used before it, not the first one opened: the menu,
+// then the hub, then a window the hub opened; closing that one leaves the hub in front.
+TEST_P(FrmPrincipalTest, AlCerrarVuelveLaVentanaAnterior) {
+    auto w = cargar();
+    w->show();
+    QWidget* ventanas[3];
+    for (QWidget*& v : ventanas) {
+        v = new QWidget;
+        v->resize(200, 100);
+        FrmPrincipal::MostrarTarea(v);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(w->mdiArea->activeSubWindow()->widget(), ventanas[2]);
+    w->mdiArea->activeSubWindow()->close();
+    QCoreApplication::processEvents();
+    ASSERT_NE(w->mdiArea->activeSubWindow(), nullptr);
+    EXPECT_EQ(w->mdiArea->activeSubWindow()->widget(), ventanas[1]);
+}
+
 // When the system closes the main window it releases the kept connections and ends the program.
 TEST_P(FrmPrincipalTest, DescargaTermina) {
     Global::gCnnNCM = broker().getDataConnectionByEntity(QStringLiteral("NCM"));
