@@ -61,13 +61,13 @@ public:
     static bool UnificarIdRELbyInterno(const QString& interno);
     // Gives every item the advantages linked to the catalogue articles behind
     // it. Raises its errors to the run (-2146102393).
-    void ProcesarVentajasVinculadas(const QString& interno);
+    static void ProcesarVentajasVinculadas(const QString& interno);
     // One additional-information row of an item. Raises its errors to the run.
     static void AgregarInformacionAdicional(const QString& interno, long item, const QString& tipo,
                                             const QString& valor);
     // The items' descriptions of a DJAI interno: the prefix followed by the
     // merged descriptions of each item's groups. Raises its errors to the run.
-    void MezclarDescripcionITEM(const QString& prefijo, const QString& interno);
+    static void MezclarDescripcionITEM(const QString& prefijo, const QString& interno);
 
     // Seeds the liquidation rows of one item: a row per concept of the list
     // (codes separated by ","), copied from the tax table, with the rates the

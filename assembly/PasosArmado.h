@@ -6,8 +6,7 @@
 #include <vector>
 
 // One step of the assembly run: its number, what it does, and the checklist
-// changes shown before and after it. A step without a body is not built yet:
-// the run stops in the orderly way when it reaches one.
+// changes shown before and after it. Every step has a body.
 struct PasoArmado {
     struct Cambio {
         int fila;

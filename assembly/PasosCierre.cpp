@@ -37,8 +37,8 @@ bool EsSql() {
     return Global::gDAM->getDataConnectionTAG(QStringLiteral("INTERNOS")) == QStringLiteral("SQL");
 }
 
-// The run's window holds the support procedures; a run without it (tests,
-// the benchmark) gets a hidden one of its own for the step.
+// The run's window holds the prorations and the integrity check; a run without
+// it (tests, the benchmark) gets a hidden one of its own for the step.
 class Ventana {
 public:
     explicit Ventana(const ValoresArmado& v) : w_(dynamic_cast<FrmArmarItem*>(v.progreso)) {
@@ -118,10 +118,10 @@ void MarcasDePosiciones(ValoresArmado& v) {
             EntityStore::Recordset items;
             v.cn->crearrs(items, {v.interno, N});
             v.Sentencia(2804);
+            v.cn->Sql = QStringLiteral("insert into ITEMINFO (IDITEM, IDINFO, VALOR, INTERNO) values "
+                                       "(?, 'CANT.ESTAMPILLAS', ?, ?)");
             for (; !items.Eof(); items.MoveNext()) {
                 const QString cantidad = CantidadComoTexto(items.Fields(1));
-                v.cn->Sql = QStringLiteral("insert into ITEMINFO (IDITEM, IDINFO, VALOR, INTERNO) values "
-                                           "(?, 'CANT.ESTAMPILLAS', ?, ?)");
                 v.cn->Ejecutar({items.Fields(0), cantidad.isNull() ? QVariant() : QVariant(cantidad), v.interno});
             }
         }
@@ -203,16 +203,18 @@ void InsumosDeItems(ValoresArmado& v) {
 void ProrrateosDeItems(ValoresArmado& v) {
     const bool comision = v.dcComExt > 0;
     const bool kilos = v.dcKgNeto > 0;
-    const bool vinculadas = EsSql();
-    if (!comision && !kilos && !vinculadas) return;
-    Ventana w(v);
-    // The two prorations report their own failures and undo their own writes; the run goes on.
-    v.Sentencia(3201);
-    if (comision) w->ProrratearComExt(v.interno, v.dcComExt, v.fob);
-    v.Sentencia(3202);
-    if (kilos) w->Prorratear_ItemCeroEx(v.interno, v.dcKgNeto);
-    v.Sentencia(3203);
-    if (vinculadas) w->ProcesarVentajasVinculadas(v.interno);
+    if (comision || kilos) {
+        Ventana w(v);
+        // The two prorations report their own failures and undo their own writes; the run goes on.
+        v.Sentencia(3201);
+        if (comision) w->ProrratearComExt(v.interno, v.dcComExt, v.fob);
+        v.Sentencia(3202);
+        if (kilos) w->Prorratear_ItemCeroEx(v.interno, v.dcKgNeto);
+    }
+    if (EsSql()) {
+        v.Sentencia(3203);
+        FrmArmarItem::ProcesarVentajasVinculadas(v.interno);
+    }
 }
 
 void AvisosLapiEstampillas(ValoresArmado& v) {
@@ -261,8 +263,7 @@ void SubregimenesTlrIcr(ValoresArmado& v) {
         QStringLiteral("2"), QString(), false);
     if (!Texto::Trim(numero).isEmpty()) {
         v.Sentencia(3503);
-        Ventana w(v);
-        w->AgregarInformacionAdicional(v.interno, 1, QStringLiteral("NRO.DECLAR-TLR1"), numero);
+        FrmArmarItem::AgregarInformacionAdicional(v.interno, 1, QStringLiteral("NRO.DECLAR-TLR1"), numero);
     }
     // The discharges of the declaration are processed by the server database.
     if (EsSql()) {
@@ -276,8 +277,7 @@ void SubregimenesTlrIcr(ValoresArmado& v) {
 void DescripcionDjaiMezclada(ValoresArmado& v) {
     if (v.subregimen != QStringLiteral("DJAI") || v.djaiUsarDescripcion != 3 || !EsSql()) return;
     v.Sentencia(3601);
-    Ventana w(v);
-    w->MezclarDescripcionITEM(v.djaiDescripcion, v.interno);
+    FrmArmarItem::MezclarDescripcionITEM(v.djaiDescripcion, v.interno);
 }
 
 } // namespace PasosArmado

@@ -27,11 +27,16 @@ bool valorLibreValido(const QString& codigo, const QString& valor) {
     return true;
 }
 
+// The nomenclature's connection of the bound component, or of the program's shared one.
+EntityStore::ConnectionPtr conexionNcm(EntityStore::Broker* vinculado) {
+    EntityStore::Broker* broker = vinculado ? vinculado : Global::gDAM.get();
+    return broker->getDataConnectionByEntity(QStringLiteral("NCM"));
+}
+
 } // namespace
 
 short clVerificadorSufijos::CompararSufijos(const QString& posicion, const QString& sufijos) {
-    EntityStore::Broker* broker = broker_ ? broker_ : Global::gDAM.get();
-    auto cn = broker->getDataConnectionByEntity(QStringLiteral("NCM"));
+    auto cn = conexionNcm(broker_);
     EntityStore::Recordset rs;
     if (!Posicion::LeerExacta(*cn, QStringLiteral("\"001\""), posicion, posicion.size() >= 15, rs)) return 1;
 
@@ -75,8 +80,7 @@ short clVerificadorSufijos::CompararSufijos(const QString& posicion, const QStri
 
 void clVerificadorSufijos::LlenarRegistroPosicion(const QString& posicion, RegistroPosicion& registro) {
     registro = RegistroPosicion{};
-    EntityStore::Broker* broker = broker_ ? broker_ : Global::gDAM.get();
-    auto cn = broker->getDataConnectionByEntity(QStringLiteral("NCM"));
+    auto cn = conexionNcm(broker_);
     EntityStore::Recordset rs;
     if (!Posicion::LeerExacta(*cn, QStringLiteral("\"041\", \"059\""), posicion, posicion.size() >= 15, rs)) return;
     auto marcada = [&](int i) { return Texto::Trim(Global::gFormat->EsNull(rs.Fields(i))) == QStringLiteral("*"); };

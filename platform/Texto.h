@@ -16,9 +16,9 @@ enum class Like {
     ComienzoLiteral,     // values that begin with the text exactly: "%", "_" and "!" escaped
                          // with "!", so the statement says `like ? escape '!'`
 };
-// The LIKE pattern of typed text, always bound as a value. The text goes in as
-// typed: a "%" or "_" the user types keeps its meaning to the engine, and a
-// quote is an ordinary character.
+// The LIKE pattern of typed text, always bound as a value. Except in the literal
+// form the text goes in as typed: a "%" or "_" the user types keeps its meaning
+// to the engine. A quote is always an ordinary character.
 QString PatronLike(const QString& tipeado, Like forma);
 
 } // namespace Texto
