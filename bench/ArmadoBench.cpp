@@ -144,14 +144,9 @@ double piso(int subitems) {
 
 // Args: engine (0 SQLite, 1 PostgreSQL), sub-items.
 void BM_ArmadoItems(benchmark::State& state) {
-    const auto motor = state.range(0) == 0 ? EntityStore::Motor::SQLite : EntityStore::Motor::PostgreSQL;
     const int subitems = int(state.range(1));
-    BaseTemporal base(motor);
-    if (!base.disponible()) {
-        state.SkipWithError("no PostgreSQL server (QUENDA_PG_HOST is not set)");
-        return;
-    }
-    base.instalar();
+    BaseTemporal base(motorDe(state));
+    if (!base.instalarPara(state)) return;
     // The suffix checker is an outside component: every pair counts as valid here.
     struct Valido : clVerificadorSufijos {
         short CompararSufijos(const QString&, const QString&) override { return 0; }
@@ -284,14 +279,9 @@ void llenarItems(int items) {
 
 // Args: engine (0 SQLite, 1 PostgreSQL), items.
 void BM_PasosLiquidacion(benchmark::State& state) {
-    const auto motor = state.range(0) == 0 ? EntityStore::Motor::SQLite : EntityStore::Motor::PostgreSQL;
     const int items = int(state.range(1));
-    BaseTemporal base(motor);
-    if (!base.disponible()) {
-        state.SkipWithError("no PostgreSQL server (QUENDA_PG_HOST is not set)");
-        return;
-    }
-    base.instalar();
+    BaseTemporal base(motorDe(state));
+    if (!base.instalarPara(state)) return;
     llenarItems(items);
     UiHost::ScriptedHost host;
     SinVentana progreso;

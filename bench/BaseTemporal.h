@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
 #include <set>
@@ -72,6 +73,8 @@ public:
         if (!Global::gFormat) Global::gFormat = std::make_unique<ValueKit::Coercer>();
         broker_ = Global::gDAM.get();
     }
+    // Installs it for a benchmark case; without a server the case is skipped and false comes back.
+    bool instalarPara(benchmark::State& state);
     // Whether the program's data-access component is the one this database installed.
     bool instalada() const { return Global::gDAM && Global::gDAM.get() == broker_; }
 
@@ -130,4 +133,21 @@ inline BaseTemporal* BaseDeBanco(EntityStore::Motor motor, const std::string& co
     if (!it->second->instalada()) it->second->instalar();
     if (basesDeBanco().llenos.insert({motor, conjunto}).second) llenar();
     return it->second.get();
+}
+
+// The engine of a benchmark case whose first argument is 0 (SQLite) or 1 (PostgreSQL).
+inline EntityStore::Motor motorDe(const benchmark::State& state) {
+    return state.range(0) == 0 ? EntityStore::Motor::SQLite : EntityStore::Motor::PostgreSQL;
+}
+// Skips a case that needs the database server named by QUENDA_PG_HOST.
+inline void SinServidor(benchmark::State& state) {
+    state.SkipWithError("no PostgreSQL server (QUENDA_PG_HOST is not set)");
+}
+inline bool BaseTemporal::instalarPara(benchmark::State& state) {
+    if (!disponible()) {
+        SinServidor(state);
+        return false;
+    }
+    instalar();
+    return true;
 }

@@ -61,12 +61,12 @@ template <int N> void llenar() {
 
 // Args: engine (0 SQLite, 1 PostgreSQL), sub-items, change (index in kCambios).
 void BM_CambiosMasivos(benchmark::State& state) {
-    const auto motor = state.range(0) == 0 ? EntityStore::Motor::SQLite : EntityStore::Motor::PostgreSQL;
+    const auto motor = motorDe(state);
     const int n = int(state.range(1));
     const auto c = size_t(state.range(2));
     BaseTemporal* base = BaseDeBanco(motor, "cambios-masivos-" + std::to_string(n), n == 500 ? &llenar<500> : &llenar<5000>);
     if (!base) {
-        state.SkipWithError("no PostgreSQL server (QUENDA_PG_HOST is not set)");
+        SinServidor(state);
         return;
     }
     const QString interno = internoDe(n);

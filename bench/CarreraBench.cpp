@@ -14,13 +14,8 @@ namespace {
 
 // Args: engine (0 SQLite, 1 PostgreSQL), workstations, steps per workstation.
 void BM_CarreraDePuestos(benchmark::State& state) {
-    const auto motor = state.range(0) == 0 ? EntityStore::Motor::SQLite : EntityStore::Motor::PostgreSQL;
-    BaseTemporal base(motor);
-    if (!base.disponible()) {
-        state.SkipWithError("no PostgreSQL server (QUENDA_PG_HOST is not set)");
-        return;
-    }
-    base.instalar();
+    BaseTemporal base(motorDe(state));
+    if (!base.instalarPara(state)) return;
     QTemporaryDir carpeta;
     CarreraDePuestos::Carrera c;
     c.perfil = Global::gDAM->PerfilActual();

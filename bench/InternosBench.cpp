@@ -123,7 +123,7 @@ double memoriaPorFila(FrmInternoNew& frm) {
 void medir(benchmark::State& state, Bases& bases, EntityStore::Motor motor, int n, bool todos, int listado,
            const QString& prefijo) {
     if (!preparar(bases, motor, n)) {
-        state.SkipWithError("no PostgreSQL server (QUENDA_PG_HOST is not set)");
+        SinServidor(state);
         return;
     }
     // A failed search would show a message: it is recorded and reported instead.

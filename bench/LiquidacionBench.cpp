@@ -209,13 +209,8 @@ double pasada(const std::vector<Item>& items) {
 
 // Arg: engine (0 SQLite, 1 PostgreSQL).
 void BM_LiquidacionItemCero(benchmark::State& state) {
-    const auto motor = state.range(0) == 0 ? EntityStore::Motor::SQLite : EntityStore::Motor::PostgreSQL;
-    BaseTemporal base(motor);
-    if (!base.disponible()) {
-        state.SkipWithError("no PostgreSQL server (QUENDA_PG_HOST is not set)");
-        return;
-    }
-    base.instalar();
+    BaseTemporal base(motorDe(state));
+    if (!base.instalarPara(state)) return;
     llenar();
     const std::vector<Item> items = leerItems();
     Global::gIVARIN = 21;

@@ -95,13 +95,9 @@ bool instalar(EntityStore::Motor motor) {
     return true;
 }
 
-EntityStore::Motor motorDe(const benchmark::State& state) {
-    return state.range(0) == 0 ? EntityStore::Motor::SQLite : EntityStore::Motor::PostgreSQL;
-}
-
 #define QUENDA_BASE_O_SALIR(state)                                                                           \
     if (!instalar(motorDe(state))) {                                                                         \
-        state.SkipWithError("no PostgreSQL server (QUENDA_PG_HOST is not set)");                             \
+        SinServidor(state);                                                                                  \
         return;                                                                                              \
     }
 

@@ -116,13 +116,8 @@ void pisoEscritura(const std::vector<PasadaItemCero::Fila>& filas) {
 
 // Arg: engine (0 SQLite, 1 PostgreSQL).
 void BM_PasadaItemCero(benchmark::State& state) {
-    const auto motor = state.range(0) == 0 ? EntityStore::Motor::SQLite : EntityStore::Motor::PostgreSQL;
-    BaseTemporal base(motor);
-    if (!base.disponible()) {
-        state.SkipWithError("no PostgreSQL server (QUENDA_PG_HOST is not set)");
-        return;
-    }
-    base.instalar();
+    BaseTemporal base(motorDe(state));
+    if (!base.instalarPara(state)) return;
     llenar();
     UiHost::ScriptedHost host;
     Global::gIVARIN = 21;

@@ -47,15 +47,12 @@ void llenar() {
     llenarInterno(5000);
 }
 
-EntityStore::Motor motorDe(const benchmark::State& state) {
-    return state.range(0) == 0 ? EntityStore::Motor::SQLite : EntityStore::Motor::PostgreSQL;
-}
 
 // Args: engine (0 SQLite, 1 PostgreSQL), sub-items of the interno (500, 5000).
 // Each iteration refreshes the open window's list and writes its totals.
 void BM_SubItemsListaYTotales(benchmark::State& state) {
     if (!BaseDeBanco(motorDe(state), "subitems", llenar)) {
-        state.SkipWithError("no PostgreSQL server (QUENDA_PG_HOST is not set)");
+        SinServidor(state);
         return;
     }
     UiHost::ScriptedHost host;

@@ -37,14 +37,11 @@ BaseTemporal* base(EntityStore::Motor motor) {
     return BaseDeBanco(motor, "vendedores", llenar);
 }
 
-EntityStore::Motor motorDe(const benchmark::State& state) {
-    return state.range(0) == 0 ? EntityStore::Motor::SQLite : EntityStore::Motor::PostgreSQL;
-}
 
 // Args: engine (0 SQLite, 1 PostgreSQL), order by name (0/1).
 void BM_AbrirListaVendedores(benchmark::State& state) {
     if (!base(motorDe(state))) {
-        state.SkipWithError("no PostgreSQL server (QUENDA_PG_HOST is not set)");
+        SinServidor(state);
         return;
     }
     Global::gVendedorOrderxNombre = state.range(1) != 0;
@@ -59,7 +56,7 @@ void BM_AbrirListaVendedores(benchmark::State& state) {
 // One keystroke in a search box (0 by name, 1 by code), after a column sort.
 void BM_BuscarVendedor(benchmark::State& state) {
     if (!base(motorDe(state))) {
-        state.SkipWithError("no PostgreSQL server (QUENDA_PG_HOST is not set)");
+        SinServidor(state);
         return;
     }
     Global::gVendedorOrderxNombre = true;

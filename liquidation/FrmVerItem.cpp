@@ -46,9 +46,6 @@ QPointer<FrmVerItem> unica;
 
 const QString kInternos = QStringLiteral("INTERNOS");
 
-// The page numbers of the tab control.
-enum Pagina : int { kInformacion = 0, kVentajas = 1, kSubitems = 2, kLiquidacion = 3, kCancelaciones = 4, kOncca = 5 };
-
 // While a liquidation concept changed and item 0 has not computed the totals
 // again the window does not close: says so, true when it stays open.
 bool avisarRecalculoPendiente() {

@@ -290,6 +290,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The page numbers of the tab control.
+    enum Pagina : int { kInformacion = 0, kVentajas = 1, kSubitems = 2, kLiquidacion = 3, kCancelaciones = 4, kOncca = 5 };
+
     explicit FrmVerItem(const QString& interno);
     void construir();
     void enlazar();

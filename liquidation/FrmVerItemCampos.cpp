@@ -31,6 +31,9 @@ const QString kComisiones =
     QStringLiteral("Si desea prorratear Comsiones al Exterior, debe ingresar el valor total en CARATULA.");
 const QString kKgNeto = QStringLiteral("Si desea prorratear Kilos Neto, debe ingresar el valor total en Caratula");
 
+// A description member of the code-description service.
+using Describir = QString (CodeBook::Describer::*)(const QString&) const;
+
 void informar(const QString& texto) {
     UiHost::MsgBox(texto, UiHost::vbInformation, UiHost::TituloAplicacion());
 }
@@ -38,8 +41,7 @@ void informar(const QString& texto) {
 // A pick from a code table: the code into the box and the description into its
 // label (the list's, else the describer's); a pick closed without a choice
 // leaves both as they were.
-void elegir(const QString& tabla, QLineEdit* caja, QLabel* etiqueta,
-            QString (CodeBook::Describer::*describir)(const QString&) const) {
+void elegir(const QString& tabla, QLineEdit* caja, QLabel* etiqueta, Describir describir) {
     QString codigo, descripcion, extra;
     Global::CargarLista(tabla, codigo, descripcion, extra);
     if (Texto::Trim(codigo).isEmpty()) return;
@@ -147,72 +149,69 @@ bool FrmVerItem::filtrarCampo(QObject* o, QEvent* e) {
 
 // ------------------------------------------------------------------ the code fields
 
-void FrmVerItem::TxtIdpais_KeyDown(int& KeyCode, int) {
+namespace {
+
+// F6 in a code field: on item 0 refused with the field's message (the key
+// consumed), otherwise the pick from `tabla`.
+void f6EnCodigo(int& KeyCode, bool cero, const QString& aviso, const QString& tabla, QLineEdit* caja,
+                QLabel* etiqueta, Describir describir) {
     if (KeyCode != VbKeys::vbKeyF6) return;
-    if (Scr->value() == 0) {
-        informar(kPais);
+    if (cero) {
+        informar(aviso);
         KeyCode = 0;
         return;
     }
+    elegir(tabla, caja, etiqueta, describir);
+}
+
+// Item 0 takes no typing in the fields the carátula sets for every item: any
+// character but Enter is refused with the field's message. True on item 0.
+bool rehusadoEnItemCero(int& KeyAscii, bool cero, const QString& aviso) {
+    if (!cero) return false;
+    if (KeyAscii != VbKeys::vbKeyReturn) {
+        informar(aviso);
+        KeyAscii = 0;
+    }
+    return true;
+}
+
+// Enter in a code field that holds a code: its description into the label.
+void describirConEnter(int KeyAscii, const QLineEdit* caja, QLabel* etiqueta, Describir describir) {
+    if (KeyAscii == VbKeys::vbKeyReturn && !Texto::Trim(caja->text()).isEmpty())
+        etiqueta->setText((FrmVerItem::describidorDeCodigos().*describir)(caja->text()));
+}
+
+} // namespace
+
+void FrmVerItem::TxtIdpais_KeyDown(int& KeyCode, int) {
     // The table named by the box's Tag ("LL-PAIS") after its first three characters.
-    elegir(ControlTag::Tag(TxtIdpais).mid(3), TxtIdpais, LbDescPais, &CodeBook::Describer::getPaisDescripcion);
+    f6EnCodigo(KeyCode, Scr->value() == 0, kPais, ControlTag::Tag(TxtIdpais).mid(3), TxtIdpais, LbDescPais,
+               &CodeBook::Describer::getPaisDescripcion);
 }
 
 void FrmVerItem::TxtIdpais_KeyPress(int& KeyAscii) {
-    if (Scr->value() == 0) {
-        if (KeyAscii != VbKeys::vbKeyReturn) {
-            informar(kPais);
-            KeyAscii = 0;
-        }
-        return;
-    }
-    if (KeyAscii == VbKeys::vbKeyReturn && !Texto::Trim(TxtIdpais->text()).isEmpty())
-        LbDescPais->setText(describidorDeCodigos().getPaisDescripcion(TxtIdpais->text()));
+    if (!rehusadoEnItemCero(KeyAscii, Scr->value() == 0, kPais))
+        describirConEnter(KeyAscii, TxtIdpais, LbDescPais, &CodeBook::Describer::getPaisDescripcion);
 }
 
 void FrmVerItem::TxtIdproc_KeyDown(int& KeyCode, int) {
-    if (KeyCode != VbKeys::vbKeyF6) return;
-    if (Scr->value() == 0) {
-        informar(kProc);
-        KeyCode = 0;
-        return;
-    }
-    elegir(QStringLiteral("PAIS"), TxtIdproc, LbDest, &CodeBook::Describer::getPaisDescripcion);
+    f6EnCodigo(KeyCode, Scr->value() == 0, kProc, QStringLiteral("PAIS"), TxtIdproc, LbDest,
+               &CodeBook::Describer::getPaisDescripcion);
 }
 
 void FrmVerItem::TxtIdproc_KeyPress(int& KeyAscii) {
-    if (Scr->value() == 0) {
-        if (KeyAscii != VbKeys::vbKeyReturn) {
-            informar(kProc);
-            KeyAscii = 0;
-        }
-        return;
-    }
-    if (KeyAscii == VbKeys::vbKeyReturn && !Texto::Trim(TxtIdproc->text()).isEmpty())
-        LbDest->setText(describidorDeCodigos().getPaisDescripcion(TxtIdproc->text()));
+    if (!rehusadoEnItemCero(KeyAscii, Scr->value() == 0, kProc))
+        describirConEnter(KeyAscii, TxtIdproc, LbDest, &CodeBook::Describer::getPaisDescripcion);
 }
 
 void FrmVerItem::TxtEstadoMerc_KeyDown(int& KeyCode, int) {
-    if (KeyCode != VbKeys::vbKeyF6) return;
-    if (Scr->value() == 0) {
-        informar(kEstado);
-        KeyCode = 0;
-        return;
-    }
-    elegir(QStringLiteral("ESTADOMERCADERIA"), TxtEstadoMerc, LbEstMerc,
-           &CodeBook::Describer::getEstadoMercaderiaDescripcion);
+    f6EnCodigo(KeyCode, Scr->value() == 0, kEstado, QStringLiteral("ESTADOMERCADERIA"), TxtEstadoMerc, LbEstMerc,
+               &CodeBook::Describer::getEstadoMercaderiaDescripcion);
 }
 
 void FrmVerItem::TxtEstadoMerc_KeyPress(int& KeyAscii) {
-    if (Scr->value() == 0) {
-        if (KeyAscii != VbKeys::vbKeyReturn) {
-            informar(kEstado);
-            KeyAscii = 0;
-        }
-        return;
-    }
-    if (KeyAscii == VbKeys::vbKeyReturn && !Texto::Trim(TxtEstadoMerc->text()).isEmpty())
-        LbEstMerc->setText(describidorDeCodigos().getEstadoMercaderiaDescripcion(TxtEstadoMerc->text()));
+    if (!rehusadoEnItemCero(KeyAscii, Scr->value() == 0, kEstado))
+        describirConEnter(KeyAscii, TxtEstadoMerc, LbEstMerc, &CodeBook::Describer::getEstadoMercaderiaDescripcion);
 }
 
 void FrmVerItem::TxtEstadoMerc_Change() {
@@ -220,9 +219,7 @@ void FrmVerItem::TxtEstadoMerc_Change() {
 }
 
 void FrmVerItem::txtItComExt_KeyPress(int& KeyAscii) {
-    if (Scr->value() != 0 || KeyAscii == VbKeys::vbKeyReturn) return;
-    KeyAscii = 0;
-    informar(kComisiones);
+    rehusadoEnItemCero(KeyAscii, Scr->value() == 0, kComisiones);
 }
 
 // F6: the net-kilo proration of the item shown; item 0 is refused.
@@ -270,16 +267,20 @@ void elegirOncca(QLineEdit* caja, const QString& codigo, const std::function<QSt
     ControlTag::SetTag(caja, codigo);
 }
 
+// The same from one of the lists that take no filter.
+void elegirOncca(QLineEdit* caja, QString (CodeBook::Describer::*listado)() const, Describir describir) {
+    const CodeBook::Describer& d = FrmVerItem::describidorDeCodigos();
+    elegirOncca(caja, (d.*listado)(), [&](const QString& c) { return (d.*describir)(c); });
+}
+
 } // namespace
 
 void FrmVerItem::cmdAcuerdo_Click() {
-    const CodeBook::Describer& d = describidorDeCodigos();
-    elegirOncca(txtAcuerdo, d.getONCCAAcuerdoListado(), [&](const QString& c) { return d.getONCCAAcuerdo(c); });
+    elegirOncca(txtAcuerdo, &CodeBook::Describer::getONCCAAcuerdoListado, &CodeBook::Describer::getONCCAAcuerdo);
 }
 
 void FrmVerItem::cmdCategoria_Click() {
-    const CodeBook::Describer& d = describidorDeCodigos();
-    elegirOncca(txtCategoria, d.getONCCACategoriaListado(), [&](const QString& c) { return d.getONCCACategoria(c); });
+    elegirOncca(txtCategoria, &CodeBook::Describer::getONCCACategoriaListado, &CodeBook::Describer::getONCCACategoria);
 }
 
 // The cuts are asked with the item's position as the window shows it.
@@ -291,38 +292,31 @@ void FrmVerItem::cmdCorte_Click() {
 }
 
 void FrmVerItem::cmdEOB_Click() {
-    const CodeBook::Describer& d = describidorDeCodigos();
-    elegirOncca(txtEOC, d.getONCCAMecoorgbioListado(), [&](const QString& c) { return d.getONCCAMecoorgbio(c); });
+    elegirOncca(txtEOC, &CodeBook::Describer::getONCCAMecoorgbioListado, &CodeBook::Describer::getONCCAMecoorgbio);
 }
 
 void FrmVerItem::cmdExpecie_Click() {
-    const CodeBook::Describer& d = describidorDeCodigos();
-    elegirOncca(txtEspecie, d.getONCCAEspecieListado(), [&](const QString& c) { return d.getONCCAEspecie(c); });
+    elegirOncca(txtEspecie, &CodeBook::Describer::getONCCAEspecieListado, &CodeBook::Describer::getONCCAEspecie);
 }
 
 void FrmVerItem::cmdListaElaborador_Click() {
-    const CodeBook::Describer& d = describidorDeCodigos();
-    elegirOncca(txtElaborador, d.getONCCAElaboradorListado(),
-                [&](const QString& c) { return d.getONCCAElaborador(c); });
+    elegirOncca(txtElaborador, &CodeBook::Describer::getONCCAElaboradorListado,
+                &CodeBook::Describer::getONCCAElaborador);
 }
 
 void FrmVerItem::cmdListaFaneador_Click() {
-    const CodeBook::Describer& d = describidorDeCodigos();
-    elegirOncca(txtFaneador, d.getONCCAFaneadorListado(), [&](const QString& c) { return d.getONCCAFaneador(c); });
+    elegirOncca(txtFaneador, &CodeBook::Describer::getONCCAFaneadorListado, &CodeBook::Describer::getONCCAFaneador);
 }
 
 // The slaughterhouse is picked from the slaughterers' list.
 void FrmVerItem::cmdMatadero_Click() {
-    const CodeBook::Describer& d = describidorDeCodigos();
-    elegirOncca(txtMatadero, d.getONCCAFaneadorListado(), [&](const QString& c) { return d.getONCCAFaneador(c); });
+    elegirOncca(txtMatadero, &CodeBook::Describer::getONCCAFaneadorListado, &CodeBook::Describer::getONCCAFaneador);
 }
 
 void FrmVerItem::cmdRes3106_Click() {
-    const CodeBook::Describer& d = describidorDeCodigos();
-    elegirOncca(txtRes3106, d.getONCCAres3106Listado(), [&](const QString& c) { return d.getONCCAres3106(c); });
+    elegirOncca(txtRes3106, &CodeBook::Describer::getONCCAres3106Listado, &CodeBook::Describer::getONCCAres3106);
 }
 
 void FrmVerItem::cmdSisProd_Click() {
-    const CodeBook::Describer& d = describidorDeCodigos();
-    elegirOncca(txtSisProd, d.getONCCASisProListado(), [&](const QString& c) { return d.getONCCASisPro(c); });
+    elegirOncca(txtSisProd, &CodeBook::Describer::getONCCASisProListado, &CodeBook::Describer::getONCCASisPro);
 }

@@ -20,8 +20,6 @@
 
 namespace {
 
-enum Pagina : int { kInformacion = 0, kVentajas = 1, kSubitems = 2, kLiquidacion = 3, kCancelaciones = 4, kOncca = 5 };
-
 constexpr int kTeclaP = VbKeys::vbKeyA + ('P' - 'A');
 
 } // namespace

@@ -41,10 +41,6 @@ void AgregarFila(QTableWidget* g, const QStringList& celdas, const QVariant& cla
     }
 }
 
-void AgregarFila(QTableWidget* g, const QString& tabulada, const QVariant& clave) {
-    AgregarFila(g, tabulada.split(QLatin1Char('\t')), clave);
-}
-
 void Colorear(QTableWidget* g, int fila1, int col1, int fila2, int col2, const QColor& color) {
     for (int f = fila1; f <= fila2 && f < g->rowCount(); ++f)
         for (int c = col1; c <= col2 && c < g->columnCount(); ++c)

@@ -21,10 +21,8 @@ struct Columna {
 
 // The header: the columns' titles, widths and alignments; no rows.
 void Encabezado(QTableWidget* g, const std::vector<Columna>& columnas);
-// Appends a row from a tab-separated text, a field per column from the first
-// (missing fields stay empty); `clave` is kept with the row.
-void AgregarFila(QTableWidget* g, const QString& tabulada, const QVariant& clave = {});
-// Appends a row of cells.
+// Appends a row, a cell per column from the first (missing cells stay empty);
+// `clave` is kept with the row.
 void AgregarFila(QTableWidget* g, const QStringList& celdas, const QVariant& clave = {});
 // Paints the cells of rows [fila1, fila2] and columns [col1, col2].
 void Colorear(QTableWidget* g, int fila1, int col1, int fila2, int col2, const QColor& color);

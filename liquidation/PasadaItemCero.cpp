@@ -101,14 +101,14 @@ void PasadaItemCero::item(const EntityStore::Recordset& rs, const std::vector<Fi
     if (leida == posiciones_.end()) {
         auto cnNcm = Global::gDAM->getDataConnectionByEntity(QStringLiteral("NCM"));
         cnNcm->Sql = QStringLiteral("select * from ncm where \"001\" = ? and \"002\" = ? order by \"003\"");
-        EntityStore::Recordset rs;
-        const bool hay = cnNcm->crearrs(rs, {clave.first, clave.second});
-        leida = posiciones_.emplace(clave, std::make_pair(hay, rs)).first;
+        EntityStore::Recordset filas;
+        const bool hay = cnNcm->crearrs(filas, {clave.first, clave.second});
+        leida = posiciones_.emplace(clave, std::make_pair(hay, filas)).first;
     }
     const bool hallada = leida->second.first;
     EntityStore::Recordset& pos = leida->second.second;
-    if (hallada) pos.MoveFirst();
     if (hallada) {
+        pos.MoveFirst();
         std::vector<std::pair<QString, QVariant>> tasas;
         for (const FilaLeida& f : filasItem)
             tasas.emplace_back(texto(f.idconceptos), f.porcentaje);

@@ -9,6 +9,7 @@
 #include "output/FrmProcesando.h"
 #include "output/MensajePresupuesto.h"
 #include "platform/AppError.h"
+#include "platform/ErrorReport.h"
 #include "platform/Shell.h"
 #include "platform/Sistema.h"
 #include "platform/UiHost.h"
@@ -55,8 +56,7 @@ void FrmPresupuesto::SENDPREVW() {
         }
         UiHost::MousePointer(UiHost::vbArrow);
     } catch (const AppError& e) {
-        UiHost::MsgBox(QString::number(e.Number) + QStringLiteral(" - ") + e.Description + QStringLiteral("\n\n") +
-                           QStringLiteral("Seccion [QUENDA.frmpresupuesto.SENDPREVW] ") + e.Source,
+        UiHost::MsgBox(ErrorReport::NumeroYSeccion(e, QStringLiteral("Seccion [QUENDA.frmpresupuesto.SENDPREVW] ") + e.Source),
                        UiHost::vbCritical);
         UiHost::MousePointer(UiHost::vbArrow);
     }

@@ -136,9 +136,7 @@ void FrmProcesando::Form_KeyDown(int& KeyCode, int) {
 }
 
 void FrmProcesando::keyPressEvent(QKeyEvent* e) {
-    int codigo = VbKeys::KeyCode(e);
-    Form_KeyDown(codigo, VbKeys::Shift(e));
-    if (codigo == 0) {
+    if (VbKeys::TeclaDelDialogo(e, [this](int& c, int s) { Form_KeyDown(c, s); })) {
         e->accept();
         return;
     }

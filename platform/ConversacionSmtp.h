@@ -28,8 +28,6 @@ public:
     void Iniciar(const QString& host, quint16 puerto, const QString& equipo, const QString& remitente,
                  const QString& destinatario, const QByteArray& datos, const QString& asunto);
 
-    bool Terminada() const { return paso_ == Paso::Fin; }
-
     // The message as it travels after DATA: lines beginning with "." get another
     // one, the text ends with CRLF, then ".".
     static QByteArray Rellenar(const QByteArray& datos);
@@ -42,7 +40,7 @@ signals:
     void terminada(ConversacionSmtp::Fin fin, const QString& detalle, int numero);
 
 private:
-    enum class Paso { Conectando, Saludo, Ehlo, Helo, Mail, Rcpt, Data, Mensaje, Quit, Fin };
+    enum class Paso { Saludo, Ehlo, Helo, Mail, Rcpt, Data, Mensaje, Quit, Fin };
 
     void alLeer();
     void respuesta(int codigo, const QString& texto);

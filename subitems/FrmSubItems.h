@@ -31,6 +31,9 @@ class clArticulos;
 namespace ReferenceValues {
 class Lookup;
 }
+namespace EntityStore {
+class Connection;
+}
 
 // The sub-item entry window of one interno: the entry boxes, the two modes
 // (adding, modifying a listed sub-item), the key map, the list of the
@@ -283,6 +286,7 @@ private:
     void ponerDerechoEspecifico(const QString& unidad, bool desdeBuscador);
     void informarError(const AppError& e, const QString& procedimiento, int paso);
     QString descripcionUnidad(const QString& codigo) const;
+    void ponerTextoPartida(EntityStore::Connection& cn, const QString& pos);
     int reglasActivas_ = 0;
     bool buscandoArticulo_ = false;
     bool grabandoAhora_ = false;

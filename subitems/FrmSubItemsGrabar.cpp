@@ -12,6 +12,7 @@
 #include "data/Coercer.h"
 #include "data/Transaccion.h"
 #include "nomenclator/GlobalNomenclador.h"
+#include "nomenclator/Posicion.h"
 #include "platform/AppError.h"
 #include "platform/ControlTag.h"
 #include "platform/ErrorReport.h"
@@ -21,6 +22,7 @@
 #include "platform/VbFormat.h"
 #include "platform/VbKeys.h"
 #include "subitems/ModeloSubItems.h"
+#include "subitems/SubItemFila.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -47,20 +49,17 @@ double numero(const QString& t) {
     double n = 0;
     return ValueKit::Coercer::LeerNumero(t, n) ? n : 0;
 }
-// A "00.00" quantity: the number as the box shows it formatted, so the stored number is the one shown.
+// The row's data rules (SubItemFila) applied to a box's text.
+// A "00.00" quantity: the number rounded as the box shows it formatted.
 double dosDecimales(const QString& t) {
-    return numero(VbFormat::Formato(numero(t), f2));
+    return SubItemFila::Valor(SubItemFila::Forma::Numero2, t).toDouble();
 }
-QString sinComillas(QString t) {
-    return t.replace(QLatin1Char('\''), QLatin1Char(' '));
+QString sinComillas(const QString& t) {
+    return SubItemFila::Valor(SubItemFila::Forma::TextoSinComillas, t).toString();
 }
 // The DJAI description on one line: quotes and line breaks become blanks.
-QString descripcionDjai(QString t) {
-    t.replace(QLatin1Char('\''), QLatin1Char(' '));
-    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return t;
+QString descripcionDjai(const QString& t) {
+    return SubItemFila::Valor(SubItemFila::Forma::TextoUnaLinea, t).toString();
 }
 QString sn(bool si) {
     return si ? QStringLiteral("S") : QStringLiteral("N");
@@ -94,9 +93,8 @@ namespace {
 bool unidadesDeLaPosicion(FrmSubItems& f, bool modificando, double& reintegro) {
     const QString pos = f.TxtPosicion->text();
     auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("NCM"));
-    cn->Sql = QStringLiteral("select \"012\", \"020\", \"019\" from ncm where \"001\" = ? and \"002\" = ?");
     EntityStore::Recordset rs;
-    if (!cn->crearrs(rs, {pos.left(10), pos.mid(11, 3)})) {
+    if (!Posicion::LeerExacta(*cn, QStringLiteral("\"012\", \"020\", \"019\""), pos, false, rs)) {
         detener(QStringLiteral("No se encontro la posición ") + pos, UiHost::vbCritical, f.TxtPosicion);
         return false;
     }
@@ -150,28 +148,8 @@ bool conInsumos(const FrmSubItems& f) {
     return ControlTag::Tag(f.TxtIdCatalogo) == kIns || ControlTag::Tag(f.txtIdArticulo) == kIns;
 }
 
-// The columns of the add, in the order of its statement, and of the modify.
-const char* const kColumnasAlta[] = {
-    "IdCatalogo", "IdArticulo", "ncm", "IdUnidad", "Cantidad", "Preciounitario", "fob", "Estadistica",
-    "valorrelacionestadistica", "IdPais", "EstadoMerc", "Sufijos", "Biendeuso", "codprorrateo", "insumostemp",
-    "insumosacons", "cancelaciones", "cancCantidad", "cancnroitem", "cancnrosubitem", "deresp", "valorderesp", "lapi",
-    "kgneto", "kgbruto", "descripcion", "Descripcion_Maria", "interno", "otros", "itfiller", "certorig",
-    "ONCCACategoria", "ONCCACortes", "IdPaisProc", "naladisa", "codigoean"};
-const char* const kColumnasModificadas[] = {
-    "ncm", "idunidad", "cantidad", "preciounitario", "fob", "estadistica", "valorrelacionestadistica", "idpais",
-    "idpaisproc", "estadomerc", "sufijos", "biendeuso", "otros", "certorig", "codprorrateo", "insumostemp",
-    "insumosacons", "cancelaciones", "canccantidad", "cancnroitem", "lapi", "SBTREI", "kgneto", "kgbruto", "deresp",
-    "valorderesp", "descripcion", "codigoean", "naladisa", "Descripcion_Maria", "cancnrosubitem", "itfiller"};
-
-QString columnasAlta() {
-    QStringList r;
-    for (const char* c : kColumnasAlta)
-        r << QString::fromLatin1(c);
-    return r.join(QLatin1Char(','));
-}
-
-// What the boxes hold, by column (lower-case names): numbers as bound, "00.00"
-// quantities as shown, texts as typed.
+// What the boxes hold, by column (lower-case names), as the window gives
+// them: SubItemFila turns each into the value bound in its column's form.
 QVariantMap valoresDeLaEntrada(FrmSubItems& f) {
     const auto S = [](const char* n) { return QString::fromLatin1(n); };
     return {
@@ -179,36 +157,44 @@ QVariantMap valoresDeLaEntrada(FrmSubItems& f) {
         {S("idarticulo"), f.txtIdArticulo->text()},
         {S("ncm"), f.TxtPosicion->text()},
         {S("idunidad"), f.TxtUnidad->text()},
-        {S("cantidad"), dosDecimales(f.TxtCantidad->text())},
-        {S("preciounitario"), numero(f.TxtUnitario->text())},
-        {S("fob"), numero(f.TxtFobTotal->text())},
+        {S("cantidad"), f.TxtCantidad->text()},
+        {S("preciounitario"), f.TxtUnitario->text()},
+        {S("fob"), f.TxtFobTotal->text()},
         {S("estadistica"), f.LbCodigoEstadistica->text()},
-        {S("valorrelacionestadistica"), dosDecimales(f.TxtValorsobreestadistica->text())},
+        {S("valorrelacionestadistica"), f.TxtValorsobreestadistica->text()},
         {S("idpais"), f.TxtIdpais->text()},
         {S("idpaisproc"), f.txtIdPaisProc->text()},
         {S("estadomerc"), f.TxtIdEstadoMercaderia->text()},
         {S("sufijos"), f.txtSufijos->text()},
         {S("biendeuso"), sn(f.cboBiendeUso->currentIndex() == 0)},
         {S("codprorrateo"), f.TxtCodProrrateo->text()},
-        {S("insumostemp"), numero(f.TxtInsumosTemp->text())},
-        {S("insumosacons"), numero(f.TxtInsumCons->text())},
+        {S("insumostemp"), f.TxtInsumosTemp->text()},
+        {S("insumosacons"), f.TxtInsumCons->text()},
         {S("cancelaciones"), f.TxtCanelaciones->text()},
         {S("canccantidad"), f.TxtCancCantidad->text()},
         {S("cancnroitem"), f.txtNroItem->text()},
         {S("cancnrosubitem"), f.TxtNroSubitem->text()},
         {S("deresp"), f.LbIdDerEsp->text()},
-        {S("valorderesp"), dosDecimales(f.TxtDerEsp->text())},
+        {S("valorderesp"), f.TxtDerEsp->text()},
         {S("lapi"), sn(f.LbLapi->isVisibleTo(&f))},
-        {S("kgneto"), dosDecimales(f.TxtKgNeto->text())},
-        {S("kgbruto"), dosDecimales(f.TxtKgBruto->text())},
+        {S("kgneto"), f.TxtKgNeto->text()},
+        {S("kgbruto"), f.TxtKgBruto->text()},
         {S("descripcion"), f.TxtDescArticulos->text()},
-        {S("descripcion_maria"), descripcionDjai(f.txtDescripcionMaria->text())},
+        {S("descripcion_maria"), f.txtDescripcionMaria->text()},
         {S("otros"), f.txtOtros->text()},
         {S("itfiller"), f.TxtFiller->text()},
         {S("certorig"), f.txtCertOrig->text()},
         {S("naladisa"), f.TxtNaladisa->text()},
         {S("codigoean"), f.mEANHabilitado ? f.TxtCodigoEAN->text() : QString()},
     };
+}
+
+// The values bound for the columns, in their order and forms.
+QVariantList valoresDeLasColumnas(const std::vector<SubItemFila::Columna>& columnas, const QVariantMap& entrada) {
+    QVariantList origenes;
+    for (const SubItemFila::Columna& c : columnas)
+        origenes << entrada.value(QString::fromLatin1(c.nombre).toLower());
+    return SubItemFila::Valores(columnas, origenes);
 }
 
 // Quotes out of the suffixes, the description and the NALADISA code; points in the NALADISA code.
@@ -397,20 +383,14 @@ void FrmSubItems::GrabarSubItems(int modoSufijos) {
         columnas[QStringLiteral("interno")] = Interno();
         columnas[QStringLiteral("onccacategoria")] = QString();
         columnas[QStringLiteral("onccacortes")] = QString();
-        QStringList marcas;
-        QVariantList valores;
-        for (const char* c : kColumnasAlta) {
-            marcas << QStringLiteral("?");
-            valores << columnas.value(QString::fromLatin1(c).toLower());
-        }
+        const QVariantList valores = valoresDeLasColumnas(SubItemFila::Columnas(), columnas);
         bool guardado = false;
         bool rechazado = false;
         {
             // The row, its supplies and its "OK" mark: all of them or none.
             auto cn = Global::gDAM->getDataConnectionByEntity(kInternos);
             EntityStore::Transaccion tx(cn);
-            cn->Sql = QStringLiteral("insert into subitems (") + columnasAlta() + QStringLiteral(") values (") +
-                      marcas.join(QLatin1Char(',')) + QStringLiteral(") returning id");
+            cn->Sql = SubItemFila::SentenciaAlta() + QStringLiteral(" returning id");
             EntityStore::Recordset rs;
             // The new row's id comes from the insert itself.
             guardado = cn->crearrs(rs, valores);
@@ -544,14 +524,8 @@ void FrmSubItems::ModificarSubItems(int modoSufijos) {
         paso = 21;
         QVariantMap columnas = valoresDeLaEntrada(*this);
         columnas[QStringLiteral("sbtrei")] = reintegro;
-        QStringList asignaciones;
-        QVariantList valores;
-        for (const char* c : kColumnasModificadas) {
-            asignaciones << QString::fromLatin1(c) + QStringLiteral(" = ?");
-            valores << columnas.value(QString::fromLatin1(c).toLower());
-        }
-        sentencia = QStringLiteral("update subitems set ") + asignaciones.join(QLatin1Char(',')) +
-                    QStringLiteral(" where id = ? and interno = ?");
+        QVariantList valores = valoresDeLasColumnas(SubItemFila::ColumnasModificacion(), columnas);
+        sentencia = SubItemFila::SentenciaModificacion();
         // The row written is the one loaded, whatever the list's current row is now.
         bool idValido = false;
         const qlonglong id = mIdCargado.toLongLong(&idValido);
@@ -696,22 +670,8 @@ void FrmSubItems::BuscarSubItem(const QString& id) {
             PonerEtiqueta(LbCodigoEstadistica, estadistica);
             if (!estadistica.isEmpty())
                 PonerEtiqueta(LbEstadisticaDescripcion, codigos.getUnidadesDescripcion(estadistica));
-            {
-                const QString pos = TxtPosicion->text();
-                auto ncm = Global::gDAM->getDataConnectionByEntity(QStringLiteral("NCM"));
-                ncm->Sql = QStringLiteral("select \"004\", \"005\", \"006\", \"007\", \"008\", \"009\", \"010\" from ncm "
-                                          "where \"001\" = ? and \"002\" = ?");
-                EntityStore::Recordset t;
-                if (ncm->crearrs(t, {pos.left(10), pos.mid(11, 3)})) {
-                    QString desc = f.EsNull(t.Fields(0)) + QLatin1Char('\n');
-                    for (int c = 1; c <= 6; ++c) {
-                        const QString linea = f.EsNull(t.Fields(c));
-                        if (!linea.isEmpty()) desc += linea + QLatin1Char('\n');
-                    }
-                    txtNCMDesc->setText(desc);
-                }
-                txtNCMDesc->setEnabled(true);
-            }
+            ponerTextoPartida(*Global::gDAM->getDataConnectionByEntity(QStringLiteral("NCM")), TxtPosicion->text());
+            txtNCMDesc->setEnabled(true);
             txtOtros->setText(texto("otros"));
             const double kgNeto = f.EsNumero(valor("kgneto"));
             TxtKgNeto->setText(kgNeto == 0 ? QString() : f.EsNull(kgNeto));

@@ -191,17 +191,7 @@ bool FrmSubItems::BuscarNCM(const QString& pos) {
         Global::gPosicionUnidadDerEsp = campo(rs, "020");
 
         paso = 5;
-        EntityStore::Recordset textos;
-        if (Posicion::LeerExacta(*cn, QStringLiteral("\"004\",\"005\",\"006\",\"007\",\"008\",\"009\",\"010\""), pos,
-                                 false, textos)) {
-            QString texto = campo(textos, "004") + QLatin1Char('\n');
-            for (const char* c : {"005", "006", "007", "008", "009", "010"}) {
-                const QString v = campo(textos, c);
-                texto += v;
-                if (!v.isEmpty()) texto += QLatin1Char('\n');
-            }
-            txtNCMDesc->setText(texto);
-        }
+        ponerTextoPartida(*cn, pos);
 
         paso = 6;
         LbLapi->setVisible(lapi == QLatin1String("*"));
@@ -235,6 +225,22 @@ bool FrmSubItems::BuscarNCM(const QString& pos) {
         informarError(e, QStringLiteral("BuscarNCM"), paso);
         return false;
     }
+}
+
+// The position's texts in txtNCMDesc: the first line, then each further text
+// that is not empty, one a line. Without a row of the position the box keeps its text.
+void FrmSubItems::ponerTextoPartida(EntityStore::Connection& cn, const QString& pos) {
+    EntityStore::Recordset textos;
+    if (!Posicion::LeerExacta(cn, QStringLiteral("\"004\",\"005\",\"006\",\"007\",\"008\",\"009\",\"010\""), pos,
+                              false, textos))
+        return;
+    QString texto = campo(textos, "004") + QLatin1Char('\n');
+    for (const char* c : {"005", "006", "007", "008", "009", "010"}) {
+        const QString v = campo(textos, c);
+        texto += v;
+        if (!v.isEmpty()) texto += QLatin1Char('\n');
+    }
+    txtNCMDesc->setText(texto);
 }
 
 // ------------------------------------------------------------------ suffix rebuild
