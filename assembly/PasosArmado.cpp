@@ -1,5 +1,7 @@
 #include "assembly/PasosArmado.h"
 
+#include "app/Global.h"
+
 namespace PasosArmado {
 
 namespace {
@@ -11,6 +13,19 @@ PasoArmado Paso(int numero, const char* nombre, std::function<void(ValoresArmado
     return {numero, QString::fromUtf8(nombre), std::move(cuerpo), std::move(antes), std::move(despues)};
 }
 } // namespace
+
+const ValueKit::Coercer& coercer() {
+    static const ValueKit::Coercer propio;
+    return Global::gFormat ? *Global::gFormat : propio;
+}
+
+QString texto(const EntityStore::Recordset& rs, const char* campo) {
+    return coercer().EsNull(rs.Fields(QLatin1String(campo)));
+}
+
+double numero(const EntityStore::Recordset& rs, const char* campo) {
+    return coercer().EsNumero(rs.Fields(QLatin1String(campo)));
+}
 
 // Each group of steps has its own source.
 std::vector<PasoArmado> Lista() {

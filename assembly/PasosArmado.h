@@ -1,5 +1,6 @@
 #pragma once
 #include "assembly/ValoresArmado.h"
+#include "data/Coercer.h"
 
 #include <QString>
 #include <functional>
@@ -98,4 +99,10 @@ QString LineasSufijoInvalido(const QString& posicion, const QString& sufijos, sh
 QString AvisoDjai();
 QString PreguntaExportacion();
 QString PreguntaSinDescripcion(long cantidad);
+
+// How the steps read their rows: the program's formatter (a plain one without
+// it), a column as text (Null as empty) and as a number (Null as 0).
+const ValueKit::Coercer& coercer();
+QString texto(const EntityStore::Recordset& rs, const char* campo);
+double numero(const EntityStore::Recordset& rs, const char* campo);
 } // namespace PasosArmado

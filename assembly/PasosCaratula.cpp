@@ -15,15 +15,6 @@ namespace {
 
 constexpr long kUsoInvalidoDeNull = 94;
 
-const ValueKit::Coercer& coercer() {
-    static const ValueKit::Coercer propio;
-    return Global::gFormat ? *Global::gFormat : propio;
-}
-
-QString texto(const EntityStore::Recordset& rs, const char* campo) {
-    return coercer().EsNull(rs.Fields(QLatin1String(campo)));
-}
-
 // A value the run cannot go without: a Null ends the run through its trap,
 // naming what is missing.
 QVariant requerido(const EntityStore::Recordset& rs, const char* campo, const QString& falta) {

@@ -24,11 +24,6 @@ namespace PasosArmado {
 
 namespace {
 
-const ValueKit::Coercer& coercer() {
-    static const ValueKit::Coercer c;
-    return c;
-}
-
 void GuardarRespuestaNo(const ValoresArmado& v) {
     UserSettings::SaveSetting(QStringLiteral("QUENDA"), QStringLiteral("AEC"), v.interno, QStringLiteral("N"));
 }

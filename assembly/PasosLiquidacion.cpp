@@ -10,6 +10,7 @@
 #include "assembly/ArmadoSql.h"
 #include "assembly/FrmArmarItem.h"
 #include "data/Coercer.h"
+#include "data/EnBloques.h"
 #include "platform/Texto.h"
 #include "platform/UiHost.h"
 #include "platform/VbFormat.h"
@@ -20,19 +21,6 @@
 namespace PasosArmado {
 
 namespace {
-
-const ValueKit::Coercer& coercer() {
-    static const ValueKit::Coercer propio;
-    return propio;
-}
-
-QString texto(const EntityStore::Recordset& rs, const char* campo) {
-    return coercer().EsNull(rs.Fields(QLatin1String(campo)));
-}
-
-double numero(const EntityStore::Recordset& rs, const char* campo) {
-    return coercer().EsNumero(rs.Fields(QLatin1String(campo)));
-}
 
 // ---- liquidation rows: the concept lists of the decision and import tables
 
@@ -249,13 +237,11 @@ void ListasDePreferencia(ValoresArmado& v) {
     // The lists, one statement per list (and per 500 items).
     v.Sentencia(2504);
     for (const auto& [lista, ids] : porLista)
-        for (qsizetype desde = 0; desde < ids.size(); desde += 500) {
-            const QVariantList parte = ids.mid(desde, 500);
+        EntityStore::EnBloques(ids, [&](const QVariantList& parte) {
             v.cn->Sql = QStringLiteral("update item set LISTA = ? where interno = ? and id in (") +
-                        QStringList(parte.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
-                        QLatin1Char(')');
+                        EntityStore::Marcas(parte.size()) + QLatin1Char(')');
             v.cn->Ejecutar(QVariantList{lista, v.interno} + parte);
-        }
+        });
 }
 
 void RegistrosLiquidacion(ValoresArmado& v) {

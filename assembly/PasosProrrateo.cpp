@@ -21,19 +21,6 @@ namespace PasosArmado {
 
 namespace {
 
-const ValueKit::Coercer& coercer() {
-    static const ValueKit::Coercer propio;
-    return Global::gFormat ? *Global::gFormat : propio;
-}
-
-QString texto(const EntityStore::Recordset& rs, const char* campo) {
-    return coercer().EsNull(rs.Fields(QLatin1String(campo)));
-}
-
-double numero(const EntityStore::Recordset& rs, const char* campo) {
-    return coercer().EsNumero(rs.Fields(QLatin1String(campo)));
-}
-
 double r2(double v) {
     return VbFormat::Redondear(v, 2);
 }

@@ -1,21 +1,17 @@
 #include "catalog/CambiarCatalogo.h"
 
 #include "app/Global.h"
+#include "data/EnBloques.h"
 #include "data/Transaccion.h"
 #include "platform/AppError.h"
+
+#include <QSet>
 
 namespace Global {
 
 namespace {
 constexpr long kErrorRelanzado = -2146102393;
 const QString kEntidad = QStringLiteral("CATALOGOS");
-
-// Codes bound in one statement: well below either engine's limit of parameters.
-constexpr qsizetype kCodigosPorSentencia = 500;
-
-QString marcas(qsizetype n) {
-    return QStringList(n, QStringLiteral("?")).join(QLatin1Char(','));
-}
 
 QVariantList valores(const QStringList& codigos) {
     QVariantList v;
@@ -51,19 +47,18 @@ void CambiarCatalogoByArticulos(const QString& origen, const QString& destino, c
 
     // An article code the target already holds would be two articles under
     // one key: the whole move is refused. One query per block of codes.
-    QStringList enDestino;
-    for (qsizetype i = 0; i < articulos.size(); i += kCodigosPorSentencia) {
-        const QStringList bloque = articulos.mid(i, kCodigosPorSentencia);
+    QSet<QString> enDestino;
+    EntityStore::EnBloques(articulos, [&](const QStringList& bloque) {
         cn->Sql = QStringLiteral("select idarticulo from catarticulos where idcatalogo = ? and idarticulo in (") +
-                  marcas(bloque.size()) + QLatin1Char(')');
+                  EntityStore::Marcas(bloque.size()) + QLatin1Char(')');
         EntityStore::Recordset rs;
         if (cn->crearrs(rs, QVariantList{destino} + valores(bloque)))
             for (; !rs.Eof(); rs.MoveNext())
-                enDestino << rs.Fields(0).toString();
-    }
+                enDestino.insert(rs.Fields(0).toString().toLower());
+    });
     QStringList choques;
     for (const QString& a : articulos)
-        if (enDestino.contains(a, Qt::CaseInsensitive)) choques << a;
+        if (enDestino.contains(a.toLower())) choques << a;
     if (!choques.isEmpty())
         throw AppError(kErrorRelanzado,
                        QStringLiteral("El catálogo ") + destino + QStringLiteral(" ya tiene los artículos: ") +
@@ -71,11 +66,10 @@ void CambiarCatalogoByArticulos(const QString& origen, const QString& destino, c
                        QStringLiteral("[ QUENDA.Global.CambiarCatalogoByArticulos Linea 1 ]"));
 
     // The articles move one block of codes per statement.
-    for (qsizetype i = 0; i < articulos.size(); i += kCodigosPorSentencia) {
-        const QStringList bloque = articulos.mid(i, kCodigosPorSentencia);
+    EntityStore::EnBloques(articulos, [&](const QStringList& bloque) {
         try {
             cn->Sql = QStringLiteral("update CATARTICULOS set IDCATALOGO = ? where IDCATALOGO = ? and IDARTICULO in (") +
-                      marcas(bloque.size()) + QLatin1Char(')');
+                      EntityStore::Marcas(bloque.size()) + QLatin1Char(')');
             cn->Ejecutar(QVariantList{destino, origen} + valores(bloque));
         } catch (const AppError& e) {
             throw relanzado(e, QStringLiteral("Global.CambiarCatalogoByArticulos"), 2);
@@ -83,7 +77,7 @@ void CambiarCatalogoByArticulos(const QString& origen, const QString& destino, c
         if (DespuesDeMoverArticulo)
             for (const QString& a : bloque)
                 DespuesDeMoverArticulo(a);
-    }
+    });
     tx.commit();
 }
 

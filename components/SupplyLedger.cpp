@@ -1,6 +1,7 @@
 #include "components/SupplyLedger.h"
 
 #include "app/Global.h"
+#include "data/EnBloques.h"
 #include "data/Transaccion.h"
 #include "platform/VbFormat.h"
 
@@ -102,20 +103,16 @@ bool idsDe(const QString& lista, QVariantList& ids) {
 // added up when the statement is a query.
 long porBloques(EntityStore::Connection& cn, const QString& sql, const QVariantList& antes, const QVariantList& ids,
                 bool consulta) {
-    constexpr int kPorSentencia = 500;
     long total = 0;
-    for (int desde = 0; desde < ids.size(); desde += kPorSentencia) {
-        const QVariantList bloque = ids.mid(desde, kPorSentencia);
-        QStringList marcas;
-        for (int i = 0; i < bloque.size(); ++i) marcas << QStringLiteral("?");
-        cn.Sql = sql.arg(marcas.join(QLatin1Char(',')));
+    EntityStore::EnBloques(ids, [&](const QVariantList& bloque) {
+        cn.Sql = sql.arg(EntityStore::Marcas(bloque.size()));
         if (consulta) {
             EntityStore::Recordset rs;
             if (cn.crearrs(rs, antes + bloque)) total += rs.Fields(0).toLongLong();
         } else {
             total += cn.Ejecutar(antes + bloque);
         }
-    }
+    });
     return total;
 }
 
