@@ -1,4 +1,5 @@
 #include "app/Global.h"
+#include "platform/Fuentes.h"
 #include "platform/Idioma.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QUENDA"));
     Idioma::Aplicar(app);
+    Fuentes::Aplicar();
     if (!Global::Main()) return 0;
     return app.exec();
 }

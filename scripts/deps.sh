@@ -4,7 +4,7 @@
 set -euo pipefail
 
 paquetes=(build-essential cmake qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libgl-dev
-          postgresql googletest libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core ccache
+          postgresql googletest libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core fonts-wine fonts-liberation2 ccache
           qt6-translations-l10n poppler-utils python3-aiosmtpd)
 faltan=()
 for p in "${paquetes[@]}"; do

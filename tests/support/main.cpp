@@ -1,4 +1,5 @@
 #include "CarreraDePuestos.h"
+#include "platform/Fuentes.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QUENDA"));
+    // The same fonts as the program, so that window sizes measured here hold.
+    Fuentes::Aplicar();
     // A copy of this program started as one workstation of a race.
     if (CarreraDePuestos::EsPuesto()) return CarreraDePuestos::CorrerPuesto();
     return RUN_ALL_TESTS();

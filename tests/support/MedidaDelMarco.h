@@ -1,0 +1,29 @@
+#pragma once
+#include <QSize>
+#include <gtest/gtest.h>
+
+class QWidget;
+
+// Room the main window gives its task windows, and checks that a window
+// fits whole in it at 96 dots per inch with the program's fonts.
+namespace MedidaDelMarco {
+
+// What a desktop's window manager takes around the main window (title bar
+// and borders): measured on a small manager (openbox) with some margin.
+inline constexpr int kBordesAncho = 8;
+inline constexpr int kBordesAlto = 30;
+
+// The main window's inner area below its menu bar: 12000 x 8445 twips, less
+// the manager's frame and the menu bar.
+QSize AreaUtil();
+
+// The window, shown as a sub-window of an area of that size, fits whole in it
+// (the sub-window's own title bar included) and is not smaller than its
+// layout needs, so nothing in it is cut.
+::testing::AssertionResult CabeEnElMarco(QWidget* ventana);
+
+// A dialog opened outside the frame: with the manager's frame around it, it
+// is no larger than the main window, and not smaller than its layout needs.
+::testing::AssertionResult CabeComoDialogo(QWidget* dialogo);
+
+} // namespace MedidaDelMarco
