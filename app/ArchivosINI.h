@@ -12,8 +12,10 @@ QString LeerINI(const QString& seccion, const QString& clave, const QString& arc
 // Writes the value under the key (written in upper case) in the section of the
 // file; the file and the section are created when missing, a key already there
 // keeps its spelling. A value holding a line break or a character outside
-// Latin-1 is refused with a message naming the key, and nothing is written; a
-// write that fails (read-only file or folder) is reported too; returns false then.
+// Latin-1, or longer than the 749 characters a read gives back, is refused with
+// a message naming the key, and nothing is written; a write that fails
+// (read-only file or folder, or its turn not come in time) is reported too;
+// returns false then.
 bool EscribirINI(const QString& seccion, const QString& clave, const QString& valor, const QString& archivo);
 
 } // namespace ArchivosINI

@@ -129,7 +129,8 @@ void FrmBase::Form_Unload() {
              &Global::gBaseEstados},
         };
         // An emptied box stays empty: a blank folder means the program's "db/"
-        // folder, both at the next start and for the paths of this run.
+        // folder, both at the next start and for the paths of this run. A
+        // relative folder is written as it is and taken from the program's folder.
         for (const auto& c : carpetas) {
             const QString texto = c.caja->text().trimmed();
             c.caja->setText(texto.isEmpty() ? texto : Global::AgregarBarra(texto));
@@ -139,7 +140,8 @@ void FrmBase::Form_Unload() {
                 throw EscrituraFallida{};
         const QString porDefecto = Global::AgregarBarra(Sistema::CarpetaPrograma()) + QStringLiteral("db/");
         for (const auto& c : carpetas)
-            *c.ruta = (c.caja->text().isEmpty() ? porDefecto : c.caja->text()) + c.archivo;
+            *c.ruta = (c.caja->text().isEmpty() ? porDefecto : Sistema::CarpetaDesdePrograma(c.caja->text())) +
+                      c.archivo;
     } catch (const EscrituraFallida&) {
         // Already reported; the paths of this run keep matching the file.
     } catch (const AppError& e) {

@@ -9,7 +9,8 @@ class QLineEdit;
 // The database folders window: the five folders of the configuration file.
 // F6 in a box opens the folder chooser. Closing the window, whichever way,
 // writes the folders back (each with a trailing "/"; an emptied box is written
-// blank, so that the program's "db/" folder applies) and rebuilds the
+// blank, so that the program's "db/" folder applies; a relative folder as it
+// is, taken from the program's folder) and rebuilds the
 // database file paths of this run.
 class FrmBase : public QDialog {
     Q_OBJECT

@@ -167,7 +167,8 @@ void LeerConfig() {
         gValorCat = si(QStringLiteral("VALORCAT")) ? 2 : 1;
 
         paso = 80;
-        // A blank folder becomes the program's "db/" folder, written back to the file.
+        // A blank folder becomes the program's "db/" folder, written back to the
+        // file; a relative one is taken from the program's folder.
         const Carpeta carpetas[] = {
             {BASESERVER, QStringLiteral("INTERNO"), QStringLiteral("internos.mdb"), &gBaseInternos},
             {BASESERVER, QStringLiteral("INTERNO"), QStringLiteral("systablas.mdb"), &gBaseSysTablas},
@@ -181,7 +182,7 @@ void LeerConfig() {
                 *c.destino = programa + QStringLiteral("db/");
                 ArchivosINI::EscribirINI(c.seccion, c.clave, *c.destino, gArchivoINI);
             }
-            *c.destino += c.archivo;
+            *c.destino = Sistema::CarpetaDesdePrograma(*c.destino) + c.archivo;
         }
 
         paso = 90;

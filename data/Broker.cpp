@@ -371,7 +371,8 @@ QString Broker::ArchivoEntidad(const QString& entidad) const {
     QString carpeta = perfil_.carpeta;
     if (carpeta.isEmpty()) {
         // The folders the configuration copied to the per-user store at the last start.
-        carpeta = UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"), u->first);
+        carpeta = Sistema::CarpetaDesdePrograma(
+            UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"), u->first));
         carpeta.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (carpeta.isEmpty() || carpeta == QStringLiteral("/") || !QFileInfo(carpeta).isAbsolute())
             carpeta = carpetaPorDefecto();

@@ -621,18 +621,19 @@ std::function<void(const QString&)> FrmInternoNew::DespuesDeBorrar;
 namespace {
 
 // The tables that hold an interno's rows, in the order they are emptied, with
-// the progress bar's value after each. The header goes last: until the very
-// end the interno still exists as its carátula row.
+// the progress bar's value after each. The assembly's links between sub-items
+// (idrel) and decree flags (sysflag) go with the items they belong to. The
+// header goes last: until the very end the interno still exists as its
+// carátula row.
 struct TablaDelInterno {
     const char* tabla;
     int progreso;
 };
 constexpr TablaDelInterno kTablasDelInterno[] = {
-    {"subitems", 1},    {"groupsubitems", 2}, {"item", 3},      {"liqcero", 4},
-    {"itemventaja", 5}, {"itemref", 6},       {"itempresu", 7}, {"itemliq", 8},
-    {"iteminfo", 9},    {"interno", 11},      {"facturas", 12}, {"prorrateo", 16},
-    {"descargas", 16},  {"hval", 16},         {"hvalexp", 16},  {"coment", 16},
-    {"caratula", 20},
+    {"subitems", 1},    {"groupsubitems", 2}, {"item", 3},      {"liqcero", 4},   {"itemventaja", 5},
+    {"itemref", 6},     {"itempresu", 7},     {"itemliq", 8},   {"iteminfo", 9},  {"idrel", 9},
+    {"sysflag", 9},     {"interno", 11},      {"facturas", 12}, {"prorrateo", 16}, {"descargas", 16},
+    {"hval", 16},       {"hvalexp", 16},      {"coment", 16},   {"caratula", 20},
 };
 
 // What the supplies component needs to remove one sub-item's supplies.

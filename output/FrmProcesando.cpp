@@ -118,6 +118,10 @@ void FrmProcesando::alTerminar(ConversacionSmtp::Fin fin, const QString& detalle
         UiHost::MsgBox(texto, UiHost::vbExclamation, QStringLiteral("Error de Winsock"));
         break;
     }
+    case ConversacionSmtp::Fin::DatosNoValidos:
+        // The conversation has written the reason in the log.
+        UiHost::MsgBox(detalle, UiHost::vbCritical);
+        break;
     case ConversacionSmtp::Fin::TiempoAgotado: {
         const QString texto = QStringLiteral("El servidor de correo no respondió en ") +
                               QString::number(Winsock1->segundosPorRespuesta) +

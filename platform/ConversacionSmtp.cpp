@@ -17,6 +17,14 @@ ConversacionSmtp::ConversacionSmtp(QObject* parent) : QObject(parent) {
 
 void ConversacionSmtp::Iniciar(const QString& host, quint16 puerto, const QString& equipo, const QString& remitente,
                                const QString& destinatario, const QByteArray& datos, const QString& asunto) {
+    const QString motivo = MotivoRechazo(remitente, destinatario, equipo, asunto, datos);
+    if (!motivo.isEmpty()) {
+        const QString texto = QStringLiteral("No se envió el mensaje: ") + motivo + QLatin1Char('.');
+        emit linea(texto);
+        paso_ = Paso::Saludo;
+        terminar(Fin::DatosNoValidos, texto);
+        return;
+    }
     equipo_ = equipo;
     remitente_ = remitente;
     destinatario_ = destinatario;
@@ -28,6 +36,40 @@ void ConversacionSmtp::Iniciar(const QString& host, quint16 puerto, const QStrin
     paso_ = Paso::Saludo;
     reloj_.start(segundosPorRespuesta * 1000);
     socket_.connectToHost(host, puerto);
+}
+
+QString ConversacionSmtp::MotivoRechazo(const QString& remitente, const QString& destinatario,
+                                        const QString& equipo, const QString& asunto, const QByteArray& datos) {
+    const std::pair<const QString&, const char*> valores[] = {
+        {remitente, "la dirección del remitente"},
+        {destinatario, "la dirección del destinatario"},
+        {equipo, "el nombre de este equipo"},
+        {asunto, "el asunto"},
+    };
+    for (const auto& [valor, nombre] : valores)
+        if (valor.contains(QLatin1Char('\r')) || valor.contains(QLatin1Char('\n')))
+            return QString::fromUtf8(nombre) + QStringLiteral(" tiene un salto de línea");
+    // The header ends at the first empty line: each of its lines is a field
+    // ("Name: value") or the folded rest of one (it begins with a blank), and
+    // a CR or LF stands only in the CR LF that ends a line.
+    const qsizetype fin = datos.indexOf("\r\n\r\n");
+    const QByteArray encabezado = fin < 0 ? datos : datos.left(fin);
+    for (qsizetype desde = 0; desde < encabezado.size();) {
+        qsizetype hasta = encabezado.indexOf("\r\n", desde);
+        if (hasta < 0) hasta = encabezado.size();
+        const QByteArray linea = encabezado.mid(desde, hasta - desde);
+        desde = hasta + 2;
+        const qsizetype dosPuntos = linea.indexOf(':');
+        bool campo = dosPuntos > 0;
+        for (qsizetype i = 0; campo && i < dosPuntos; ++i)
+            campo = linea[i] > ' ' && linea[i] < 127;
+        const bool continuacion = linea.startsWith(' ') || linea.startsWith('\t');
+        if (linea.contains('\r') || linea.contains('\n') || !(campo || continuacion))
+            return QStringLiteral("una línea del encabezado del mensaje no es un campo: ") +
+                   QString::fromLatin1(linea).replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+                       .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    }
+    return {};
 }
 
 QByteArray ConversacionSmtp::Rellenar(const QByteArray& datos) {

@@ -14,7 +14,9 @@
 class ConversacionSmtp : public QObject {
     Q_OBJECT
 public:
-    enum class Fin { Enviado, RechazoSmtp, ErrorSocket, TiempoAgotado };
+    // DatosNoValidos: refused before connecting (an envelope address or a
+    // header that a line break would split into commands or headers of its own).
+    enum class Fin { Enviado, RechazoSmtp, ErrorSocket, TiempoAgotado, DatosNoValidos };
 
     explicit ConversacionSmtp(QObject* parent = nullptr);
 
@@ -24,9 +26,17 @@ public:
     int segundosPorRespuesta = SegundosPorRespuesta;
 
     // Starts the conversation. `datos` is the message (headers, a blank line,
-    // the body) with CRLF line ends; `asunto` only names it in the log.
+    // the body) with CRLF line ends; `asunto` only names it in the log. An
+    // address, the workstation's name or the subject holding a CR or LF, or a
+    // header line that is neither a field nor the folded rest of one, ends it
+    // at once, before connecting: a line of the log says why, nothing is sent.
     void Iniciar(const QString& host, quint16 puerto, const QString& equipo, const QString& remitente,
                  const QString& destinatario, const QByteArray& datos, const QString& asunto);
+
+    // Why the envelope or the message's header cannot be sent as given; an
+    // empty text when it can.
+    static QString MotivoRechazo(const QString& remitente, const QString& destinatario, const QString& equipo,
+                                 const QString& asunto, const QByteArray& datos);
 
     // The message as it travels after DATA: lines beginning with "." get another
     // one, the text ends with CRLF, then ".".

@@ -1,7 +1,9 @@
 #include "platform/IniFile.h"
 
+#include "platform/IniFileTurno.h"
+
 #include <QFile>
-#include <QLockFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -9,19 +11,27 @@ namespace IniFile {
 
 namespace {
 
-QStringList leerLineas(const QString& archivo, bool* existe) {
+// The UTF-8 byte-order mark that some editors put at the start of a file.
+const QByteArray kMarcaUtf8("\xEF\xBB\xBF");
+
+// The file's lines (CR LF, LF and a CR alone end a line) and whether it is
+// UTF-8 text with the mark.
+struct Contenido {
+    QStringList lineas;
+    bool utf8 = false;
+};
+
+Contenido leerLineas(const QString& archivo) {
+    Contenido c;
     QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (existe) *existe = false;
-        return {};
-    }
-    if (existe) *existe = true;
-    const QString texto = QString::fromLatin1(f.readAll());
-    QStringList lineas = texto.split(QLatin1Char('\n'));
-    for (QString& l : lineas)
-        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
-    if (!lineas.isEmpty() && lineas.last().isEmpty()) lineas.removeLast();
-    return lineas;
+    if (!f.open(QIODevice::ReadOnly)) return c;
+    QByteArray datos = f.readAll();
+    c.utf8 = datos.startsWith(kMarcaUtf8);
+    const QString texto = c.utf8 ? QString::fromUtf8(datos.mid(kMarcaUtf8.size())) : QString::fromLatin1(datos);
+    static const QRegularExpression finDeLinea(QStringLiteral("\\r\\n|\\r|\\n"));
+    c.lineas = texto.split(finDeLinea);
+    if (!c.lineas.isEmpty() && c.lineas.last().isEmpty()) c.lineas.removeLast();
+    return c;
 }
 
 // The section name of a "[name]" line, or a null text for any other line.
@@ -53,15 +63,13 @@ bool mismo(const QString& a, const QString& b) {
 }
 
 std::function<bool()> antesDeReemplazar;
-
-// How long a writer waits for another process's write before giving up.
-constexpr int kEsperaBloqueoMs = 10000;
+int esperaMaxima = kEsperaMaximaMs;
 
 } // namespace
 
 QString LeerCadena(const QString& seccion, const QString& clave, const QString& porDefecto,
                    const QString& archivo, int tamanoBuffer) {
-    const QStringList lineas = leerLineas(archivo, nullptr);
+    const QStringList lineas = leerLineas(archivo).lineas;
     bool enSeccion = false;
     QString r = porDefecto;
     for (const QString& l : lineas) {
@@ -88,6 +96,10 @@ QString MotivoRechazo(const QString& valor) {
             return QStringLiteral("tiene el carácter \"") + QString(c) +
                    QStringLiteral("\", que el archivo de configuración no admite");
     }
+    if (valor.size() > kLargoMaximo)
+        return QStringLiteral("tiene ") + QString::number(valor.size()) +
+               QStringLiteral(" caracteres, y el archivo de configuración guarda hasta ") +
+               QString::number(kLargoMaximo);
     return {};
 }
 
@@ -95,17 +107,21 @@ void FijarAntesDeReemplazar(std::function<bool()> accion) {
     antesDeReemplazar = std::move(accion);
 }
 
+void FijarEsperaMaxima(int ms) {
+    esperaMaxima = ms > 0 ? ms : kEsperaMaximaMs;
+}
+
 bool EscribirCadena(const QString& seccion, const QString& clave, const QString& valorNuevo,
                     const QString& archivo) {
     if (!MotivoRechazo(valorNuevo).isEmpty()) return false;
 
-    // Read, change and write under the lock: another workstation's write in
-    // between would otherwise be lost.
-    QLockFile bloqueo(archivo + QStringLiteral(".lock"));
-    if (!bloqueo.tryLock(kEsperaBloqueoMs)) return false;
+    // Read, change and write in this writer's turn: another workstation's
+    // write in between would otherwise be lost.
+    Turno turno(archivo);
+    if (!turno.Esperar(esperaMaxima)) return false;
 
-    bool existe = false;
-    QStringList lineas = leerLineas(archivo, &existe);
+    Contenido contenido = leerLineas(archivo);
+    QStringList& lineas = contenido.lineas;
 
     int inicio = -1; // line of the section's header
     int ultima = -1; // last non-blank line of the section
@@ -142,8 +158,11 @@ bool EscribirCadena(const QString& seccion, const QString& clave, const QString&
     // The new text goes to a file beside this one, which then replaces it.
     QSaveFile f(archivo);
     if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write((lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
-    if (antesDeReemplazar && !antesDeReemplazar()) {
+    const QString texto = lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    f.write(contenido.utf8 ? kMarcaUtf8 + texto.toUtf8() : texto.toLatin1());
+    // A writer whose lock was taken over as left behind (it stood still for
+    // longer than any write) must not replace what the next one wrote.
+    if ((antesDeReemplazar && !antesDeReemplazar()) || !turno.Vigente()) {
         f.cancelWriting();
         return false;
     }

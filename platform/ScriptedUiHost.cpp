@@ -4,11 +4,14 @@
 
 namespace UiHost {
 
-ScriptedHost::ScriptedHost() {
+// A host made inside another scripted host's scope (a test helper's own)
+// gives the outer one back when it goes, not the Qt host, so that no later
+// message of the test meets a real dialog.
+ScriptedHost::ScriptedHost() : anterior_(&host()) {
     Instalar(this);
 }
 ScriptedHost::~ScriptedHost() {
-    if (&host() == this) Instalar(nullptr);
+    if (&host() == this) Instalar(anterior_);
 }
 
 QStringList ScriptedHost::textos() const {

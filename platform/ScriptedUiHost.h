@@ -22,7 +22,7 @@ struct MensajeMostrado {
 class ScriptedHost : public Host {
 public:
     ScriptedHost();           // installs itself
-    ~ScriptedHost() override; // goes back to the Qt host
+    ~ScriptedHost() override; // puts back the host that was installed before it
 
     // Queues.
     std::deque<int> respuestas;                        // message box answers
@@ -56,6 +56,9 @@ public:
                                  const QString& filtro) override;
     void MousePointer(int p) override;
     QString GuardarArchivoComo(PedidoGuardar& pedido) override;
+
+private:
+    Host* anterior_;
 };
 
 } // namespace UiHost

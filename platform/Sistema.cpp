@@ -38,6 +38,13 @@ QString CarpetaPrograma() {
     return conBarra(QCoreApplication::applicationDirPath());
 }
 
+QString CarpetaDesdePrograma(const QString& carpeta) {
+    const QString c = carpeta.trimmed();
+    const bool relativa = !c.isEmpty() && c.front() != QLatin1Char('/') && c.front() != QLatin1Char('\\') &&
+                          !(c.size() >= 2 && c.at(1) == QLatin1Char(':') && c.front().isLetter());
+    return relativa ? CarpetaPrograma() + c : carpeta;
+}
+
 QString SeparadorDecimal() {
     return separadorFijado ? *separadorFijado : QLocale().decimalPoint();
 }

@@ -12,6 +12,11 @@ QString NombreEquipo();
 QString NombreUsuario();
 // The program's folder, ending with "/".
 QString CarpetaPrograma();
+// A folder of the configuration: one written as a relative path ("db/") is
+// taken from the program's folder, so that the program's folder can be moved
+// or copied with its databases; an absolute one, a blank one and one written
+// for a drive of another system ("D:\datos\") stay as they are.
+QString CarpetaDesdePrograma(const QString& carpeta);
 // The user's decimal separator (empty when the system gives none).
 QString SeparadorDecimal();
 // The same, read for a window or a calculation: when the system gives none the

@@ -48,14 +48,15 @@ TEST(ArchivosINITest, Escritura) {
     EXPECT_TRUE(host.mensajes[0].texto.contains(QStringLiteral("IVARIN=21")));
 }
 
-// A value the file cannot hold is refused with a message that names the key; the file is not touched.
+// A value the file cannot hold (a line break, a character outside Latin-1, more characters than a read gives
+// back) is refused with a message that names the key; the file is not touched.
 TEST(ArchivosINITest, ValorNoAdmitidoSeNombra) {
     QTemporaryDir dir;
     UiHost::ScriptedHost host;
     const QString ruta = dir.filePath(QStringLiteral("QUENDA.ini"));
     ASSERT_TRUE(ArchivosINI::EscribirINI(QStringLiteral("GENERAL"), QStringLiteral("Iniciales"),
                                          QStringLiteral("AB"), ruta));
-    for (const QString& valor : {QStringLiteral("CD\n[SMTP]"), QStringLiteral("Ω")}) {
+    for (const QString& valor : {QStringLiteral("CD\n[SMTP]"), QStringLiteral("Ω"), QString(800, QLatin1Char('x'))}) {
         host.limpiar();
         EXPECT_FALSE(
             ArchivosINI::EscribirINI(QStringLiteral("GENERAL"), QStringLiteral("Iniciales"), valor, ruta));

@@ -19,17 +19,19 @@ bool configuracionInicial(const QString& carpeta) {
 }
 } // namespace
 
-// A new install gets the demo office's configuration with its folders beside the program; a file the
+// A new install gets the demo office's configuration with its folders beside the program (written relative to
+// it); a file the
 // office already has, edited or not, is never overwritten by a later build.
 TEST(ConfiguracionInicialTest, SoloCuandoNoHayNinguna) {
     if (QStandardPaths::findExecutable(QStringLiteral("cmake")).isEmpty()) GTEST_SKIP() << "no cmake here";
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("QUENDA.ini"));
     ASSERT_TRUE(configuracionInicial(dir.path()));
+    // The folders are relative: a moved or copied program folder keeps working on its own "db/".
     EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("BASESERVER"), QStringLiteral("NCM"), {}, ini),
-              dir.path() + QStringLiteral("/db/"));
+              QStringLiteral("db/"));
     EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("BASELOCAL"), QStringLiteral("USUARIO"), {}, ini),
-              dir.path() + QStringLiteral("/db/"));
+              QStringLiteral("db/"));
     EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARIN"), {}, ini),
               QStringLiteral("21"));
     EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARNI"), {}, ini),

@@ -58,6 +58,22 @@ TEST_F(FrmBaseTest, EscapeGuardaYReconstruyeLasRutas) {
     EXPECT_TRUE(host.mensajes.empty());
 }
 
+// A folder written relative to the program's folder is shown and written as it is; this run's path is taken
+// from the program's folder.
+TEST_F(FrmBaseTest, CarpetaRelativaTalComoEsta) {
+    ASSERT_TRUE(IniFile::EscribirCadena(QStringLiteral("BASESERVER"), QStringLiteral("INTERNO"),
+                                        QStringLiteral("db/"), Global::gArchivoINI));
+    auto f = abrir();
+    EXPECT_EQ(f->txtInterno->text(), QStringLiteral("db/"));
+    f->TxtNcm->setText(QStringLiteral("datos/ncm"));
+    QTest::keyClick(f->txtInterno, Qt::Key_Escape);
+    EXPECT_EQ(ini("BASESERVER", "INTERNO"), QStringLiteral("db/"));
+    EXPECT_EQ(ini("BASESERVER", "NCM"), QStringLiteral("datos/ncm/"));
+    EXPECT_EQ(Global::gBaseInternos, programa + QStringLiteral("db/internos.mdb"));
+    EXPECT_EQ(Global::gBaseNCM, programa + QStringLiteral("datos/ncm/ncm.mdb"));
+    EXPECT_TRUE(host.mensajes.empty());
+}
+
 // F6 in a box puts the chosen folder in it; a cancelled chooser leaves the box alone.
 TEST_F(FrmBaseTest, F6EligeCarpeta) {
     const struct {

@@ -274,6 +274,26 @@ TEST_F(LeerConfigTest, CarpetasDeLasBases) {
     EXPECT_EQ(bases("USUARIO"), QStringLiteral("/loc/"));
 }
 
+// A folder written as a relative path is taken from the program's folder, both for this run's paths and for
+// the database files; the per-user copy keeps it as the file writes it.
+TEST_F(LeerConfigTest, CarpetaRelativaDesdeElPrograma) {
+    escribir(ini(), "[BASESERVER]\r\nINTERNO=db/\r\nPERSONAL=/datos/\r\nNCM=datos/ncm/\r\nESTADO=D:\\datos\\\r\n"
+                    "[BASELOCAL]\r\nUSUARIO=db/\r\n[GENERAL]\r\nIVARIN=21\r\nIVARNI=10.5\r\n");
+    EXPECT_FALSE(leer().has_value());
+    EXPECT_EQ(Global::gBaseInternos, programa + QStringLiteral("db/internos.mdb"));
+    EXPECT_EQ(Global::gBaseSysTablas, programa + QStringLiteral("db/systablas.mdb"));
+    EXPECT_EQ(Global::gBasePersonal, QStringLiteral("/datos/personal.mdb"));
+    EXPECT_EQ(Global::gBaseNCM, programa + QStringLiteral("datos/ncm/ncm.mdb"));
+    EXPECT_EQ(Global::gBaseEstados, QStringLiteral("D:\\datos\\estados.mdb"));
+    EXPECT_EQ(Global::gBaseUsuario, programa + QStringLiteral("db/usuario.mdb"));
+    EXPECT_EQ(bases("INTERNO"), QStringLiteral("db/"));
+    EXPECT_EQ(bases("NCM"), QStringLiteral("datos/ncm/"));
+    EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("BASESERVER"), QStringLiteral("INTERNO"), QString(), ini()),
+              QStringLiteral("db/"));
+    EXPECT_EQ(Global::gDAM->ArchivoEntidad(QStringLiteral("INTERNOS")), programa + QStringLiteral("db/internos.db"));
+    EXPECT_EQ(Global::gDAM->ArchivoEntidad(QStringLiteral("NCM")), programa + QStringLiteral("datos/ncm/ncm.db"));
+}
+
 // Keys that the options window writes in upper case are found under their mixed-case names.
 TEST_F(LeerConfigTest, ClavesEscritasEnMayusculas) {
     escribir(ini(), completo);

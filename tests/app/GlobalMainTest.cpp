@@ -13,6 +13,7 @@
 #include "platform/VbFormat.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -252,14 +253,8 @@ TEST(GlobalMainNuevo, CarpetaConfiguradaQueNoExiste) {
 TEST(GlobalMainNuevo, ConfiguracionDeDemostracionArrancaLimpio) {
     BaseDePrueba base(EntityStore::Motor::SQLite);
     Arranque a;
-    QFile plantilla(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"));
-    ASSERT_TRUE(plantilla.open(QIODevice::ReadOnly));
-    QByteArray texto = plantilla.readAll();
-    texto.replace("@CARPETA_PROGRAMA@", Sistema::CarpetaPrograma().toLatin1());
-    QFile ini(Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(texto);
-    ini.close();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"),
+                            Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini")));
 
     ASSERT_TRUE(Global::Main());
     EXPECT_TRUE(a.host.mensajes.empty()) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
@@ -270,4 +265,77 @@ TEST(GlobalMainNuevo, ConfiguracionDeDemostracionArrancaLimpio) {
     EXPECT_TRUE(Global::gDAM->InformeDelEsquema().nueva);
     ASSERT_TRUE(FrmPrincipal::Existente());
     EXPECT_TRUE(FrmPrincipal::Existente()->isVisible());
+}
+
+namespace {
+// Copies a folder with everything in it.
+bool copiarCarpeta(const QString& origen, const QString& destino) {
+    QDirIterator it(origen, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    if (!QDir().mkpath(destino)) return false;
+    while (it.hasNext()) {
+        const QString ruta = it.next();
+        const QString copia = destino + QLatin1Char('/') + QDir(origen).relativeFilePath(ruta);
+        if (it.fileInfo().isDir() ? !QDir().mkpath(copia) : !QFile::copy(ruta, copia)) return false;
+    }
+    return true;
+}
+} // namespace
+
+// The program folder of a demo install, started once and then copied elsewhere (the original removed): the
+// copy starts without any report on the databases it carries in its own "db/", not new ones.
+TEST(GlobalMainNuevo, CarpetaDelProgramaCopiadaUsaSuDb) {
+    BaseDePrueba base(EntityStore::Motor::SQLite);
+    const QString original = Sistema::CarpetaPrograma();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"),
+                            original + QStringLiteral("QUENDA.ini")));
+    {
+        Arranque a;
+        ASSERT_TRUE(Global::Main());
+        ASSERT_TRUE(a.host.mensajes.empty()) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_TRUE(Global::gDAM->InformeDelEsquema().nueva);
+    }
+    Global::Reiniciar();
+    const QString copia = base.carpeta() + QStringLiteral("copia/");
+    ASSERT_TRUE(copiarCarpeta(original, copia));
+    ASSERT_TRUE(QDir(original).removeRecursively());
+    Sistema::FijarCarpetaPrograma(copia);
+
+    Arranque a;
+    ASSERT_TRUE(Global::Main());
+    EXPECT_TRUE(a.host.mensajes.empty()) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(Global::gDAM->InformeDelEsquema().nueva);
+    EXPECT_EQ(Global::gBaseInternos, copia + QStringLiteral("db/internos.mdb"));
+    EXPECT_EQ(Global::gDAM->ArchivoEntidad(QStringLiteral("INTERNOS")), copia + QStringLiteral("db/internos.db"));
+    EXPECT_FALSE(QFileInfo::exists(original));
+}
+
+// A configuration file saved by an editor as UTF-8 with the byte-order mark, its folders in an office's shared
+// folder named with an accent: the start works there, makes no database beside the program, and leaves the
+// file with its mark and one section of each name.
+TEST(GlobalMainNuevo, ArchivoConMarcaUsaLaCarpetaCompartida) {
+    BaseDePrueba base(EntityStore::Motor::SQLite);
+    const QString compartida = base.carpeta() + QStringLiteral("oficina/Año/");
+    ASSERT_TRUE(QDir().mkpath(compartida));
+    const QByteArray carpeta = compartida.toUtf8();
+    const QString ini = Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini");
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xEF\xBB\xBF[BASESERVER]\r\nINTERNO=" + carpeta + "\r\nPERSONAL=" + carpeta + "\r\nNCM=" + carpeta +
+                "\r\nESTADO=" + carpeta + "\r\n\r\n[BASELOCAL]\r\nUSUARIO=" + carpeta +
+                "\r\n\r\n[GENERAL]\r\nIVARIN=21\r\nIVARNI=10.5\r\n");
+    }
+    Arranque a;
+    ASSERT_TRUE(Global::Main());
+    EXPECT_TRUE(a.host.mensajes.empty()) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Global::gBaseInternos, compartida + QStringLiteral("internos.mdb"));
+    for (const char* archivo : {"internos.db", "systablas.db", "personal.db", "ncm.db", "estados.db", "usuario.db"})
+        EXPECT_TRUE(QFile::exists(compartida + QLatin1String(archivo))) << archivo;
+    EXPECT_FALSE(QFileInfo::exists(Sistema::CarpetaPrograma() + QStringLiteral("db")));
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray despues = f.readAll();
+    EXPECT_TRUE(despues.startsWith("\xEF\xBB\xBF[BASESERVER]"));
+    EXPECT_EQ(despues.count("[BASESERVER]"), 1);
+    EXPECT_EQ(despues.count("[BASELOCAL]"), 1);
 }

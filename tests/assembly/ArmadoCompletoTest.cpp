@@ -5,6 +5,7 @@
 #include "assembly/FrmArmarItem.h"
 #include "assembly/FrmMostrarDatos.h"
 #include "components/clVerificadorSufijos.h"
+#include "internos/FrmInternoNew.h"
 #include "platform/UserSettings.h"
 
 #include <QPlainTextEdit>
@@ -164,6 +165,45 @@ TEST_P(ArmadoCompletoTest, ErrorEnElPenultimoPasoDejaTodoComoEstaba) {
         << host.mensajes.back().texto.toStdString();
     EXPECT_EQ(filasDelInterno(), antes);
     EXPECT_EQ(FrmVerItem::Existente(), nullptr);
+}
+
+// Deleting an interno after a whole run: none of its rows stays, neither in the operation tables nor in the
+// run's links between sub-items (idrel) and decree flags (sysflag); another interno keeps its rows.
+TEST_P(ArmadoCompletoTest, EliminarTrasElArmadoNoDejaFilas) {
+    {
+        UiHost::ScriptedHost host;
+        ASSERT_NE(armar(host, true), nullptr);
+        ASSERT_EQ(Global::gResultadoArmado, QStringLiteral("SI")) << host.textos().join('|').toStdString();
+        delete FrmVerItem::Existente();
+        delete FrmDetalleInterno::Existente();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("insert into idrel (interno, idsub) values ('OTRO', 1)"));
+    base().ejecutar(QStringLiteral("INTERNOS"),
+                    QStringLiteral("insert into sysflag (flag, valor, item, interno) values ('1439/96', 'N', 0, 'OTRO')"));
+    ASSERT_GT(valor(QStringLiteral("select count(*) from idrel where interno = ?")).toInt(), 0);
+    ASSERT_GT(valor(QStringLiteral("select count(*) from sysflag where interno = ?")).toInt(), 0);
+
+    UiHost::ScriptedHost host;
+    host.respuestas = {UiHost::vbYes};
+    FrmInternoNew lista;
+    QString n = kI;
+    ASSERT_TRUE(lista.EliminarInterno(n)) << host.textos().join('|').toStdString();
+    QString quedan;
+    for (const char* t : {"subitems", "groupsubitems", "item", "liqcero", "itemventaja", "itemref", "itempresu",
+                          "itemliq", "iteminfo", "interno", "caratula", "facturas", "prorrateo", "descargas", "idrel",
+                          "sysflag"})
+        if (const int filas = valor(QStringLiteral("select count(*) from %1 where interno = ?").arg(QLatin1String(t))).toInt())
+            quedan += QStringLiteral(" %1=%2").arg(QLatin1String(t)).arg(filas);
+    for (const char* t : {"hval", "hvalexp"})
+        if (const int filas = base()
+                                  .valor(QStringLiteral("SYSTABLAS"),
+                                         QStringLiteral("select count(*) from %1 where interno = ?").arg(QLatin1String(t)), {kI})
+                                  .toInt())
+            quedan += QStringLiteral(" %1=%2").arg(QLatin1String(t)).arg(filas);
+    EXPECT_EQ(quedan, QString());
+    EXPECT_EQ(base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select count(*) from idrel where interno = 'OTRO'")).toInt(), 1);
+    EXPECT_EQ(base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select count(*) from sysflag where interno = 'OTRO'")).toInt(), 1);
 }
 
 // The demo internos of a new database, assembled from the hub as a new user does.

@@ -27,7 +27,8 @@ const Tabla kTablas[] = {
     {"INTERNOS", "itempresu"}, {"INTERNOS", "itemliq"},       {"INTERNOS", "iteminfo"},
     {"INTERNOS", "interno"},   {"INTERNOS", "caratula"},      {"INTERNOS", "facturas"},
     {"INTERNOS", "prorrateo"}, {"INTERNOS", "descargas"},     {"SYSTABLAS", "hval"},
-    {"SYSTABLAS", "hvalexp"},  {"SYSTABLAS", "coment"},
+    {"SYSTABLAS", "hvalexp"},  {"SYSTABLAS", "coment"},        {"INTERNOS", "idrel"},
+    {"INTERNOS", "sysflag"},
 };
 
 const QString kApp = QStringLiteral("QUENDA");

@@ -16,6 +16,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -251,6 +252,69 @@ TEST_P(EnvioPresupuestoTest, FallasAntesDeConversar) {
         EXPECT_TRUE(host->mensajes[0].texto.contains(c.clave)) << host->mensajes[0].texto.toStdString();
         EXPECT_EQ(host->mensajes[0].icono(), UiHost::vbCritical);
     }
+}
+
+// An envelope address or the subject holding a CR or LF never reaches the server: the conversation refuses it
+// before connecting, with its reason in the log and a critical box; the quote's values stay as they were.
+TEST_P(EnvioPresupuestoTest, SaltoDeLineaSeRechazaAntesDeConectar) {
+    const struct {
+        QString* variable;
+        QString valor, motivo;
+    } casos[] = {
+        {&Global::gMailDestinatario, QStringLiteral("compras@example.com\r\nRCPT TO:<otro@example.com>"),
+         QStringLiteral("la dirección del destinatario tiene un salto de línea")},
+        {&Global::gMailRemitente, QStringLiteral("oficina@example.com\nX-Otro: 1"),
+         QStringLiteral("la dirección del remitente tiene un salto de línea")},
+        {&Global::gMailAsunto, QStringLiteral("Presupuesto\rBcc: otro@example.com"),
+         QStringLiteral("el asunto tiene un salto de línea")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.motivo.toStdString());
+        host->limpiar();
+        PeerSmtp peer(kNormal);
+        bool conectado = false;
+        QObject::connect(&peer.servidor, &QTcpServer::newConnection, [&] { conectado = true; });
+        Global::gMailServidor = QStringLiteral("127.0.0.1:") + QString::number(peer.puerto());
+        const QString antes = *c.variable;
+        *c.variable = c.valor;
+        {
+            FrmProcesando f;
+            EXPECT_TRUE(f.Fin());
+            const QString texto = QStringLiteral("No se envió el mensaje: ") + c.motivo + QLatin1Char('.');
+            EXPECT_EQ(log(f), texto);
+            ASSERT_EQ(host->mensajes.size(), 1u);
+            EXPECT_EQ(host->mensajes[0].texto, texto);
+            EXPECT_EQ(host->mensajes[0].icono(), UiHost::vbCritical);
+            QTest::qWait(50);
+            EXPECT_FALSE(conectado);
+            EXPECT_TRUE(peer.recibido.isEmpty());
+        }
+        EXPECT_EQ(*c.variable, c.valor);
+        *c.variable = antes;
+    }
+
+    // A message whose header a bare line end splits into a header line of its own.
+    PeerSmtp peer(kNormal);
+    bool conectado = false;
+    QObject::connect(&peer.servidor, &QTcpServer::newConnection, [&] { conectado = true; });
+    ConversacionSmtp conversacion;
+    QStringList lineas;
+    std::optional<ConversacionSmtp::Fin> fin;
+    QObject::connect(&conversacion, &ConversacionSmtp::linea, [&](const QString& l) { lineas << l; });
+    QObject::connect(&conversacion, &ConversacionSmtp::terminada,
+                     [&](ConversacionSmtp::Fin f, const QString&, int) { fin = f; });
+    conversacion.Iniciar(QStringLiteral("127.0.0.1"), peer.puerto(), QStringLiteral("PC-PRUEBA"),
+                         QStringLiteral("oficina@example.com"), QStringLiteral("compras@example.com"),
+                         "To: <compras@example.com>\nBcc: <otro@example.com>\r\nSubject: x\r\n\r\ncuerpo\r\n",
+                         QStringLiteral("x"));
+    ASSERT_TRUE(fin.has_value());
+    EXPECT_EQ(*fin, ConversacionSmtp::Fin::DatosNoValidos);
+    ASSERT_EQ(lineas.size(), 1);
+    EXPECT_TRUE(lineas[0].startsWith(QStringLiteral("No se envió el mensaje: una línea del encabezado")))
+        << lineas[0].toStdString();
+    QTest::qWait(50);
+    EXPECT_FALSE(conectado);
+    EXPECT_TRUE(peer.recibido.isEmpty());
 }
 
 // F12 writes the preview to the user's data folder and marks it only when the desktop opened it;

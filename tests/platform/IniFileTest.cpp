@@ -1,9 +1,15 @@
 #include "platform/IniFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +26,14 @@ QByteArray leerArchivo(const QString& ruta) {
     QFile f(ruta);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+// Sets a file's time `segundos` before now.
+void envejecer(const QString& ruta, int segundos) {
+    struct timespec t[2];
+    clock_gettime(CLOCK_REALTIME, &t[0]);
+    t[0].tv_sec -= segundos;
+    t[1] = t[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), t, 0), 0);
 }
 } // namespace
 
@@ -46,6 +60,57 @@ TEST(IniFileTest, LecturaComoWindows) {
     EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), QStringLiteral("def"),
                                   dir.filePath(QStringLiteral("no-existe.ini"))),
               QStringLiteral("def"));
+}
+
+// CR LF, LF and a CR alone each end a line, in reading and in writing: no key is lost into another line and no
+// section is added twice.
+TEST(IniFileTest, TodosLosFinesDeLinea) {
+    for (const QByteArray& fin : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+        SCOPED_TRACE(fin.toHex().toStdString());
+        QTemporaryDir dir;
+        const QString ruta =
+            escribirArchivo(dir, "[G]" + fin + "A=1" + fin + "B=2" + fin + fin + "[H]" + fin + "A=3" + fin);
+        EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("G"), QStringLiteral("B"), {}, ruta), QStringLiteral("2"));
+        EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("H"), QStringLiteral("A"), {}, ruta), QStringLiteral("3"));
+        ASSERT_TRUE(IniFile::EscribirCadena(QStringLiteral("G"), QStringLiteral("C"), QStringLiteral("4"), ruta));
+        EXPECT_EQ(leerArchivo(ruta), QByteArray("[G]\r\nA=1\r\nB=2\r\nC=4\r\n\r\n[H]\r\nA=3\r\n"));
+    }
+}
+
+// A file that an editor saved as UTF-8 with the byte-order mark: its first section is found, a folder named
+// "Año" is read and written back intact, the file keeps its mark and gains no second section. A file without
+// the mark stays Latin-1.
+TEST(IniFileTest, MarcaDeOrdenUtf8) {
+    QTemporaryDir dir;
+    const QString ruta = escribirArchivo(dir, "\xEF\xBB\xBF[BASESERVER]\r\nINTERNO=/srv/A\xC3\xB1o/\r\n"
+                                              "[GENERAL]\r\nIVARIN=21\r\n");
+    const QString ano = QStringLiteral("/srv/Año/");
+    EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("BASESERVER"), QStringLiteral("INTERNO"), {}, ruta), ano);
+    ASSERT_TRUE(IniFile::EscribirCadena(QStringLiteral("BASESERVER"), QStringLiteral("NCM"), ano, ruta));
+    ASSERT_TRUE(IniFile::EscribirCadena(QStringLiteral("BASESERVER"), QStringLiteral("INTERNO"), ano, ruta));
+    EXPECT_EQ(leerArchivo(ruta), QByteArray("\xEF\xBB\xBF[BASESERVER]\r\nINTERNO=/srv/A\xC3\xB1o/\r\n"
+                                            "NCM=/srv/A\xC3\xB1o/\r\n[GENERAL]\r\nIVARIN=21\r\n"));
+    EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("BASESERVER"), QStringLiteral("NCM"), {}, ruta), ano);
+
+    const QString latin = dir.filePath(QStringLiteral("latin.ini"));
+    ASSERT_TRUE(IniFile::EscribirCadena(QStringLiteral("BASESERVER"), QStringLiteral("NCM"), ano, latin));
+    EXPECT_EQ(leerArchivo(latin), QByteArray("[BASESERVER]\r\nNCM=/srv/A\xF1o/\r\n"));
+}
+
+// A value longer than a read gives back is refused whole at writing; the longest one is read back intact.
+TEST(IniFileTest, ValorMasLargoQueLaLecturaSeRechaza) {
+    QTemporaryDir dir;
+    const QByteArray antes = "[G]\r\nLARGO=corto\r\n";
+    const QString ruta = escribirArchivo(dir, antes);
+    for (int largo : {IniFile::kLargoMaximo + 1, 800}) {
+        const QString valor(largo, QLatin1Char('x'));
+        EXPECT_FALSE(IniFile::MotivoRechazo(valor).isEmpty());
+        EXPECT_FALSE(IniFile::EscribirCadena(QStringLiteral("G"), QStringLiteral("LARGO"), valor, ruta));
+    }
+    EXPECT_EQ(leerArchivo(ruta), antes);
+    const QString justo(IniFile::kLargoMaximo, QLatin1Char('y'));
+    ASSERT_TRUE(IniFile::EscribirCadena(QStringLiteral("G"), QStringLiteral("LARGO"), justo, ruta));
+    EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("G"), QStringLiteral("LARGO"), {}, ruta), justo);
 }
 
 // A long value is cut to the buffer; Latin-1 text comes back with its accents.
@@ -168,4 +233,126 @@ TEST(IniFileTest, EscritoresConcurrentesConservanTodasLasClaves) {
     EXPECT_EQ(conservadas, kProcesos * kClaves);
     EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARIN"), {}, ruta),
               QStringLiteral("21"));
+}
+
+// A writer killed while it held the lock (its parent has collected it, or not yet): the next writer of this
+// workstation takes the lock over at once, and nothing of the killed writer is left beside the file.
+TEST(IniFileTest, BloqueoDeEscritorMuertoSeToma) {
+    for (bool recogido : {false, true}) {
+        SCOPED_TRACE(recogido ? "recogido" : "zombi");
+        QTemporaryDir dir;
+        const QByteArray antes = "[GENERAL]\r\nIVARIN=21\r\n";
+        const QString ruta = escribirArchivo(dir, antes);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            IniFile::FijarAntesDeReemplazar([] {
+                raise(SIGKILL);
+                return true;
+            });
+            IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARIN"), QStringLiteral("27"),
+                                    ruta);
+            _exit(0);
+        }
+        siginfo_t info{};
+        ASSERT_EQ(waitid(P_PID, pid, &info, WEXITED | (recogido ? 0 : WNOWAIT)), 0);
+        ASSERT_EQ(info.si_status, SIGKILL);
+        ASSERT_TRUE(QFile::exists(ruta + QStringLiteral(".lock")));
+
+        QElapsedTimer reloj;
+        reloj.start();
+        EXPECT_TRUE(IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARNI"),
+                                            QStringLiteral("10.5"), ruta));
+        EXPECT_LT(reloj.elapsed(), IniFile::kTurnoAjenoMs);
+        EXPECT_EQ(leerArchivo(ruta), antes + "IVARNI=10.5\r\n");
+        EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".lock")));
+        EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".cola")));
+        if (!recogido) waitpid(pid, nullptr, 0);
+    }
+}
+
+// Another workstation's lock and its place in the queue are respected while they are recent (the writer gives
+// up after its wait, the file untouched) and given up once older than any write or wait of theirs.
+TEST(IniFileTest, BloqueoYTurnoDeOtraEstacion) {
+    const QByteArray ajeno = "otra-estacion/0123456789abcdef\nbbbb\n4242\n777\n";
+    const struct {
+        const char* nombre;
+        const char* archivo; // beside the configuration file
+        int edad;            // seconds
+        bool escribe;
+    } casos[] = {
+        {"bloqueo reciente", ".lock", 0, false},
+        {"bloqueo abandonado", ".lock", IniFile::kBloqueoAjenoMs / 1000 + 5, true},
+        {"turno reciente", ".cola/1", 0, false},
+        {"turno abandonado", ".cola/1", IniFile::kTurnoAjenoMs / 1000 + 5, true},
+    };
+    IniFile::FijarEsperaMaxima(300);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir dir;
+        const QByteArray antes = "[GENERAL]\r\nIVARIN=21\r\n";
+        const QString ruta = escribirArchivo(dir, antes);
+        const QString suyo = ruta + QLatin1String(c.archivo);
+        QDir().mkpath(QFileInfo(suyo).path());
+        QFile f(suyo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ajeno);
+        f.close();
+        envejecer(suyo, c.edad);
+        EXPECT_EQ(IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), QStringLiteral("1"), ruta),
+                  c.escribe);
+        EXPECT_EQ(leerArchivo(ruta), c.escribe ? antes + "X=1\r\n" : antes);
+        EXPECT_EQ(QFile::exists(suyo), !c.escribe);
+    }
+    IniFile::FijarEsperaMaxima(0);
+}
+
+// Writers are served in the order they asked: four writers queued one after another behind another
+// workstation's place write in that order once it is given back.
+TEST(IniFileTest, EscritoresEnElOrdenEnQuePidieron) {
+    QTemporaryDir dir;
+    const QString ruta = escribirArchivo(dir, "[GENERAL]\r\nIVARIN=21\r\n");
+    const QString cola = ruta + QStringLiteral(".cola/");
+    const QString orden = dir.filePath(QStringLiteral("orden"));
+    QDir().mkpath(cola);
+    QFile primero(cola + QStringLiteral("1"));
+    ASSERT_TRUE(primero.open(QIODevice::WriteOnly));
+    primero.write("otra-estacion/0123456789abcdef\nbbbb\n4242\n777\n");
+    primero.close();
+    auto turnos = [&] { return QDir(cola).entryList(QDir::Files).size(); };
+    std::vector<pid_t> hijos;
+    for (int p = 0; p < 4; ++p) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Each writer notes its number in its turn, before the file is replaced.
+            IniFile::FijarAntesDeReemplazar([&orden, p] {
+                QFile f(orden);
+                f.open(QIODevice::Append);
+                f.write(QByteArray::number(p));
+                return true;
+            });
+            _exit(IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("P%1").arg(p),
+                                          QString::number(p), ruta)
+                      ? 0
+                      : 1);
+        }
+        hijos.push_back(pid);
+        // The next one asks once this one has its place.
+        QElapsedTimer reloj;
+        reloj.start();
+        while (turnos() < p + 2 && reloj.elapsed() < 5000)
+            QThread::msleep(2);
+        ASSERT_EQ(turnos(), p + 2);
+    }
+    QFile::remove(cola + QStringLiteral("1"));
+    for (pid_t pid : hijos) {
+        int estado = 0;
+        ASSERT_EQ(waitpid(pid, &estado, 0), pid);
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    }
+    EXPECT_EQ(leerArchivo(orden), QByteArray("0123"));
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("P%1").arg(p), {}, ruta),
+                  QString::number(p));
 }

@@ -90,3 +90,19 @@ TEST(ErrorReportTest, Formas) {
     EXPECT_TRUE(ErrorReport::Procedimiento(e, QStringLiteral("P"), QStringLiteral("Global"), true)
                     .endsWith(QStringLiteral(" of Módulo Global")));
 }
+
+// A scripted host made inside another's scope (a helper of a test with its own) gives the outer one back when
+// it goes: the test's later messages are still answered from the outer script, never by a real dialog.
+TEST(UiHostTest, HostsAnidadosDevuelvenElAnterior) {
+    UiHost::ScriptedHost externo;
+    externo.respuestas = {UiHost::vbNo};
+    {
+        UiHost::ScriptedHost interno;
+        interno.respuestas = {UiHost::vbYes};
+        EXPECT_EQ(&UiHost::host(), &interno);
+        EXPECT_EQ(UiHost::MsgBox(QStringLiteral("dentro"), UiHost::vbYesNo), UiHost::vbYes);
+    }
+    EXPECT_EQ(&UiHost::host(), &externo);
+    EXPECT_EQ(UiHost::MsgBox(QStringLiteral("fuera"), UiHost::vbYesNo), UiHost::vbNo);
+    EXPECT_EQ(externo.textos(), QStringList{QStringLiteral("fuera")});
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace IniFile {
+
+// One writer's turn at a configuration file, shared by the processes of this
+// and other workstations through files beside it:
+// - the queue folder "<file>.cola" holds one ticket per waiting writer, named
+//   by its number (the highest present plus one, created without overwriting),
+//   so writers are served in the order they asked;
+// - the lock file "<file>.lock", created without overwriting by the writer at
+//   the head of the queue, lets one writer in at a time whatever happens to
+//   the queue.
+// Tickets and the lock name their writer (workstation, boot, pid, the
+// process's start time, a number of the writer's own). One of a process of this workstation that no longer runs is removed
+// at once; one of another workstation by its age, measured against the
+// waiter's own ticket (both stamped by the same file server): a ticket not
+// renewed for `kTurnoAjenoMs`, a lock older than `kBloqueoAjenoMs`.
+class Turno {
+public:
+    explicit Turno(const QString& archivo);
+    ~Turno(); // gives the lock and the ticket back
+
+    // Waits for the turn, at most `ms`; true when the lock is this writer's.
+    bool Esperar(int ms);
+    // Whether the lock is still this writer's (none took it over as left behind).
+    bool Vigente() const;
+
+private:
+    bool tomarNumero();
+    bool renovarNumero();
+    int anteriores(qint64 propio);
+    bool tomarBloqueo();
+    bool esPropio(const QString& ruta) const;
+    void quitarSiEsPropio(const QString& ruta) const;
+
+    QString cola_, bloqueo_;
+    QByteArray firma_;  // what this writer's ticket and lock hold
+    QString numero_;    // the ticket's file, empty without one
+    bool bloqueado_ = false;
+};
+
+} // namespace IniFile
