@@ -5,6 +5,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    Idioma::PrepararEntorno();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QUENDA"));
     Idioma::Aplicar(app);

@@ -21,6 +21,11 @@ void ModeloDeFilas::quitarFila(int fila) {
     endRemoveRows();
 }
 
+void ModeloDeFilas::setTitulos(QStringList titulos) {
+    titulos_ = std::move(titulos);
+    emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(titulos_.size()) - 1);
+}
+
 int ModeloDeFilas::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(filas_.size());
 }

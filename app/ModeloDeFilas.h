@@ -24,6 +24,8 @@ public:
     // Takes one row out; the others keep their places.
     void quitarFila(int fila);
     void setIcono(const QIcon& icono) { icono_ = icono; }
+    // New captions for the same columns (the view redraws its header).
+    void setTitulos(QStringList titulos);
     const QStringList& fila(int i) const { return filas_[static_cast<size_t>(i)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;

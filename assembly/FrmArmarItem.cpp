@@ -3,6 +3,7 @@
 #include "app/Global.h"
 #include "assembly/CorridaArmado.h"
 #include "platform/ControlTag.h"
+#include "platform/UiHost.h"
 #include "platform/VbKeys.h"
 
 #include <QApplication>
@@ -157,6 +158,9 @@ void FrmArmarItem::Generar() {
     // While the run works, what is typed or clicked on this window is dropped,
     // so that nothing waits to answer the run's next question.
     qApp->installEventFilter(this);
+    // The run keeps the event loop busy from its first step: the step list is
+    // on screen first.
+    UiHost::PintarEnPantalla(*this);
     CorridaArmado corrida(interno_, *this, fijarCoefExpo_);
     const CorridaArmado::Fin fin = corrida.Ejecutar();
     qApp->removeEventFilter(this);
@@ -254,6 +258,10 @@ void FrmArmarItem::MostrarInsumos() {
     ProcesarEventos();
 }
 
+// The window is painted at once, with what the run changed on it, and the
+// pending events (the screen's among them) are handled.
 void FrmArmarItem::ProcesarEventos() {
+    QCoreApplication::processEvents();
+    if (isVisible()) repaint();
     QCoreApplication::processEvents();
 }

@@ -32,6 +32,13 @@ QIcon iconoVendedor() {
     return QIcon(p);
 }
 
+// The column captions of the current order: they stand over their own columns.
+QStringList titulos() {
+    const QString nombre = QStringLiteral("Nombre / Razón Social"), codigo = QStringLiteral("Código");
+    return {Global::gVendedorOrderxNombre ? nombre : codigo, Global::gVendedorOrderxNombre ? codigo : nombre,
+            QStringLiteral("Domicilio"), QStringLiteral("Nivel")};
+}
+
 } // namespace
 
 FrmLstVendedores::FrmLstVendedores(QWidget* parent) : QDialog(parent) {
@@ -47,9 +54,7 @@ FrmLstVendedores::FrmLstVendedores(QWidget* parent) : QDialog(parent) {
     busquedas->addRow(QStringLiteral("Buscar por CODIGO:"), txtBuscarPorCodigo);
     raiz->addLayout(busquedas);
 
-    modelo = new ModeloDeFilas({QStringLiteral("Nombre / Razón Social"), QStringLiteral("Código"),
-                                QStringLiteral("Domicilio"), QStringLiteral("Nivel")},
-                               this);
+    modelo = new ModeloDeFilas(titulos(), this);
     modelo->setIcono(iconoVendedor());
     orden = new QSortFilterProxyModel(this);
     orden->setSourceModel(modelo);
@@ -120,6 +125,7 @@ void FrmLstVendedores::CargarLst() {
                 filas.push_back({codigo, nombre, campo(cDomicilio), campo(cNivel)});
         }
         orden->sort(-1);
+        modelo->setTitulos(titulos());
         modelo->cargar(std::move(filas));
         ModeloDeFilas::Seleccionar(Lst, 0);
     } catch (const AppError& e) {

@@ -26,18 +26,27 @@ namespace {
 int siguienteId = 0;
 const QString kFuente = QStringLiteral("EntityStore.Connection");
 const QString kFormatoFecha = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-const QString kBaseOcupada = QStringLiteral("database is locked");
 // How long a statement waits for another workstation's lock, on either engine.
 constexpr int kEsperaMs = 5000;
 
-AppError errorDe(const QSqlError& e) {
+// The database a driver works on: the file, or the server's database.
+QString nombreDeBase(const QSqlDriver* driver) {
+    if (!driver) return {};
+    for (const QString& conexion : QSqlDatabase::connectionNames()) {
+        const QSqlDatabase db = QSqlDatabase::database(conexion, false);
+        if (db.driver() == driver) return db.databaseName();
+    }
+    return {};
+}
+
+AppError errorDe(const QSqlError& e, const QSqlDriver* driver = nullptr) {
     const QString texto = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     const QString codigo = e.nativeErrorCode();
     // A wait for another workstation that ran out: the embedded engine's busy
     // file and the server's lock wait limit are reported alike.
     if (codigo == QStringLiteral("55P03") || codigo == QStringLiteral("5") ||
         texto.contains(QStringLiteral("database is locked"), Qt::CaseInsensitive))
-        return AppError(AppError::ErrorProveedor, kBaseOcupada, kFuente);
+        return AppError(AppError::ErrorProveedor, BaseOcupada(nombreDeBase(driver)), kFuente);
     long numero = AppError::ErrorProveedor;
     if (texto.contains(QStringLiteral("no such table"), Qt::CaseInsensitive) ||
         codigo == QStringLiteral("42P01"))
@@ -75,13 +84,13 @@ QSqlQuery ejecutar(QSqlDatabase db, const QString& sql, const QVariantList& para
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (parametros.isEmpty()) {
-        if (!q.exec(sql)) throw errorDe(q.lastError());
+        if (!q.exec(sql)) throw errorDe(q.lastError(), q.driver());
         return q;
     }
-    if (!q.prepare(sql)) throw errorDe(q.lastError());
+    if (!q.prepare(sql)) throw errorDe(q.lastError(), q.driver());
     for (const QVariant& p : parametros)
         q.addBindValue(adaptar(p));
-    if (!q.exec()) throw errorDe(q.lastError());
+    if (!q.exec()) throw errorDe(q.lastError(), q.driver());
     return q;
 }
 
@@ -136,7 +145,7 @@ sqlite3* manejador(const QSqlDatabase& db) {
 void abrirArchivo(QSqlDatabase& db, const QString& archivo) {
     db.setDatabaseName(archivo);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kEsperaMs));
-    if (!db.open()) throw errorDe(db.lastError());
+    if (!db.open()) throw errorDe(db.lastError(), db.driver());
     if (sqlite3* h = manejador(db)) TextoSinCaso::Registrar(h);
 }
 
@@ -173,8 +182,13 @@ void completarPostgres(QSqlDatabase& db) {
 
 } // namespace
 
-AppError ErrorDeBase(const QSqlError& error) {
-    return errorDe(error);
+AppError ErrorDeBase(const QSqlError& error, const QSqlDriver* driver) {
+    return errorDe(error, driver);
+}
+
+QString BaseOcupada(const QString& base) {
+    return QStringLiteral("La base de datos ") + (base.isEmpty() ? QString() : base + QLatin1Char(' ')) +
+           QStringLiteral("está en uso por otro puesto de trabajo o programa.");
 }
 
 // ---------------------------------------------------------------- Connection
@@ -245,7 +259,7 @@ bool Lector::Siguiente() {
     if (q_->next()) return true;
     // An error while the rows arrive is the statement's error.
     if (q_->lastError().isValid()) {
-        const AppError e = errorDe(q_->lastError());
+        const AppError e = errorDe(q_->lastError(), q_->driver());
         Cerrar();
         throw e;
     }
@@ -452,7 +466,7 @@ std::shared_ptr<QSqlQuery> Broker::sentencia(const QString& entidad, const QStri
         auto q = std::make_shared<QSqlQuery>(db);
         q->setForwardOnly(true);
         q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (!q->prepare(sql)) throw errorDe(q->lastError());
+        if (!q->prepare(sql)) throw errorDe(q->lastError(), q->driver());
         preparadas_.push_front({sql, std::move(q)});
         // The least recently used statements that nothing reads go (never the new one).
         while (preparadas_.size() > static_cast<size_t>(kSentenciasPreparadas)) {
@@ -473,7 +487,7 @@ std::shared_ptr<QSqlQuery> Broker::sentencia(const QString& entidad, const QStri
         // A statement whose result changed shape (a table altered since it
         // was prepared) is prepared again on the next call.
         if (error.nativeErrorCode() == QStringLiteral("0A000")) preparadas_.pop_front();
-        throw errorDe(error);
+        throw errorDe(error, q->driver());
     }
     return q;
 }
@@ -563,7 +577,7 @@ QSqlDatabase Broker::abrirPostgres() {
     db.setUserName(perfil_.usuario);
     // The password comes from the environment (PGPASSWORD) or the user's .pgpass.
     db.setConnectOptions(QStringLiteral("connect_timeout=10"));
-    if (!db.open()) throw errorDe(db.lastError());
+    if (!db.open()) throw errorDe(db.lastError(), db.driver());
     // Statements stay prepared (see sentencia), yet each execution is planned
     // with its own values, as when every statement was prepared afresh.
     ejecutar(db, QStringLiteral("SET plan_cache_mode = force_custom_plan"), {});
@@ -627,7 +641,7 @@ Broker::MarcaTransaccion Broker::EmpezarTransaccion(const QString& entidad) {
         if (perfil_.motor == Motor::SQLite)
             ejecutar(db, QStringLiteral("BEGIN IMMEDIATE"), {});
         else if (!db.transaction())
-            throw errorDe(db.lastError());
+            throw errorDe(db.lastError(), db.driver());
     } else {
         ejecutar(db, QStringLiteral("SAVEPOINT quenda_%1").arg(nivel + 1), {});
     }
@@ -672,7 +686,7 @@ void Broker::TerminarTransaccion(const QString& entidad, const MarcaTransaccion&
     }
     try {
         if (marca.nivel == 1) {
-            if (!db.commit()) throw errorDe(db.lastError());
+            if (!db.commit()) throw errorDe(db.lastError(), db.driver());
         } else {
             ejecutar(db, QStringLiteral("RELEASE SAVEPOINT quenda_%1").arg(marca.nivel), {});
         }
@@ -714,7 +728,7 @@ QSqlQuery& SentenciaPreparada::preparada() {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (!q.prepare(sql_)) throw errorDe(q.lastError());
+        if (!q.prepare(sql_)) throw errorDe(q.lastError(), q.driver());
         q_ = std::move(q);
         driver_ = db.driver();
     }
@@ -725,7 +739,7 @@ bool SentenciaPreparada::PrimeraFila(const QVariantList& valores, QVariantList& 
     QSqlQuery& q = preparada();
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, adaptar(valores.at(i)));
-    if (!q.exec()) throw errorDe(q.lastError());
+    if (!q.exec()) throw errorDe(q.lastError(), q.driver());
     fila.clear();
     const bool hay = q.next();
     if (hay)
@@ -740,7 +754,7 @@ long SentenciaPreparada::Ejecutar(const QVariantList& valores) {
     QSqlQuery& q = preparada();
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, adaptar(valores.at(i)));
-    if (!q.exec()) throw errorDe(q.lastError());
+    if (!q.exec()) throw errorDe(q.lastError(), q.driver());
     return q.numRowsAffected();
 }
 

@@ -52,8 +52,13 @@ struct InformeEsquema {
     }
 };
 
-// A database error as the callers receive it (number, description, source).
-AppError ErrorDeBase(const QSqlError& error);
+// A database error as the callers receive it (number, description, source);
+// the driver, when given, names the database in a busy-database report.
+AppError ErrorDeBase(const QSqlError& error, const QSqlDriver* driver = nullptr);
+
+// The description of a wait for another workstation that ran out, naming the
+// database (its file, or the server's database) when it is known.
+QString BaseOcupada(const QString& base);
 
 // A forward-only reading of a query's rows, straight from the engine: the
 // caller reads each row's values by column position and moves on; no row is

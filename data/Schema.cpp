@@ -169,7 +169,7 @@ struct Catalogo {
 QSqlQuery ejecutar(QSqlDatabase& db, const QString& sql) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(sql)) throw EntityStore::ErrorDeBase(q.lastError());
+    if (!q.exec(sql)) throw EntityStore::ErrorDeBase(q.lastError(), q.driver());
     return q;
 }
 

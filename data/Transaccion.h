@@ -23,7 +23,7 @@ namespace EntityStore {
 //   entity's connection the statements use.
 // - The embedded engine takes the write lock when the transaction begins
 //   (`BEGIN IMMEDIATE`): a file that another workstation is writing is waited
-//   for there, up to the busy time, and then reported as "database is locked".
+//   for there, up to the busy time, and then reported as a busy database.
 //   On the server a row that another session holds is waited for as long, and
 //   reported the same way.
 // - Keep transactions short: no question to the user while one is open,

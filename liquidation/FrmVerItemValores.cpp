@@ -176,11 +176,12 @@ void FrmVerItem::AspectoItemCero(bool cero) {
         o->setReadOnly(cero);
 }
 
-// Item 0 has no single item's bases: the dollar labels reset.
+// Item 0 has no single item's bases: the dollar labels reset to zero, written
+// as every other amount of the window is.
 void FrmVerItem::DetalleEtiquetasItemCero() {
     LbBaseIVA->clear();
     for (QLabel* l : {LbFobUs, LbFleteUs, LbSeguroUS, LbAjusteDedUs, LbAjusteIncUs})
-        l->setText(k00);
+        l->setText(f00(0));
 }
 
 // ------------------------------------------------------------------ an ordinary item

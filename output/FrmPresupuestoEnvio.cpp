@@ -36,6 +36,16 @@ QString archivoDelUsuario(const QString& nombre) {
     return carpeta + nombre;
 }
 
+// Hands a file written for the user to the desktop; when the desktop cannot
+// open it the user is told where it was left. Answers whether it opened.
+bool abrirOIndicar(const QString& ruta, const QString& queNoSeAbrio) {
+    if (Shell::AbrirDocumento(ruta)) return true;
+    UiHost::MsgBox(QStringLiteral("No se pudo abrir ") + queNoSeAbrio + QStringLiteral(". El presupuesto quedó en ") +
+                       ruta,
+                   UiHost::vbExclamation);
+    return false;
+}
+
 QString asunto() {
     return QStringLiteral("Presupuesto ") + VbFormat::Formato(Sistema::Ahora(), QStringLiteral("Long Date"));
 }
@@ -48,11 +58,7 @@ void FrmPresupuesto::SENDPREVW() {
         const QString vista = archivoDelUsuario(QStringLiteral("vista.htm"));
         if (LP_ArmarRep(vista, 1) != QLatin1String("NO")) {
             // The mark only when the desktop opened the preview.
-            if (Shell::AbrirDocumento(vista))
-                mVistaPrevia = true;
-            else
-                UiHost::MsgBox(QStringLiteral("No se pudo abrir la vista previa. El presupuesto quedó en ") + vista,
-                               UiHost::vbExclamation);
+            if (abrirOIndicar(vista, QStringLiteral("la vista previa"))) mVistaPrevia = true;
         }
         UiHost::MousePointer(UiHost::vbArrow);
     } catch (const AppError& e) {
@@ -94,5 +100,5 @@ void FrmPresupuesto::SENDEMAIL() {
                        UiHost::vbCritical);
         return;
     }
-    ModGif::AbrirArchivo(eml);
+    abrirOIndicar(eml, QStringLiteral("el mensaje"));
 }

@@ -11,9 +11,24 @@ namespace Idioma {
 // own otherwise.
 QLocale LocalDelPrograma(const QLocale& sistema = QLocale::system());
 
+// Whether a locale name from the environment (LC_ALL, LC_TIME, LANG) is the
+// neutral one: empty, "C", "POSIX" or "C" with an encoding.
+bool EsNeutro(const QByteArray& nombre);
+
+// Before the application object exists: when the environment leaves the
+// locale neutral, the process takes Spanish (Argentina) as its system locale,
+// so that what Qt formats with the system's locale (the dates of the file
+// dialogs) is Spanish too. A configured locale is left as it is.
+void PrepararEntorno();
+
+// The texts of Qt's file dialogs that its Spanish translation lacks, as a
+// translator owned by `duenio` (installed by Aplicar; deleting it uninstalls it).
+class QTranslator* TextosFaltantes(QObject* duenio);
+
 // Makes that locale the default and loads Qt's translation of its own dialogs
-// (file chooser, print dialog) for it, when the translation is installed.
-// Returns whether a translation was loaded.
+// (file chooser, print dialog) for it, when the translation is installed,
+// plus the few texts of those dialogs that the installed translation lacks.
+// Returns whether Qt's translation was loaded.
 bool Aplicar(QCoreApplication& app);
 
 } // namespace Idioma

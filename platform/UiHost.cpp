@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 namespace UiHost {
 
@@ -34,6 +37,18 @@ void Instalar(Host* nuevo) {
 
 int MsgBox(const QString& texto, int estilo, const QString& t) {
     return host().MsgBox(texto, estilo, titulo(t));
+}
+
+void PintarEnPantalla(QWidget& ventana) {
+    QElapsedTimer espera;
+    espera.start();
+    QTimer despertador;
+    despertador.start(20);
+    while (ventana.isVisible() && !(ventana.windowHandle() && ventana.windowHandle()->isExposed()) &&
+           espera.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (ventana.isVisible()) ventana.repaint();
+    QCoreApplication::processEvents();
 }
 int MostrarModal(QDialog& ventana) {
     return host().MostrarModal(ventana);
@@ -141,6 +156,8 @@ int QtHost::MsgBox(const QString& texto, int estilo, const QString& t) {
     // Puntero normal mientras se espera la respuesta.
     const bool habiaEspera = QApplication::overrideCursor() != nullptr;
     if (habiaEspera) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    // Painted as soon as it is on screen, also when it comes in the middle of long work.
+    QTimer::singleShot(0, &box, [&box] { PintarEnPantalla(box); });
     const auto elegido = static_cast<QMessageBox::StandardButton>(box.exec());
     if (habiaEspera) QApplication::restoreOverrideCursor();
     for (const auto& b : botones)

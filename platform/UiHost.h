@@ -80,6 +80,12 @@ Host& host();
 // Installs a host; passing nullptr goes back to the Qt host. The caller keeps ownership.
 void Instalar(Host* nuevo);
 
+// A window just shown reaches the screen only when the window manager has
+// mapped it, and work that keeps the event loop busy (a long step) would
+// leave it unpainted: waits (two seconds at most) until it is on screen and
+// paints it at once.
+void PintarEnPantalla(QWidget& ventana);
+
 // Shortcuts to the installed host.
 int MsgBox(const QString& texto, int estilo = vbOKOnly, const QString& titulo = QString());
 int MostrarModal(QDialog& ventana);

@@ -1,6 +1,7 @@
 -- entity: INTERNOS
 -- The goods lines of the demo interno, the duty and tax concepts and the unit conversions of a new
--- database. The lines add up to the header's FOB, so the interno can be assembled as it comes.
+-- database. The lines add up to the header's FOB and each carries its kilos and statistical quantity, so
+-- the interno assembles as it comes, without warnings.
 INSERT INTO subitems (interno, IdCatalogo, IdArticulo, ncm, IdUnidad, Cantidad, Preciounitario, fob, Estadistica,
     valorrelacionestadistica, IdPais, EstadoMerc, Sufijos, Biendeuso, deresp, valorderesp, lapi, kgneto, kgbruto,
     descripcion, IdPaisProc) VALUES
@@ -28,40 +29,40 @@ INSERT INTO subitems (interno, IdCatalogo, IdArticulo, ncm, IdUnidad, Cantidad, 
 ('DEMO01', '', '', '8481.80.99.900K', '01', 85.5, 12.8, 1094.4, '01', 85.5, '438', '1',
     'AA(KSB)-AB(BOA H)-EM01-MA02-AS(INDUSTRIAL)-', 'S', '', 0, 'N', 85.5, 92,
     'VALVULA ESCLUSA DE ACERO INOXIDABLE', '438'),
-('DEMO01', '', '', '8481.80.99.900K', '07', 40, 22.75, 910, '01', 0, '310', '1',
-    'AA(GENEBRE)-AB(2025)-EM01-MA01-AS(SANITARIO)-', 'N', '', 0, 'N', 0, 0,
+('DEMO01', '', '', '8481.80.99.900K', '07', 40, 22.75, 910, '01', 18, '310', '1',
+    'AA(GENEBRE)-AB(2025)-EM01-MA01-AS(SANITARIO)-', 'N', '', 0, 'N', 18, 19.6,
     'VALVULA ESFERICA DE BRONCE', '310'),
 ('DEMO01', '', '', '8481.80.99.900K', '07', 25, 29.984, 749.6, '01', 62.5, '310', '2',
     'AA(GENEBRE)-AB(3025)-EM02-MA03-AS(INDUSTRIAL)-', 'N', '', 0, 'N', 62.5, 70,
     'VALVULA DE RETENCION DE FUNDICION', '310');
 
+-- One row per concept, named by what the liquidation computes for its code.
 INSERT INTO tax (ctax, ltaxabr, CTAXPOG, porcentaje) VALUES
-('010', 'DER.IMPORTACION', 'P', 0),
+('010', 'DERECHO IMPORTACION', 'P', 0),
 ('011', 'TASA ESTADISTICA', 'P', 3),
-('011', 'TASA ESTADISTICA', 'P', 0),
-('015', 'DER.IMP.ESPECIFICO', 'P', 0),
-('016', 'DER.IMP.MINIMO', 'P', 0),
-('020', 'DER.EXPORTACION', 'P', 0),
-('032', 'TASA COMPROBACION', 'P', 0),
-('041', 'ARANCEL CONSULAR', 'P', 0),
-('059', 'DER.ANTIDUMPING', 'G', 0),
-('061', 'DER.COMPENSATORIO', 'G', 0),
-('062', 'ANTIDUMPING PROVIS.', 'G', 0),
-('065', 'IMP.INTERNOS', 'P', 0),
+('015', 'DERECHO MINIMO (DIEM)', 'P', 0),
+('016', 'DERECHO ADICIONAL', 'P', 0),
+('020', 'DERECHO EXPORTACION', 'P', 0),
+('032', 'TASA LEY MINERIA', 'P', 0),
+('041', 'MULTA', 'P', 0),
+('059', 'TOPE DIEM', 'G', 0),
+('061', 'TASA EST. TRAMO 2', 'P', 0),
+('062', 'TASA EST. TRAMO 3', 'P', 0),
+('065', 'CONCEPTO MANUAL', 'P', 0),
 ('415', 'IVA', 'P', 21),
-('417', 'IVA ADICIONAL', 'P', 20),
-('422', 'IMP.GANANCIAS', 'P', 6),
-('424', 'INGRESOS BRUTOS', 'P', 3),
+('417', 'IMP.INTERNOS', 'P', 0),
+('422', 'IVA ADICIONAL', 'P', 20),
+('424', 'IMP.GANANCIAS', 'P', 6),
 ('500', 'ARANCEL SIM', 'P', 0),
-('501', 'SERV.DIGITALIZACION', 'P', 0),
-('520', 'TASA SERV.EXTRAORD.', 'P', 0),
+('501', 'ARANCEL SIM EXPORT.', 'P', 0),
+('520', 'SERV.DIGITALIZACION', 'P', 0),
 ('601', 'REINTEGRO', 'C', 0),
-('611', 'REINTEGRO ADICIONAL', 'C', 0),
-('852', 'IVA EXPORTACION', 'G', 21),
-('854', 'IVA ADIC.EXPORTACION', 'G', 20),
-('856', 'INGR.BRUTOS EXPORT.', 'G', 3),
-('866', 'IMP.INTERNOS EXPORT.', 'G', 0),
-('900', 'GARANTIA', 'G', 0);
+('611', 'REINTEGRO C/COEF.', 'C', 0),
+('852', 'IVA (AEC)', 'G', 21),
+('854', 'IVA ADICIONAL (AEC)', 'G', 20),
+('856', 'IMP.GANANCIAS (AEC)', 'G', 3),
+('866', 'ARANCEL EXT. COMUN', 'G', 0),
+('900', 'INGRESOS BRUTOS', 'P', 0);
 
 INSERT INTO unidrel (unid1, unid2, pase) VALUES
 ('01', '01', 1),

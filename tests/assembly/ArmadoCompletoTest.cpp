@@ -5,7 +5,10 @@
 #include "assembly/FrmArmarItem.h"
 #include "assembly/FrmMostrarDatos.h"
 #include "components/clVerificadorSufijos.h"
+#include "data/Coercer.h"
 #include "internos/FrmInternoNew.h"
+#include "output/FrmPresupuesto.h"
+#include "platform/GrillaFlex.h"
 #include "platform/UserSettings.h"
 
 #include <QPlainTextEdit>
@@ -292,4 +295,96 @@ TEST_P(ArmadoDemoDesdeElHubTest, SegundoInternoDemoFallaLaIntegridadHastaTenerSu
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(FrmVerItem::Existente(), nullptr);
     EXPECT_EQ(h->LbEstadoItem->text(), QStringLiteral("GENERADO!"));
+}
+
+// The first demo interno of a new database, assembled from the hub as a new office does: no message before
+// the progress window and no warning about its lines, result "SI", one liquidation row per concept and item, IVA on every item at
+// the general and at the reduced rate; the item window's summary and the quote show, concept by concept, the
+// sums of the items' rows, and their totals agree.
+TEST_P(ArmadoDemoDesdeElHubTest, PrimerInternoDemoLiquidaComoUnaOficina) {
+    const QString kI = QStringLiteral("DEMO01");
+    {
+        UiHost::ScriptedHost host;
+        Global::abririnterno(kI);
+    }
+    FrmDetalleInterno* h = hub();
+    ASSERT_NE(h, nullptr);
+    UiHost::ScriptedHost host;
+    size_t mensajesAlAbrir = 99;
+    h->opOrdenxNCM->setChecked(true);
+    host.modales.push_back([&](QDialog& d) {
+        mensajesAlAbrir = host.mensajes.size();
+        EsperarLaCorrida(d);
+    });
+    h->cmdITEM_Click();
+    EXPECT_EQ(mensajesAlAbrir, 0u);
+    // No warning about its lines: only the notice that some of its positions carry licence (LAPI) data.
+    EXPECT_EQ(host.textos(), QStringList{QStringLiteral("Se han encontrado posiciones con LAPI")});
+    EXPECT_EQ(host.modalesMostrados, QStringList{"FrmArmarItem"});
+    ASSERT_EQ(Global::gResultadoArmado, QStringLiteral("SI"));
+
+    const auto v = [&](const char* sql) {
+        return base().valor(QStringLiteral("INTERNOS"), QString::fromLatin1(sql), {kI});
+    };
+    const int items = v("select count(*) from item where interno = ? and id > 0").toInt();
+    ASSERT_GT(items, 3);
+    EXPECT_EQ(v("select count(*) from (select iditem, idconceptos from itemliq where interno = ? "
+                "group by iditem, idconceptos having count(*) > 1) d")
+                  .toInt(),
+              0);
+    EXPECT_EQ(v("select count(*) from itemliq where interno = ? and iditem > 0 and idconceptos = '011'").toInt(),
+              items);
+    EXPECT_EQ(v("select count(*) from itemliq where interno = ? and iditem > 0 and idconceptos = '415' and total > 0")
+                  .toInt(),
+              items);
+    EXPECT_EQ(v("select count(distinct porcentaje) from itemliq where interno = ? and idconceptos = '415' and "
+                "iditem > 0 and (porcentaje = 21 or porcentaje = 10.5)")
+                  .toInt(),
+              2);
+
+    // What the items' rows add up to, by concept and by obligation; the SIM fee line carries its fixed 10.
+    std::map<QString, double> esperado;
+    std::map<QString, double> porObligacion;
+    {
+        auto cn = broker().getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+        cn->Sql = QStringLiteral("select l.idconceptos, t.ltaxabr, l.pgc, sum(l.total) from itemliq l join tax t on "
+                                 "t.ctax = l.idconceptos where l.interno = ? and l.iditem > 0 "
+                                 "group by l.idconceptos, t.ltaxabr, l.pgc");
+        EntityStore::Recordset rs;
+        for (cn->crearrs(rs, {kI}); !rs.Eof(); rs.MoveNext()) {
+            const QString codigo = rs.Fields(0).toString();
+            const double total = codigo == QStringLiteral("500") ? 10 : rs.Fields(3).toDouble();
+            if (total <= 0) continue;
+            esperado[codigo == QStringLiteral("500") ? QStringLiteral("ARANCEL SIM IMPO") : rs.Fields(1).toString()] +=
+                total;
+            porObligacion[rs.Fields(2).toString()] += total;
+        }
+    }
+    ASSERT_GT(esperado.size(), 4u);
+    const auto numero = [](const QString& texto) {
+        double n = 0;
+        EXPECT_TRUE(ValueKit::Coercer::LeerNumero(texto, n)) << texto.toStdString();
+        return n;
+    };
+    FrmVerItem* ventana = FrmVerItem::Existente();
+    ASSERT_NE(ventana, nullptr);
+    EXPECT_NEAR(numero(ventana->lbTOTALG->text()), porObligacion["P"], 0.005);
+    EXPECT_TRUE(ventana->CerrarComoEscape()) << host.textos().join('|').toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    habilitarTareas(h);
+    QTest::mouseClick(h->CmdPresupuesto, Qt::LeftButton);
+    FrmPresupuesto* p = FrmPresupuesto::Existente();
+    ASSERT_NE(p, nullptr);
+    std::map<QString, double> enElPresupuesto;
+    for (int f = 1; f < p->GrdLiq->Rows(); ++f)
+        enElPresupuesto[p->GrdLiq->TextMatrix(f, 0)] += numero(p->GrdLiq->TextMatrix(f, 3));
+    ASSERT_EQ(enElPresupuesto.size(), esperado.size());
+    for (const auto& [concepto, total] : esperado) {
+        SCOPED_TRACE(concepto.toStdString());
+        EXPECT_NEAR(enElPresupuesto[concepto], total, 0.005);
+    }
+    EXPECT_NEAR(numero(p->LbGastosDespacho->text()), porObligacion["P"], 0.005);
+    EXPECT_NEAR(numero(p->lbTOTALGARDol->text()), porObligacion["G"], 0.005);
+    EXPECT_NEAR(numero(p->lbTOTALCOBDol->text()), porObligacion["C"], 0.005);
 }

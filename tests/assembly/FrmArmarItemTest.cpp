@@ -4,8 +4,11 @@
 #include "platform/ControlTag.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 class FrmArmarItemTest : public ArmadoDePrueba {
 protected:
@@ -19,6 +22,22 @@ protected:
         UiHost::MostrarModal(w);
     }
     static int marca(QLabel* l) { return l->property("marca").toInt(); }
+    // What the screen shows of the window, grabbed while the run works (no event is let through first), and
+    // whether it shows each step name and each marker as the window draws them now: the names, the marks of
+    // the steps done and of the step under way. Answers the rows that show as drawn.
+    static QStringList FilasEnPantalla(FrmArmarItem& w) {
+        const QImage pantalla = w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage dibujo = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QStringList filas;
+        for (QLabel* l : w.findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(&w)) continue;
+            const QRect r(l->mapTo(&w, QPoint(0, 0)), l->size());
+            if (pantalla.copy(r) == dibujo.copy(r))
+                filas << l->objectName() + QLatin1Char('=') + (l->pixmap().isNull() ? l->text() : QString::number(marca(l)));
+        }
+        filas.sort();
+        return filas;
+    }
     UiHost::ScriptedHost host;
 };
 QUENDA_EN_AMBOS_MOTORES(FrmArmarItemTest);
@@ -149,5 +168,52 @@ TEST_P(FrmArmarItemTest, ProgresoEnLaVentana) {
     EXPECT_EQ(w.Pb1->value(), 2);
     EXPECT_TRUE(w.lbInsumos->isVisibleTo(&w));
     EXPECT_TRUE(host.textos().isEmpty());
+    EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("NO"));
+}
+
+// The window is painted as the run goes: a grab of the screen during a run, after a few steps, shows the
+// step names and the marks of the steps done and under way; so does a grab taken while a step's message box
+// waits for its answer.
+TEST_P(FrmArmarItemTest, PantallaMuestraLosPasosDuranteLaCorrida) {
+    FrmArmarItem w(QStringLiteral("A-1"), {});
+    QStringList aLosDocePasos, conMensaje;
+    CorridaArmado::ListaDePasos = [&] {
+        std::vector<PasoArmado> pasos = PasosArmado::Lista();
+        for (auto& p : pasos)
+            p.cuerpo = [](ValoresArmado&) {};
+        pasos[11].cuerpo = [&](ValoresArmado&) { aLosDocePasos = FilasEnPantalla(w); };
+        pasos[25].cuerpo = [&](ValoresArmado&) {
+            // A real message box of the desktop's host, answered once the screen has been grabbed.
+            UiHost::Instalar(nullptr);
+            QTimer::singleShot(0, [&] {
+                conMensaje = FilasEnPantalla(w);
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+            });
+            UiHost::MsgBox(QStringLiteral("aviso del paso"));
+            UiHost::Instalar(&host);
+        };
+        pasos.resize(26);
+        pasos.push_back(Detener(27));
+        return pasos;
+    };
+    mostrar(w);
+    // Names of the checklist, then markers: at step 12 suffixes done and grouping under way; at step 26 five
+    // rows done and the liquidation rows under way.
+    const QStringList nombres = {QStringLiteral("Label8=Revalidando sufijos..."), QStringLiteral("Label1=Agrupar SubItem's"),
+                                 QStringLiteral("Label4=Armar Registros de Liquidación"),
+                                 QStringLiteral("Label6=Verificando Integridad")};
+    for (const QString& n : nombres) {
+        EXPECT_TRUE(aLosDocePasos.contains(n)) << n.toStdString() << ": " << aLosDocePasos.join('|').toStdString();
+        EXPECT_TRUE(conMensaje.contains(n)) << n.toStdString() << ": " << conMensaje.join('|').toStdString();
+    }
+    const auto marcas = [](const QStringList& filas) {
+        QStringList r;
+        for (const QString& f : filas)
+            if (f.startsWith(QStringLiteral("Image")) && !f.endsWith(QLatin1Char('='))) r << f;
+        return r;
+    };
+    EXPECT_EQ(marcas(aLosDocePasos), (QStringList{"Image1=1", "Image8=2"})) << aLosDocePasos.join('|').toStdString();
+    EXPECT_EQ(marcas(conMensaje), (QStringList{"Image1=2", "Image2=2", "Image3=2", "Image4=2", "Image5=1", "Image8=2"}))
+        << conMensaje.join('|').toStdString();
     EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("NO"));
 }

@@ -162,7 +162,8 @@ TEST_P(VendedoresTest, EditorModificar) {
     EXPECT_EQ(cantidad(), 1);
 }
 
-// The list's order and columns follow the setting; the searches look at the rows in the order shown.
+// The list's order, columns and their captions follow the setting; the searches look at the rows in the
+// order shown.
 TEST_P(VendedoresTest, ListaOrdenYBusquedas) {
     UiHost::ScriptedHost host;
     base().ejecutar("PERSONAL", "insert into vendedor (codigo, nombre, domicilio, nivel) values "
@@ -182,6 +183,14 @@ TEST_P(VendedoresTest, ListaOrdenYBusquedas) {
             EXPECT_EQ(primera, (QStringList{"A10", "V01", "V02"}));
         EXPECT_EQ(l.CodigoDeFila(2), porNombre ? "A10" : "V02");
         EXPECT_EQ(l.NombreDeFila(0), porNombre ? "SAO PAULO MAQUINAS LTDA." : "ZETA SRL");
+        // Each caption stands over its own column.
+        QStringList titulos;
+        for (int c = 0; c < l.orden->columnCount(); ++c)
+            titulos << l.orden->headerData(c, Qt::Horizontal).toString();
+        if (porNombre)
+            EXPECT_EQ(titulos, (QStringList{"Nombre / Razón Social", "Código", "Domicilio", "Nivel"}));
+        else
+            EXPECT_EQ(titulos, (QStringList{"Código", "Nombre / Razón Social", "Domicilio", "Nivel"}));
         EXPECT_EQ(l.Sb->text(), "[INSERT] Agregar - [F6] Modificar - [DELETE] Eliminar - [ESC] Salir");
 
         // Sorting by the address column, then searching: the first match in the order shown.

@@ -49,6 +49,13 @@ protected:
         return db;
     }
 
+    // The busy-database report, in Spanish, naming the database the other workstation holds (the
+    // operations file on the embedded engine, the server's database).
+    static QString ocupada() {
+        return QStringLiteral("La base de datos ") + QSqlDatabase::database(kOtra, false).databaseName() +
+               QStringLiteral(" está en uso por otro puesto de trabajo o programa.");
+    }
+
     static inline const QString kOtra = QStringLiteral("otra-estacion");
     EntityStore::ConnectionPtr cn;
 };
@@ -140,7 +147,7 @@ TEST_P(TransaccionTest, ConfirmacionFallidaDeshaceEInforma) {
         insertar(cn, QStringLiteral("X"));
         // The other connection starts reading only now: the write lock is ours.
         otra({QStringLiteral("BEGIN"), QStringLiteral("select count(*) from caratula")});
-        esperado = QStringLiteral("database is locked");
+        esperado = ocupada();
     } else {
         base().ejecutar(
             QStringLiteral("INTERNOS"),
@@ -185,7 +192,7 @@ TEST_P(TransaccionTest, EsperaAgotadaComoArchivoOcupado) {
         ADD_FAILURE() << "no wait ran out";
     } catch (const AppError& e) {
         EXPECT_EQ(e.Number, AppError::ErrorProveedor);
-        EXPECT_EQ(e.Description, QStringLiteral("database is locked"));
+        EXPECT_EQ(e.Description, ocupada());
     }
     EXPECT_GE(reloj.elapsed(), 4000);
     QSqlDatabase::database(kOtra, false).rollback();

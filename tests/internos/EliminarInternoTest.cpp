@@ -250,8 +250,11 @@ TEST_P(EliminarInternoTest, ConfirmacionFallidaYLuegoBorra) {
     QString n = QStringLiteral("A-1");
     EXPECT_FALSE(frm->EliminarInterno(n));
     ASSERT_EQ(host->mensajes.size(), 2u);
-    EXPECT_EQ(host->mensajes[1].texto,
-              QStringLiteral("[INTERNO.EliminarInterno] database is locked\n\nEl interno no fue eliminado."));
+    // The busy database named in Spanish, with the report's section and closing line.
+    EXPECT_EQ(host->mensajes[1].texto, QStringLiteral("[INTERNO.EliminarInterno] La base de datos ") +
+                                           QSqlDatabase::database(otra, false).databaseName() +
+                                           QStringLiteral(" está en uso por otro puesto de trabajo o programa.\n\n"
+                                                          "El interno no fue eliminado."));
     EXPECT_TRUE(Companion::Llamadas().isEmpty());
     EXPECT_EQ(opciones("A-1").size(), 11);
     {

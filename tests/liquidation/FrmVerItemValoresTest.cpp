@@ -110,8 +110,10 @@ TEST_P(FrmVerItemValoresTest, ItemCeroMuestraSuFilaYSuAspecto) {
                                                       f->TxtValorDerEsp, f->LbDeresp, f->lbDerEspDescripcion})
         EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
     EXPECT_EQ(f->LbBaseIVA->text(), "");
-    EXPECT_EQ(f->LbFobUs->text(), "00.00");
-    EXPECT_EQ(f->LbAjusteIncUs->text(), "00.00");
+    // The dollar column at zero, written as the window's other amounts (the locale's decimal separator).
+    for (QLabel* l : {f->LbFobUs, f->LbFleteUs, f->LbSeguroUS, f->LbAjusteDedUs, f->LbAjusteIncUs})
+        EXPECT_EQ(l->text(), f00(0)) << l->objectName().toStdString();
+    EXPECT_EQ(f->LbFobUs->text(), QLocale().toString(0.0, 'f', 2).rightJustified(5, QLatin1Char('0')));
     // The editing and look table of item 0.
     for (QWidget* w : std::initializer_list<QWidget*>{f->TxtEstadoMerc, f->TxtIdpais, f->TxtNaladisa, f->TxtLista,
                                                       f->TxtTotKgNeto, f->TxtIdproc, f->TxtReg, f->TxtStan,

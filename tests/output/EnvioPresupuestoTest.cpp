@@ -319,7 +319,8 @@ TEST_P(EnvioPresupuestoTest, SaltoDeLineaSeRechazaAntesDeConectar) {
 
 // F12 writes the preview to the user's data folder and marks it only when the desktop opened it;
 // F11 asks before a preview only with "x SMTP"; a rate that is no number and refused addresses stop
-// both; "x Outlook" writes the message file and hands it to the desktop.
+// both; "x Outlook" writes the message file and hands it to the desktop, naming the file when the desktop
+// cannot open it.
 TEST_P(EnvioPresupuestoTest, VistaPreviaYEnvioDesdeElPresupuesto) {
     plantillas();
     Shell::LanzadorRegistrado shell;
@@ -404,6 +405,16 @@ TEST_P(EnvioPresupuestoTest, VistaPreviaYEnvioDesdeElPresupuesto) {
                                "quoted-printable\r\nX-Unsent: 1\r\nMIME-Version: 1.0\r\n\r\n<!DOCTYPE html>"));
     EXPECT_TRUE(host->mensajes.empty());
     EXPECT_TRUE(host->modalesMostrados.isEmpty());
+
+    // A desktop that cannot open the message file: the user is told where it was written, as with F12.
+    host->limpiar();
+    shell.resultado = false;
+    QFile::remove(eml);
+    QTest::keyClick(p, Qt::Key_F11);
+    EXPECT_TRUE(QFile::exists(eml));
+    ASSERT_EQ(host->mensajes.size(), 1u);
+    EXPECT_EQ(host->mensajes[0].texto, QStringLiteral("No se pudo abrir el mensaje. El presupuesto quedó en ") + eml);
+    EXPECT_EQ(host->mensajes[0].icono(), UiHost::vbExclamation);
 }
 
 // Quoted-printable keeps every line short and every byte recoverable.

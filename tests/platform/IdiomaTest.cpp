@@ -4,6 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileIconProvider>
+#include <QTemporaryDir>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -72,4 +75,49 @@ TEST(IdiomaTest, BotonesEnCastellano) {
         esperados.sort();
         EXPECT_EQ(vistos, esperados) << c.estilo;
     }
+}
+
+// Before the application object: a neutral environment gets Spanish dates for what Qt formats with the
+// system's locale (the file dialogs' lists); a configured locale is left alone.
+TEST(IdiomaTest, EntornoNeutroTomaFechasEnCastellano) {
+    const char* variables[] = {"LC_ALL", "LC_TIME", "LANG"};
+    std::vector<std::pair<QByteArray, bool>> antes;
+    for (const char* v : variables)
+        antes.emplace_back(qgetenv(v), qEnvironmentVariableIsSet(v));
+    struct Caso {
+        QByteArray todo, fechas, idioma; // LC_ALL, LC_TIME, LANG before ("" = unset)
+        QByteArray todoDespues, fechasDespues;
+    } casos[] = {
+        {"", "", "", "", "es_AR.UTF-8"},
+        {"", "", "C.UTF-8", "", "es_AR.UTF-8"},
+        {"POSIX", "", "", "", "es_AR.UTF-8"},
+        {"C", "de_DE.UTF-8", "", "", "de_DE.UTF-8"},
+        {"", "", "de_DE.UTF-8", "", ""},
+        {"en_US.UTF-8", "", "", "en_US.UTF-8", ""},
+        {"", "C", "fr_FR.UTF-8", "", "es_AR.UTF-8"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.todo.toStdString() + "/" + c.fechas.toStdString() + "/" + c.idioma.toStdString());
+        const QByteArray valores[] = {c.todo, c.fechas, c.idioma};
+        for (int i = 0; i < 3; ++i)
+            valores[i].isEmpty() ? qunsetenv(variables[i]) : qputenv(variables[i], valores[i]);
+        Idioma::PrepararEntorno();
+        EXPECT_EQ(qgetenv("LC_ALL"), c.todoDespues);
+        EXPECT_EQ(qgetenv("LC_TIME"), c.fechasDespues);
+        EXPECT_EQ(qgetenv("LANG"), c.idioma);
+    }
+    for (int i = 0; i < 3; ++i)
+        antes[i].second ? qputenv(variables[i], antes[i].first) : qunsetenv(variables[i]);
+}
+
+// The file dialogs' list calls a folder "Carpeta", a text Qt's Spanish translation lacks.
+TEST(IdiomaTest, CarpetaEnLosDialogosDeArchivos) {
+    QTemporaryDir dir;
+    const QFileInfo carpeta(dir.path());
+    QFileIconProvider proveedor;
+    QTranslator* faltantes = Idioma::TextosFaltantes(nullptr);
+    QCoreApplication::installTranslator(faltantes);
+    EXPECT_EQ(proveedor.type(carpeta), QStringLiteral("Carpeta"));
+    delete faltantes;
+    EXPECT_EQ(proveedor.type(carpeta), QStringLiteral("Folder"));
 }
