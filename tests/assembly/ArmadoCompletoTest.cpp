@@ -303,6 +303,9 @@ TEST_P(ArmadoDemoDesdeElHubTest, SegundoInternoDemoFallaLaIntegridadHastaTenerSu
 // sums of the items' rows, and their totals agree.
 TEST_P(ArmadoDemoDesdeElHubTest, PrimerInternoDemoLiquidaComoUnaOficina) {
     const QString kI = QStringLiteral("DEMO01");
+    // The demo office's IVA rates (its configuration file beside the program).
+    Global::gIVARIN = 21;
+    Global::gIVARNI = 10.5;
     {
         UiHost::ScriptedHost host;
         Global::abririnterno(kI);
@@ -318,8 +321,10 @@ TEST_P(ArmadoDemoDesdeElHubTest, PrimerInternoDemoLiquidaComoUnaOficina) {
     });
     h->cmdITEM_Click();
     EXPECT_EQ(mensajesAlAbrir, 0u);
-    // No warning about its lines: only the notice that some of its positions carry licence (LAPI) data.
-    EXPECT_EQ(host.textos(), QStringList{QStringLiteral("Se han encontrado posiciones con LAPI")});
+    // No warning about its lines: only the notices that some of its positions carry licence (LAPI) data and
+    // stamps.
+    EXPECT_EQ(host.textos(), (QStringList{QStringLiteral("Se han encontrado posiciones con LAPI"),
+                                          QStringLiteral("Se han encontrado posiciones con ESTAMPILLAS")}));
     EXPECT_EQ(host.modalesMostrados, QStringList{"FrmArmarItem"});
     ASSERT_EQ(Global::gResultadoArmado, QStringLiteral("SI"));
 
