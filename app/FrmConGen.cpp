@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -210,27 +211,31 @@ FrmConGen::FrmConGen(QWidget* parent) : QDialog(parent) {
     auto* lp = new QVBoxLayout(impresoras);
     lp->addWidget(LstImpresoras);
 
+    // Two pages, so that the window fits the main window: the general options,
+    // and those of the sub-item window and of the assembly run.
+    auto* paginas = new QTabWidget(this);
+    paginas->setObjectName(QStringLiteral("paginas"));
+    auto* general = new QWidget(paginas);
     auto* izquierda = new QVBoxLayout;
     izquierda->addWidget(caratula);
-    izquierda->addWidget(otros);
+    izquierda->addWidget(iva);
+    izquierda->addWidget(impresoras);
     izquierda->addStretch();
-    auto* derecha = new QVBoxLayout;
-    derecha->addWidget(subitems);
-    derecha->addWidget(armado);
-    auto* abajo = new QHBoxLayout;
-    abajo->addWidget(iva);
-    abajo->addWidget(impresoras, 1);
-    derecha->addLayout(abajo);
-    derecha->addStretch();
-
-    auto* cuerpo = new QHBoxLayout;
-    cuerpo->addLayout(izquierda);
-    cuerpo->addLayout(derecha);
+    auto* lg = new QHBoxLayout(general);
+    lg->addLayout(izquierda);
+    lg->addWidget(otros, 1, Qt::AlignTop);
+    paginas->addTab(general, QStringLiteral("General"));
+    auto* carga = new QWidget(paginas);
+    auto* lca = new QVBoxLayout(carga);
+    lca->addWidget(subitems);
+    lca->addWidget(armado);
+    lca->addStretch();
+    paginas->addTab(carga, QStringLiteral("Subitem's y Armado de Item's"));
 
     auto* l = new QVBoxLayout(this);
     l->addWidget(titulo);
     l->addLayout(arriba);
-    l->addLayout(cuerpo);
+    l->addWidget(paginas);
     l->addWidget(new QLabel(QStringLiteral("ESC [Salir]"), this), 0, Qt::AlignRight);
 }
 

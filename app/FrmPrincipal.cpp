@@ -80,6 +80,10 @@ FrmPrincipal* FrmPrincipal::Existente() {
     return principal;
 }
 
+QSize FrmPrincipal::MaximoDialogo() {
+    return {Pixeles(AnchoTwips) - BordesAncho, Pixeles(AltoTwips) - BordesAlto};
+}
+
 QWidget* FrmPrincipal::MostrarHija(QWidget* ventana) {
     QMdiSubWindow* marco = mdiArea->addSubWindow(ventana);
     marco->setAttribute(Qt::WA_DeleteOnClose);

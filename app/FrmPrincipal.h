@@ -42,6 +42,13 @@ public:
     // Window size in twips, as the window keeps it.
     static constexpr int AltoTwips = 8445;
     static constexpr int AnchoTwips = 12000;
+    // What a desktop's window manager adds around a window (title bar and
+    // borders), measured on a small manager (openbox) with some margin.
+    static constexpr int BordesAncho = 8;
+    static constexpr int BordesAlto = 30;
+    // The largest size a dialog opened outside the frame may take, its
+    // manager's frame left out, so that with it it is no larger than the main window.
+    static QSize MaximoDialogo();
 
     QMdiArea* mdiArea;
     QMenu* mnuopciones;

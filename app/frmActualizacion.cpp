@@ -45,7 +45,7 @@ frmActualizacion::frmActualizacion(QWidget* parent) : QDialog(parent) {
 
     ListaEstado = new QListWidget(this);
     ListaEstado->setObjectName(QStringLiteral("ListaEstado"));
-    ListaEstado->setMinimumSize(640, 220);
+    ListaEstado->setMinimumSize(440, 160);
     cmdActualizar = new QPushButton(QStringLiteral("Actualizar"), this);
     cmdActualizar->setObjectName(QStringLiteral("cmdActualizar"));
     cmdActualizar->setEnabled(false);
@@ -61,6 +61,9 @@ frmActualizacion::frmActualizacion(QWidget* parent) : QDialog(parent) {
     l->addWidget(new QLabel(QStringLiteral("Estado de Actualización:"), this));
     l->addWidget(ListaEstado);
     l->addLayout(botones);
+
+    // Its own size, within the main window's, whatever the status lines hold.
+    resize(600, 330);
 
     connect(cmdActualizar, &QPushButton::clicked, this, [this] { cmdActualizar_Click(); });
     connect(cmdSalir, &QPushButton::clicked, this, [this] { cmdSalir_Click(); });

@@ -12,6 +12,7 @@
 #include "internos/FrmDetalleInterno.h"
 #include "platform/AppError.h"
 #include "platform/Fecha.h"
+#include "platform/Medidas.h"
 #include "platform/ControlTag.h"
 #include "platform/ErrorReport.h"
 #include "platform/UiHost.h"
@@ -75,6 +76,22 @@ QLabel* descripcion(QWidget* duenio, const char* nombre) {
     l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return l;
 }
+
+// A caption that is shown and hidden with its box.
+QLabel* leyendaDe(QWidget* duenio, const QString& texto, QWidget* caja) {
+    QLabel* l = etiqueta(duenio, nullptr, texto);
+    Medidas::LeyendaDe(l, caja);
+    return l;
+}
+
+// The longest values the boxes take: amounts up to 99.999.999 with two
+// decimals (three for the expenses), rates with six decimals, CUITs of 11
+// digits, dates.
+const QString kImporte = QStringLiteral("99999999,99");
+const QString kGastos = QStringLiteral("99999999,999");
+const QString kCambio = QStringLiteral("9999,999999");
+const QString kCuit = QStringLiteral("30999999999");
+const QString kFecha = QStringLiteral("28/12/2026");
 
 QCheckBox* casilla(QWidget* duenio, const char* nombre, const QString& texto) {
     auto* c = new QCheckBox(texto, duenio);
@@ -187,16 +204,17 @@ void FrmCaratula::construir() {
     txtAnexo_Vendedor = caja(generales, "txtAnexo_Vendedor", 50);
     Txtidvendedor = caja(generales, "Txtidvendedor", 50, "LL-IDVENDEDOR");
     TxtNombreven = caja(generales, "TxtNombreven");
-    for (QLineEdit* c : {TxtSubReg, txtIdAduana1, TxtIdAduana2, TxtIdpais})
-        c->setFixedWidth(44);
+    Medidas::AnchoFijoPara(TxtSubReg, QStringLiteral("WWWW"));
+    for (QLineEdit* c : {txtIdAduana1, TxtIdAduana2, TxtIdpais})
+        Medidas::AnchoFijoPara(c, QStringLiteral("WWW"));
     for (QLineEdit* c : {TxtCuitAduana, TxtCUITCliente})
-        c->setFixedWidth(84);
+        Medidas::AnchoFijoPara(c, kCuit);
     txtAnexo_Vendedor->setFixedWidth(36);
     Txtidvendedor->setFixedWidth(44);
     g->addWidget(etiqueta(generales, nullptr, QStringLiteral("SubRégimen")), 0, 0);
     g->addWidget(TxtSubReg, 0, 1);
     g->addWidget(TxtSubRegDesc, 0, 2);
-    g->addWidget(etiqueta(generales, nullptr, QStringLiteral("Aduana")), 1, 0);
+    g->addWidget(leyendaDe(generales, QStringLiteral("Aduana"), txtIdAduana1), 1, 0);
     g->addWidget(txtIdAduana1, 1, 1);
     g->addWidget(TxtAduana1, 1, 2);
     g->addWidget(lbAduSal, 2, 0);
@@ -205,13 +223,13 @@ void FrmCaratula::construir() {
     g->addWidget(lbPaisDest, 3, 0);
     g->addWidget(TxtIdpais, 3, 1);
     g->addWidget(TxtdescPais, 3, 2);
-    g->addWidget(etiqueta(generales, nullptr, QStringLiteral("Despachante")), 0, 3);
+    g->addWidget(leyendaDe(generales, QStringLiteral("Despachante"), TxtCuitAduana), 0, 3);
     g->addWidget(TxtCuitAduana, 0, 4, 1, 2);
     g->addWidget(TxtNombreadu, 0, 6);
-    g->addWidget(etiqueta(generales, nullptr, QStringLiteral("Importador/Exportador")), 1, 3);
+    g->addWidget(leyendaDe(generales, QStringLiteral("Importador/Exportador"), TxtCUITCliente), 1, 3);
     g->addWidget(TxtCUITCliente, 1, 4, 1, 2);
     g->addWidget(TxtNombre, 1, 6);
-    g->addWidget(etiqueta(generales, nullptr, QStringLiteral("(Anexo)  -   Vendedor")), 2, 3);
+    g->addWidget(leyendaDe(generales, QStringLiteral("(Anexo)  -   Vendedor"), Txtidvendedor), 2, 3);
     g->addWidget(txtAnexo_Vendedor, 2, 4);
     g->addWidget(Txtidvendedor, 2, 5);
     g->addWidget(TxtNombreven, 2, 6);
@@ -262,26 +280,30 @@ void FrmCaratula::construir() {
     };
     int fila = 1;
     for (const auto& r : filas) {
-        auto* l = etiqueta(valores, nullptr, r.leyenda);
-        l->setWordWrap(true);
+        // The FOB row keeps its caption: its dollar label is never hidden.
+        QLabel* l = r.importe == Txtfobdivisas ? etiqueta(valores, nullptr, r.leyenda)
+                                               : leyendaDe(valores, r.leyenda, r.importe);
         g->addWidget(l, fila, 0);
         g->addWidget(r.importe, fila, 1);
         g->addWidget(r.divisa, fila, 2);
         g->addWidget(r.cambio, fila, 3);
         g->addWidget(r.dolares, fila, 4);
-        r.divisa->setFixedWidth(34);
-        r.importe->setMinimumWidth(48);
-        r.cambio->setMinimumWidth(56);
-        r.dolares->setMinimumWidth(56);
+        Medidas::AnchoFijoPara(r.divisa, QStringLiteral("WWW"));
+        Medidas::AnchoFijoPara(r.importe, kImporte);
+        Medidas::AnchoFijoPara(r.cambio, kCambio);
+        r.dolares->setMinimumWidth(Medidas::AnchoParaTexto(r.importe, kImporte));
         ++fila;
     }
     auto* porcentaje = new QHBoxLayout;
-    porcentaje->addWidget(etiqueta(valores, nullptr, QStringLiteral("% Seguro")));
+    porcentaje->addWidget(leyendaDe(valores, QStringLiteral("% Seguro"), txtPorc));
+    Medidas::AnchoFijoPara(txtPorc, QStringLiteral("100,00"));
     porcentaje->addWidget(txtPorc);
     g->addLayout(porcentaje, fila++, 1, 1, 2);
-    g->addWidget(etiqueta(valores, nullptr, QStringLiteral("Gastos Anteriores FOB")), fila, 0, 1, 2);
+    Medidas::AnchoFijoPara(txtGastosAnterioresFOB, kGastos);
+    Medidas::AnchoFijoPara(txtGastosPosterioresFOB, kGastos);
+    g->addWidget(leyendaDe(valores, QStringLiteral("Gastos Anteriores FOB"), txtGastosAnterioresFOB), fila, 0, 1, 2);
     g->addWidget(txtGastosAnterioresFOB, fila++, 2, 1, 2);
-    g->addWidget(etiqueta(valores, nullptr, QStringLiteral("Gastos Posteriores FOB")), fila, 0, 1, 2);
+    g->addWidget(leyendaDe(valores, QStringLiteral("Gastos Posteriores FOB"), txtGastosPosterioresFOB), fila, 0, 1, 2);
     g->addWidget(txtGastosPosterioresFOB, fila++, 2, 1, 2);
     g->setColumnStretch(1, 3);
     g->setColumnStretch(3, 3);
@@ -302,18 +324,20 @@ void FrmCaratula::construir() {
     TxtAjustDeducir = caja(prorrateos, "TxtAjustDeducir");
     TxtKgNeto = caja(prorrateos, "TxtKgNeto");
     txtDCComiExt = caja(prorrateos, "txtDCComiExt");
-    g->addWidget(etiqueta(prorrateos, nullptr, QStringLiteral("Valor a Prorratear")), 0, 0);
+    for (QLineEdit* c : {TxtProrratear, TxtAjustIncluir, TxtAjustDeducir, TxtKgNeto, txtDCComiExt})
+        Medidas::AnchoFijoPara(c, kImporte);
+    g->addWidget(leyendaDe(prorrateos, QStringLiteral("Valor a Prorratear"), TxtProrratear), 0, 0);
     g->addWidget(TxtProrratear, 0, 1);
     g->addWidget(CmdProrrat, 0, 2);
     g->addWidget(CmdONCCA, 0, 3);
     g->addWidget(etiqueta(prorrateos, nullptr, QStringLiteral("Ajuste de Fob")), 1, 0);
-    g->addWidget(etiqueta(prorrateos, nullptr, QStringLiteral("Ajuste Incluir")), 1, 1);
-    g->addWidget(etiqueta(prorrateos, nullptr, QStringLiteral("Ajuste Deducir")), 1, 2);
+    g->addWidget(leyendaDe(prorrateos, QStringLiteral("Ajuste Incluir"), TxtAjustIncluir), 1, 1);
+    g->addWidget(leyendaDe(prorrateos, QStringLiteral("Ajuste Deducir"), TxtAjustDeducir), 1, 2);
     g->addWidget(TxtAjustIncluir, 2, 1);
     g->addWidget(TxtAjustDeducir, 2, 2);
-    g->addWidget(etiqueta(prorrateos, nullptr, QStringLiteral("Kg Neto Total")), 3, 0);
+    g->addWidget(leyendaDe(prorrateos, QStringLiteral("Kg Neto Total"), TxtKgNeto), 3, 0);
     g->addWidget(TxtKgNeto, 3, 1);
-    g->addWidget(etiqueta(prorrateos, nullptr, QStringLiteral("Comisiones al Exterior")), 4, 0);
+    g->addWidget(leyendaDe(prorrateos, QStringLiteral("Comisiones al Exterior"), txtDCComiExt), 4, 0);
     g->addWidget(txtDCComiExt, 4, 1);
     columna1->addWidget(prorrateos);
     columna1->addStretch();
@@ -322,8 +346,11 @@ void FrmCaratula::construir() {
     QGroupBox* venta = seccion(this, QString(), g);
     lbCondicionVenta = etiqueta(venta, "lbCondicionVenta", QStringLiteral("Condición de Venta:"));
     Txtidcondventa = caja(venta, "Txtidcondventa", 3, "LL-CODVENTA");
-    Txtidcondventa->setFixedWidth(44);
+    Medidas::AnchoFijoPara(Txtidcondventa, QStringLiteral("WWW"));
     lbDescConven = descripcion(venta, "lbDescConven");
+    // The sale conditions' names show whole ("FREE ON BOARD"); longer ones wrap.
+    lbDescConven->setMinimumWidth(lbDescConven->fontMetrics().horizontalAdvance(QStringLiteral("FREE ON BOARD")) +
+                                  2 * lbDescConven->frameWidth() + 4);
     lbFechaEmbarque1 = etiqueta(venta, "lbFechaEmbarque1", QStringLiteral("Fecha de Embarque:"));
     lbFechaEmbarque2 = etiqueta(venta, "lbFechaEmbarque2", QStringLiteral("(FEMB-ORIGEN)"));
     txtFechaEmbarque = caja(venta, "txtFechaEmbarque", 10);
@@ -357,19 +384,22 @@ void FrmCaratula::construir() {
     const std::pair<QWidget*, QWidget*> pares[] = {
         {lbDepAlm, txtDepAlm},
         {lbFechaCierreVenta, TxtCierreVenta},
-        {etiqueta(venta, nullptr, QStringLiteral("Motivo dest. Suspensiva:")), Txtmotdestsusp},
+        {leyendaDe(venta, QStringLiteral("Motivo dest. Suspensiva:"), Txtmotdestsusp), Txtmotdestsusp},
         {lbDATOCOMPRADOR, txtDATOCOMPRADOR},
         {lbNROTRANSINTER, txtNROTRANSINTER},
-        {etiqueta(venta, nullptr, QStringLiteral("Plazo x días de Autoriz.:")), TxtPlazoaut},
-        {etiqueta(venta, nullptr, QStringLiteral("Autoriz. Dest. Suspensiva:")), TxtautdestSusp},
+        {leyendaDe(venta, QStringLiteral("Plazo x días de Autoriz.:"), TxtPlazoaut), TxtPlazoaut},
+        {leyendaDe(venta, QStringLiteral("Autoriz. Dest. Suspensiva:"), TxtautdestSusp), TxtautdestSusp},
         {lbFacilidadPago, cboFacilidadPago},
-        {etiqueta(venta, nullptr, QStringLiteral("Opciones de IVA")), cboOpcionIVA},
-        {etiqueta(venta, nullptr, QStringLiteral("Opciones de Ganancias")), cboOpcionesGanancias},
+        {leyendaDe(venta, QStringLiteral("Opciones de IVA"), cboOpcionIVA), cboOpcionIVA},
+        {leyendaDe(venta, QStringLiteral("Opciones de Ganancias"), cboOpcionesGanancias), cboOpcionesGanancias},
     };
     for (const auto& [leyenda, control] : pares) {
         g->addWidget(leyenda, fila, 0);
         g->addWidget(control, fila++, 1);
     }
+    for (QLineEdit* c : {txtFechaEmbarque, TxtCierreVenta, TxtPlazoaut})
+        Medidas::AnchoFijoPara(c, kFecha);
+    Medidas::AnchoFijoPara(txtDepAlm, QStringLiteral("9999999999999999"));
     g->setColumnStretch(1, 1);
     columna2->addWidget(venta);
     columna2->addStretch();
@@ -386,22 +416,22 @@ void FrmCaratula::construir() {
     txtDCBancos = caja(comunes, "txtDCBancos", 5, "LL-BANCOS");
     for (QLineEdit* c : {txtDCEstMerc, txtDCPaisOrigen, txtDCPaisDest, txtDCStandard, TxtDCRegalias, txtDCBancos})
         c->setFixedWidth(34);
-    g->addWidget(etiqueta(comunes, nullptr, QStringLiteral("Estado Mercadería:")), 0, 0);
+    g->addWidget(leyendaDe(comunes, QStringLiteral("Estado Mercadería:"), txtDCEstMerc), 0, 0);
     g->addWidget(txtDCEstMerc, 0, 1);
     g->addWidget(chkDCForzarEstMerc, 0, 2);
-    g->addWidget(etiqueta(comunes, nullptr, QStringLiteral("País Origen / Prov:")), 1, 0);
+    g->addWidget(leyendaDe(comunes, QStringLiteral("País Origen / Prov:"), txtDCPaisOrigen), 1, 0);
     g->addWidget(txtDCPaisOrigen, 1, 1);
     g->addWidget(chkDCForzarPaisOrigen, 1, 2);
-    g->addWidget(etiqueta(comunes, nullptr, QStringLiteral("País Proc / Destino:")), 2, 0);
+    g->addWidget(leyendaDe(comunes, QStringLiteral("País Proc / Destino:"), txtDCPaisDest), 2, 0);
     g->addWidget(txtDCPaisDest, 2, 1);
-    g->addWidget(etiqueta(comunes, nullptr, QStringLiteral("Standard:")), 3, 0);
+    g->addWidget(leyendaDe(comunes, QStringLiteral("Standard:"), txtDCStandard), 3, 0);
     auto* sn = new QHBoxLayout;
     sn->addWidget(txtDCStandard);
-    sn->addWidget(etiqueta(comunes, nullptr, QStringLiteral("Regalías:")));
+    sn->addWidget(leyendaDe(comunes, QStringLiteral("Regalías:"), TxtDCRegalias));
     sn->addWidget(TxtDCRegalias);
     sn->addStretch();
     g->addLayout(sn, 3, 1, 1, 2);
-    g->addWidget(etiqueta(comunes, nullptr, QStringLiteral("Banco interviniente [F6]:")), 4, 0);
+    g->addWidget(leyendaDe(comunes, QStringLiteral("Banco interviniente [F6]:"), txtDCBancos), 4, 0);
     g->addWidget(txtDCBancos, 4, 1);
     // The captions of the first column take at most two lines.
     for (int fila = 0; fila < g->rowCount(); ++fila)
@@ -431,6 +461,8 @@ void FrmCaratula::construir() {
     QGroupBox* djai = seccion(this, QStringLiteral("Fechas DJAI"), g);
     txtDJAIFechaEmbarqueAprox = caja(djai, "txtDJAIFechaEmbarqueAprox");
     txtDJAIFechaArriboAprox = caja(djai, "txtDJAIFechaArriboAprox");
+    for (QLineEdit* c : {txtDJAIFechaEmbarqueAprox, txtDJAIFechaArriboAprox})
+        Medidas::AnchoFijoPara(c, kFecha);
     chkDJAI_ForzarDescripcionMercaderia =
         casilla(djai, "chkDJAI_ForzarDescripcionMercaderia",
                 QStringLiteral("DJAI - Forzar Descripcion de Mercaderia\nen todos los artículos"));
@@ -439,12 +471,14 @@ void FrmCaratula::construir() {
     ControlTag::SetTag(txtDJAI_ForzarDescripcion, QStringLiteral("NOENTER"));
     txtDJAI_ForzarDescripcion->setFixedHeight(36);
     txtDJAI_ForzarDescripcion->setTabChangesFocus(true);
-    g->addWidget(etiqueta(djai, nullptr, QStringLiteral("DJAI Fecha Emb Aprox")), 0, 0);
+    g->addWidget(leyendaDe(djai, QStringLiteral("DJAI Fecha Emb Aprox"), txtDJAIFechaEmbarqueAprox), 0, 0);
     g->addWidget(txtDJAIFechaEmbarqueAprox, 0, 1);
-    g->addWidget(etiqueta(djai, nullptr, QStringLiteral("DJAI Fecha Arribo Aprox")), 1, 0);
+    g->addWidget(leyendaDe(djai, QStringLiteral("DJAI Fecha Arribo Aprox"), txtDJAIFechaArriboAprox), 1, 0);
     g->addWidget(txtDJAIFechaArriboAprox, 1, 1);
     g->addWidget(chkDJAI_ForzarDescripcionMercaderia, 2, 0, 1, 2);
     g->addWidget(txtDJAI_ForzarDescripcion, 3, 0, 1, 2);
+    // The section shows only with the DJAI boxes.
+    Medidas::LeyendaDe(djai, txtDJAIFechaEmbarqueAprox);
     columna3->addWidget(djai);
     columna3->addStretch();
 

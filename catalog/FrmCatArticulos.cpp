@@ -111,7 +111,8 @@ void FrmCatArticulos::armar() {
     TxtArtDesc = new QPlainTextEdit(this);
     TxtArtDesc->setObjectName(QStringLiteral("TxtArtDesc"));
     TxtArtDesc->setTabChangesFocus(true);
-    TxtArtDesc->setFixedHeight(60);
+    // Three lines of the description.
+    TxtArtDesc->setFixedHeight(TxtArtDesc->fontMetrics().lineSpacing() * 3 + 8);
     TxtPosicion = nuevaCaja("TxtPosicion");
     LbLapi = new QLabel(QStringLiteral("Posee LAPI"), this);
     LbLapi->setObjectName(QStringLiteral("LbLapi"));
@@ -199,16 +200,19 @@ void FrmCatArticulos::armar() {
 
     // Layout.
     auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(6, 4, 6, 4);
+    raiz->setContentsMargins(6, 2, 6, 4);
+    raiz->setSpacing(2);
+    // The title beside the tool bar, so that the list keeps its room in the main window.
     auto* barra = new QHBoxLayout;
-    barra->addWidget(tlbMenu);
+    barra->addWidget(lbTitulo);
     barra->addStretch();
+    barra->addWidget(tlbMenu);
     barra->addWidget(ProgressBarReportesCatalogo);
     barra->addWidget(labelPorcentaje);
     raiz->addLayout(barra);
-    raiz->addWidget(lbTitulo);
 
     auto* g = new QGridLayout;
+    g->setVerticalSpacing(2);
     int r = 0;
     g->addWidget(etiqueta(QStringLiteral("[F6] Seleccionar Catalogo")), r, 0);
     g->addWidget(TxtIdCatalogo, r, 1);
@@ -261,7 +265,7 @@ void FrmCatArticulos::armar() {
     listas->addWidget(lstVentajasAsociadas, 1);
     raiz->addLayout(listas, 1);
     raiz->addWidget(Sb);
-    resize(800, 640);
+    resize(776, 456);
 
     // Enter and Tab move through the thirteen boxes in this order.
     const QList<QWidget*> orden{TxtIdCatalogo, TxtCatalogo,  txtOtros,     TxtArtDesc,          TxtPosicion,

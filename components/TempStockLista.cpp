@@ -1,5 +1,6 @@
 #include "components/TempStockLista.h"
 
+#include "app/FrmPrincipal.h"
 #include "app/ModeloDeFilas.h"
 
 #include <QApplication>
@@ -23,10 +24,19 @@ Lista::Lista(const QString& nombre, const QString& titulo, const QStringList& co
     ModeloDeFilas::Seleccionar(Lst, 0);
     Lst->installEventFilter(this);
     Lst->setFocus();
-    int ancho = 40;
+    // Columns wider than the main window allows are narrowed in proportion.
+    int suma = 0;
     for (int a : anchos)
-        ancho += a;
-    resize(ancho, 360);
+        suma += a;
+    const int margen = 40;
+    const int maximo = FrmPrincipal::MaximoDialogo().width() - margen;
+    if (suma > maximo) {
+        int c = 0;
+        for (int a : anchos)
+            Lst->setColumnWidth(c++, a * maximo / suma);
+        suma = maximo;
+    }
+    resize(suma + margen, 360);
 }
 
 bool Lista::eventFilter(QObject* o, QEvent* e) {

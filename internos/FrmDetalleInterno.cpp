@@ -127,20 +127,29 @@ void FrmDetalleInterno::construir() {
     grande.setBold(true);
     grande.setPointSize(grande.pointSize() + 4);
     LbInterno->setFont(grande);
+    // Three rows, so that the hub fits the main window whole.
+    resumen->setVerticalSpacing(1);
     resumen->addWidget(etiqueta(this, nullptr, QStringLiteral("Código de Interno")), 0, 0);
-    resumen->addWidget(LbInterno, 0, 1, 1, 3);
+    resumen->addWidget(LbInterno, 0, 1, 1, 7);
     resumen->addWidget(etiqueta(this, nullptr, QStringLiteral("Sub Régimen:")), 1, 0);
     resumen->addWidget(LbSubregimen, 1, 1);
     resumen->addWidget(etiqueta(this, nullptr, QStringLiteral("Aduana:")), 1, 2);
     resumen->addWidget(LbAduana, 1, 3);
+    resumen->addWidget(etiqueta(this, nullptr, QStringLiteral("Items:")), 1, 4);
+    resumen->addWidget(LbItem, 1, 5);
+    resumen->addWidget(etiqueta(this, nullptr, QStringLiteral("SubItems:")), 1, 6);
+    resumen->addWidget(LbSubItem, 1, 7);
     resumen->addWidget(etiqueta(this, nullptr, QStringLiteral("Despachante:")), 2, 0);
     resumen->addWidget(LbDespa, 2, 1, 1, 3);
-    resumen->addWidget(etiqueta(this, nullptr, QStringLiteral("Cliente:")), 3, 0);
-    resumen->addWidget(LbCliente, 3, 1, 1, 3);
-    resumen->addWidget(etiqueta(this, nullptr, QStringLiteral("Items:")), 4, 0);
-    resumen->addWidget(LbItem, 4, 1);
-    resumen->addWidget(etiqueta(this, nullptr, QStringLiteral("SubItems:")), 4, 2);
-    resumen->addWidget(LbSubItem, 4, 3);
+    resumen->addWidget(etiqueta(this, nullptr, QStringLiteral("Cliente:")), 2, 4);
+    resumen->addWidget(LbCliente, 2, 5, 1, 3);
+    // Long names wrap in the room they have rather than widening the hub.
+    for (QLabel* l : {LbDespa, LbCliente, LbAduana}) {
+        l->setWordWrap(true);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    resumen->setColumnStretch(3, 1);
+    resumen->setColumnStretch(7, 1);
     raiz->addLayout(resumen);
 
     auto* cuerpo = new QHBoxLayout;
@@ -187,7 +196,8 @@ void FrmDetalleInterno::construir() {
     cuerpo->addLayout(columna);
 
     auto* ocultar = new QGroupBox(QStringLiteral("Ocultar campos"), this);
-    auto* capaOcultar = new QVBoxLayout(ocultar);
+    // Two columns of four, so that the hub fits the main window whole.
+    auto* capaOcultar = new QGridLayout(ocultar);
     const QString leyendas[8] = {QStringLiteral("Uso de Catálogos"),
                                  QStringLiteral("Cantidad Estadistica"),
                                  QStringLiteral("Pais de Origen"),
@@ -199,7 +209,7 @@ void FrmDetalleInterno::construir() {
     for (int i = 0; i < 8; ++i) {
         CkFlag[i] = new QCheckBox(leyendas[i], ocultar);
         CkFlag[i]->setObjectName(QStringLiteral("CkFlag_%1").arg(i));
-        capaOcultar->addWidget(CkFlag[i]);
+        capaOcultar->addWidget(CkFlag[i], i % 4, i / 4);
     }
     columna->addWidget(ocultar);
 

@@ -80,7 +80,8 @@ QString comoTexto(const QVariant& v) {
 FrmInternoNew::FrmInternoNew(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmInternoNew"));
     setWindowTitle(QStringLiteral(" "));
-    resize(1000, 660);
+    // Within the main window's area, beside its (1, 1) corner.
+    resize(776, 456);
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(6, 4, 6, 6);

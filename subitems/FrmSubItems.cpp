@@ -177,6 +177,16 @@ QLabel* etiqueta(QWidget* duenio, const char* nombre, const QString& texto = QSt
     return l;
 }
 
+// A code's description beside its box: it wraps in the room its row gives
+// rather than widening the window past the main window's area, where the
+// boxes would be pushed over their neighbours' captions.
+QLabel* descripcion(QWidget* duenio, const char* nombre) {
+    QLabel* l = etiqueta(duenio, nombre);
+    l->setWordWrap(true);
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return l;
+}
+
 QGroupBox* seccion(QWidget* duenio, const char* nombre, const QString& titulo) {
     auto* c = new QGroupBox(titulo, duenio);
     c->setObjectName(QString::fromLatin1(nombre));
@@ -312,14 +322,14 @@ void FrmSubItems::construir() {
     LbDescCatalogo = etiqueta(FramCatalogo, "LbDescCatalogo");
     // A long catalogue description is cut at a fixed width: the window keeps its width.
     LbDescCatalogo->setMaximumWidth(LbDescCatalogo->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 16);
-    LbDescUnidad = etiqueta(Frame2, "LbDescUnidad");
+    LbDescUnidad = descripcion(Frame2, "LbDescUnidad");
     LbCodigoEstadistica = etiqueta(FramEstadistica, "LbCodigoEstadistica");
-    LbEstadisticaDescripcion = etiqueta(FramEstadistica, "LbEstadisticaDescripcion");
+    LbEstadisticaDescripcion = descripcion(FramEstadistica, "LbEstadisticaDescripcion");
     LbIdDerEsp = etiqueta(FramDerEsp, "LbIdDerEsp");
-    LbDerEspDesc = etiqueta(FramDerEsp, "LbDerEspDesc");
-    TxtdescPais = etiqueta(FramPais, "TxtdescPais");
-    TxtdescPaisProc = etiqueta(FramPais, "TxtdescPaisProc");
-    TxtDescMercaderia = etiqueta(FramestadoMercaderia, "TxtDescMercaderia");
+    LbDerEspDesc = descripcion(FramDerEsp, "LbDerEspDesc");
+    TxtdescPais = descripcion(FramPais, "TxtdescPais");
+    TxtdescPaisProc = descripcion(FramPais, "TxtdescPaisProc");
+    TxtDescMercaderia = descripcion(FramestadoMercaderia, "TxtDescMercaderia");
     const std::map<QString, QWidget*> leyendas = {{QStringLiteral("TxtUnitario"), opFobUnitario},
                                                  {QStringLiteral("TxtFobTotal"), opFobTotal},
                                                  {QStringLiteral("TxtCodProrrateo"), LbProrrateo},
@@ -366,9 +376,14 @@ void FrmSubItems::construir() {
         const auto desc = descripciones.find(nombre);
         if (desc != descripciones.end()) {
             auto* fila2 = new QHBoxLayout;
-            for (QLabel* l : desc->second)
-                fila2->addWidget(l);
-            fila2->addStretch();
+            // A wrapping description takes the rest of the row.
+            bool ocupa = false;
+            for (QLabel* l : desc->second) {
+                const bool envuelve = l->wordWrap();
+                fila2->addWidget(l, envuelve ? 1 : 0);
+                ocupa = ocupa || envuelve;
+            }
+            if (!ocupa) fila2->addStretch();
             grid->addLayout(fila2, fila, columna + 2);
         }
         orden.push_back(caja);

@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "MedidaDelMarco.h"
 
 #include "app/FrmPrincipal.h"
 #include "app/Global.h"
@@ -310,4 +311,10 @@ TEST_P(MenuPTest, ComprobarActualizacion) {
     EXPECT_TRUE(estado[0].startsWith(QStringLiteral("Versión Actual : ")));
     EXPECT_FALSE(botonActivo);
     EXPECT_EQ(terminaciones, 0);
+}
+
+// The start menu fits whole in the main window's area at 96 dots per inch with the program's fonts.
+TEST_P(MenuPTest, CabeEnElMarco) {
+    auto m = cargar();
+    EXPECT_TRUE(MedidaDelMarco::CabeEnElMarco(m.get()));
 }

@@ -3,6 +3,9 @@
 #include "platform/Twips.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -78,6 +81,24 @@ QSize AreaUtil() {
                << dialogo->objectName().toStdString() << " con su marco ocupa " << Texto(tamano).toStdString()
                << ", más que la ventana principal (" << Texto(exterior).toStdString() << ")";
     return SinCortes(dialogo);
+}
+
+::testing::AssertionResult TextoEntero(const QLineEdit* caja) {
+    // Qt draws the text inside the contents rectangle less a margin of 2 at each
+    // side, and scrolls it when the text and the cursor are wider than that.
+    QStyleOptionFrame o;
+    o.initFrom(caja);
+    o.rect = caja->rect();
+    o.lineWidth = caja->hasFrame() ? caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, caja) : 0;
+    const QRect contenido =
+        caja->style()->subElementRect(QStyle::SE_LineEditContents, &o, caja).marginsRemoved(caja->textMargins());
+    const int cabe = contenido.width() - 2 * 2;
+    const int necesita = caja->fontMetrics().horizontalAdvance(caja->text()) + 1;
+    if (necesita > cabe)
+        return ::testing::AssertionFailure() << caja->objectName().toStdString() << " muestra "
+                                             << cabe << " px de \"" << caja->text().toStdString() << "\", que necesita "
+                                             << necesita;
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace MedidaDelMarco

@@ -1,7 +1,10 @@
 #pragma once
+#include "app/FrmPrincipal.h"
+
 #include <QSize>
 #include <gtest/gtest.h>
 
+class QLineEdit;
 class QWidget;
 
 // Room the main window gives its task windows, and checks that a window
@@ -9,9 +12,9 @@ class QWidget;
 namespace MedidaDelMarco {
 
 // What a desktop's window manager takes around the main window (title bar
-// and borders): measured on a small manager (openbox) with some margin.
-inline constexpr int kBordesAncho = 8;
-inline constexpr int kBordesAlto = 30;
+// and borders), as the main window counts it.
+inline constexpr int kBordesAncho = FrmPrincipal::BordesAncho;
+inline constexpr int kBordesAlto = FrmPrincipal::BordesAlto;
 
 // The main window's inner area below its menu bar: 12000 x 8445 twips, less
 // the manager's frame and the menu bar.
@@ -25,5 +28,8 @@ QSize AreaUtil();
 // A dialog opened outside the frame: with the manager's frame around it, it
 // is no larger than the main window, and not smaller than its layout needs.
 ::testing::AssertionResult CabeComoDialogo(QWidget* dialogo);
+
+// The box, as it is laid out, shows its whole text without scrolling it.
+::testing::AssertionResult TextoEntero(const QLineEdit* caja);
 
 } // namespace MedidaDelMarco

@@ -1,0 +1,62 @@
+#include "platform/Medidas.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace Medidas {
+
+namespace {
+
+// Qt's text boxes keep this margin at each side of their text, and room for the cursor.
+constexpr int kMargenTexto = 2;
+constexpr int kCursor = 1;
+
+// Mirrors a box's shown or hidden state on its caption.
+class Acompanante : public QObject {
+public:
+    Acompanante(QWidget* leyenda, QWidget* caja) : QObject(caja), leyenda_(leyenda) {
+        caja->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (leyenda_ && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent))
+            leyenda_->setVisible(!static_cast<QWidget*>(o)->isHidden());
+        return false;
+    }
+
+private:
+    QPointer<QWidget> leyenda_;
+};
+
+} // namespace
+
+int AnchoParaTexto(const QLineEdit* caja, const QString& muestra) {
+    const QMargins m = caja->textMargins();
+    const int texto = caja->fontMetrics().horizontalAdvance(muestra) + kCursor + 2 * kMargenTexto + m.left() +
+                      m.right();
+    QStyleOptionFrame o;
+    o.initFrom(caja);
+    o.rect = caja->rect();
+    o.lineWidth = caja->hasFrame() ? caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, caja) : 0;
+    o.midLineWidth = 0;
+    o.state |= QStyle::State_Sunken;
+    o.features = QStyleOptionFrame::None;
+    const QSize s = caja->style()->sizeFromContents(QStyle::CT_LineEdit, &o,
+                                                    QSize(texto, caja->fontMetrics().height()), caja);
+    return s.width();
+}
+
+void AnchoFijoPara(QLineEdit* caja, const QString& muestra) {
+    caja->setFixedWidth(AnchoParaTexto(caja, muestra));
+}
+
+void LeyendaDe(QWidget* leyenda, QWidget* caja) {
+    if (caja->isHidden()) leyenda->hide();
+    new Acompanante(leyenda, caja);
+}
+
+} // namespace Medidas
