@@ -139,6 +139,13 @@ void FrmPrincipal::MDIForm_Load() {
     comprobarVersionYOfrecerActualizar();
 }
 
+QSize FrmPrincipal::MayorDialogo() {
+    // Room kept for a manager's frame, with some margin over a small manager's.
+    constexpr int kMarcoAncho = 16;
+    constexpr int kMarcoAlto = 40;
+    return {Pixeles(AnchoTwips) - kMarcoAncho, Pixeles(AltoTwips) - kMarcoAlto};
+}
+
 void FrmPrincipal::fijarTamano() {
     if (isMinimized()) return;
     // The twips are the frame's outer size; the frame's own margins are known once it is shown.

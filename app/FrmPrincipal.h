@@ -42,6 +42,10 @@ public:
     // Window size in twips, as the window keeps it.
     static constexpr int AltoTwips = 8445;
     static constexpr int AnchoTwips = 12000;
+    // The largest inner size of a dialog opened outside the main window: with
+    // what a desktop's manager puts around it (borders, title bar) it is no
+    // larger than the main window.
+    static QSize MayorDialogo();
 
     QMdiArea* mdiArea;
     QMenu* mnuopciones;

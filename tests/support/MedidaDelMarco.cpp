@@ -3,9 +3,15 @@
 #include "platform/Twips.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 namespace MedidaDelMarco {
@@ -27,6 +33,13 @@ QString Texto(const QSize& s) {
         return ::testing::AssertionFailure()
                << ventana->objectName().toStdString() << " mide " << Texto(tiene).toStdString()
                << " y su contenido necesita " << Texto(necesita).toStdString();
+    // A window scrolled inside itself does not show whole either.
+    for (const QScrollArea* desplazable : ventana->findChildren<QScrollArea*>())
+        if (desplazable->isVisible() && (desplazable->horizontalScrollBar()->isVisible() ||
+                                         desplazable->verticalScrollBar()->isVisible()))
+            return ::testing::AssertionFailure()
+                   << ventana->objectName().toStdString() << " muestra barras de desplazamiento en "
+                   << desplazable->objectName().toStdString();
     return ::testing::AssertionSuccess();
 }
 
@@ -53,6 +66,15 @@ QSize AreaUtil() {
     ventana->show();
     marco->show();
     QCoreApplication::processEvents();
+    // A window that fills the main window's area gets, on a desktop, the
+    // area less the manager's frame: measure it at that size.
+    const QSize antes = marco->size();
+    const bool ajustado = !prestado && (antes.width() > area.width() || antes.height() > area.height()) &&
+                          marco->mdiArea() && antes == marco->mdiArea()->viewport()->size();
+    if (ajustado) {
+        marco->resize(area);
+        QCoreApplication::processEvents();
+    }
     const QSize tamano = marco->frameGeometry().size();
     ::testing::AssertionResult resultado = ::testing::AssertionSuccess();
     if (tamano.width() > area.width() || tamano.height() > area.height())
@@ -61,6 +83,7 @@ QSize AreaUtil() {
                     << " en un marco de " << Texto(area).toStdString();
     else
         resultado = SinCortes(ventana);
+    if (ajustado) marco->resize(antes);
     if (prestado) {
         mdi.removeSubWindow(ventana);
         ventana->setParent(padreAnterior);
@@ -78,6 +101,32 @@ QSize AreaUtil() {
                << dialogo->objectName().toStdString() << " con su marco ocupa " << Texto(tamano).toStdString()
                << ", más que la ventana principal (" << Texto(exterior).toStdString() << ")";
     return SinCortes(dialogo);
+}
+
+void CadaDialogoCabe(const Dialogos& dialogos) {
+    for (const auto& [nombre, crear] : dialogos) {
+        SCOPED_TRACE(nombre);
+        std::unique_ptr<QDialog> dialogo = crear();
+        dialogo->show();
+        EXPECT_TRUE(CabeComoDialogo(dialogo.get()));
+    }
+}
+
+::testing::AssertionResult MuestraEntero(QLineEdit* caja, const QString& texto) {
+    // What the box leaves for its text: its frame and the margins a line edit keeps on each side.
+    QStyleOptionFrame opcion;
+    opcion.initFrom(caja);
+    opcion.lineWidth =
+        caja->hasFrame() ? caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcion, caja) : 0;
+    const QRect interior = caja->style()->subElementRect(QStyle::SE_LineEditContents, &opcion, caja);
+    const QMargins margenes = caja->textMargins();
+    const int libre = interior.width() - margenes.left() - margenes.right() - 2 * 2 - 1;
+    const int necesita = caja->fontMetrics().horizontalAdvance(texto);
+    if (necesita > libre)
+        return ::testing::AssertionFailure()
+               << caja->objectName().toStdString() << " deja " << libre << " px y \"" << texto.toStdString()
+               << "\" necesita " << necesita;
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace MedidaDelMarco

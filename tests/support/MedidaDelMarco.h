@@ -1,7 +1,13 @@
 #pragma once
 #include <QSize>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
 
+class QDialog;
+class QLineEdit;
 class QWidget;
 
 // Room the main window gives its task windows, and checks that a window
@@ -25,5 +31,12 @@ QSize AreaUtil();
 // A dialog opened outside the frame: with the manager's frame around it, it
 // is no larger than the main window, and not smaller than its layout needs.
 ::testing::AssertionResult CabeComoDialogo(QWidget* dialogo);
+
+// Builds and shows each named dialog in turn and expects it to fit as a dialog.
+using Dialogos = std::vector<std::pair<const char*, std::function<std::unique_ptr<QDialog>()>>>;
+void CadaDialogoCabe(const Dialogos& dialogos);
+
+// The box shows the whole text without scrolling it.
+::testing::AssertionResult MuestraEntero(QLineEdit* caja, const QString& texto);
 
 } // namespace MedidaDelMarco
