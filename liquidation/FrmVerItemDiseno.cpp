@@ -161,6 +161,8 @@ void FrmVerItem::construir() {
     TxtAjusteInc = caja(w, "TxtAjusteInc");
     txtAjusteDed = caja(w, "txtAjusteDed");
     txtItemAsociado = caja(w, "txtItemAsociado");
+    // Beside its check box the box keeps room for a four-digit item.
+    txtItemAsociado->setMinimumWidth(txtItemAsociado->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 12);
     chkMineria = new QCheckBox(QStringLiteral("Regimen Minería"), w);
     chkMineria->setObjectName(QStringLiteral("chkMineria"));
     cboOpcionIVA = new QComboBox(w);

@@ -70,7 +70,8 @@ QSize AreaUtil() {
     // area less the manager's frame: measure it at that size.
     const QSize antes = marco->size();
     const bool ajustado = !prestado && (antes.width() > area.width() || antes.height() > area.height()) &&
-                          marco->mdiArea() && antes == marco->mdiArea()->viewport()->size();
+                          marco->mdiArea() && antes.width() <= marco->mdiArea()->width() &&
+                          antes.height() <= marco->mdiArea()->height();
     if (ajustado) {
         marco->resize(area);
         QCoreApplication::processEvents();
