@@ -273,6 +273,16 @@ void MenuP::Mostrar() {
         marco->setWindowFlags(Qt::FramelessWindowHint);
         marco->move(0, 0);
         marco->show();
+        // The area maximises the window it activates after a maximised one
+        // closes; the panel stays at its place and size instead.
+        if (auto* subventana = qobject_cast<QMdiSubWindow*>(marco))
+            QObject::connect(
+                subventana, &QMdiSubWindow::windowStateChanged, subventana,
+                [subventana, lugar = subventana->geometry()](Qt::WindowStates, Qt::WindowStates ahora) {
+                    if (!(ahora & Qt::WindowMaximized)) return;
+                    subventana->showNormal();
+                    subventana->setGeometry(lugar);
+                });
     }
     instancia->GrdMenuMain->setFocus();
 }

@@ -5,13 +5,7 @@
 #include "data/Coercer.h"
 #include "data/Recordset.h"
 #include "liquidation/FrmListadoeX.h"
-#include "platform/Twips.h"
 #include "platform/UiHost.h"
-
-#include <QFontMetrics>
-#include <QHeaderView>
-#include <QTreeWidget>
-#include <algorithm>
 
 namespace {
 constexpr short kListasDePreferencia = 6;
@@ -34,21 +28,12 @@ QString ClListadoEx::EjecutarLista(QString& descripcion, const QString& pais1, c
         return QString();
     }
     FrmListadoeX ventana(padre);
-    const QFontMetrics medida(ventana.font());
     const ValueKit::Coercer c;
-    int anchoCodigo = 0;
-    int anchoDescripcion = 0;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const QString codigo = c.EsNull(rs.Fields(QStringLiteral("id")));
-        const QString texto = c.EsNull(rs.Fields(QStringLiteral("descripcion"))).toUpper();
-        anchoCodigo = std::max(anchoCodigo, medida.horizontalAdvance(codigo));
-        anchoDescripcion = std::max(anchoDescripcion, medida.horizontalAdvance(texto));
-        ventana.AgregarFila(codigo, texto);
-    }
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        ventana.AgregarFila(c.EsNull(rs.Fields(QStringLiteral("id"))),
+                            c.EsNull(rs.Fields(QStringLiteral("descripcion"))).toUpper());
     ventana.setWindowTitle(QStringLiteral("LISTAS"));
-    ventana.Lst->setColumnWidth(0, anchoCodigo + Twips::APixeles(200, &ventana));
-    ventana.Lst->setColumnWidth(1, anchoDescripcion + Twips::APixeles(200, &ventana));
-    ventana.resize(anchoCodigo + anchoDescripcion + Twips::APixeles(900, &ventana), ventana.height());
+    ventana.AnchoSegunFilas();
     UiHost::MostrarModal(ventana);
     // The window's own answer; it has also written both into the shared variables.
     descripcion = ventana.Codigo().isEmpty() ? Global::gDescripcionSeleccionada : ventana.Descripcion();

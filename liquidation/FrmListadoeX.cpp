@@ -1,6 +1,8 @@
 #include "liquidation/FrmListadoeX.h"
 
+#include "app/FrmPrincipal.h"
 #include "app/Global.h"
+#include "platform/Twips.h"
 #include "platform/UiHost.h"
 #include "platform/VbKeys.h"
 
@@ -10,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 FrmListadoeX::FrmListadoeX(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmListadoeX"));
@@ -42,6 +45,21 @@ FrmListadoeX::FrmListadoeX(QWidget* parent) : QDialog(parent) {
 
 void FrmListadoeX::AgregarFila(const QString& codigo, const QString& descripcion) {
     Lst->addTopLevelItem(new QTreeWidgetItem(QStringList{codigo, descripcion}));
+}
+
+void FrmListadoeX::AnchoSegunFilas() {
+    const QFontMetrics medida(font());
+    int anchoCodigo = 0;
+    int anchoDescripcion = 0;
+    for (int i = 0; i < Lst->topLevelItemCount(); ++i) {
+        anchoCodigo = std::max(anchoCodigo, medida.horizontalAdvance(Lst->topLevelItem(i)->text(0)));
+        anchoDescripcion =
+            std::max(anchoDescripcion, medida.horizontalAdvance(Lst->topLevelItem(i)->text(1)));
+    }
+    Lst->setColumnWidth(0, anchoCodigo + Twips::APixeles(200, this));
+    Lst->setColumnWidth(1, anchoDescripcion + Twips::APixeles(200, this));
+    const int ancho = anchoCodigo + anchoDescripcion + Twips::APixeles(900, this);
+    resize(std::min(ancho, FrmPrincipal::MaximoDialogo().width()), height());
 }
 
 // The list fills the window under the toolbar.

@@ -28,6 +28,9 @@ public:
 
     // One row: the code and its description, shown as given.
     void AgregarFila(const QString& codigo, const QString& descripcion);
+    // Columns as wide as their longest text and the window as wide as both,
+    // never wider than the main window: a longer description is cut at the right.
+    void AnchoSegunFilas();
 
     // The choice; both empty when nothing was chosen.
     const QString& Codigo() const { return codigo_; }

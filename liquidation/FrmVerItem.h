@@ -350,7 +350,6 @@ private:
     std::vector<ClCntrl*> controles_;
     std::unique_ptr<PreguntaAEC> pregunta_;
     QMdiSubWindow* marco_ = nullptr;
-    QWidget* contenido_ = nullptr;
     QStringList pasos_;
     // The position of the ordinary item shown (its row's NCM; empty without a row).
     QString posicionItem_;

@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -47,7 +46,7 @@ QPushButton* boton(QWidget* duenio, const char* nombre, const QString& texto) {
 }
 
 // A label that shows a value: sunken, so an empty value still shows its place.
-QLabel* valor(QWidget* duenio, const char* nombre, int minimo = 80) {
+QLabel* valor(QWidget* duenio, const char* nombre, int minimo = 72) {
     QLabel* l = etiqueta(duenio, nombre);
     l->setFrameShape(QFrame::StyledPanel);
     l->setFrameShadow(QFrame::Sunken);
@@ -72,19 +71,11 @@ QLabel* marca(QWidget* duenio, const char* nombre, const QString& texto) {
 void FrmVerItem::construir() {
     setObjectName(QStringLiteral("FrmVerItem"));
     setWindowTitle(QStringLiteral("Item's"));
-    auto* exterior = new QVBoxLayout(this);
-    exterior->setContentsMargins(0, 0, 0, 0);
-    // The window fits the main window's area; what does not fit scrolls.
-    auto* desplazable = new QScrollArea(this);
-    desplazable->setWidgetResizable(true);
-    desplazable->setFrameShape(QFrame::NoFrame);
-    exterior->addWidget(desplazable);
-    contenido_ = new QWidget(desplazable);
-    desplazable->setWidget(contenido_);
-    QWidget* w = contenido_;
+    // Laid out to show whole in the main window's area: no scrolling.
+    QWidget* w = this;
     auto* raiz = new QVBoxLayout(w);
-    raiz->setContentsMargins(4, 4, 4, 4);
-    raiz->setSpacing(4);
+    raiz->setContentsMargins(4, 2, 4, 4);
+    raiz->setSpacing(3);
 
     // ---- header: the item shown, the picker, the printout, the navigation
     auto* cabecera = new QHBoxLayout;
@@ -170,71 +161,70 @@ void FrmVerItem::construir() {
     TxtAjusteInc = caja(w, "TxtAjusteInc");
     txtAjusteDed = caja(w, "txtAjusteDed");
     txtItemAsociado = caja(w, "txtItemAsociado");
+    // Beside its check box the box keeps room for a four-digit item.
+    txtItemAsociado->setMinimumWidth(txtItemAsociado->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 12);
     chkMineria = new QCheckBox(QStringLiteral("Regimen Minería"), w);
     chkMineria->setObjectName(QStringLiteral("chkMineria"));
     cboOpcionIVA = new QComboBox(w);
     cboOpcionIVA->setObjectName(QStringLiteral("cboOpcionIVA"));
     cboOpcionesGanancias = new QComboBox(w);
     cboOpcionesGanancias->setObjectName(QStringLiteral("cboOpcionesGanancias"));
+    // The lists open as wide as their texts; closed, they take the cell they are given.
+    for (QComboBox* c : {cboOpcionIVA, cboOpcionesGanancias}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(14);
+    }
 
-    // Four columns: caption, box, caption, box; descriptions span what is left.
+    // Four columns: caption, box, caption, box; a code and its description
+    // share a box's cell, and short boxes share a cell with their captions.
     int fila = 0;
-    auto par = [&](int columna, const QString& texto, QWidget* control, int ancho = 1) {
-        campos->addWidget(etiqueta(w, nullptr, texto), fila, columna);
-        campos->addWidget(control, fila, columna + 1, 1, ancho);
+    auto enCelda = [&](std::initializer_list<QWidget*> controles, int estirado = -1) {
+        auto* celda = new QHBoxLayout;
+        celda->setSpacing(3);
+        int i = 0;
+        for (QWidget* c : controles)
+            celda->addWidget(c, i++ == estirado ? 1 : 0);
+        if (estirado < 0) celda->addStretch();
+        return celda;
     };
-    auto conDescripcion = [&](QWidget* titulo, QWidget* codigo, QWidget* descripcion) {
-        campos->addWidget(titulo, fila, 0);
-        campos->addWidget(codigo, fila, 1);
-        campos->addWidget(descripcion, fila, 2, 1, 2);
-        ++fila;
+    auto titulo = [&](int columna, const QString& texto) {
+        campos->addWidget(etiqueta(w, nullptr, texto), fila, columna);
+    };
+    auto par = [&](int columna, const QString& texto, QWidget* control) {
+        titulo(columna, texto);
+        campos->addWidget(control, fila, columna + 1);
+    };
+    auto parCelda = [&](int columna, const QString& texto, QHBoxLayout* celda, int ancho = 1) {
+        titulo(columna, texto);
+        campos->addLayout(celda, fila, columna + 1, 1, ancho);
     };
     par(0, QStringLiteral("Posición SIM/DC"), lbNCM);
-    par(2, QStringLiteral("Tipo"), txtTipoItem);
+    parCelda(2, QStringLiteral("Tipo"),
+             enCelda({txtTipoItem, etiqueta(w, nullptr, QStringLiteral("Lista")), TxtLista}, 2));
     ++fila;
     par(0, QStringLiteral("NALADISA/GATT"), TxtNaladisa);
-    par(2, QStringLiteral("Lista"), TxtLista);
+    parCelda(2, QStringLiteral("Regalías"),
+             enCelda({TxtReg, etiqueta(w, nullptr, QStringLiteral("Standard")), TxtStan}));
     ++fila;
-    conDescripcion(etiqueta(w, nullptr, QStringLiteral("Estado Mercadería")), TxtEstadoMerc, LbEstMerc);
-    conDescripcion(etiqueta(w, nullptr, QStringLiteral("País Origen/ Prov")), TxtIdpais, LbDescPais);
-    conDescripcion(etiqueta(w, nullptr, QStringLiteral("País Destino/Proc")), TxtIdproc, LbDest);
-    {
-        auto* tres = new QHBoxLayout;
-        tres->addWidget(TxtReg);
-        tres->addWidget(etiqueta(w, nullptr, QStringLiteral("Standard")));
-        tres->addWidget(TxtStan);
-        tres->addWidget(etiqueta(w, nullptr, QStringLiteral("Código Prorrateo")));
-        tres->addWidget(TxtCodPror);
-        tres->addStretch();
-        campos->addWidget(etiqueta(w, nullptr, QStringLiteral("Regalías")), fila, 0);
-        campos->addLayout(tres, fila, 1, 1, 3);
-        ++fila;
-    }
+    parCelda(0, QStringLiteral("Estado Mercadería"), enCelda({TxtEstadoMerc, LbEstMerc}, 1));
+    par(2, QStringLiteral("Código Prorrateo"), TxtCodPror);
+    ++fila;
+    parCelda(0, QStringLiteral("País Origen/ Prov"), enCelda({TxtIdpais, LbDescPais}, 1));
+    parCelda(2, QStringLiteral("País Destino/Proc"), enCelda({TxtIdproc, LbDest}, 1));
+    ++fila;
     par(0, QStringLiteral("Kg Bruto"), TxtKgBruto);
     par(2, QStringLiteral("Kg Neto"), TxtTotKgNeto);
     ++fila;
-    {
-        auto* especifico = new QHBoxLayout;
-        especifico->addWidget(TxtDerEsp);
-        especifico->addWidget(TxtValorDerEsp);
-        especifico->addWidget(lbDerEspDescripcion, 1);
-        campos->addWidget(LbDeresp, fila, 0);
-        campos->addLayout(especifico, fila, 1, 1, 3);
-        ++fila;
-        auto* estadistica = new QHBoxLayout;
-        estadistica->addWidget(TxtUnidEst);
-        estadistica->addWidget(TxtCantidad);
-        estadistica->addWidget(lbUnidadEstDescripcion, 1);
-        campos->addWidget(lbUnidEStad, fila, 0);
-        campos->addLayout(estadistica, fila, 1, 1, 3);
-        ++fila;
-        auto* declarada = new QHBoxLayout;
-        declarada->addWidget(lbItemCantidadDeclarada);
-        declarada->addWidget(lbItemIdUnidad, 1);
-        campos->addWidget(lbCantidadDeclaradaTitulo, fila, 0);
-        campos->addLayout(declarada, fila, 1, 1, 3);
-        ++fila;
-    }
+    campos->addWidget(LbDeresp, fila, 0);
+    campos->addLayout(enCelda({TxtDerEsp, TxtValorDerEsp, lbDerEspDescripcion}, 2), fila, 1, 1, 3);
+    ++fila;
+    campos->addWidget(lbUnidEStad, fila, 0);
+    campos->addLayout(enCelda({TxtUnidEst, TxtCantidad, lbUnidadEstDescripcion}, 2), fila, 1, 1, 3);
+    ++fila;
+    campos->addWidget(lbCantidadDeclaradaTitulo, fila, 0);
+    campos->addLayout(enCelda({lbItemCantidadDeclarada, lbItemIdUnidad}, 1), fila, 1);
+    parCelda(2, QStringLiteral("Item Asoc"), enCelda({txtItemAsociado, chkMineria}));
+    ++fila;
     par(0, QStringLiteral("Comisiones al Exter"), txtItComExt);
     par(2, QStringLiteral("Coeficiente"), TxtCOEF);
     ++fila;
@@ -244,14 +234,12 @@ void FrmVerItem::construir() {
     par(0, QStringLiteral("Ajuste a Incluir"), TxtAjusteInc);
     par(2, QStringLiteral("Ajuste a Deducir"), txtAjusteDed);
     ++fila;
-    par(0, QStringLiteral("Item Asoc"), txtItemAsociado);
-    campos->addWidget(chkMineria, fila, 2, 1, 2);
-    ++fila;
     par(0, QStringLiteral("Opciones de IVA"), cboOpcionIVA);
     par(2, QStringLiteral("Opciones de Ganancias"), cboOpcionesGanancias);
     ++fila;
     campos->setColumnStretch(1, 1);
     campos->setColumnStretch(3, 1);
+    campos->setRowStretch(fila, 1);
 
     // Values of the item shown, in the carátula currencies and in dollars.
     auto* valores = new QGridLayout;
@@ -314,15 +302,25 @@ void FrmVerItem::construir() {
     // ---- the six pages
     sTab = new QTabWidget(w);
     sTab->setObjectName(QStringLiteral("sTab"));
-    sTab->setMinimumHeight(170);
     raiz->addWidget(sTab, 1);
+    // The pages take the room under the fields; their grids show as many rows as fit.
+    auto pagina = [](QBoxLayout* capa) {
+        capa->setContentsMargins(2, 2, 2, 2);
+        capa->setSpacing(2);
+    };
+    auto filasCompactas = [](QAbstractItemView* grilla, QHeaderView* filas) {
+        filas->setDefaultSectionSize(grilla->fontMetrics().height() + 4);
+        filas->setMinimumSectionSize(grilla->fontMetrics().height() + 2);
+    };
 
     auto* informacion = new QWidget(sTab);
     auto* capaInf = new QVBoxLayout(informacion);
+    pagina(capaInf);
     GridInf = new QTableWidget(1, 2, informacion);
     GridInf->setObjectName(QStringLiteral("GridInf"));
     GridInf->setHorizontalHeaderLabels({QStringLiteral("Info"), QStringLiteral("Valor")});
     GridInf->setRowCount(0);
+    filasCompactas(GridInf, GridInf->verticalHeader());
     capaInf->addWidget(GridInf, 1);
     auto* botonesInf = new QHBoxLayout;
     CmdAgregarInf = boton(informacion, "CmdAgregarInf", QStringLiteral("(F6) - Agregar"));
@@ -335,6 +333,7 @@ void FrmVerItem::construir() {
 
     auto* ventajas = new QWidget(sTab);
     auto* capaVen = new QVBoxLayout(ventajas);
+    pagina(capaVen);
     LstVentajas = new QListWidget(ventajas);
     LstVentajas->setObjectName(QStringLiteral("LstVentajas"));
     capaVen->addWidget(LstVentajas, 1);
@@ -349,6 +348,7 @@ void FrmVerItem::construir() {
 
     auto* subitems = new QWidget(sTab);
     auto* capaSub = new QVBoxLayout(subitems);
+    pagina(capaSub);
     LstV = new QTreeView(subitems);
     LstV->setObjectName(QStringLiteral("LstV"));
     LstV->setRootIsDecorated(false);
@@ -357,13 +357,15 @@ void FrmVerItem::construir() {
 
     auto* liquidacion = new QWidget(sTab);
     auto* capaLiq = new QVBoxLayout(liquidacion);
+    pagina(capaLiq);
     GrdLiq = new QTableWidget(0, 7, liquidacion);
     GrdLiq->setObjectName(QStringLiteral("GrdLiq"));
     GrdLiq->setHorizontalHeaderLabels({QStringLiteral("Nro"), QStringLiteral("Concepto"), QStringLiteral("Porc. %"),
                                        QStringLiteral("Base Imp."), QStringLiteral("Total"), QStringLiteral("PGC"),
                                        QStringLiteral("Motivo")});
     GrdLiq->setContextMenuPolicy(Qt::CustomContextMenu);
-    capaLiq->addWidget(GrdLiq);
+    filasCompactas(GrdLiq, GrdLiq->verticalHeader());
+    capaLiq->addWidget(GrdLiq, 1);
     Txt = caja(liquidacion, "Txt");
     Txt->setVisible(false);
     capaLiq->addWidget(Txt);
@@ -371,6 +373,7 @@ void FrmVerItem::construir() {
 
     auto* cancelaciones = new QWidget(sTab);
     auto* capaCanc = new QVBoxLayout(cancelaciones);
+    pagina(capaCanc);
     lstVCancel = new QTreeWidget(cancelaciones);
     lstVCancel->setObjectName(QStringLiteral("lstVCancel"));
     lstVCancel->setRootIsDecorated(false);
@@ -389,6 +392,7 @@ void FrmVerItem::construir() {
 
     auto* oncca = new QWidget(sTab);
     auto* capaOncca = new QVBoxLayout(oncca);
+    pagina(capaOncca);
     auto* carnes = new QGroupBox(QStringLiteral("Seccion ONCCA - CARNES"), oncca);
     carnes->setObjectName(QStringLiteral("FrameONCCA"));
     auto* rejilla = new QGridLayout(carnes);

@@ -1,5 +1,6 @@
 #include "liquidation/frmListadoItem.h"
 
+#include "app/FrmPrincipal.h"
 #include "app/Global.h"
 #include "app/ModeloDeFilas.h"
 #include "data/Recordset.h"
@@ -28,12 +29,13 @@ frmListadoItem::frmListadoItem(const QString& delInterno, QWidget* parent) : QDi
     orden = new QSortFilterProxyModel(this);
     orden->setSourceModel(modelo);
     orden->setSortCaseSensitivity(Qt::CaseInsensitive);
-    lstItem = ModeloDeFilas::CrearVista(this, orden, {50, 120, 55, 75, 85, 70, 55, 70, 120, 300});
+    lstItem = ModeloDeFilas::CrearVista(this, orden, {40, 100, 45, 65, 75, 60, 45, 60, 45, 200});
     lstItem->setObjectName(QStringLiteral("lstItem"));
     lstItem->header()->setSectionsClickable(true);
     lstItem->header()->setSortIndicatorShown(false);
     raiz->addWidget(lstItem);
-    resize(900, 360);
+    // As wide as the main window allows; the description takes what the other columns leave.
+    resize(FrmPrincipal::MaximoDialogo().width(), 360);
     connect(lstItem->header(), &QHeaderView::sectionClicked, this, [this](int c) { lstItem_ColumnClick(c); });
     // A double click chooses nothing: only Enter does.
     lstItem->installEventFilter(this);

@@ -109,7 +109,7 @@ FrmConsultas::FrmConsultas(QWidget* parent) : QWidget(parent) {
     setTabOrder(CmdBuscar, TxtDescripcion);
     setTabOrder(TxtDescripcion, Command1);
     setTabOrder(Command1, LstResult);
-    resize(px(11760), px(6800));
+    resize(sizeHint());
 
     // Form_Load: each search box gets the shared field behaviour.
     oSIM = new ClCntrl(this);
@@ -299,6 +299,10 @@ void FrmConsultas::keyPressEvent(QKeyEvent* evento) {
     Form_KeyDown(code, VbKeys::Shift(evento));
     if (code == 0) return;
     QWidget::keyPressEvent(evento);
+}
+
+QSize FrmConsultas::sizeHint() const {
+    return {px(11760), px(6800)};
 }
 
 void FrmConsultas::resizeEvent(QResizeEvent* evento) {

@@ -40,6 +40,9 @@ public:
     QString Descripcion(int fila) const;
     // Which button Enter presses now (nullptr: none).
     QPushButton* BotonPredeterminado() const;
+    // The designed size: the window places its controls itself, so its frame
+    // in the main window takes this size when it opens.
+    QSize sizeHint() const override;
 
     // Handlers.
     void Form_KeyDown(int& KeyCode, int Shift);

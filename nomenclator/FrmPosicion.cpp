@@ -1,6 +1,7 @@
 #include "nomenclator/FrmPosicion.h"
 
 #include "app/ClCntrl.h"
+#include "app/FrmPrincipal.h"
 #include "app/Global.h"
 #include "nomenclator/Posicion.h"
 #include "platform/AppError.h"
@@ -80,7 +81,8 @@ FrmPosicion::FrmPosicion(QWidget* parent) : QDialog(parent) {
     capa->setRowStretch(1, 1);
     capa->setRowStretch(2, 2);
     setTabOrder(TxtNcm, LstNCM);
-    resize(820, 460);
+    // As wide as a dialog may open beside the main window.
+    resize(FrmPrincipal::MaximoDialogo().width(), 460);
 
     // Form_Load: the suffix list gets the shared list behaviour.
     oSufijos = new ClCntrl(this);

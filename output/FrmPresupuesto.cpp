@@ -51,7 +51,7 @@ QLabel* valor(QWidget* duenio, const char* nombre) {
     l->setObjectName(QString::fromLatin1(nombre));
     l->setFrameShape(QFrame::StyledPanel);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(90);
+    l->setMinimumWidth(72);
     return l;
 }
 
@@ -84,6 +84,8 @@ FrmPresupuesto* FrmPresupuesto::Existente() {
 
 void FrmPresupuesto::armar() {
     auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->setSpacing(3);
 
     // Header: broker, interno, client, address and e-mail.
     auto* cabecera = new QGridLayout;
@@ -117,6 +119,8 @@ void FrmPresupuesto::armar() {
     // Values, currency factors, rate and bases.
     auto* valores = new QGroupBox(this);
     auto* gv = new QGridLayout(valores);
+    gv->setContentsMargins(4, 2, 4, 2);
+    gv->setVerticalSpacing(2);
     LbFOB = valor(valores, "LbFOB");
     LbFlete = valor(valores, "LbFlete");
     LbSeguro = valor(valores, "LbSeguro");
@@ -233,7 +237,8 @@ void FrmPresupuesto::armar() {
                            this);
     LbLeyenda->setObjectName(QStringLiteral("LbLeyenda"));
     raiz->addWidget(LbLeyenda);
-    resize(900, 600);
+    // Inside the main window's area with its sub-window frame.
+    resize(776, 470);
 }
 
 // ------------------------------------------------------------------ loading

@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "MedidaDelMarco.h"
 
 #include "app/FrmListado.h"
 #include "app/Global.h"
@@ -267,4 +268,47 @@ TEST_P(CargarListaTest, TagLL) {
         EXPECT_FALSE(Global::CargarListaDeCaja(&caja, descripcion, extra)) << tag;
     }
     EXPECT_EQ(host.modalesMostrados.size(), 2);
+}
+
+// Every code list opens the pick list no larger than the main window, with
+// nothing in it cut, at the width its list asks for.
+TEST_P(CargarListaTest, CadaListaCabeComoDialogo) {
+    const char* claves[] = {"SUBREG",
+                            "ADUANA",
+                            "CODEMB",
+                            "TIPOEMB",
+                            "CODVENTA",
+                            "PAIS",
+                            "BANCOS",
+                            "MOTIVOS",
+                            "MOTIVOSTEMPI",
+                            "MOTIVOSTEMPE",
+                            "VIA",
+                            "ESTADOMERCADERIA",
+                            "UNIDADES",
+                            "PUERTO",
+                            "DIVISAS",
+                            "CATALOGOS",
+                            "VENTAJAS",
+                            "ONCCA-ACUERDO",
+                            "ONCCA-CATEGORIA",
+                            "ONCCA-CORTES",
+                            "ONCCA-ELABORADOR",
+                            "ONCCA-ESPECIE",
+                            "ONCCA-FANEADOR",
+                            "ONCCA-MECOORGBIO",
+                            "ONCCA-RES3106",
+                            "ONCCA-SISPRO"};
+    for (const char* clave : claves) {
+        SCOPED_TRACE(clave);
+        bool visto = false;
+        host.modales.push_back([&visto](QDialog& d) {
+            visto = true;
+            EXPECT_TRUE(MedidaDelMarco::CabeComoDialogo(&d));
+            QTest::keyClick(static_cast<FrmListado&>(d).TxtBs, Qt::Key_Escape);
+        });
+        QString codigo, descripcion, extra;
+        Global::CargarLista(QString::fromLatin1(clave), codigo, descripcion, extra);
+        EXPECT_TRUE(visto);
+    }
 }

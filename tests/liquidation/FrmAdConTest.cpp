@@ -1,5 +1,6 @@
 #include "BaseDePrueba.h"
 #include "LocalTemporal.h"
+#include "MedidaDelMarco.h"
 
 #include "app/FrmListado.h"
 #include "app/Global.h"
@@ -261,4 +262,18 @@ TEST_P(FrmAdConTest, ModificarLaFilaElegida) {
     }
     EXPECT_EQ(filas(), "010:33:1:P: 010:500:0:P: 011:0:0:P: 020:10:0:P:");
     EXPECT_EQ(mostrados, QStringList{"2"});
+}
+
+// In either mode the dialog opens no larger than the main window, and its
+// boxes show a large base and total whole.
+TEST_P(FrmAdConTest, CabeComoDialogoEnCadaModo) {
+    UiHost::ScriptedHost host;
+    for (bool alta : {true, false}) {
+        SCOPED_TRACE(alta);
+        auto f = alta ? agregar() : modificar(QStringLiteral("010"), 500);
+        EXPECT_TRUE(MedidaDelMarco::CabeComoDialogo(f.get()));
+        for (QLineEdit* caja : {f->txtBimp, f->TxtValor})
+            EXPECT_TRUE(MedidaDelMarco::MuestraEntero(caja, QStringLiteral("99999999,99")));
+        EXPECT_TRUE(MedidaDelMarco::MuestraEntero(f->txtPorc, QStringLiteral("999,99")));
+    }
 }

@@ -1,3 +1,4 @@
+#include "MedidaDelMarco.h"
 #include "app/Global.h"
 #include "liquidation/FrmListadoeX.h"
 #include "platform/ScriptedUiHost.h"
@@ -134,4 +135,19 @@ TEST(FrmListadoeXTest, ListaBajoLaBarra) {
     QTest::keyClick(l.f.Lst, Qt::Key_F1);
     QTest::keyClick(l.f.Lst, Qt::Key_F2);
     EXPECT_TRUE(host.entradasPedidas.isEmpty());
+}
+
+// The window takes the width of its longest rows, but never more than the
+// main window: a list with a long description still opens whole on the desktop.
+TEST(FrmListadoeXTest, AnchoDeLasFilasSinPasarLaVentanaPrincipal) {
+    for (int largo : {12, 200}) {
+        SCOPED_TRACE(largo);
+        FrmListadoeX f;
+        f.AgregarFila(QStringLiteral("306"), QStringLiteral("REGIMEN GENERAL ").repeated(largo / 12));
+        f.AgregarFila(QStringLiteral("314/R.AUTOMOTRIZ"), QStringLiteral("REGIMEN AUTOMOTRIZ"));
+        f.AnchoSegunFilas();
+        f.show();
+        EXPECT_TRUE(MedidaDelMarco::CabeComoDialogo(&f));
+        EXPECT_GE(f.Lst->columnWidth(1), f.fontMetrics().horizontalAdvance(f.Lst->topLevelItem(0)->text(1)));
+    }
 }

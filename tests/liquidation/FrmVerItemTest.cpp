@@ -1,4 +1,5 @@
 #include "ItemDePrueba.h"
+#include "MedidaDelMarco.h"
 
 #include "app/FrmPrincipal.h"
 #include "assembly/CorridaArmado.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -749,4 +751,62 @@ TEST_P(FrmVerItemTest, CambioDeInternoYArmadoPendiente) {
     hub()->cmdITEM_Click();
     EXPECT_EQ(grabados, (std::vector<int>{0}));
     EXPECT_EQ(host.modalesMostrados, QStringList{QStringLiteral("FrmArmarItem")});
+}
+
+// ---------------------------------------------------------------- size
+
+// Every page of the window shows whole in the main window's area, without
+// scroll bars; the liquidation grid gets the room left under the fields and
+// the boxes show the longest values the item takes.
+TEST_P(FrmVerItemTest, CadaPaginaCabeEnElMarco) {
+    interno(QStringLiteral("M-1"), 3);
+    auto principal = std::make_unique<FrmPrincipal>();
+    principal->show();
+    UiHost::ScriptedHost host;
+    FrmVerItem* f = abrir(QStringLiteral("M-1"));
+    ASSERT_NE(f, nullptr);
+    for (int pagina = 0; pagina < f->sTab->count(); ++pagina) {
+        SCOPED_TRACE(f->sTab->tabText(pagina).toStdString());
+        f->sTab->setCurrentIndex(pagina);
+        EXPECT_TRUE(MedidaDelMarco::CabeEnElMarco(f));
+    }
+    f->sTab->setCurrentWidget(f->GrdLiq->parentWidget());
+    QMdiSubWindow* marco = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(marco, nullptr);
+    // The size the window takes on a desktop: the area less the manager's frame.
+    marco->resize(MedidaDelMarco::AreaUtil());
+    QCoreApplication::processEvents();
+    const int filas = f->GrdLiq->viewport()->height() / f->GrdLiq->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(filas, 7);
+    for (auto [caja, texto] :
+         std::initializer_list<std::pair<QLineEdit*, const char*>>{{f->TxtItem, "9999"},
+                                                                   {f->txtTipoItem, "NN"},
+                                                                   {f->TxtNaladisa, "99999999"},
+                                                                   {f->TxtLista, "9999"},
+                                                                   {f->TxtEstadoMerc, "99"},
+                                                                   {f->TxtIdpais, "999"},
+                                                                   {f->TxtIdproc, "999"},
+                                                                   {f->TxtReg, "S"},
+                                                                   {f->TxtStan, "S"},
+                                                                   {f->TxtCodPror, "99999"},
+                                                                   {f->TxtKgBruto, "9999999,99"},
+                                                                   {f->TxtTotKgNeto, "9999999,99"},
+                                                                   {f->TxtDerEsp, "99"},
+                                                                   {f->TxtValorDerEsp, "9999999,99"},
+                                                                   {f->TxtUnidEst, "99"},
+                                                                   {f->TxtCantidad, "9999999,99"},
+                                                                   {f->txtItComExt, "9999999,99"},
+                                                                   {f->OLDTxtInsCons, "9999999,99"},
+                                                                   {f->txtConsumo, "9999999,99"},
+                                                                   {f->TxtCOEF, "9,999999"},
+                                                                   {f->TxtAjusteInc, "9999999,99"},
+                                                                   {f->txtAjusteDed, "9999999,99"},
+                                                                   {f->txtItemAsociado, "9999"}}) {
+        EXPECT_TRUE(MedidaDelMarco::MuestraEntero(caja, QString::fromLatin1(texto)));
+    }
+    for (QLabel* l : f->findChildren<QLabel*>())
+        if (l->isVisible() && !l->text().isEmpty())
+            EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
+    marco->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

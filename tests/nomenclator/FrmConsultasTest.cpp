@@ -1,10 +1,15 @@
 #include "nomenclator/FrmConsultas.h"
 
 #include "BaseDePrueba.h"
+#include "MedidaDelMarco.h"
+#include "app/FrmPrincipal.h"
 #include "app/Global.h"
+#include "app/MenuP.h"
 #include "platform/ScriptedUiHost.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -35,6 +40,7 @@ protected:
     }
     void TearDown() override {
         delete frm;
+        delete FrmPrincipal::Existente();
         PruebaConBase::TearDown();
     }
     // Types into a box reached by the user (the focus moving there) and presses Enter.
@@ -133,4 +139,35 @@ TEST_P(FrmConsultasTest, ListaAbreElDetalleYEscapeCierra) {
     EXPECT_EQ(host.modalesMostrados, QStringList{"FrmSufijos"});
     QTest::keyClick(frm->LstResult, Qt::Key_Escape);
     EXPECT_FALSE(frm->isVisible());
+}
+
+// Opened from the menus, the Nomenclador shows at its designed size in the
+// main window's area, whole.
+TEST_P(FrmConsultasTest, AbreConSuTamanoEnElMarco) {
+    FrmPrincipal::Principal()->show();
+    FrmConsultas* abierta = FrmPrincipal::MostrarUnica<FrmConsultas>();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(abierta->size(), QSize(784, 453)); // 11760 x 6800 twips
+    EXPECT_TRUE(MedidaDelMarco::CabeEnElMarco(abierta));
+    abierta->parentWidget()->close();
+}
+
+// A maximised Nomenclador closed leaves the start menu where it was, at the
+// top left of the area and at its size.
+TEST_P(FrmConsultasTest, CerrarMaximizadaDejaElMenuEnSuLugar) {
+    FrmPrincipal::Principal()->show();
+    MenuP::Mostrar();
+    QWidget* menu = MenuP::Instancia()->parentWidget();
+    QCoreApplication::processEvents();
+    const QRect lugar = menu->geometry();
+    FrmConsultas* abierta = FrmPrincipal::MostrarUnica<FrmConsultas>();
+    auto* marco = qobject_cast<QMdiSubWindow*>(abierta->parentWidget());
+    ASSERT_NE(marco, nullptr);
+    marco->showMaximized();
+    QCoreApplication::processEvents();
+    marco->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(menu->geometry(), lugar);
+    EXPECT_FALSE(menu->isMaximized());
 }

@@ -1,3 +1,4 @@
+#include "MedidaDelMarco.h"
 #include "PresupuestoDePrueba.h"
 
 #include "app/ArchivosINI.h"
@@ -234,4 +235,11 @@ TEST_P(FrmPresupuestoTest, EscapeGuardaYCierraCerrarNoGuarda) {
     EXPECT_EQ(flag(), QStringLiteral("S"));
     p = abrir();
     EXPECT_TRUE(p->opOutLook->isChecked());
+}
+
+// The quote shows whole in the main window's area, nothing in it cut.
+TEST_P(FrmPresupuestoTest, CabeEnElMarco) {
+    FrmPresupuesto* p = abrir();
+    EXPECT_TRUE(MedidaDelMarco::CabeEnElMarco(p));
+    cerrar();
 }

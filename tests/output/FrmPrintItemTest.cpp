@@ -1,4 +1,5 @@
 #include "ImpresionDePrueba.h"
+#include "MedidaDelMarco.h"
 
 #include "output/DrLIQ.h"
 #include "platform/Impresora.h"
@@ -290,3 +291,11 @@ TEST(DrLIQTest, FuenteDeAnchoFijoQueEntra) {
 }
 
 } // namespace
+
+// The printout dialog opens no larger than the main window, nothing in it cut.
+TEST_P(FrmPrintItemTest, CabeComoDialogo) {
+    FrmPrintItem f(QStringLiteral("P-1"));
+    f.LlenarItems(999);
+    f.show();
+    EXPECT_TRUE(MedidaDelMarco::CabeComoDialogo(&f));
+}

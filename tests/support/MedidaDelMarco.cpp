@@ -3,12 +3,15 @@
 #include "platform/Twips.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 namespace MedidaDelMarco {
@@ -30,6 +33,13 @@ QString Texto(const QSize& s) {
         return ::testing::AssertionFailure()
                << ventana->objectName().toStdString() << " mide " << Texto(tiene).toStdString()
                << " y su contenido necesita " << Texto(necesita).toStdString();
+    // A window scrolled inside itself does not show whole either.
+    for (const QScrollArea* desplazable : ventana->findChildren<QScrollArea*>())
+        if (desplazable->isVisible() && (desplazable->horizontalScrollBar()->isVisible() ||
+                                         desplazable->verticalScrollBar()->isVisible()))
+            return ::testing::AssertionFailure()
+                   << ventana->objectName().toStdString() << " muestra barras de desplazamiento en "
+                   << desplazable->objectName().toStdString();
     return ::testing::AssertionSuccess();
 }
 
@@ -56,6 +66,16 @@ QSize AreaUtil() {
     ventana->show();
     marco->show();
     QCoreApplication::processEvents();
+    // A window that fills the main window's area gets, on a desktop, the
+    // area less the manager's frame: measure it at that size.
+    const QSize antes = marco->size();
+    const bool ajustado = !prestado && (antes.width() > area.width() || antes.height() > area.height()) &&
+                          marco->mdiArea() && antes.width() <= marco->mdiArea()->width() &&
+                          antes.height() <= marco->mdiArea()->height();
+    if (ajustado) {
+        marco->resize(area);
+        QCoreApplication::processEvents();
+    }
     const QSize tamano = marco->frameGeometry().size();
     ::testing::AssertionResult resultado = ::testing::AssertionSuccess();
     if (tamano.width() > area.width() || tamano.height() > area.height())
@@ -64,6 +84,7 @@ QSize AreaUtil() {
                     << " en un marco de " << Texto(area).toStdString();
     else
         resultado = SinCortes(ventana);
+    if (ajustado) marco->resize(antes);
     if (prestado) {
         mdi.removeSubWindow(ventana);
         ventana->setParent(padreAnterior);
@@ -83,22 +104,34 @@ QSize AreaUtil() {
     return SinCortes(dialogo);
 }
 
-::testing::AssertionResult TextoEntero(const QLineEdit* caja) {
-    // Qt draws the text inside the contents rectangle less a margin of 2 at each
-    // side, and scrolls it when the text and the cursor are wider than that.
-    QStyleOptionFrame o;
-    o.initFrom(caja);
-    o.rect = caja->rect();
-    o.lineWidth = caja->hasFrame() ? caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, caja) : 0;
-    const QRect contenido =
-        caja->style()->subElementRect(QStyle::SE_LineEditContents, &o, caja).marginsRemoved(caja->textMargins());
-    const int cabe = contenido.width() - 2 * 2;
-    const int necesita = caja->fontMetrics().horizontalAdvance(caja->text()) + 1;
-    if (necesita > cabe)
-        return ::testing::AssertionFailure() << caja->objectName().toStdString() << " muestra "
-                                             << cabe << " px de \"" << caja->text().toStdString() << "\", que necesita "
-                                             << necesita;
+void CadaDialogoCabe(const Dialogos& dialogos) {
+    for (const auto& [nombre, crear] : dialogos) {
+        SCOPED_TRACE(nombre);
+        std::unique_ptr<QDialog> dialogo = crear();
+        dialogo->show();
+        EXPECT_TRUE(CabeComoDialogo(dialogo.get()));
+    }
+}
+
+::testing::AssertionResult MuestraEntero(const QLineEdit* caja, const QString& texto) {
+    // What the box leaves for its text: its frame and the margins a line edit keeps on each side.
+    QStyleOptionFrame opcion;
+    opcion.initFrom(caja);
+    opcion.lineWidth =
+        caja->hasFrame() ? caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcion, caja) : 0;
+    const QRect interior = caja->style()->subElementRect(QStyle::SE_LineEditContents, &opcion, caja);
+    const QMargins margenes = caja->textMargins();
+    const int libre = interior.width() - margenes.left() - margenes.right() - 2 * 2 - 1;
+    const int necesita = caja->fontMetrics().horizontalAdvance(texto);
+    if (necesita > libre)
+        return ::testing::AssertionFailure()
+               << caja->objectName().toStdString() << " deja " << libre << " px y \"" << texto.toStdString()
+               << "\" necesita " << necesita;
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult TextoEntero(const QLineEdit* caja) {
+    return MuestraEntero(caja, caja->text());
 }
 
 } // namespace MedidaDelMarco

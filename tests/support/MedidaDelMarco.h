@@ -2,8 +2,13 @@
 #include "app/FrmPrincipal.h"
 
 #include <QSize>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
 
+class QDialog;
 class QLineEdit;
 class QWidget;
 
@@ -29,7 +34,14 @@ QSize AreaUtil();
 // is no larger than the main window, and not smaller than its layout needs.
 ::testing::AssertionResult CabeComoDialogo(QWidget* dialogo);
 
-// The box, as it is laid out, shows its whole text without scrolling it.
+// Builds and shows each named dialog in turn and expects it to fit as a dialog.
+using Dialogos = std::vector<std::pair<const char*, std::function<std::unique_ptr<QDialog>()>>>;
+void CadaDialogoCabe(const Dialogos& dialogos);
+
+// The box shows the whole text without scrolling it.
+::testing::AssertionResult MuestraEntero(const QLineEdit* caja, const QString& texto);
+
+// The box, as it is laid out, shows its own whole text.
 ::testing::AssertionResult TextoEntero(const QLineEdit* caja);
 
 } // namespace MedidaDelMarco
