@@ -31,7 +31,9 @@ namespace {
 const QString kInterno = QStringLiteral("BENCH-ARM");
 constexpr int kPorGrupo = 5;
 constexpr int kPorSentencia = 250;
-// Rows per statement of the floor, the fastest measured on each engine.
+// Rows per statement of the floor: few on the embedded engine, whose compiling
+// time grows with the square of the placeholders; many on the server, where
+// each statement is a round trip.
 constexpr int kPisoSQLite = 10;
 constexpr int kPisoServidor = 250;
 
