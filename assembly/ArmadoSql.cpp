@@ -33,12 +33,32 @@ QString Redondeo(const QString& expresion, const QString& mascara) {
     return ModGif::FormatearNumeroSQL(kEntidad, expresion, mascara);
 }
 
+namespace {
+bool enServidor() {
+    return Global::gDAM->motor() == EntityStore::Motor::PostgreSQL;
+}
+} // namespace
+
+QString SinCaso(const QString& columna) {
+    return enServidor() ? QStringLiteral("lower(cast(") + columna + QStringLiteral(" as text))") : columna;
+}
+
+QString SinCaso(const QStringList& columnas, const QStringList& sinTexto) {
+    QStringList c;
+    for (const QString& col : columnas) c << (sinTexto.contains(col) ? col : SinCaso(col));
+    return c.join(QStringLiteral(", "));
+}
+
+QString DelGrupo(const QString& columna) {
+    return enServidor() ? QStringLiteral("min(") + columna + QStringLiteral(")") : columna;
+}
+
 EntityStore::ConnectionPtr Conexion() {
     return Global::gDAM->getDataConnectionByEntity(kEntidad);
 }
 
 void SinBuclesAnidados(EntityStore::Connection& cn, bool activo) {
-    if (Global::gDAM->motor() != EntityStore::Motor::PostgreSQL) return;
+    if (!enServidor()) return;
     cn.Sql = activo ? QStringLiteral("set local enable_nestloop = off")
                     : QStringLiteral("set local enable_nestloop to default");
     cn.Ejecutar();

@@ -18,6 +18,17 @@ QVariant Valor(const QString& sql, const QVariantList& valores = {});
 // `expresion` rounded by the database to the decimals of the mask ("00.00" by default).
 QString Redondeo(const QString& expresion, const QString& mascara = QStringLiteral("00.00"));
 
+// A text column as a key of a grouping, partition, order or comparison, so that
+// letters compare without regard to case: on the server its text folded as
+// `citext` folds it (same groups, same order, far cheaper to sort and hash
+// than `citext` itself); on the embedded engine the column as it is (NOCASE).
+QString SinCaso(const QString& columna);
+// Each column of a key through SinCaso, joined by ", "; `sinTexto` are the key's columns that are not text.
+QString SinCaso(const QStringList& columnas, const QStringList& sinTexto = {});
+// The value a group shows of a text column grouped through SinCaso: on the
+// server the smallest of its spellings, on the embedded engine the column.
+QString DelGrupo(const QString& columna);
+
 // The INTERNOS connection, for a unit of work (EntityStore::Transaccion).
 EntityStore::ConnectionPtr Conexion();
 

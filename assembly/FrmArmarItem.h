@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -80,6 +81,19 @@ public:
     static bool GenerarLiq(const QString& conceptos, const QString& item, const QString& interno,
                            double exencionGanancias, double reduccionIVA, bool cvdi, double tasaIVA, double reintegro,
                            double ingresosBrutos, const QString& subregimen, const QString& filler);
+    // One call's own values: its list, item, IVA rate, gross-income rate and filler.
+    struct LlamadaLiq {
+        QString conceptos;
+        qlonglong item = 0;
+        double tasaIVA = 0;
+        double ingresosBrutos = 0;
+        QString filler;
+    };
+    // The rows of several calls of GenerarLiq with the same client and
+    // sub-regime, as those calls made one after the other would leave them, in
+    // a few statements. Raises its errors; the caller holds the unit of work.
+    static void SembrarLiq(const QString& interno, const std::vector<LlamadaLiq>& llamadas, double exencionGanancias,
+                           double reduccionIVA, bool cvdi, const QString& subregimen);
 
     void Texto(const QString& control, const QString& texto) override;
     void Barra(const QString& barra, int valor, int maximo) override;

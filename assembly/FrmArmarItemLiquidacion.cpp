@@ -1,19 +1,22 @@
-// The liquidation rows of one item: one row per listed concept of the tax
-// table, with the rates that the item liquidation later reads, and the item's
+// The liquidation rows of items: one row per listed concept of the tax table,
+// with the rates that the item liquidation later reads, and the items'
 // advantage rows. The rates depend only on the concept and on the call's
 // values, so they are computed here, rounded half away from zero, and written
-// with the rows in one statement: every rule reaches exactly the rows this call
-// creates, and both engines store the same numbers.
+// with the rows: every rule reaches exactly the rows its call creates, and
+// both engines store the same numbers. The calls of a whole run go in a few
+// statements, one per distinct list and rates.
 #include "assembly/FrmArmarItem.h"
 
 #include "app/Global.h"
 #include "assembly/ArmadoSql.h"
+#include "data/EnBloques.h"
 #include "data/Transaccion.h"
 #include "platform/AppError.h"
 #include "platform/UiHost.h"
 #include "platform/VbFormat.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +45,12 @@ struct Tasas {
     double ganancias856 = 0;
     bool todoGarantizado = false;  // every row of the call "G"
     QStringList ventajas;
+
+    bool mismasTasas(const Tasas& o) const {
+        return iva415 == o.iva415 && ingresosBrutos == o.ingresosBrutos && adicional == o.adicional &&
+               adicionalB == o.adicionalB && ganancias424 == o.ganancias424 && ganancias856 == o.ganancias856 &&
+               todoGarantizado == o.todoGarantizado;
+    }
 };
 
 Tasas calcular(double G, double R, bool cvdi, double tasaIVA, double ingresosBrutos, const QString& sub,
@@ -85,49 +94,82 @@ Tasas calcular(double G, double R, bool cvdi, double tasaIVA, double ingresosBru
 
 } // namespace
 
+void FrmArmarItem::SembrarLiq(const QString& interno, const std::vector<LlamadaLiq>& llamadas,
+                             double exencionGanancias, double reduccionIVA, bool cvdi, const QString& subregimen) {
+    const EntityStore::Motor motor = Global::gDAM->motor();
+    // The calls that seed the same concepts with the same rates share one
+    // statement, in the order of their first call.
+    struct Grupo {
+        QString conceptos;
+        Tasas tasas;
+        QVariantList items;
+    };
+    std::vector<Grupo> grupos;
+    QVariantList conVentaja, ventajas; // one advantage row per pair, in call order
+    for (const LlamadaLiq& l : llamadas) {
+        const Tasas t = calcular(exencionGanancias, reduccionIVA, cvdi, l.tasaIVA, l.ingresosBrutos, subregimen,
+                                 l.filler);
+        const auto mismo = [&](const Grupo& g) {
+            return g.conceptos == l.conceptos && g.tasas.mismasTasas(t);
+        };
+        auto g = std::find_if(grupos.begin(), grupos.end(), mismo);
+        if (g == grupos.end()) g = grupos.insert(grupos.end(), Grupo{l.conceptos, t, {}});
+        g->items << l.item;
+        for (const QString& ventaja : t.ventajas) {
+            conVentaja << l.item;
+            ventajas << ventaja;
+        }
+    }
+
+    for (const Grupo& g : grupos) {
+        const Tasas& t = g.tasas;
+        const QStringList codigos = g.conceptos.split(QLatin1Char(','));
+        QVariantList valores = {t.todoGarantizado ? 1 : 0, interno, t.iva415, t.ingresosBrutos,
+                                t.adicional,          t.ganancias424, t.ganancias856, t.adicionalB,
+                                EntityStore::ListaLigada(g.items)};
+        for (const QString& c : codigos) valores << c;
+        // One row per listed concept and item: a concept with several rows in
+        // the tax table takes the one of the smallest letter, then short name,
+        // then rate. Base, total and value 0; the second rate only on 422 and 854.
+        ArmadoSql::Ejecutar(
+            QStringLiteral(
+                "insert into itemliq (PGC, iditem, idconceptos, interno, conceptos, porcentaje, porcentajeb, "
+                "baseimp, total, valor) select case when cast(? as integer) = 1 then 'G' else t.CTAXPOG end, "
+                "i.valor, t.ctax, cast(? as text), t.ltaxabr, "
+                "case when t.ctax in ('415', '852') then cast(? as double precision) "
+                "when t.ctax = '900' then cast(? as double precision) "
+                "when t.ctax in ('422', '854') then cast(? as double precision) "
+                "when t.ctax = '424' then cast(? as double precision) "
+                "when t.ctax = '856' then cast(? as double precision) else 0 end, "
+                "case when t.ctax in ('422', '854') then cast(? as double precision) end, 0, 0, 0 from ") +
+                EntityStore::FilasDeLista(motor, EntityStore::TipoLista::Entero) +
+                QStringLiteral(
+                    " i cross join (select ctax, CTAXPOG, ltaxabr from (select ctax, CTAXPOG, ltaxabr, "
+                    "row_number() over (partition by ctax order by CTAXPOG, ltaxabr, porcentaje) as n "
+                    "from tax where ctax in (") +
+                EntityStore::Marcas(codigos.size()) +
+                QStringLiteral(")) u where n = 1) t order by i.posicion"),
+            valores);
+    }
+    if (!ventajas.isEmpty())
+        ArmadoSql::Ejecutar(
+            QStringLiteral("insert into itemventaja (iditem, interno, idventaja) select i.valor, cast(? as text), "
+                           "v.valor from ") +
+                EntityStore::FilasDeLista(motor, EntityStore::TipoLista::Entero) + QStringLiteral(" i join ") +
+                EntityStore::FilasDeLista(motor, EntityStore::TipoLista::Texto) +
+                QStringLiteral(" v on v.posicion = i.posicion order by i.posicion"),
+            {interno, EntityStore::ListaLigada(conVentaja), EntityStore::ListaLigada(ventajas)});
+}
+
 bool FrmArmarItem::GenerarLiq(const QString& conceptos, const QString& item, const QString& interno,
                               double exencionGanancias, double reduccionIVA, bool cvdi, double tasaIVA,
                               double /*reintegro*/, double ingresosBrutos, const QString& subregimen,
                               const QString& filler) {
     UiHost::MousePointer(UiHost::vbHourglass);
     try {
-        const Tasas t =
-            calcular(exencionGanancias, reduccionIVA, cvdi, tasaIVA, ingresosBrutos, subregimen, filler);
-        const QVariant iditem = item.trimmed().toLongLong();
-        const QStringList codigos = conceptos.split(QLatin1Char(','));
-        QVariantList valores = {t.todoGarantizado ? 1 : 0, iditem, interno, t.iva415, t.ingresosBrutos,
-                                t.adicional,          t.ganancias424, t.ganancias856, t.adicionalB};
-        for (const QString& c : codigos)
-            valores << c;
-
         EntityStore::Transaccion unidad(ArmadoSql::Conexion());
-        // One row per distinct letter, code, short name and rate of the listed
-        // concepts; base and total 0; the second rate only on 422 and 854.
-        ArmadoSql::Ejecutar(
-            QStringLiteral(
-                "insert into itemliq (PGC, iditem, idconceptos, interno, conceptos, porcentaje, porcentajeb, "
-                "baseimp, total) select case when cast(? as integer) = 1 then 'G' else t.CTAXPOG end, "
-                "cast(? as integer), t.ctax, cast(? as text), t.ltaxabr, "
-                "case when t.ctax in ('415', '852') then cast(? as double precision) "
-                "when t.ctax = '900' then cast(? as double precision) "
-                "when t.ctax in ('422', '854') then cast(? as double precision) "
-                "when t.ctax = '424' then cast(? as double precision) "
-                "when t.ctax = '856' then cast(? as double precision) else 0 end, "
-                "case when t.ctax in ('422', '854') then cast(? as double precision) end, 0, 0 "
-                "from (select distinct CTAXPOG, ctax, ltaxabr, porcentaje from tax where ctax in (") +
-                QStringList(codigos.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")) t"),
-            valores);
-        if (!t.ventajas.isEmpty()) {
-            QStringList filas;
-            QVariantList v;
-            for (const QString& ventaja : t.ventajas) {
-                filas << QStringLiteral("(?, ?, ?)");
-                v << iditem << interno << ventaja;
-            }
-            ArmadoSql::Ejecutar(QStringLiteral("insert into itemventaja (iditem, interno, idventaja) values ") +
-                                    filas.join(QStringLiteral(", ")),
-                                v);
-        }
+        SembrarLiq(interno, {{conceptos, item.trimmed().toLongLong(), tasaIVA, ingresosBrutos, filler}},
+                   exencionGanancias, reduccionIVA, cvdi, subregimen);
         unidad.commit();
         return true;
     } catch (const AppError& e) {

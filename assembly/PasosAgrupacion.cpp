@@ -26,11 +26,20 @@ namespace PasosArmado {
 namespace {
 
 // The group key after the interno (the statements filter by it), in the order of the grouping clause.
+QStringList columnasClave(bool conDescripcion) {
+    QStringList c = {QStringLiteral("ncm"), QStringLiteral("preciounitario")};
+    if (conDescripcion) c << QStringLiteral("descripcion_maria");
+    return c + QStringList{QStringLiteral("idpais"),        QStringLiteral("idpaisproc"),    QStringLiteral("sufijos"),
+                           QStringLiteral("idunidad"),      QStringLiteral("estadomerc"),    QStringLiteral("biendeuso"),
+                           QStringLiteral("estadistica"),   QStringLiteral("deresp"),        QStringLiteral("codprorrateo"),
+                           QStringLiteral("itfiller"),      QStringLiteral("cancelaciones"), QStringLiteral("codigoean"),
+                           QStringLiteral("tipoitem"),      QStringLiteral("ONCCACategoria"),
+                           QStringLiteral("ONCCACortes")};
+}
+
+// The key as the grouping compares it: its texts without regard to case.
 QString clave(bool conDescripcion) {
-    return QStringLiteral("ncm, preciounitario, ") +
-           (conDescripcion ? QStringLiteral("descripcion_maria, ") : QString()) +
-           QStringLiteral("idpais, idpaisproc, sufijos, idunidad, estadomerc, biendeuso, estadistica, deresp, "
-                          "codprorrateo, itfiller, cancelaciones, codigoean, tipoitem, ONCCACategoria, ONCCACortes");
+    return ArmadoSql::SinCaso(columnasClave(conDescripcion), {QStringLiteral("preciounitario")});
 }
 
 // Every member of the interno's groups that is not its group's root, with the
@@ -116,20 +125,30 @@ void AgruparSubitems(ValoresArmado& v) {
     ArmadoSql::SinBuclesAnidados(*v.cn, true);
     const bool desc = agrupaPorDescripcion(v);
     v.Sentencia(1101);
-    // One group per key, its root the lowest sub-item id; the other columns are sums.
+    // One group per key, its root the lowest sub-item id; the other columns are
+    // sums. Article and LAPI mark start empty and the gross kilos 0, as step 12
+    // would leave them, so that it rewrites no group for them.
+    const auto k = [](const char* columna) { return ArmadoSql::DelGrupo(QLatin1String(columna)); };
     v.cn->Sql = QStringLiteral("insert into groupsubitems (interno, idsub, ncm, preciounitario, ") +
                 (desc ? QStringLiteral("descripcion, ") : QString()) +
                 QStringLiteral("idpais, idpaisproc, sufijos, idunidad, estadomerc, biendeuso, cantidad, estadistica, "
                                "valorrelacionestadistica, deresp, valorderesp, codprorrateo, kgneto, kgbruto, fob, "
                                "itfiller, insumostemp, insumosacons, cancelaciones, codigoean, tipoitem, "
-                               "ONCCACategoria, ONCCACortes, ajusteincluir, ajustededucir) "
-                               "select interno, min(id), ncm, preciounitario, ") +
-                (desc ? QStringLiteral("descripcion_maria, ") : QString()) +
-                QStringLiteral("idpais, idpaisproc, sufijos, idunidad, estadomerc, biendeuso, sum(cantidad), "
-                               "estadistica, sum(valorrelacionestadistica), deresp, sum(valorderesp), codprorrateo, "
-                               "sum(kgneto), sum(kgbruto), sum(fob), itfiller, sum(insumostemp), sum(insumosacons), "
-                               "cancelaciones, codigoean, tipoitem, ONCCACategoria, ONCCACortes, sum(ajusteincluir), "
-                               "sum(ajustededucir) from subitems where interno = ? group by interno, ") +
+                               "ONCCACategoria, ONCCACortes, ajusteincluir, ajustededucir, idarticulo, lapi) "
+                               "select interno, min(id), ") +
+                k("ncm") + QStringLiteral(", preciounitario, ") +
+                (desc ? k("descripcion_maria") + QStringLiteral(", ") : QString()) + k("idpais") +
+                QStringLiteral(", ") + k("idpaisproc") + QStringLiteral(", ") + k("sufijos") + QStringLiteral(", ") +
+                k("idunidad") + QStringLiteral(", ") + k("estadomerc") + QStringLiteral(", ") + k("biendeuso") +
+                QStringLiteral(", sum(cantidad), ") + k("estadistica") +
+                QStringLiteral(", sum(valorrelacionestadistica), ") + k("deresp") +
+                QStringLiteral(", sum(valorderesp), ") + k("codprorrateo") +
+                QStringLiteral(", sum(kgneto), coalesce(sum(kgbruto), 0), sum(fob), ") + k("itfiller") +
+                QStringLiteral(", sum(insumostemp), sum(insumosacons), ") + k("cancelaciones") +
+                QStringLiteral(", ") + k("codigoean") + QStringLiteral(", ") + k("tipoitem") + QStringLiteral(", ") +
+                k("ONCCACategoria") + QStringLiteral(", ") + k("ONCCACortes") +
+                QStringLiteral(", sum(ajusteincluir), sum(ajustededucir), '', '' from subitems where interno = ? group by "
+                               "interno, ") +
                 clave(desc);
     v.cn->Ejecutar({v.interno});
 }
@@ -153,14 +172,17 @@ void CompletarGrupos(ValoresArmado& v) {
         v.cn->Sql = QStringLiteral("update groupsubitems set ") + QLatin1String(r) + QStringLiteral(" and interno = ?");
         v.cn->Ejecutar({v.interno});
     }
-    // No Null left in the columns the later steps compare: texts '' and the gross kilos 0.
+    // No Null left in the columns the later steps compare: texts '' and the gross
+    // kilos 0; only the groups that hold a Null are written.
     v.Sentencia(1208);
     v.cn->Sql = QStringLiteral(
         "update groupsubitems set idarticulo = coalesce(idarticulo, ''), kgbruto = coalesce(kgbruto, 0), "
         "idpais = coalesce(idpais, ''), idpaisproc = coalesce(idpaisproc, ''), sufijos = coalesce(sufijos, ''), "
         "idunidad = coalesce(idunidad, ''), estadomerc = coalesce(estadomerc, ''), "
         "biendeuso = coalesce(biendeuso, ''), lapi = coalesce(lapi, ''), "
-        "cancelaciones = coalesce(cancelaciones, '') where interno = ?");
+        "cancelaciones = coalesce(cancelaciones, '') where interno = ? and (idarticulo is null or kgbruto is null or "
+        "idpais is null or idpaisproc is null or sufijos is null or idunidad is null or estadomerc is null or "
+        "biendeuso is null or lapi is null or cancelaciones is null)");
     v.cn->Ejecutar({v.interno});
 }
 

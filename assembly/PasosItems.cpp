@@ -64,7 +64,7 @@ QString porDefecto(const char* columna, bool forzado) {
 // each group's item marker gets its part number appended. The groups so
 // extended are kept, with the marker they had, in the run values.
 void partir(ValoresArmado& v) {
-    const QString clave = claveDelOrden(v).join(QStringLiteral(", "));
+    const QString clave = ArmadoSql::SinCaso(claveDelOrden(v));
     const QString grandes = QStringLiteral("(select clave, idsub, itfiller, (row_number() over (partition by ") + clave +
                             QStringLiteral(" order by idsub, clave) - 1) / ") + QString::number(kGruposPorParte) +
                             QStringLiteral(" + 1 as parte, count(*) over (partition by ") + clave +
@@ -97,12 +97,12 @@ void numerar(ValoresArmado& v) {
     if (v.armarItem == 2) {
         numerados = QStringLiteral("select clave, dense_rank() over (order by primero) as item from (select clave, "
                                    "min(idsub) over (partition by ") +
-                    claveOrdenSubitems(djai(v)).join(QStringLiteral(", ")) +
+                    ArmadoSql::SinCaso(claveOrdenSubitems(djai(v))) +
                     QStringLiteral(") as primero from groupsubitems where interno = ?) x");
     } else {
         QStringList orden;
         for (const QString& col : claveOrdenPosicion())
-            orden << col + (col == QStringLiteral("tipoitem") ? QStringLiteral(" desc nulls last")
+            orden << ArmadoSql::SinCaso(col) + (col == QStringLiteral("tipoitem") ? QStringLiteral(" desc nulls last")
                                                               : QStringLiteral(" nulls first"));
         numerados = QStringLiteral("select clave, dense_rank() over (order by ") + orden.join(QStringLiteral(", ")) +
                     QStringLiteral(") as item from groupsubitems where interno = ?");

@@ -2,8 +2,8 @@
 // spread over the items by FOB, item 0 and the header values the items take
 // from the carátula, the items' preference lists, the liquidation rows of
 // item 0 and of every item, and the client's standing advantages. Every step
-// but the liquidation rows works with a fixed number of set statements; the
-// liquidation rows are seeded item by item, as each item's list is its own.
+// works with a fixed number of set statements: the liquidation rows take one
+// per distinct concept list.
 #include "assembly/PasosArmado.h"
 
 #include "app/Global.h"
@@ -11,6 +11,8 @@
 #include "assembly/FrmArmarItem.h"
 #include "data/Coercer.h"
 #include "data/EnBloques.h"
+#include "data/Transaccion.h"
+#include "platform/AppError.h"
 #include "platform/Texto.h"
 #include "platform/UiHost.h"
 #include "platform/VbFormat.h"
@@ -234,14 +236,14 @@ void ListasDePreferencia(ValoresArmado& v) {
                 ListaDelMarcador(partido == partidos.end() ? texto(rs, "itfiller") : partido->second);
             if (!lista.isEmpty()) porLista[lista] << id;
         }
-    // The lists, one statement per list (and per 500 items).
+    // The lists, one statement per list, its items bound as one value.
     v.Sentencia(2504);
-    for (const auto& [lista, ids] : porLista)
-        EntityStore::EnBloques(ids, [&](const QVariantList& parte) {
-            v.cn->Sql = QStringLiteral("update item set LISTA = ? where interno = ? and id in (") +
-                        EntityStore::Marcas(parte.size()) + QLatin1Char(')');
-            v.cn->Ejecutar(QVariantList{lista, v.interno} + parte);
-        });
+    for (const auto& [lista, ids] : porLista) {
+        v.cn->Sql = QStringLiteral("update item set LISTA = ? where interno = ? and id in (select valor from ") +
+                    EntityStore::FilasDeLista(Global::gDAM->motor(), EntityStore::TipoLista::Entero) +
+                    QStringLiteral(" l)");
+        v.cn->Ejecutar({lista, v.interno, EntityStore::ListaLigada(ids)});
+    }
 }
 
 void RegistrosLiquidacion(ValoresArmado& v) {
@@ -255,16 +257,6 @@ void RegistrosLiquidacion(ValoresArmado& v) {
                        "id <> 0 order by id");
     EntityStore::Recordset items;
     v.cn->crearrs(items, {v.interno});
-
-    // Item 0's call with the client's values; the item's own values are 0 and empty.
-    const auto sembrar = [&](const QString& lista, const QString& item, double tasaIVA, double reintegro,
-                             double ingresosBrutos, const QString& filler) {
-        if (FrmArmarItem::GenerarLiq(lista, item, v.interno, v.exencionGanancias, v.reduccionIVA, v.cvdi,
-                                     tasaIVA, reintegro, ingresosBrutos, sub, filler))
-            return true;
-        v.Detener(QStringLiteral("NO"));
-        return false;
-    };
 
     // 2. The decision table: item 0's call and the two lists.
     Listas l;
@@ -292,39 +284,76 @@ void RegistrosLiquidacion(ValoresArmado& v) {
     } else {
         l.itemCero = l.items = l.bienesDeUso = kExportacion;
     }
-    if (l.itemCero && !sembrar(*l.itemCero, QStringLiteral("0"), 0, 0, 0, QString())) return;
 
-    // 3. Each item with its own list: the capital goods', with 601 in goods
-    //    state "1"; the others', with 601 and 611 unless in state 2, 4 or 6.
+    // 3. The calls, in order: item 0's (no rate, no gross income, empty
+    //    filler), then each item's with its own list: the capital goods', with
+    //    601 in goods state "1"; the others', with 601 and 611 unless in state
+    //    2, 4 or 6; item 1 first gets the digitalisation service.
+    std::vector<FrmArmarItem::LlamadaLiq> llamadas;
+    std::vector<bool> primeraDelItem; // per call: the first of an item, which announces it
+    if (l.itemCero) llamadas.push_back({*l.itemCero, 0, 0, 0, QString()});
+    bool hayItems = false;
     for (; !items.Eof(); items.MoveNext()) {
-        const QString id = texto(items, "id");
-        if (v.progreso) {
-            v.progreso->Texto(QStringLiteral("lbITM"), TextoItemLiquidacion(id));
-            v.progreso->Avanzar();
-        }
-        const double reintegro = numero(items, "SBTREI");
+        const qlonglong id = items.Fields(QStringLiteral("id")).toLongLong();
         const QString filler = texto(items, "itfiller");
-        if (id.toLongLong() == 1 && v.calcularServicioDigitalizacion &&
-            !sembrar(QStringLiteral("520"), id, 21, reintegro, v.ingresosBrutos, filler))
-            return;
+        primeraDelItem.resize(llamadas.size());
+        primeraDelItem.push_back(true);
+        hayItems = true;
+        if (id == 1 && v.calcularServicioDigitalizacion)
+            llamadas.push_back({QStringLiteral("520"), id, 21, v.ingresosBrutos, filler});
         const QString estado = texto(items, "estadomerc");
-        QString lista;
-        double tasaIVA = 0;
         if (texto(items, "Biendeuso") == QStringLiteral("S")) {
-            lista = l.bienesDeUso + (estado == QStringLiteral("1") ? QStringLiteral(",601") : QString());
-            tasaIVA = 21;
+            llamadas.push_back({l.bienesDeUso + (estado == QStringLiteral("1") ? QStringLiteral(",601") : QString()),
+                                id, 21, v.ingresosBrutos, filler});
         } else {
             const bool sinReintegro = estado == QStringLiteral("2") || estado == QStringLiteral("4") ||
                                       estado == QStringLiteral("6");
-            lista = l.items + (sinReintegro ? QString() : QStringLiteral(",601,611"));
+            llamadas.push_back(
+                {l.items + (sinReintegro ? QString() : QStringLiteral(",601,611")), id, 0, v.ingresosBrutos, filler});
         }
-        if (!sembrar(lista, id, tasaIVA, reintegro, v.ingresosBrutos, filler)) return;
     }
+    primeraDelItem.resize(llamadas.size());
+    const auto anunciar = [&](std::size_t llamada) {
+        if (!v.progreso || !primeraDelItem[llamada]) return;
+        v.progreso->Texto(QStringLiteral("lbITM"), TextoItemLiquidacion(QString::number(llamadas[llamada].item)));
+        v.progreso->Avanzar();
+    };
 
-    // 4. Every row of the interno starts from its computed value; under a
-    //    decree every row but 900 and 500 is guaranteed.
+    // All the calls at once. When that fails, they are made one by one, each
+    // its own unit as GenerarLiq makes it: the failing call reports itself and
+    // stops the run, with the calls before it seeded.
+    bool enConjunto = true;
+    try {
+        EntityStore::Transaccion unidad(v.cn);
+        FrmArmarItem::SembrarLiq(v.interno, llamadas, v.exencionGanancias, v.reduccionIVA, v.cvdi, sub);
+        unidad.commit();
+    } catch (const AppError&) {
+        enConjunto = false;
+    }
+    if (enConjunto) {
+        for (std::size_t n = 0; n < llamadas.size(); ++n) anunciar(n);
+    } else {
+        for (std::size_t n = 0; n < llamadas.size(); ++n) {
+            anunciar(n);
+            const FrmArmarItem::LlamadaLiq& c = llamadas[n];
+            if (!FrmArmarItem::GenerarLiq(c.conceptos, QString::number(c.item), v.interno, v.exencionGanancias,
+                                          v.reduccionIVA, v.cvdi, c.tasaIVA, 0, c.ingresosBrutos, sub, c.filler)) {
+                v.Detener(QStringLiteral("NO"));
+                return;
+            }
+        }
+    }
+    // What a call leaves to the run's later ones: an income-tax exemption of
+    // 100 is kept as 200, and a client without CVDI pays gross income at 1.5.
+    const bool exencion = !sub.startsWith(QStringLiteral("DIR")) && !sub.startsWith(QStringLiteral("IDA"));
+    if (!llamadas.empty() && exencion && v.exencionGanancias == 100) v.exencionGanancias = 200;
+    if (hayItems && !v.cvdi && v.ingresosBrutos > 0) v.ingresosBrutos = 1.5;
+
+    // 4. Every row of the interno starts from its computed value (the rows just
+    //    seeded hold 0 already); under a decree every row but 900 and 500 is
+    //    guaranteed.
     v.Sentencia(2603);
-    v.cn->Sql = QStringLiteral("update itemliq set valor = 0 where interno = ?");
+    v.cn->Sql = QStringLiteral("update itemliq set valor = 0 where interno = ? and (valor is null or valor <> 0)");
     v.cn->Ejecutar({v.interno});
     if (decretoVigente()) {
         v.Sentencia(2604);

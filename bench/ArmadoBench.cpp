@@ -5,7 +5,8 @@
 // cancels supplies held in the ledger. The scripted UI host answers the
 // notices; every iteration runs all the steps to the end and must end "SI".
 // Floor, in the same run: inserting the interno's groups and items (one per
-// group, plus item 0) in one transaction. Counters: the floor's time, the
+// group, plus item 0) in one transaction, through plain prepared statements
+// of the size that writes fastest on the engine. Counters: the floor's time, the
 // ratio of the run to the floor, the statements the run sent, the items it
 // made and the three slowest steps (QUENDA_BENCH_PASOS set: every step's
 // time on the error output).
@@ -19,6 +20,8 @@
 #include "platform/ScriptedUiHost.h"
 
 #include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -28,6 +31,11 @@ namespace {
 const QString kInterno = QStringLiteral("BENCH-ARM");
 constexpr int kPorGrupo = 5;
 constexpr int kPorSentencia = 250;
+// Rows per statement of the floor: few on the embedded engine, whose compiling
+// time grows with the square of the placeholders; many on the server, where
+// each statement is a round trip.
+constexpr int kPisoSQLite = 10;
+constexpr int kPisoServidor = 250;
 
 const char* const kPaises[] = {"101", "203", "400", "225", "310"};
 // Positions of the demo nomenclature.
@@ -117,24 +125,52 @@ void borrar() {
     tx.commit();
 }
 
-// The floor: the interno's groups and items written in one transaction.
-double piso(int subitems) {
+// Inserts `filas` rows of `columnas` values through plain prepared statements of
+// `porSentencia` rows each, every statement prepared once and run again for
+// each block.
+void insertarPlano(QSqlDatabase& db, const QString& encabezado, int columnas, int filas, int porSentencia,
+                   const std::function<void(int, QVariantList&)>& fila) {
+    const QString marcas = QStringLiteral("(") + QStringLiteral("?,").repeated(columnas - 1) + QStringLiteral("?)");
+    const auto preparar = [&](int n) {
+        QSqlQuery q(db);
+        q.prepare(encabezado + QStringList(n, marcas).join(QLatin1Char(',')));
+        return q;
+    };
+    QSqlQuery lleno = preparar(porSentencia);
+    for (int desde = 0; desde < filas; desde += porSentencia) {
+        const int hasta = std::min(filas, desde + porSentencia);
+        QSqlQuery resto = hasta - desde < porSentencia ? preparar(hasta - desde) : QSqlQuery();
+        QSqlQuery& q = hasta - desde < porSentencia ? resto : lleno;
+        QVariantList v;
+        for (int i = desde; i < hasta; ++i) fila(i, v);
+        for (int k = 0; k < v.size(); ++k) q.bindValue(k, v[k]);
+        if (!q.exec()) qFatal("floor insert failed: %s", qPrintable(q.lastError().text()));
+    }
+}
+
+// The floor: the interno's groups and items written in one transaction, the
+// fastest plain way on each engine: statements of a few rows on the embedded
+// engine, whose compiling time grows with the square of the placeholders, and
+// of many rows on the server, where each statement is a round trip.
+double piso(int subitems, EntityStore::Motor motor) {
     const int grupos = subitems / kPorGrupo;
+    const int porSentencia = motor == EntityStore::Motor::SQLite ? kPisoSQLite : kPisoServidor;
     auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
     // A complete run keeps its groups and items: the floor starts from none.
     vaciar(*cn, {"groupsubitems", "item"});
+    QSqlDatabase db = Global::gDAM->Base(QStringLiteral("INTERNOS"));
     QElapsedTimer reloj;
     reloj.start();
     {
         EntityStore::Transaccion tx(cn);
-        insertarEnLotes(*cn, QStringLiteral("insert into groupsubitems (interno, id, idsub, IdPais) values "), 4,
-                        grupos, [](int g, QVariantList& v) {
-                            v << kInterno << g + 1 << g * kPorGrupo + 1 << QLatin1String(kPaises[g % 5]);
-                        });
-        insertarEnLotes(*cn, QStringLiteral("insert into item (interno, id, fobtotal, IdPais) values "), 4,
-                        grupos + 1, [](int g, QVariantList& v) {
-                            v << kInterno << g << 12.5 * kPorGrupo << QLatin1String(kPaises[g % 5]);
-                        });
+        insertarPlano(db, QStringLiteral("insert into groupsubitems (interno, id, idsub, IdPais) values "), 4, grupos,
+                      porSentencia, [](int g, QVariantList& v) {
+                          v << kInterno << g + 1 << g * kPorGrupo + 1 << QLatin1String(kPaises[g % 5]);
+                      });
+        insertarPlano(db, QStringLiteral("insert into item (interno, id, fobtotal, IdPais) values "), 4, grupos + 1,
+                      porSentencia, [](int g, QVariantList& v) {
+                          v << kInterno << g << 12.5 * kPorGrupo << QLatin1String(kPaises[g % 5]);
+                      });
         tx.commit();
     }
     const double segundos = reloj.nsecsElapsed() / 1e9;
@@ -172,7 +208,7 @@ void BM_ArmadoItems(benchmark::State& state) {
     long sentencias = 0;
     bool completa = true;
     for (auto _ : state) {
-        const double p = piso(subitems);
+        const double p = piso(subitems, Global::gDAM->motor());
         Global::gResultadoArmado = QStringLiteral("SI");
         const long antes = Global::gDAM->SentenciasEjecutadas();
         QElapsedTimer reloj;
@@ -228,8 +264,10 @@ BENCHMARK(BM_ArmadoItems)
 // Steps 23-27 (freight and insurance, item 0, lists, liquidation rows, client
 // advantages) on an interno whose items are already written, as the item
 // steps leave them: 1,000 items (the groups of 5,000 sub-items) and 10,000.
-// Each iteration runs the five steps in one transaction and undoes them.
-// Counters: each step's time, the seeding step's share of the five, the statements.
+// Each iteration runs the five steps in one transaction and undoes them; the
+// cases with a third argument 1 run step 26 (the liquidation rows) alone.
+// Counters: each step's time, the seeding step's share of the five, the
+// statements, the liquidation rows written.
 
 namespace {
 
@@ -277,9 +315,29 @@ void llenarItems(int items) {
     personal->Ejecutar();
 }
 
-// Args: engine (0 SQLite, 1 PostgreSQL), items.
+// The run values of the items' interno: sub-regime IC04, the client of the advantages.
+ValoresArmado valoresLiq(ProgresoArmado& progreso) {
+    ValoresArmado v;
+    v.interno = kInternoLiq;
+    v.cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+    v.progreso = &progreso;
+    v.subregimen = QStringLiteral("IC04");
+    v.codigoImpExp = QStringLiteral("I");
+    v.cuitClienteTabla = QStringLiteral("30500000001");
+    // A client with CVDI, an IVA reduction, an income-tax exemption and gross
+    // income; item 1 gets the digitalisation service.
+    v.cvdi = true;
+    v.reduccionIVA = 50;
+    v.exencionGanancias = 25;
+    v.ingresosBrutos = 3;
+    v.calcularServicioDigitalizacion = true;
+    return v;
+}
+
+// Args: engine (0 SQLite, 1 PostgreSQL), items, 1 for step 26 alone.
 void BM_PasosLiquidacion(benchmark::State& state) {
     const int items = int(state.range(1));
+    const bool soloSiembra = state.range(2) == 1;
     BaseTemporal base(motorDe(state));
     if (!base.instalarPara(state)) return;
     llenarItems(items);
@@ -288,14 +346,9 @@ void BM_PasosLiquidacion(benchmark::State& state) {
     double total = 0;
     double porPaso[5] = {0, 0, 0, 0, 0};
     long sentencias = 0;
+    double filas = 0;
     for (auto _ : state) {
-        ValoresArmado v;
-        v.interno = kInternoLiq;
-        v.cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
-        v.progreso = &progreso;
-        v.subregimen = QStringLiteral("IC04");
-        v.codigoImpExp = QStringLiteral("I");
-        v.cuitClienteTabla = QStringLiteral("30500000001");
+        ValoresArmado v = valoresLiq(progreso);
         v.fob = 15 * items;
         v.flete = 100;
         v.seguro = 10;
@@ -309,30 +362,42 @@ void BM_PasosLiquidacion(benchmark::State& state) {
             for (auto paso : {PasosArmado::FleteYSeguro, PasosArmado::ItemCeroYCaratula,
                               PasosArmado::ListasDePreferencia, PasosArmado::RegistrosLiquidacion,
                               PasosArmado::VentajasCliente}) {
+                if (soloSiembra && paso != PasosArmado::RegistrosLiquidacion) {
+                    ++n;
+                    continue;
+                }
                 QElapsedTimer r;
                 r.start();
                 paso(v);
                 porPaso[n++] += r.nsecsElapsed() / 1e9;
             }
+            sentencias = Global::gDAM->SentenciasEjecutadas() - antes;
+            v.cn->Sql = QStringLiteral("select count(*) from itemliq where interno = ?");
+            EntityStore::Recordset rs;
+            v.cn->crearrs(rs, {kInternoLiq});
+            filas = rs.Fields(0).toDouble();
         }
         const double t = reloj.nsecsElapsed() / 1e9;
-        sentencias = Global::gDAM->SentenciasEjecutadas() - antes;
         state.SetIterationTime(t);
         total += t;
     }
     for (int n = 0; n < 5; ++n)
-        state.counters["paso" + std::to_string(23 + n) + "_ms"] = porPaso[n] * 1000 / double(state.iterations());
-    state.counters["parte_siembra"] = total > 0 ? porPaso[3] / total : 0;
+        if (!soloSiembra || n == 3)
+            state.counters["paso" + std::to_string(23 + n) + "_ms"] = porPaso[n] * 1000 / double(state.iterations());
+    if (!soloSiembra) state.counters["parte_siembra"] = total > 0 ? porPaso[3] / total : 0;
     state.counters["sentencias"] = double(sentencias);
+    state.counters["filas_liq"] = filas;
 }
 
 } // namespace
 
 BENCHMARK(BM_PasosLiquidacion)
-    ->Args({0, 1000})
-    ->Args({1, 1000})
-    ->Args({0, 10000})
-    ->Args({1, 10000})
+    ->Args({0, 1000, 1})
+    ->Args({1, 1000, 1})
+    ->Args({0, 1000, 0})
+    ->Args({1, 1000, 0})
+    ->Args({0, 10000, 0})
+    ->Args({1, 10000, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

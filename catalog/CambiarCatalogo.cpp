@@ -48,7 +48,7 @@ void CambiarCatalogoByArticulos(const QString& origen, const QString& destino, c
     // An article code the target already holds would be two articles under
     // one key: the whole move is refused. One query per block of codes.
     QSet<QString> enDestino;
-    EntityStore::EnBloques(articulos, [&](const QStringList& bloque) {
+    EntityStore::EnBloques(gDAM->motor(), articulos, [&](const QStringList& bloque) {
         cn->Sql = QStringLiteral("select idarticulo from catarticulos where idcatalogo = ? and idarticulo in (") +
                   EntityStore::Marcas(bloque.size()) + QLatin1Char(')');
         EntityStore::Recordset rs;
@@ -66,7 +66,7 @@ void CambiarCatalogoByArticulos(const QString& origen, const QString& destino, c
                        QStringLiteral("[ QUENDA.Global.CambiarCatalogoByArticulos Linea 1 ]"));
 
     // The articles move one block of codes per statement.
-    EntityStore::EnBloques(articulos, [&](const QStringList& bloque) {
+    EntityStore::EnBloques(gDAM->motor(), articulos, [&](const QStringList& bloque) {
         try {
             cn->Sql = QStringLiteral("update CATARTICULOS set IDCATALOGO = ? where IDCATALOGO = ? and IDARTICULO in (") +
                       EntityStore::Marcas(bloque.size()) + QLatin1Char(')');

@@ -104,7 +104,7 @@ bool idsDe(const QString& lista, QVariantList& ids) {
 long porBloques(EntityStore::Connection& cn, const QString& sql, const QVariantList& antes, const QVariantList& ids,
                 bool consulta) {
     long total = 0;
-    EntityStore::EnBloques(ids, [&](const QVariantList& bloque) {
+    EntityStore::EnBloques(Global::gDAM->motor(), ids, [&](const QVariantList& bloque) {
         cn.Sql = sql.arg(EntityStore::Marcas(bloque.size()));
         if (consulta) {
             EntityStore::Recordset rs;

@@ -232,6 +232,19 @@ TEST_P(AgrupacionTest, GruposSumasYRellenos) {
     EXPECT_EQ(vinculos(), QStringLiteral("1 2"));
 }
 
+// Texts of the key group without regard to case, accented letters included, while accents still count: "año",
+// "AÑO" and "Año" are one group, "ano" another; the links tie each group's members to its root.
+TEST_P(AgrupacionTest, ClaveSinDistinguirMayusculas) {
+    sub(1, {{"itfiller", "año"}, {"sufijos", "abc(1)-"}, {"idpais", "ab"}});
+    sub(2, {{"itfiller", "AÑO"}, {"sufijos", "ABC(1)-"}, {"idpais", "AB"}, {"ncm", "8471.30.12.000a"}});
+    sub(3, {{"itfiller", "ano"}, {"sufijos", "abc(1)-"}, {"idpais", "ab"}});
+    sub(4, {{"itfiller", "Año"}, {"sufijos", "Abc(1)-"}, {"idpais", "Ab"}});
+    UiHost::ScriptedHost host;
+    EXPECT_EQ(correr(), Fin::Completo);
+    EXPECT_EQ(grupos("idsub, cantidad"), QStringLiteral("1 3|3 1"));
+    EXPECT_EQ(vinculos(), QStringLiteral("1 2|1 4"));
+}
+
 // Under DJAI description grouping the description is part of the key; otherwise, or forced, it is not.
 TEST_P(AgrupacionTest, DescripcionDjaiEnLaClave) {
     struct Caso {

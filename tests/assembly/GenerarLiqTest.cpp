@@ -23,7 +23,8 @@ protected:
                           "('010', 'DIE', 'P', 14), ('011', 'TE', 'P', 0.5), ('011', 'TE', 'P', 3), "
                           "('415', 'IVA', 'P', 21), ('852', 'IVA T', 'P', 21), ('422', 'IVA AD', 'G', 10), "
                           "('854', 'IVA AD T', 'G', 10), ('424', 'GAN', 'G', 3), ('856', 'GAN T', 'G', 3), "
-                          "('900', 'IIBB', 'C', 2.5), ('500', 'ARANC', 'P', 0);"));
+                          "('900', 'IIBB', 'C', 2.5), ('500', 'ARANC', 'P', 0), ('016', 'TASA B', 'P', 1), "
+                          "('016', 'TASA A', 'P', 2), ('016', 'TASA', 'G', 0);"));
         for (QString* f : {&Global::gDto1439, &Global::gDto1439AI, &Global::gD1330A6, &Global::gD1330A7,
                            &Global::gD1330A8})
             *f = QStringLiteral("N");
@@ -158,7 +159,8 @@ TEST_P(GenerarLiqTest, TasasYVentajasPorCasos) {
     }
 }
 
-// What the list holds decides the rows: empty, absent codes, a code with two tax rows, a code listed twice.
+// What the list holds decides the rows: empty, absent codes, a code with several tax rows (one row, the smallest
+// letter's, then short name's), a code listed twice.
 TEST_P(GenerarLiqTest, ListasDeConceptos) {
     struct Caso {
         const char* nombre;
@@ -168,7 +170,8 @@ TEST_P(GenerarLiqTest, ListasDeConceptos) {
     const Caso casos[] = {
         {"vacía: ninguna fila, la ventaja igual", "", ""},
         {"código ausente", "999", ""},
-        {"código con dos filas en tax", "011,999", "011 P 0 -|011 P 0 -"},
+        {"código con dos filas en tax: una fila", "011,999", "011 P 0 -"},
+        {"código con filas de otra letra: la menor", "016", "016 G 0 -"},
         {"código repetido", "415,415,500", "415 P 0 -|500 P 0 -"},
         {"una lista sin los conceptos de las reglas", "010,500", "010 P 0 -|500 P 0 -"},
     };

@@ -564,6 +564,38 @@ TEST_P(SiembraArmadoTest, ValoresDecretosYValorCero) {
     }
 }
 
+// A concept with two tax rows seeds one row per item, the smaller letter's; each call's advantage rows come in call
+// order (item 1's digitalisation call and its own each bring theirs); what a call leaves to the next holds: an
+// exemption of 100 stays 200 and a client without CVDI pays gross income at 1.5, in the rows and in the run's values.
+TEST_P(SiembraArmadoTest, CodigoRepetidoVentajasYEfectosDeLasLlamadas) {
+    ejecutar(QStringLiteral("insert into tax (ctax, ltaxabr, CTAXPOG, porcentaje) values ('011', 'TE B', 'G', 3)"));
+    items({{1, 10}, {2, 10, "8471.30.12.000A", "S", "1"}});
+    v.calcularServicioDigitalizacion = true;
+    v.exencionGanancias = 100;
+    v.reduccionIVA = 50;
+    v.cvdi = false;
+    v.ingresosBrutos = 2.5;
+    UiHost::ScriptedHost host;
+    PasosArmado::RegistrosLiquidacion(v);
+    EXPECT_TRUE(host.mensajes.empty());
+    EXPECT_EQ(filas(QStringLiteral("select iditem, pgc, conceptos from itemliq where interno = ? and idconceptos = "
+                                   "'011' order by iditem")),
+              QStringLiteral("1 G TE B|2 G TE B"));
+    EXPECT_EQ(filas(QStringLiteral("select iditem, idconceptos, count(*) from itemliq where interno = ? group by "
+                                   "iditem, idconceptos having count(*) > 1")),
+              QString());
+    EXPECT_EQ(filas(QStringLiteral("select iditem, idventaja from itemventaja where interno = ? order by clave")),
+              QStringLiteral("0 IVAADREDUCCION|0 GANANEXIMICION|1 IVAADREDUCCION|1 GANANEXIMICION|1 IVAADREDUCCION|"
+                             "1 GANANEXIMICION|2 IVAADREDUCCION|2 GANANEXIMICION"));
+    EXPECT_EQ(filas(QStringLiteral("select iditem, idconceptos, porcentaje from itemliq where interno = ? and "
+                                   "idconceptos in ('856', '900') order by iditem, idconceptos")),
+              QStringLiteral("1 856 200|1 900 1.5"));
+    EXPECT_EQ(filas(QStringLiteral("select iditem from itemliq where interno = ? and idconceptos = '520'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(v.exencionGanancias, 200);
+    EXPECT_EQ(v.ingresosBrutos, 1.5);
+}
+
 // Under NOCALCLIQU nothing is seeded and the rows already there keep their value and mark.
 TEST_P(SiembraArmadoTest, SinCalculoDeLiquidacion) {
     items({{1, 10}});
@@ -663,7 +695,7 @@ TEST_P(LiquidacionArmadoTest, VentajasDelCliente) {
 
 // ---------------------------------------------------------------- the steps in the run
 
-// Steps 23-25 and 27 send as many statements for three items as for thirty; step 26 one seeding per item.
+// Steps 23-27 send as many statements for three items as for thirty: step 26 seeds all the items at once.
 TEST_P(SiembraArmadoTest, SentenciasPorCantidadDeItems) {
     base().ejecutar(QStringLiteral("PERSONAL"),
                     QStringLiteral("insert into VentajasRel (cuit, idSubRegimen, NCM, idventaja) values ('C', '', '', "
@@ -687,9 +719,8 @@ TEST_P(SiembraArmadoTest, SentenciasPorCantidadDeItems) {
         return broker().SentenciasEjecutadas() - antes;
     };
     EXPECT_EQ(contar(3, false), contar(30, false));
-    const long tres = contar(3, true), cuatro = contar(4, true), treinta = contar(30, true);
-    EXPECT_GT(cuatro, tres);
-    EXPECT_EQ(treinta - tres, 27 * (cuatro - tres));
+    EXPECT_EQ(contar(3, true), contar(30, true));
+    EXPECT_GT(contar(3, true), contar(3, false));
 }
 
 // Steps 23-27 in the run: the markers of rows 5 to 7 and the items' rows after them.
