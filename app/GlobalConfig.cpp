@@ -137,12 +137,9 @@ void LeerConfig() {
 
         paso = 30;
         const QString programa = AgregarBarra(Sistema::CarpetaPrograma());
-        UserSettings::SaveSetting(QUENDA, QStringLiteral("DEFAULT"), QStringLiteral("UBICACION"), programa);
 
         paso = 40;
         gBaseInternos = leer(BASESERVER, QStringLiteral("INTERNO"));
-        UserSettings::SaveSetting(QUENDA, QStringLiteral("BASES"), QStringLiteral("INTERNO"),
-                                  AgregarBarra(gBaseInternos));
 
         paso = 50;
         gVelmora = si(QStringLiteral("VELMORA"));
@@ -151,16 +148,22 @@ void LeerConfig() {
 
         paso = 60;
         gBaseSysTablas = leer(BASESERVER, QStringLiteral("INTERNO"));
-        UserSettings::SaveSetting(QUENDA, QStringLiteral("BASES"), QStringLiteral("SYSTABLAS"),
-                                  gBaseSysTablas);
         gBasePersonal = leer(BASESERVER, QStringLiteral("PERSONAL"));
-        UserSettings::SaveSetting(QUENDA, QStringLiteral("BASES"), QStringLiteral("PERSONAL"), gBasePersonal);
         gBaseNCM = leer(BASESERVER, QStringLiteral("NCM"));
-        UserSettings::SaveSetting(QUENDA, QStringLiteral("BASES"), QStringLiteral("NCM"), gBaseNCM);
         gBaseEstados = leer(BASESERVER, QStringLiteral("ESTADO"));
-        UserSettings::SaveSetting(QUENDA, QStringLiteral("BASES"), QStringLiteral("ESTADO"), gBaseEstados);
         gBaseUsuario = leer(BASELOCAL, QStringLiteral("USUARIO"));
-        UserSettings::SaveSetting(QUENDA, QStringLiteral("BASES"), QStringLiteral("USUARIO"), gBaseUsuario);
+        // The program folder and the database folders as the file holds them,
+        // copied to the per-user store in one write, and only when one of
+        // them changed since the last start.
+        const QString BASES = QStringLiteral("BASES");
+        UserSettings::SaveSettings(QUENDA,
+                                   {{QStringLiteral("DEFAULT"), QStringLiteral("UBICACION"), programa},
+                                    {BASES, QStringLiteral("INTERNO"), AgregarBarra(gBaseInternos)},
+                                    {BASES, QStringLiteral("SYSTABLAS"), gBaseSysTablas},
+                                    {BASES, QStringLiteral("PERSONAL"), gBasePersonal},
+                                    {BASES, QStringLiteral("NCM"), gBaseNCM},
+                                    {BASES, QStringLiteral("ESTADO"), gBaseEstados},
+                                    {BASES, QStringLiteral("USUARIO"), gBaseUsuario}});
 
         paso = 70;
         gModifCat = si(QStringLiteral("MODIFCAT")) ? 2 : 1;

@@ -22,7 +22,8 @@
 
 class BaseTemporal {
 public:
-    explicit BaseTemporal(EntityStore::Motor motor) : motor_(motor) {
+    // `uso` tells apart the server databases of two benchmarks that live at once.
+    explicit BaseTemporal(EntityStore::Motor motor, const QString& uso = QString()) : motor_(motor) {
         UserSettings::UsarCarpeta(dir_.path() + QStringLiteral("/usuario"));
         Sistema::FijarCarpetaPrograma(dir_.path() + QStringLiteral("/programa"));
         perfil_.motor = motor;
@@ -33,7 +34,7 @@ public:
             return;
         }
         if (host().isEmpty()) return;
-        nombre_ = QStringLiteral("bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(int(motor));
+        nombre_ = QStringLiteral("bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(int(motor)) + uso;
         if (!administrar(QStringLiteral("CREATE DATABASE ") + nombre_)) {
             nombre_.clear();
             return;

@@ -1,6 +1,7 @@
 // The benchmarks' entry point: an offscreen application (windows are
 // measured too) around Google Benchmark's own runner. The databases the
 // benchmarks create live inside main and are removed before it returns.
+#include "ArranqueBench.h"
 #include "BaseTemporal.h"
 #include "InternosBench.h"
 #include "tests/support/CarreraDePuestos.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("QUENDA"));
     // A copy of this program started as one workstation of a race.
     if (CarreraDePuestos::EsPuesto()) return CarreraDePuestos::CorrerPuesto();
+    // A copy started by the start benchmark: the program's start or a bare window.
+    if (ArranqueBench::EsHijo()) return ArranqueBench::CorrerHijo(app);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     int estado = 0;

@@ -2,10 +2,13 @@
 
 #include "platform/AppError.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -16,29 +19,41 @@ namespace {
 using EntityStore::Motor;
 
 struct Archivo {
+    QString nombre;
     QString entidad;
-    QString texto;
+    QByteArray bytes;
 };
 
-std::vector<Archivo> leer(const QString& carpeta) {
+// The files of a folder (the table files or the demo rows, compiled into the
+// program), each with the entity its first line names; read once a run.
+const std::vector<Archivo>& leer(const QString& carpeta) {
+    static QMutex cerrojo;
+    static std::map<QString, std::vector<Archivo>> leidos;
+    const QMutexLocker bloqueo(&cerrojo);
+    auto it = leidos.find(carpeta);
+    if (it != leidos.end()) return it->second;
     std::vector<Archivo> r;
     QDir dir(carpeta);
     for (const QString& nombre : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         QFile f(dir.filePath(nombre));
         if (!f.open(QIODevice::ReadOnly)) continue;
-        const QString texto = QString::fromUtf8(f.readAll());
+        const QByteArray bytes = f.readAll();
         static const QRegularExpression cabecera(QStringLiteral("^--\\s*entity:\\s*(\\w+)"),
                                                  QRegularExpression::CaseInsensitiveOption);
-        const auto m = cabecera.match(texto);
-        r.push_back({m.hasMatch() ? m.captured(1).toUpper() : QString(), texto});
+        const auto m = cabecera.match(QString::fromUtf8(bytes.left(bytes.indexOf('\n'))));
+        r.push_back({nombre, m.hasMatch() ? m.captured(1).toUpper() : QString(), bytes});
     }
-    return r;
+    return leidos.emplace(carpeta, std::move(r)).first->second;
+}
+
+bool deLaEntidad(const Archivo& a, const QString& entidad) {
+    return entidad.isEmpty() || a.entidad.compare(entidad, Qt::CaseInsensitive) == 0;
 }
 
 QStringList de(const QString& carpeta, const QString& entidad) {
     QStringList r;
     for (const auto& a : leer(carpeta))
-        if (entidad.isEmpty() || a.entidad.compare(entidad, Qt::CaseInsensitive) == 0) r << Dividir(a.texto);
+        if (deLaEntidad(a, entidad)) r << Dividir(QString::fromUtf8(a.bytes));
     return r;
 }
 
@@ -286,6 +301,147 @@ void aplicar(QSqlDatabase& db, Motor motor, const Modelo& m, const Plan& p, cons
         sentencia(s);
 }
 
+// ------------------------------------------------------------ the fingerprint
+
+// Each database keeps, per set of table files, the fingerprint of the files
+// that last brought it up to date and the tables, columns and indexes they
+// required then. A start whose files have that fingerprint checks those
+// names against the catalogue it reads anyway and, when none is missing,
+// neither splits nor reads the files as a model. The row is written only at
+// the end of a pass that left nothing missing, in the pass's transaction.
+const QString kTablaHuella = QStringLiteral("esquema_huella");
+long lecturasDeArchivos = 0;
+const QStringList& sentenciasHuella() {
+    static const QStringList s = {
+        QStringLiteral("CREATE TABLE esquema_huella (entidad TEXT NOT NULL, huella TEXT, requisitos TEXT)"),
+        QStringLiteral("CREATE UNIQUE INDEX ux_esquema_huella_entidad ON esquema_huella (entidad)")};
+    return s;
+}
+
+// What a set of table files gives: read and split only when needed.
+struct Fuente {
+    QString clave; // the set's row in esquema_huella
+    QByteArray huella;
+    std::function<QStringList()> sentencias;
+    std::function<QStringList()> datos; // demo rows of a new database
+};
+
+struct Registro {
+    QByteArray huella;
+    QString requisitos;
+};
+
+QByteArray huellaDe(const std::function<void(QCryptographicHash&)>& contenido) {
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const QString& s : sentenciasHuella())
+        h.addData(s.toUtf8());
+    contenido(h);
+    return h.result().toHex();
+}
+
+// The tables (with their columns) and indexes a model requires, one per line.
+QString requisitos(const Modelo& m) {
+    QString r;
+    for (const Tabla& t : m.tablas) {
+        r += QStringLiteral("t\t") + t.nombre;
+        for (const Columna& c : t.columnas)
+            r += QLatin1Char('\t') + c.nombre;
+        r += QLatin1Char('\n');
+    }
+    for (const Indice& i : m.indices)
+        r += QStringLiteral("i\t") + i.nombre + QLatin1Char('\t') + i.tabla + QLatin1Char('\n');
+    return r;
+}
+
+// A model of names only, read back from its requirements.
+Modelo modeloDeRequisitos(const QString& texto) {
+    Modelo m;
+    for (QStringView linea : QStringView(texto).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const auto partes = linea.split(QLatin1Char('\t'));
+        if (partes.size() >= 2 && partes[0] == u"t") {
+            Tabla t{partes[1].toString(), {}, {}, {}};
+            for (qsizetype k = 2; k < partes.size(); ++k)
+                t.columnas.push_back({partes[k].toString(), {}, true});
+            m.tablas.push_back(std::move(t));
+        } else if (partes.size() == 3 && partes[0] == u"i") {
+            m.indices.push_back({partes[1].toString(), partes[2].toString(), {}, {}, false});
+        }
+    }
+    return m;
+}
+
+Registro leerRegistro(QSqlDatabase& db, const Catalogo& c, const QString& clave) {
+    const auto t = c.columnas.find(kTablaHuella);
+    if (t == c.columnas.end() || !t->second.count(QStringLiteral("huella")) ||
+        !t->second.count(QStringLiteral("requisitos")))
+        return {};
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT huella, requisitos FROM esquema_huella WHERE entidad = ?")))
+        throw EntityStore::ErrorDeBase(q.lastError());
+    q.addBindValue(clave);
+    if (!q.exec()) throw EntityStore::ErrorDeBase(q.lastError());
+    if (!q.next()) return {};
+    return {q.value(0).toString().toLatin1(), q.value(1).toString()};
+}
+
+void escribirRegistro(QSqlDatabase& db, const QString& clave, const Registro& r) {
+    const auto correr = [&](const QString& sql, const QVariantList& valores) {
+        QSqlQuery q(db);
+        if (!q.prepare(sql)) throw EntityStore::ErrorDeBase(q.lastError());
+        for (const QVariant& v : valores)
+            q.addBindValue(v);
+        if (!q.exec()) throw EntityStore::ErrorDeBase(q.lastError());
+    };
+    correr(QStringLiteral("DELETE FROM esquema_huella WHERE entidad = ?"), {clave});
+    correr(QStringLiteral("INSERT INTO esquema_huella (entidad, huella, requisitos) VALUES (?, ?, ?)"),
+           {clave, QString::fromLatin1(r.huella), r.requisitos});
+}
+
+EntityStore::InformeEsquema preparar(QSqlDatabase& db, const Fuente& fuente, Motor motor) {
+    EntityStore::InformeEsquema inf;
+    ++inf.lecturas;
+    const Catalogo catalogo = leerCatalogo(db, motor);
+    const Registro guardado = leerRegistro(db, catalogo, fuente.clave);
+    if (!guardado.huella.isEmpty() && guardado.huella == fuente.huella &&
+        planear(modeloDeRequisitos(guardado.requisitos), catalogo).vacio())
+        return inf;
+
+    ++lecturasDeArchivos;
+    Modelo m = modelo(fuente.sentencias());
+    if (m.tablas.empty()) return inf;
+    const Modelo propio = modelo(sentenciasHuella());
+    m.tablas.insert(m.tablas.end(), propio.tablas.begin(), propio.tablas.end());
+    m.indices.insert(m.indices.end(), propio.indices.begin(), propio.indices.end());
+    const Registro nuevo{fuente.huella, requisitos(m)};
+    if (planear(m, catalogo).vacio() && guardado.huella == nuevo.huella &&
+        guardado.requisitos == nuevo.requisitos)
+        return inf;
+
+    // Something is missing or the fingerprint is not this build's: take the
+    // write lock, then look again, since another workstation may have made
+    // the same changes meanwhile.
+    if (motor == Motor::SQLite) {
+        ejecutar(db, QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        ejecutar(db, QStringLiteral("BEGIN"));
+    }
+    try {
+        if (motor == Motor::PostgreSQL) ejecutar(db, QStringLiteral("SELECT pg_advisory_xact_lock(733300)"));
+        ++inf.lecturas;
+        const Plan p = planear(m, leerCatalogo(db, motor));
+        inf.nueva = p.nueva;
+        if (!p.vacio())
+            aplicar(db, motor, m, p, p.nueva && fuente.datos ? fuente.datos() : QStringList(), inf);
+        if (inf.avisos.isEmpty()) escribirRegistro(db, fuente.clave, nuevo);
+        ejecutar(db, QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    return inf;
+}
+
 } // namespace
 
 QStringList Partes(const QString& lista) {
@@ -313,6 +469,10 @@ QStringList Partes(const QString& lista) {
     return r;
 }
 
+long LecturasDeArchivos() {
+    return lecturasDeArchivos;
+}
+
 const QStringList& TablasComprobadas() {
     static const QStringList t = {QStringLiteral("version"), QStringLiteral("control_fecha")};
     return t;
@@ -326,37 +486,45 @@ QStringList EntidadesConTablas() {
 }
 
 EntityStore::InformeEsquema Preparar(QSqlDatabase db, const QString& entidad, Motor motor, bool datosDemo) {
-    return PrepararSentencias(db, de(QStringLiteral(":/schema"), entidad), motor,
-                              datosDemo ? DatosDemo(entidad) : QStringList());
+    // The fingerprint of the entity's files, worked out once a run.
+    static QMutex cerrojo;
+    static std::map<QString, QByteArray> huellas;
+    QByteArray huella;
+    {
+        const QMutexLocker bloqueo(&cerrojo);
+        QByteArray& h = huellas[entidad.toUpper()];
+        if (h.isEmpty())
+            h = huellaDe([&](QCryptographicHash& hash) {
+                for (const Archivo& a : leer(QStringLiteral(":/schema")))
+                    if (deLaEntidad(a, entidad)) {
+                        hash.addData(a.nombre.toUtf8());
+                        hash.addData(QByteArrayView("\0", 1));
+                        hash.addData(a.bytes);
+                    }
+            });
+        huella = h;
+    }
+    Fuente f;
+    f.clave = entidad.isEmpty() ? QStringLiteral("*") : entidad.toUpper();
+    f.huella = huella;
+    f.sentencias = [entidad] { return de(QStringLiteral(":/schema"), entidad); };
+    if (datosDemo) f.datos = [entidad] { return DatosDemo(entidad); };
+    return preparar(db, f, motor);
 }
 
 EntityStore::InformeEsquema PrepararSentencias(QSqlDatabase db, const QStringList& sentencias, Motor motor,
                                                const QStringList& datos) {
-    EntityStore::InformeEsquema inf;
-    const Modelo m = modelo(sentencias);
-    if (m.tablas.empty()) return inf;
-    ++inf.lecturas;
-    if (planear(m, leerCatalogo(db, motor)).vacio()) return inf;
-
-    // Something is missing: take the write lock, then look again, since another
-    // workstation may have made the same changes meanwhile.
-    if (motor == Motor::SQLite) {
-        ejecutar(db, QStringLiteral("BEGIN IMMEDIATE"));
-    } else {
-        ejecutar(db, QStringLiteral("BEGIN"));
-    }
-    try {
-        if (motor == Motor::PostgreSQL) ejecutar(db, QStringLiteral("SELECT pg_advisory_xact_lock(733300)"));
-        ++inf.lecturas;
-        const Plan p = planear(m, leerCatalogo(db, motor));
-        inf.nueva = p.nueva;
-        aplicar(db, motor, m, p, datos, inf);
-        ejecutar(db, QStringLiteral("COMMIT"));
-    } catch (...) {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        throw;
-    }
-    return inf;
+    Fuente f;
+    f.clave = QStringLiteral("(sentencias)");
+    f.huella = huellaDe([&](QCryptographicHash& hash) {
+        for (const QString& s : sentencias) {
+            hash.addData(s.toUtf8());
+            hash.addData(QByteArrayView("\0", 1));
+        }
+    });
+    f.sentencias = [&] { return sentencias; };
+    f.datos = [&] { return datos; };
+    return preparar(db, f, motor);
 }
 
 QStringList Dividir(const QString& script) {

@@ -20,7 +20,12 @@ namespace Schema {
 // server database) is initialised: every table, column and index, the other
 // statements of the files, and the demo rows when asked. Any other database
 // gains only the tables, columns and indexes it lacks, never a table that the
-// start-up checks look for; a current one costs one read of its catalogue.
+// start-up checks look for; a current one costs one read of its catalogue and
+// of the fingerprint row it keeps (table esquema_huella): when the files have
+// the fingerprint that last brought the database up to date and the catalogue
+// holds every table, column and index they required then, the files are
+// neither split nor read as a model. That row is written at the end of a pass
+// that left nothing missing, in the pass's transaction.
 // A column or unique key that existing rows refuse is left out and named in
 // the report. The changes run in one transaction that takes the write lock at
 // once (`BEGIN IMMEDIATE` on SQLite, a transaction-scoped advisory lock on
@@ -31,6 +36,9 @@ EntityStore::InformeEsquema Preparar(QSqlDatabase db, const QString& entidad, En
 // database, the given rows.
 EntityStore::InformeEsquema PrepararSentencias(QSqlDatabase db, const QStringList& sentencias,
                                                EntityStore::Motor motor, const QStringList& datos = {});
+
+// How many times the table files were split and read as a model in this run.
+long LecturasDeArchivos();
 
 // Tables that only a new database gets: the start-up checks look for them and
 // for their rows, and tell the user when they are missing.

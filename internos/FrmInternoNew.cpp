@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -468,26 +469,16 @@ void FrmInternoNew::BuscarInternos() {
                                                    : QString())
                 .value();
         };
-        // Amounts repeat (freight, insurance): each value is formatted once.
-        QHash<double, QString> importes;
-        auto importe = [&](int columna) -> QString {
-            const QVariant v = l.Valor(columna);
-            if (v.isNull()) return QString();
-            const double d = v.toDouble();
-            auto it = importes.constFind(d);
-            if (it == importes.constEnd())
-                it = importes.insert(d, VbFormat::Formato(d, QStringLiteral("00.00")));
-            return it.value();
-        };
         // Names and codes repeat from row to row: the rows share one copy of each.
         QSet<QString> textos;
-        auto compartido = [&](int columna) -> QString {
-            const QString t = l.Texto(columna);
-            return *textos.insert(t);
-        };
+        auto compartido = [&](int columna) -> QString { return *textos.insert(l.Texto(columna)); };
         static const QString kImportacion = QStringLiteral("Importacion");
         static const QString kExportacion = QStringLiteral("Exportacion");
         static const QString kOtros = QStringLiteral("Otros");
+        const QString separador = QLocale().decimalPoint();
+        // The row's three amounts, written one after the other; the text
+        // keeps its room from row to row.
+        QString importes;
 
         std::vector<FilaInterno> filas;
         while (l.Siguiente()) {
@@ -508,22 +499,35 @@ void FrmInternoNew::BuscarInternos() {
             f.cliente = compartido(BCliente);
             f.vendedor = compartido(BVendedor);
 
-            // The three detail lines, written into one text of the right size.
+            // The three detail lines, written into one text of the right size;
+            // an empty amount adds nothing.
+            importes.truncate(0);
+            qsizetype fin[3];
+            const int columnasImporte[] = {BFob, BFlete, BSeguro};
+            for (int k = 0; k < 3; ++k) {
+                const QVariant v = l.Valor(columnasImporte[k]);
+                if (!v.isNull()) VbFormat::AgregarDosDecimales(importes, v.toDouble(), separador);
+                fin[k] = importes.size();
+            }
+            const QStringView fob = QStringView(importes).left(fin[0]);
+            const QStringView flete = QStringView(importes).mid(fin[0], fin[1] - fin[0]);
+            const QStringView seguro = QStringView(importes).mid(fin[1], fin[2] - fin[1]);
             const QString aduana = l.Texto(BAduana), aduanaDesc = l.Texto(BAduanaDesc),
-                          condVenta = l.Texto(BCondVenta), fob = importe(BFob),
-                          fobDivisa = l.Texto(BFobDivisa), flete = importe(BFlete),
-                          fleteDivisa = l.Texto(BFleteDivisa), seguro = importe(BSeguro),
-                          seguroDivisa = l.Texto(BSeguroDivisa), creado = fechaLarga(l.Texto(BCreado));
+                          condVenta = l.Texto(BCondVenta), fobDivisa = l.Texto(BFobDivisa),
+                          fleteDivisa = l.Texto(BFleteDivisa), seguroDivisa = l.Texto(BSeguroDivisa),
+                          creado = fechaLarga(l.Texto(BCreado));
             static constexpr QStringView kPiezas[] = {
                 u"Aduana: (", u") ", u" - Cond Venta: ", u"\r\nFOB : ", u" (", u") - Flete : ",
                 u" (", u") - Seguro : ", u" (", u")\r\nCreado : "};
-            qsizetype largo = 0;
-            for (QStringView p : kPiezas)
-                largo += p.size();
-            for (const QString* v : {&aduana, &aduanaDesc, &condVenta, &fob, &fobDivisa, &flete, &fleteDivisa,
-                                     &seguro, &seguroDivisa, &creado})
-                largo += v->size();
-            f.detalle.reserve(largo);
+            static constexpr qsizetype kLargoPiezas = [] {
+                qsizetype n = 0;
+                for (QStringView p : kPiezas)
+                    n += p.size();
+                return n;
+            }();
+            f.detalle.reserve(kLargoPiezas + importes.size() + aduana.size() + aduanaDesc.size() +
+                              condVenta.size() + fobDivisa.size() + fleteDivisa.size() + seguroDivisa.size() +
+                              creado.size());
             f.detalle.append(kPiezas[0]).append(aduana).append(kPiezas[1]).append(aduanaDesc);
             f.detalle.append(kPiezas[2]).append(condVenta).append(kPiezas[3]).append(fob);
             f.detalle.append(kPiezas[4]).append(fobDivisa).append(kPiezas[5]).append(flete);

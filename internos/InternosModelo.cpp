@@ -72,7 +72,8 @@ void InternosModelo::setImagenes(const QIcon& importacion, const QIcon& exportac
     imagenes_[1] = exportacion;
 }
 
-QString InternosModelo::texto(const FilaInterno& f, int columna) {
+const QString& InternosModelo::texto(const FilaInterno& f, int columna) {
+    static const QString kNinguno;
     switch (columna) {
     case ColInterno:
         return f.interno;
@@ -89,7 +90,7 @@ QString InternosModelo::texto(const FilaInterno& f, int columna) {
     case ColDetalle:
         return f.detalle;
     default:
-        return QString();
+        return kNinguno;
     }
 }
 

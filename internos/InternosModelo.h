@@ -76,7 +76,8 @@ public:
     // Sorts the rows (within their groups) by one column.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
-    static QString texto(const FilaInterno& f, int columna);
+    // A column's text of a row (the row keeps it; empty for the flag column).
+    static const QString& texto(const FilaInterno& f, int columna);
 
 private:
     struct Grupo {

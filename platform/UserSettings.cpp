@@ -12,6 +12,7 @@ namespace {
 
 QString carpeta;
 long lecturas = 0;
+long escrituras = 0;
 std::map<QString, std::unique_ptr<QSettings>> abiertos;
 
 QString codificar(const QString& nombre) {
@@ -67,6 +68,10 @@ long Lecturas() {
     return lecturas;
 }
 
+long Escrituras() {
+    return escrituras;
+}
+
 QString Carpeta() {
     if (carpeta.isEmpty())
         return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -95,11 +100,28 @@ QString GetSetting(const QString& aplicacion, const QString& seccion, const QStr
 
 bool SaveSetting(const QString& aplicacion, const QString& seccion, const QString& clave,
                  const QString& valor) {
+    return SaveSettings(aplicacion, {{seccion, clave, valor}});
+}
+
+bool SaveSettings(const QString& aplicacion, const std::vector<Valor>& valores) {
     QSettings& s = almacen(aplicacion);
-    s.beginGroup(grupo(s, seccion));
-    s.setValue(buscar(s.childKeys(), clave), valor);
-    s.endGroup();
+    // Compared with the file as it stands now (another run of the program may
+    // have written it); reading it again costs nothing when it did not change.
     s.sync();
+    bool cambio = false;
+    for (const Valor& v : valores) {
+        s.beginGroup(grupo(s, v.seccion));
+        const QString k = buscar(s.childKeys(), v.clave);
+        const QVariant actual = s.value(k);
+        if (!actual.isValid() || actual.toString() != v.valor) {
+            s.setValue(k, v.valor);
+            cambio = true;
+        }
+        s.endGroup();
+    }
+    if (!cambio) return s.status() == QSettings::NoError;
+    s.sync();
+    ++escrituras;
     return s.status() == QSettings::NoError;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // The per-user settings store: text values addressed by application,
 // section and key, matched without regard to case. Section and key names
@@ -10,9 +11,20 @@ namespace UserSettings {
 
 QString GetSetting(const QString& aplicacion, const QString& seccion, const QString& clave,
                    const QString& porDefecto = QString());
-// Returns false when the store could not be written.
+// Returns false when the store could not be written. A value equal to the
+// stored one writes nothing.
 bool SaveSetting(const QString& aplicacion, const QString& seccion, const QString& clave,
                  const QString& valor);
+// Several values of one application in one write of its store (each write
+// takes the store's lock, replaces the file and reaches the disk); only the
+// values that differ from the stored ones are written, none when all agree.
+struct Valor {
+    QString seccion, clave, valor;
+};
+bool SaveSettings(const QString& aplicacion, const std::vector<Valor>& valores);
+
+// How many times a store was written since the program started.
+long Escrituras();
 // Deletes one key; an empty key deletes the whole section.
 void DeleteSetting(const QString& aplicacion, const QString& seccion, const QString& clave = QString());
 // The keys of a section, with the case they were first written in.

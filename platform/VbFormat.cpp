@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <iterator>
 
 namespace VbFormat {
 
@@ -90,6 +91,38 @@ QString Formato(double valor, const QString& formato) {
     if (!dec.isEmpty()) r += l.decimalPoint() + dec;
     if (valor < 0 && !cero) r.prepend(QLatin1Char('-'));
     return r;
+}
+
+void AgregarDosDecimales(QString& destino, double valor, QStringView separador, int minimoEnteros) {
+    // |valor| * 100 differs from the 15-significant-digit decimal form that
+    // Formato rounds by less than 1e-13 of itself (that form is within
+    // 0.5e-14 relative, the product within one rounding). When the
+    // hundredths' fraction lies farther than that from a half, both round
+    // to the same hundredth; below 1e10 that margin stays under 0.1.
+    const double a = std::fabs(valor);
+    const double t = a * 100.0;
+    const double piso = std::floor(t);
+    const double fraccion = t - piso;
+    if (!(a < 1e10) || std::fabs(fraccion - 0.5) <= t * 1e-13) {
+        QString general =
+            Formato(valor, minimoEnteros > 1 ? QStringLiteral("00.00") : QStringLiteral("0.00"));
+        const QString propio = QLocale().decimalPoint();
+        if (separador != propio) general.replace(propio, separador.toString());
+        destino += general;
+        return;
+    }
+    const auto centesimos = static_cast<long long>(piso) + (fraccion > 0.5 ? 1 : 0);
+    // The integer digits are written from the end of the buffer backwards.
+    char entero[24];
+    char* p = std::end(entero);
+    for (long long e = centesimos / 100; e > 0 || std::end(entero) - p < minimoEnteros; e /= 10)
+        *--p = static_cast<char>('0' + e % 10);
+    if (valor < 0 && centesimos != 0) *--p = '-';
+    const int resto = static_cast<int>(centesimos % 100);
+    const char decimales[2] = {static_cast<char>('0' + resto / 10), static_cast<char>('0' + resto % 10)};
+    destino.append(QLatin1StringView(p, std::end(entero) - p))
+        .append(separador)
+        .append(QLatin1StringView(decimales, 2));
 }
 
 QString Formato(const QDateTime& valor, const QString& formato) {

@@ -19,4 +19,11 @@ inline QString Formato(const QDate& valor, const QString& formato) {
 // Rounds half away from zero on the number's decimal value (15 significant digits).
 double Redondear(double valor, int decimales);
 
+// Appends `valor` in the format "00.00" (or "0.00" with `minimoEnteros` 1),
+// the same text as Formato gives, with `separador` as the decimal separator.
+// For lists that write many amounts: an amount that is not near a rounding
+// half is written from its hundredths straight into `destino`; the others
+// go through the decimal form as Formato does.
+void AgregarDosDecimales(QString& destino, double valor, QStringView separador, int minimoEnteros = 2);
+
 } // namespace VbFormat

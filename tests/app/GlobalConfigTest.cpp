@@ -9,8 +9,10 @@
 #include "platform/Sistema.h"
 #include "platform/UserSettings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <functional>
@@ -331,4 +333,35 @@ TEST_F(LeerConfigTest, ValoresPorUsuario) {
     EXPECT_FALSE(leer().has_value());
     EXPECT_FALSE(Global::gTempStockInstalado);
     EXPECT_FALSE(Global::gRestarPerMer);
+}
+
+// A later start whose folders did not change writes nothing to the per-user store; the first start
+// writes its values in one write, and a folder changed in the file is written at the next start.
+TEST_F(LeerConfigTest, ArranqueSinCambiosNoEscribe) {
+    escribir(ini(), completo);
+    const long antes = UserSettings::Escrituras();
+    EXPECT_FALSE(leer().has_value());
+    EXPECT_EQ(UserSettings::Escrituras(), antes + 1);
+    EXPECT_EQ(bases("INTERNO"), QStringLiteral("/datos/"));
+    EXPECT_EQ(bases("USUARIO"), QStringLiteral("/local/"));
+    const QString almacen = dir.path() + QStringLiteral("/usuario/QUENDA.ini");
+    const QDateTime hora = QFileInfo(almacen).lastModified();
+    QFile ini0(ini());
+    ASSERT_TRUE(ini0.open(QIODevice::ReadOnly));
+    const QByteArray configuracion = ini0.readAll();
+    ini0.close();
+
+    EXPECT_FALSE(leer().has_value());
+    EXPECT_EQ(UserSettings::Escrituras(), antes + 1);
+    EXPECT_EQ(QFileInfo(almacen).lastModified(), hora);
+    ASSERT_TRUE(ini0.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini0.readAll(), configuracion);
+    ini0.close();
+
+    ASSERT_TRUE(ArchivosINI::EscribirINI(QStringLiteral("BASESERVER"), QStringLiteral("NCM"),
+                                         QStringLiteral("/ncm/"), ini()));
+    EXPECT_FALSE(leer().has_value());
+    EXPECT_EQ(UserSettings::Escrituras(), antes + 2);
+    EXPECT_EQ(bases("NCM"), QStringLiteral("/ncm/"));
+    EXPECT_EQ(bases("PERSONAL"), QStringLiteral("/datos/"));
 }

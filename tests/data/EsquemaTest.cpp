@@ -33,6 +33,44 @@ protected:
     int bases() const {
         return GetParam() == EntityStore::Motor::SQLite ? int(Schema::EntidadesConTablas().size()) : 1;
     }
+    // Every row of every table of the databases as text, table by table (the
+    // schema's own fingerprint table left out): what a start must keep.
+    QStringList volcado(Broker& b) {
+        auto cn = b.getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+        EntityStore::Recordset rs;
+        auto columna = [&](const QString& sql) {
+            cn->Sql = sql;
+            QStringList r;
+            for (bool hay = cn->crearrs(rs); hay && !rs.Eof(); rs.MoveNext())
+                r << rs.Fields(0).toString();
+            return r;
+        };
+        QStringList tablas;
+        if (GetParam() == EntityStore::Motor::SQLite) {
+            for (const QString& e : columna(QStringLiteral("select name from pragma_database_list")))
+                for (const QString& t : columna(QStringLiteral("select name from \"") + e +
+                                                QStringLiteral("\".sqlite_master where type = 'table'")))
+                    tablas << QLatin1Char('"') + e + QStringLiteral("\".\"") + t + QLatin1Char('"');
+        } else {
+            for (const QString& t : columna(
+                     QStringLiteral("select tablename from pg_tables where schemaname = current_schema()")))
+                tablas << QLatin1Char('"') + t + QLatin1Char('"');
+        }
+        tablas.sort();
+        QStringList r;
+        for (const QString& t : tablas) {
+            if (t.contains(QStringLiteral("esquema_huella")) || t.contains(QStringLiteral("sqlite_")))
+                continue;
+            cn->Sql = QStringLiteral("select * from ") + t;
+            QStringList filas;
+            if (cn->crearrs(rs))
+                filas = rs.GetString(QStringLiteral("|"), QStringLiteral("\n"), QStringLiteral("<nulo>"))
+                            .split(QLatin1Char('\n'));
+            filas.sort();
+            r << t + QStringLiteral(": ") + filas.join(QLatin1Char('\n'));
+        }
+        return r;
+    }
 };
 QUENDA_EN_AMBOS_MOTORES(EsquemaTest);
 
@@ -49,6 +87,7 @@ TEST_P(EsquemaTest, BaseNuevaSeIniciaUnaVez) {
                QStringLiteral("select count(*) from version where propiedad = 'version' and valor = '330'")),
         1);
 
+    const long leidas = Schema::LecturasDeArchivos();
     auto segundo = otroArranque();
     EXPECT_EQ(contar(*segundo, QStringLiteral("SYSTABLAS"), QStringLiteral("select count(*) from pais")),
               paises);
@@ -56,6 +95,8 @@ TEST_P(EsquemaTest, BaseNuevaSeIniciaUnaVez) {
     EXPECT_FALSE(informe.nueva);
     EXPECT_EQ(informe.sentencias, 0);
     EXPECT_EQ(informe.lecturas, bases());
+    // A current database: its catalogue is read, the table files are not.
+    EXPECT_EQ(Schema::LecturasDeArchivos(), leidas);
     EXPECT_EQ(contar(*segundo, QStringLiteral("INTERNOS"), QStringLiteral("select count(*) from version")),
               1);
     EXPECT_NO_THROW(segundo->PrepararBases());
@@ -73,6 +114,7 @@ TEST_P(EsquemaTest, LoQueFaltaSeAgregaConservandoFilas) {
     base().ejecutar(QStringLiteral("PERSONAL"), QStringLiteral("alter table clientes drop column nombre"));
     broker().CloseAllDataConnection();
 
+    long leidas = Schema::LecturasDeArchivos();
     auto segundo = otroArranque();
     EXPECT_EQ(contar(*segundo, QStringLiteral("INTERNOS"),
                      QStringLiteral("select count(*) from caratula where interno = 'K-1' and factura8 = 'S' "
@@ -84,6 +126,8 @@ TEST_P(EsquemaTest, LoQueFaltaSeAgregaConservandoFilas) {
                      QStringLiteral("select count(*) from clientes where nombre is null")),
               contar(*segundo, QStringLiteral("PERSONAL"), QStringLiteral("select count(*) from clientes")));
     EXPECT_FALSE(segundo->InformeDelEsquema().nueva);
+    // The files' fingerprint is the one the database keeps, yet what it lacks is seen in its catalogue.
+    EXPECT_GT(Schema::LecturasDeArchivos(), leidas);
     EXPECT_GE(segundo->InformeDelEsquema().sentencias, 5); // column, index, table and its index, column
     EXPECT_TRUE(segundo->InformeDelEsquema().avisos.isEmpty());
     // No demo row came back into the existing database.
@@ -91,8 +135,47 @@ TEST_P(EsquemaTest, LoQueFaltaSeAgregaConservandoFilas) {
               3);
     segundo.reset();
 
+    leidas = Schema::LecturasDeArchivos();
     auto tercero = otroArranque();
     contar(*tercero, QStringLiteral("INTERNOS"), QStringLiteral("select count(*) from caratula"));
+    EXPECT_EQ(tercero->InformeDelEsquema().sentencias, 0);
+    EXPECT_EQ(Schema::LecturasDeArchivos(), leidas);
+}
+
+// A database of the previous version (no fingerprint of its schema) keeps every row at its first
+// start with this one, gains the fingerprint, and the start after that reads no table file.
+TEST_P(EsquemaTest, BaseDeLaVersionAnteriorConservaSusFilas) {
+    base().ejecutar(QStringLiteral("INTERNOS"),
+                    QStringLiteral("insert into caratula (interno, factura7, fobdivisas) values (?, ?, ?)"),
+                    {QStringLiteral("V-1"), QStringLiteral("Cliente Año"), 1234.5});
+    const QStringList esquemas =
+        GetParam() == EntityStore::Motor::SQLite
+            ? QStringList{QStringLiteral("main"), QStringLiteral("systablas"), QStringLiteral("personal"),
+                          QStringLiteral("ncm"),  QStringLiteral("catalogos"), QStringLiteral("usuario")}
+            : QStringList{QString()};
+    for (const QString& e : esquemas)
+        base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("drop table if exists ") +
+                                                        (e.isEmpty() ? e : e + QLatin1Char('.')) +
+                                                        QStringLiteral("esquema_huella"));
+    const QStringList antes = volcado(broker());
+    ASSERT_GT(antes.size(), 20);
+    broker().CloseAllDataConnection();
+
+    long leidas = Schema::LecturasDeArchivos();
+    auto segundo = otroArranque();
+    EXPECT_EQ(volcado(*segundo), antes);
+    EXPECT_FALSE(segundo->InformeDelEsquema().nueva);
+    EXPECT_TRUE(segundo->InformeDelEsquema().avisos.isEmpty());
+    EXPECT_GT(Schema::LecturasDeArchivos(), leidas);
+    EXPECT_EQ(
+        contar(*segundo, QStringLiteral("INTERNOS"), QStringLiteral("select count(*) from esquema_huella")),
+        1);
+    segundo.reset();
+
+    leidas = Schema::LecturasDeArchivos();
+    auto tercero = otroArranque();
+    EXPECT_EQ(volcado(*tercero), antes);
+    EXPECT_EQ(Schema::LecturasDeArchivos(), leidas);
     EXPECT_EQ(tercero->InformeDelEsquema().sentencias, 0);
 }
 
@@ -116,10 +199,19 @@ TEST_P(EsquemaTest, ClaveUnicaQueLasFilasRompenSeNombra) {
         EXPECT_TRUE(e.Description.contains(QStringLiteral("ux_caratula_interno")))
             << e.Description.toStdString();
     }
-    EXPECT_EQ(contar(*segundo, QStringLiteral("INTERNOS"),
-                     QStringLiteral("select count(*) from caratula where interno = 'DOBLE' and factura9 is null")),
-              2);
+    EXPECT_EQ(
+        contar(*segundo, QStringLiteral("INTERNOS"),
+               QStringLiteral("select count(*) from caratula where interno = 'DOBLE' and factura9 is null")),
+        2);
     ASSERT_EQ(segundo->InformeDelEsquema().avisos.size(), 1);
+    segundo.reset();
+
+    // The pass did not leave the database current, so it keeps no fingerprint: the next start
+    // reads the files again and names the key again.
+    const long leidas = Schema::LecturasDeArchivos();
+    auto tercero = otroArranque();
+    EXPECT_THROW(tercero->PrepararBases(), AppError);
+    EXPECT_GT(Schema::LecturasDeArchivos(), leidas);
 }
 
 // The forms the table files may use, as a later build adds to them: a column with a default (existing

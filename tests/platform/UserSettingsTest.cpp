@@ -1,5 +1,8 @@
 #include "platform/UserSettings.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -46,4 +49,39 @@ TEST_F(UserSettingsTest, PersistenEntreEjecuciones) {
     EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("SupplyLedger"), QStringLiteral("CONFIG"),
                                        QStringLiteral("opVDE")),
               QStringLiteral("S"));
+}
+
+// Several values go in one write of the store; values equal to the stored ones write nothing, and
+// the comparison is with the file as it stands (another run of the program may have changed it).
+TEST_F(UserSettingsTest, SoloSeEscribeLoQueCambia) {
+    const QString app = QStringLiteral("QUENDA");
+    const std::vector<UserSettings::Valor> valores = {
+        {QStringLiteral("DEFAULT"), QStringLiteral("UBICACION"), QStringLiteral("/prog/")},
+        {QStringLiteral("BASES"), QStringLiteral("INTERNO"), QStringLiteral("/datos/")},
+        {QStringLiteral("BASES"), QStringLiteral("PERSONAL"), QString()}};
+    const long antes = UserSettings::Escrituras();
+    ASSERT_TRUE(UserSettings::SaveSettings(app, valores));
+    EXPECT_EQ(UserSettings::Escrituras(), antes + 1);
+    const QString archivo = dir.path() + QStringLiteral("/QUENDA.ini");
+    const QDateTime hora = QFileInfo(archivo).lastModified();
+    ASSERT_TRUE(UserSettings::SaveSettings(app, valores));
+    ASSERT_TRUE(UserSettings::SaveSetting(app, QStringLiteral("bases"), QStringLiteral("interno"),
+                                          QStringLiteral("/datos/")));
+    EXPECT_EQ(UserSettings::Escrituras(), antes + 1);
+    EXPECT_EQ(QFileInfo(archivo).lastModified(), hora);
+    EXPECT_FALSE(QFileInfo::exists(archivo + QStringLiteral(".lock")));
+    EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("BASES"), QStringLiteral("PERSONAL"),
+                                       QStringLiteral("-")),
+              QString());
+
+    // Another run writes the file; the same value is written back, a changed one alone.
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[DEFAULT]\nUBICACION=/otra/carpeta/\n[BASES]\nINTERNO=/datos/\nPERSONAL=\n");
+    }
+    ASSERT_TRUE(UserSettings::SaveSettings(app, valores));
+    EXPECT_EQ(UserSettings::Escrituras(), antes + 2);
+    EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("DEFAULT"), QStringLiteral("UBICACION")),
+              QStringLiteral("/prog/"));
 }
