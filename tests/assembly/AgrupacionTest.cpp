@@ -401,7 +401,7 @@ TEST_P(AgrupacionTest, CadaSubitemEnUnSoloGrupo) {
 }
 
 // The demo interno as a new user finds it, through the whole run: its suffix strings pass the real
-// checker, one demo line without gross kilos gives the notice and the run goes on to its end; the rows
+// checker, its lines carry their kilos so no kilos notice comes, and the run goes on to its end; the rows
 // the run leaves keep the rules between sub-items, groups, links and items.
 class AgrupacionDemoTest : public ArmadoDePrueba {
 protected:
@@ -419,9 +419,9 @@ TEST_P(AgrupacionDemoTest, InternoDemoArmaSusItems) {
     EXPECT_EQ(c.Ejecutar(), CorridaArmado::Fin::Completo);
     EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("SI"));
     EXPECT_TRUE(host.modalesMostrados.isEmpty()) << informe.toStdString();
-    // One demo line has no gross kilos: the notice, and the run goes on (later notices are the closing steps').
-    ASSERT_FALSE(host.mensajes.empty());
-    EXPECT_EQ(host.mensajes[0].titulo, PasosArmado::TituloKilosBrutos());
+    // Every demo line carries its gross kilos: no kilos notice (the notices left are the closing steps').
+    for (const auto& m : host.mensajes)
+        EXPECT_NE(m.titulo, PasosArmado::TituloKilosBrutos()) << m.texto.toStdString();
     using M = ProgresoArmado::Marca;
     for (int fila = 1; fila <= 9; ++fila)
         EXPECT_NE(std::find(progreso.marcas.begin(), progreso.marcas.end(), std::pair<int, M>(fila, M::Hecha)),
