@@ -18,6 +18,9 @@ namespace {
 
 using EntityStore::Motor;
 
+// The table where a database keeps the fingerprint of its table files (see below).
+const QString kTablaHuella = QStringLiteral("esquema_huella");
+
 struct Archivo {
     QString nombre;
     QString entidad;
@@ -226,8 +229,10 @@ struct Plan {
 
 Plan planear(const Modelo& m, const Catalogo& c) {
     Plan p;
-    p.nueva = std::none_of(m.tablas.begin(), m.tablas.end(),
-                           [&](const Tabla& t) { return c.columnas.count(t.nombre) > 0; });
+    // New: none of the files' tables is there (the fingerprint's own may be, for another set of files).
+    p.nueva = std::none_of(m.tablas.begin(), m.tablas.end(), [&](const Tabla& t) {
+        return t.nombre != kTablaHuella && c.columnas.count(t.nombre) > 0;
+    });
     std::set<QString> habra; // tables the database will hold
     for (const Tabla& t : m.tablas) {
         const auto existe = c.columnas.find(t.nombre);
@@ -309,7 +314,6 @@ void aplicar(QSqlDatabase& db, Motor motor, const Modelo& m, const Plan& p, cons
 // names against the catalogue it reads anyway and, when none is missing,
 // neither splits nor reads the files as a model. The row is written only at
 // the end of a pass that left nothing missing, in the pass's transaction.
-const QString kTablaHuella = QStringLiteral("esquema_huella");
 long lecturasDeArchivos = 0;
 const QStringList& sentenciasHuella() {
     static const QStringList s = {

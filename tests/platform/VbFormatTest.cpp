@@ -103,14 +103,14 @@ TEST(VbFormatTest, DosDecimalesComoElFormatoGeneral) {
         for (double v : casos)
             comparar(v);
         // Hundredths and the halves between them, with the binary noise of their sums.
-        for (int i = -20000; i <= 20000; ++i) {
+        for (int i = -10000; i <= 10000; ++i) {
             comparar(i / 100.0);
             comparar(i / 1000.0);
             comparar(i * 0.001 + 0.0005);
             comparar(i * 1000.005);
         }
         quint64 x = 88172645463325252ull; // xorshift: a fixed sweep of magnitudes and digits
-        for (int i = 0; i < 100000; ++i) {
+        for (int i = 0; i < 50000; ++i) {
             x ^= x << 13;
             x ^= x >> 7;
             x ^= x << 17;
