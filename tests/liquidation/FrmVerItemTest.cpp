@@ -765,16 +765,20 @@ TEST_P(FrmVerItemTest, CadaPaginaCabeEnElMarco) {
     UiHost::ScriptedHost host;
     FrmVerItem* f = abrir(QStringLiteral("M-1"));
     ASSERT_NE(f, nullptr);
+    // The size the window takes on a desktop: the area less the manager's frame.
+    QMdiSubWindow* marco = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(marco, nullptr);
+    marco->showNormal();
+    marco->resize(MedidaDelMarco::AreaUtil());
+    QCoreApplication::processEvents();
     for (int pagina = 0; pagina < f->sTab->count(); ++pagina) {
         SCOPED_TRACE(f->sTab->tabText(pagina).toStdString());
         f->sTab->setCurrentIndex(pagina);
-        EXPECT_TRUE(MedidaDelMarco::CabeEnElMarco(f));
+        QCoreApplication::processEvents();
+        EXPECT_LE(f->minimumSizeHint().width(), f->width());
+        EXPECT_LE(f->minimumSizeHint().height(), f->height());
     }
     f->sTab->setCurrentWidget(f->GrdLiq->parentWidget());
-    QMdiSubWindow* marco = qobject_cast<QMdiSubWindow*>(f->parentWidget());
-    ASSERT_NE(marco, nullptr);
-    // The size the window takes on a desktop: the area less the manager's frame.
-    marco->resize(MedidaDelMarco::AreaUtil());
     QCoreApplication::processEvents();
     const int filas = f->GrdLiq->viewport()->height() / f->GrdLiq->verticalHeader()->defaultSectionSize();
     EXPECT_GE(filas, 7);

@@ -72,7 +72,9 @@ QSize AreaUtil() {
     const bool ajustado = !prestado && (antes.width() > area.width() || antes.height() > area.height()) &&
                           marco->mdiArea() && antes.width() <= marco->mdiArea()->width() &&
                           antes.height() <= marco->mdiArea()->height();
+    const bool maximizado = marco->isMaximized();
     if (ajustado) {
+        if (maximizado) marco->showNormal();
         marco->resize(area);
         QCoreApplication::processEvents();
     }
@@ -84,7 +86,8 @@ QSize AreaUtil() {
                     << " en un marco de " << Texto(area).toStdString();
     else
         resultado = SinCortes(ventana);
-    if (ajustado) marco->resize(antes);
+    if (ajustado && maximizado) marco->showMaximized();
+    else if (ajustado) marco->resize(antes);
     if (prestado) {
         mdi.removeSubWindow(ventana);
         ventana->setParent(padreAnterior);
