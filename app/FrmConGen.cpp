@@ -147,7 +147,7 @@ FrmConGen::FrmConGen(QWidget* parent) : QDialog(parent) {
     txtRIN = caja("txtRIN", 70);
     TxtRNI = caja("TxtRNI", 70);
     LstImpresoras = combo("LstImpresoras");
-    LstImpresoras->setMinimumWidth(260);
+    LstImpresoras->setMinimumWidth(180);
 
     // Layout.
     auto* titulo = new QLabel(QStringLiteral("Configuración General - QUENDA Windows"), this);
@@ -226,10 +226,9 @@ FrmConGen::FrmConGen(QWidget* parent) : QDialog(parent) {
     lg->addWidget(otros, 1, Qt::AlignTop);
     paginas->addTab(general, QStringLiteral("General"));
     auto* carga = new QWidget(paginas);
-    auto* lca = new QVBoxLayout(carga);
-    lca->addWidget(subitems);
-    lca->addWidget(armado);
-    lca->addStretch();
+    auto* lca = new QHBoxLayout(carga);
+    lca->addWidget(subitems, 0, Qt::AlignTop);
+    lca->addWidget(armado, 0, Qt::AlignTop);
     paginas->addTab(carga, QStringLiteral("Subitem's y Armado de Item's"));
 
     auto* l = new QVBoxLayout(this);

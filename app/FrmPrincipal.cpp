@@ -81,7 +81,9 @@ FrmPrincipal* FrmPrincipal::Existente() {
 }
 
 QSize FrmPrincipal::MaximoDialogo() {
-    return {Pixeles(AnchoTwips) - BordesAncho, Pixeles(AltoTwips) - BordesAlto};
+    // Twice the manager's allowance: some desktops draw a frame of their own
+    // around a dialog besides the manager's.
+    return {Pixeles(AnchoTwips) - 2 * BordesAncho, Pixeles(AltoTwips) - BordesAlto - 10};
 }
 
 QWidget* FrmPrincipal::MostrarHija(QWidget* ventana) {

@@ -112,7 +112,7 @@ QComboBox* lista(QWidget* duenio, const char* nombre) {
 QGroupBox* seccion(QWidget* duenio, const QString& titulo, QGridLayout*& capa) {
     auto* g = new QGroupBox(titulo, duenio);
     capa = new QGridLayout(g);
-    capa->setContentsMargins(4, 2, 4, 2);
+    capa->setContentsMargins(3, 2, 3, 2);
     capa->setHorizontalSpacing(3);
     capa->setVerticalSpacing(1);
     return g;
@@ -181,7 +181,7 @@ void FrmCaratula::construir() {
     setFont(f);
 
     auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->setContentsMargins(2, 4, 2, 4);
     raiz->setSpacing(2);
 
     // ---- "Datos Generales": two columns of codes with their descriptions.

@@ -3,6 +3,8 @@
 #include "platform/IniFile.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <mutex>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSysInfo>
@@ -54,10 +56,19 @@ QByteArray inicioDe(const QByteArray& pid) {
     return campos.size() > 19 ? campos[19] : QByteArray();
 }
 
-// This process: workstation, its start, pid and the process's start.
-const QByteArray& proceso() {
-    static const QByteArray pid = QByteArray::number(static_cast<qint64>(getpid()));
-    static const QByteArray id = maquina() + '\n' + arranque() + '\n' + pid + '\n' + inicioDe(pid) + '\n';
+// This process: workstation, its start, pid and the process's start. Taken
+// again after a fork, since the child is another process.
+QByteArray proceso() {
+    static std::mutex cerrojo;
+    static pid_t de = -1;
+    static QByteArray id;
+    const std::lock_guard<std::mutex> guardia(cerrojo);
+    const pid_t ahora = getpid();
+    if (ahora != de) {
+        const QByteArray pid = QByteArray::number(static_cast<qint64>(ahora));
+        id = maquina() + '\n' + arranque() + '\n' + pid + '\n' + inicioDe(pid) + '\n';
+        de = ahora;
+    }
     return id;
 }
 
@@ -172,7 +183,8 @@ bool Turno::tomarNumero() {
     quitarSiEsPropio(numero_);
     numero_.clear();
     for (int intento = 0; intento < 20; ++intento) {
-        if (!QDir().mkpath(cola_)) return false;
+        // The queue folder sits beside the file: a file whose folder is missing cannot be written.
+        if (!QDir().mkdir(cola_) && !QFileInfo(cola_).isDir()) return false;
         qint64 mayor = 0;
         for (const QString& n : QDir(cola_).entryList(QDir::Files | QDir::Hidden))
             mayor = std::max(mayor, numeroDe(n));

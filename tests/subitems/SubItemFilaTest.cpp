@@ -130,16 +130,16 @@ protected:
 QUENDA_EN_AMBOS_MOTORES(DemoSubItemsTest);
 
 // A new database holds the demo interno's lines (adding up to its header's
-// FOB, one line without kilos, several units, a specific duty), the
-// concepts the liquidation seeding names and a few unit conversions.
+// FOB, every line with its kilos, several units, a specific duty), one tax
+// row for each concept the liquidation seeding names and a few unit conversions.
 TEST_P(DemoSubItemsTest, DatosDeDemostracion) {
     EXPECT_EQ(valor("INTERNOS", "select count(*) from subitems where interno = 'DEMO01'").toInt(), 10);
     EXPECT_DOUBLE_EQ(valor("INTERNOS", "select sum(fob) from subitems where interno = 'DEMO01'").toDouble(), 12500);
-    EXPECT_EQ(valor("INTERNOS", "select count(*) from subitems where interno = 'DEMO01' and kgneto = 0").toInt(), 1);
+    EXPECT_EQ(valor("INTERNOS", "select count(*) from subitems where interno = 'DEMO01' and kgneto = 0").toInt(), 0);
     EXPECT_GE(valor("INTERNOS", "select count(distinct idunidad) from subitems where interno = 'DEMO01'").toInt(), 3);
     EXPECT_GE(valor("INTERNOS", "select count(*) from subitems where interno = 'DEMO01' and deresp <> ''").toInt(), 1);
     EXPECT_EQ(valor("INTERNOS", "select count(distinct ctax) from tax").toInt(), 25);
-    EXPECT_EQ(valor("INTERNOS", "select count(*) from tax").toInt(), 26);
+    EXPECT_EQ(valor("INTERNOS", "select count(*) from tax").toInt(), 25);
     EXPECT_DOUBLE_EQ(valor("INTERNOS", "select pase from unidrel where unid1 = '09' and unid2 = '07'").toDouble(), 12);
     EXPECT_EQ(valor("SYSTABLAS", "select count(*) from EAN").toInt(), 1);
 }
