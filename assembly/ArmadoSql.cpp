@@ -43,14 +43,18 @@ QString SinCaso(const QString& columna) {
     return enServidor() ? QStringLiteral("lower(cast(") + columna + QStringLiteral(" as text))") : columna;
 }
 
-QString SinCaso(const QStringList& columnas, const QStringList& sinTexto) {
+QString Clave(const QString& columna) {
+    return enServidor() ? SinCaso(columna) + QStringLiteral(" collate \"C\"") : columna;
+}
+
+QString Clave(const QStringList& columnas, const QStringList& sinTexto) {
     QStringList c;
-    for (const QString& col : columnas) c << (sinTexto.contains(col) ? col : SinCaso(col));
+    for (const QString& col : columnas) c << (sinTexto.contains(col) ? col : Clave(col));
     return c.join(QStringLiteral(", "));
 }
 
 QString DelGrupo(const QString& columna) {
-    return enServidor() ? QStringLiteral("min(") + columna + QStringLiteral(")") : columna;
+    return enServidor() ? QStringLiteral("min(cast(") + columna + QStringLiteral(" as text) collate \"C\")") : columna;
 }
 
 EntityStore::ConnectionPtr Conexion() {
@@ -61,6 +65,12 @@ void SinBuclesAnidados(EntityStore::Connection& cn, bool activo) {
     if (!enServidor()) return;
     cn.Sql = activo ? QStringLiteral("set local enable_nestloop = off")
                     : QStringLiteral("set local enable_nestloop to default");
+    cn.Ejecutar();
+}
+
+void MemoriaDeLaCorrida(EntityStore::Connection& cn) {
+    if (!enServidor()) return;
+    cn.Sql = QStringLiteral("set local work_mem = '64MB'");
     cn.Ejecutar();
 }
 

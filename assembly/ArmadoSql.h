@@ -18,15 +18,20 @@ QVariant Valor(const QString& sql, const QVariantList& valores = {});
 // `expresion` rounded by the database to the decimals of the mask ("00.00" by default).
 QString Redondeo(const QString& expresion, const QString& mascara = QStringLiteral("00.00"));
 
-// A text column as a key of a grouping, partition, order or comparison, so that
-// letters compare without regard to case: on the server its text folded as
-// `citext` folds it (same groups, same order, far cheaper to sort and hash
-// than `citext` itself); on the embedded engine the column as it is (NOCASE).
+// A text column as a sort key, so that letters compare without regard to
+// case: on the server its text folded as `citext` folds it (same order, far
+// cheaper to sort than `citext` itself); on the embedded engine the column as
+// it is (NOCASE).
 QString SinCaso(const QString& columna);
-// Each column of a key through SinCaso, joined by ", "; `sinTexto` are the key's columns that are not text.
-QString SinCaso(const QStringList& columnas, const QStringList& sinTexto = {});
-// The value a group shows of a text column grouped through SinCaso: on the
-// server the smallest of its spellings, on the embedded engine the column.
+// A text column as a key of a grouping, partition or `distinct`, where only
+// equality counts: on the server the folded text compared byte by byte (the
+// same groups as `citext`, without the locale's collation), on the embedded
+// engine the column as it is.
+QString Clave(const QString& columna);
+// Each column of a key through Clave, joined by ", "; `sinTexto` are the key's columns that are not text.
+QString Clave(const QStringList& columnas, const QStringList& sinTexto = {});
+// The value a group shows of a text column grouped through Clave: on the
+// server the smallest of its spellings byte by byte, on the embedded engine the column.
 QString DelGrupo(const QString& columna);
 
 // The INTERNOS connection, for a unit of work (EntityStore::Transaccion).
@@ -38,5 +43,10 @@ EntityStore::ConnectionPtr Conexion();
 // row; its nested loops then read the whole interno once per group. Only for statements whose joins
 // are all filtered by the interno. Nothing on the embedded engine.
 void SinBuclesAnidados(EntityStore::Connection& cn, bool activo);
+
+// On the database server, to the end of the open transaction: room in memory
+// for the sorts and groupings of a whole interno (50,000 sub-items and more),
+// which otherwise spill to disk. Nothing on the embedded engine.
+void MemoriaDeLaCorrida(EntityStore::Connection& cn);
 
 } // namespace ArmadoSql

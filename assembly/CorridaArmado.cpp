@@ -1,6 +1,7 @@
 #include "assembly/CorridaArmado.h"
 
 #include "app/Global.h"
+#include "assembly/ArmadoSql.h"
 #include "components/StoreLink.h"
 #include "components/SupplyLedger.h"
 #include "data/Transaccion.h"
@@ -71,6 +72,7 @@ CorridaArmado::Fin CorridaArmado::Ejecutar() {
         v_.Sentencia(kLineaInicio);
         v_.cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
         EntityStore::Transaccion corrida(v_.cn);
+        ArmadoSql::MemoriaDeLaCorrida(*v_.cn);
         for (const PasoArmado& paso : pasos) {
             aplicar(paso.antes);
             v_.Sentencia(paso.numero * 100);

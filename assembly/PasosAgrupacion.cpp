@@ -39,7 +39,7 @@ QStringList columnasClave(bool conDescripcion) {
 
 // The key as the grouping compares it: its texts without regard to case.
 QString clave(bool conDescripcion) {
-    return ArmadoSql::SinCaso(columnasClave(conDescripcion), {QStringLiteral("preciounitario")});
+    return ArmadoSql::Clave(columnasClave(conDescripcion), {QStringLiteral("preciounitario")});
 }
 
 // Every member of the interno's groups that is not its group's root, with the
@@ -82,7 +82,12 @@ QString LineasSufijoInvalido(const QString& posicion, const QString& sufijos, sh
 
 void RevalidarSufijos(ValoresArmado& v) {
     v.Sentencia(1001);
-    v.cn->Sql = QStringLiteral("select distinct ncm, sufijos from subitems where interno = ? order by ncm, sufijos");
+    // Each pair once, without regard to case, as a distinct would give it.
+    v.cn->Sql = QStringLiteral("select ") + ArmadoSql::DelGrupo(QStringLiteral("ncm")) + QStringLiteral(" as ncm, ") +
+                ArmadoSql::DelGrupo(QStringLiteral("sufijos")) +
+                QStringLiteral(" as sufijos from subitems where interno = ? group by ") +
+                ArmadoSql::Clave({QStringLiteral("ncm"), QStringLiteral("sufijos")}) + QStringLiteral(" order by ") +
+                ArmadoSql::Clave({QStringLiteral("ncm"), QStringLiteral("sufijos")});
     EntityStore::Recordset rs;
     v.cn->crearrs(rs, {v.interno});
     const long total = rs.RecordCount();

@@ -64,7 +64,7 @@ QString porDefecto(const char* columna, bool forzado) {
 // each group's item marker gets its part number appended. The groups so
 // extended are kept, with the marker they had, in the run values.
 void partir(ValoresArmado& v) {
-    const QString clave = ArmadoSql::SinCaso(claveDelOrden(v));
+    const QString clave = ArmadoSql::Clave(claveDelOrden(v));
     const QString grandes = QStringLiteral("(select clave, idsub, itfiller, (row_number() over (partition by ") + clave +
                             QStringLiteral(" order by idsub, clave) - 1) / ") + QString::number(kGruposPorParte) +
                             QStringLiteral(" + 1 as parte, count(*) over (partition by ") + clave +
@@ -97,7 +97,7 @@ void numerar(ValoresArmado& v) {
     if (v.armarItem == 2) {
         numerados = QStringLiteral("select clave, dense_rank() over (order by primero) as item from (select clave, "
                                    "min(idsub) over (partition by ") +
-                    ArmadoSql::SinCaso(claveOrdenSubitems(djai(v))) +
+                    ArmadoSql::Clave(claveOrdenSubitems(djai(v))) +
                     QStringLiteral(") as primero from groupsubitems where interno = ?) x");
     } else {
         QStringList orden;
@@ -228,8 +228,10 @@ void GenerarItems(ValoresArmado& v) {
     v.cn->Ejecutar({v.interno});
     if (v.progreso) v.progreso->Avanzar();
     v.Sentencia(2102);
-    v.cn->Sql = QStringLiteral("update groupsubitems set fob = ") + ArmadoSql::Redondeo(QStringLiteral("fob")) +
-                QStringLiteral(" where interno = ?");
+    // Only the groups whose FOB has more decimals are written.
+    const QString redondeado = ArmadoSql::Redondeo(QStringLiteral("fob"));
+    v.cn->Sql = QStringLiteral("update groupsubitems set fob = ") + redondeado +
+                QStringLiteral(" where interno = ? and fob <> ") + redondeado;
     v.cn->Ejecutar({v.interno});
     v.marcadorAntesDeLaParticion.clear();
     partir(v);
