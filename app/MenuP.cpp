@@ -28,6 +28,7 @@
 #include "platform/VbFormat.h"
 #include "platform/VbKeys.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -257,6 +258,8 @@ void MenuP::cargarImagenes() {
     imagenes.clear();
     for (int i = 1; i <= 7; ++i)
         imagenes << Dibujar(i);
+    // The program's windows show the operations folder, not the toolkit's own logo.
+    QApplication::setWindowIcon(imagenes.first());
 }
 
 MenuP* MenuP::Instancia() {

@@ -903,6 +903,9 @@ void FrmCaratula::Mostrar(const QString& codigo) {
     pasoDeDiseno([&] {
         lbAduSal->setVisible(!TxtIdAduana2->isHidden());
         lbPaisDest->setVisible(!TxtIdpais->isHidden());
+        // A hidden code box takes its description box with it, as it takes its caption.
+        TxtAduana2->setVisible(!TxtIdAduana2->isHidden());
+        TxtdescPais->setVisible(!TxtIdpais->isHidden());
         lbFechaCierreVenta->setVisible(!TxtCierreVenta->isHidden());
         lbDepAlm->setVisible(!txtDepAlm->isHidden());
     });

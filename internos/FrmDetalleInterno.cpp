@@ -245,6 +245,8 @@ void FrmDetalleInterno::construir() {
                     opDJAI_Usar_Descripcion_Catalogo, opDJAI_MezclarDescripciones})
         capaDjai->addWidget(o);
     capaOpciones->addWidget(framDJAI);
+    // Options hidden after the run leave the rest at the top of the frame.
+    capaOpciones->addStretch();
     columna->addWidget(opciones);
 
     // Utilities and the companions.

@@ -128,7 +128,8 @@ void FrmVerItem::DetalleFilaItemCero() {
     mHabilitaRegalias = siNo(TxtReg->text());
     TxtStan->setText(texto("standard"));
     mHabilitaStandard = siNo(TxtStan->text());
-    OLDTxtInsCons->setText(QStringLiteral("00.000000"));
+    // Zero in the same format as the box's value, with the locale's decimal separator.
+    OLDTxtInsCons->setText(VbFormat::Formato(0.0, QStringLiteral("00.000000")));
 
     for (QWidget* w : std::initializer_list<QWidget*>{TxtEstadoMerc, TxtIdpais, TxtNaladisa, TxtLista, TxtTotKgNeto,
                                                       TxtIdproc, TxtReg, TxtStan, txtTipoItem})

@@ -394,6 +394,8 @@ void FrmSubItems::construir() {
     lbSegElect = etiqueta(Frame2, "lbSegElect", QStringLiteral("Seguridad Eléctrica"));
     lbProhibicion = etiqueta(Frame2, "lbProhibicion", QStringLiteral("Prohibición"));
     auto* indicadores = new QHBoxLayout;
+    // The frame's grid has no spacing; the marks shown together stay apart.
+    indicadores->setSpacing(12);
     for (QLabel* l : {LbLapi, LbREINT, lbSegElect, lbProhibicion}) {
         ponerColor(l, Qt::red);
         indicadores->addWidget(l);

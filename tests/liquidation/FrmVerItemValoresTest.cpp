@@ -98,8 +98,10 @@ TEST_P(FrmVerItemValoresTest, ItemCeroMuestraSuFilaYSuAspecto) {
     EXPECT_EQ(f->LbDest->text(), "");
     EXPECT_EQ(f->TxtAjusteInc->text(), f00(12.35));
     EXPECT_EQ(f->txtAjusteDed->text(), f00(0));
-    EXPECT_EQ(f->OLDTxtInsCons->text(), "00.000000");
+    EXPECT_EQ(f->OLDTxtInsCons->text(), VbFormat::Formato(0, QStringLiteral("00.000000")));
     EXPECT_EQ(f->txtConsumo->text(), VbFormat::Formato(2, QStringLiteral("00.000000")));
+    // Both boxes use the same decimal separator.
+    EXPECT_EQ(f->OLDTxtInsCons->text().at(2), f->txtConsumo->text().at(2));
     EXPECT_EQ(f->TxtKgBruto->text(), VbFormat::Formato(7.5, QStringLiteral("0.0")));
     EXPECT_EQ(f->txtItemAsociado->text(), "3");
     EXPECT_TRUE(f->chkMineria->isChecked());
