@@ -105,7 +105,7 @@ void FrmArmarItem::SembrarLiq(const QString& interno, const std::vector<LlamadaL
         QVariantList items;
     };
     std::vector<Grupo> grupos;
-    QVariantList conVentaja, ventajas; // one advantage row per pair, in call order
+    QVariantList ventajas; // (item, advantage) pairs, in call order
     for (const LlamadaLiq& l : llamadas) {
         const Tasas t = calcular(exencionGanancias, reduccionIVA, cvdi, l.tasaIVA, l.ingresosBrutos, subregimen,
                                  l.filler);
@@ -115,50 +115,47 @@ void FrmArmarItem::SembrarLiq(const QString& interno, const std::vector<LlamadaL
         auto g = std::find_if(grupos.begin(), grupos.end(), mismo);
         if (g == grupos.end()) g = grupos.insert(grupos.end(), Grupo{l.conceptos, t, {}});
         g->items << l.item;
-        for (const QString& ventaja : t.ventajas) {
-            conVentaja << l.item;
-            ventajas << ventaja;
-        }
+        for (const QString& ventaja : t.ventajas) ventajas << QVariant(QVariantList{l.item, ventaja});
     }
 
     for (const Grupo& g : grupos) {
         const Tasas& t = g.tasas;
         const QStringList codigos = g.conceptos.split(QLatin1Char(','));
-        QVariantList valores = {t.todoGarantizado ? 1 : 0, interno, t.iva415, t.ingresosBrutos,
-                                t.adicional,          t.ganancias424, t.ganancias856, t.adicionalB,
-                                EntityStore::ListaLigada(g.items)};
+        QVariantList valores = {t.todoGarantizado ? 1 : 0, t.iva415,       t.ingresosBrutos, t.adicional,
+                                t.ganancias424,            t.ganancias856, t.adicionalB};
         for (const QString& c : codigos) valores << c;
+        valores << interno << EntityStore::ListaLigada(g.items);
         // One row per listed concept and item: a concept with several rows in
         // the tax table takes the one of the smallest letter, then short name,
-        // then rate. Base, total and value 0; the second rate only on 422 and 854.
+        // then rate. Base, total and value 0; the second rate only on 422 and
+        // 854. The concepts' letters and rates are worked out once, before
+        // they are repeated for every item.
         ArmadoSql::Ejecutar(
             QStringLiteral(
-                "insert into itemliq (PGC, iditem, idconceptos, interno, conceptos, porcentaje, porcentajeb, "
-                "baseimp, total, valor) select case when cast(? as integer) = 1 then 'G' else t.CTAXPOG end, "
-                "i.valor, t.ctax, cast(? as text), t.ltaxabr, "
-                "case when t.ctax in ('415', '852') then cast(? as double precision) "
-                "when t.ctax = '900' then cast(? as double precision) "
-                "when t.ctax in ('422', '854') then cast(? as double precision) "
-                "when t.ctax = '424' then cast(? as double precision) "
-                "when t.ctax = '856' then cast(? as double precision) else 0 end, "
-                "case when t.ctax in ('422', '854') then cast(? as double precision) end, 0, 0, 0 from ") +
-                EntityStore::FilasDeLista(motor, EntityStore::TipoLista::Entero) +
-                QStringLiteral(
-                    " i cross join (select ctax, CTAXPOG, ltaxabr from (select ctax, CTAXPOG, ltaxabr, "
-                    "row_number() over (partition by ctax order by CTAXPOG, ltaxabr, porcentaje) as n "
-                    "from tax where ctax in (") +
+                "with t as materialized (select ctax, case when cast(? as integer) = 1 then 'G' else CTAXPOG end "
+                "as pgc, ltaxabr, case when ctax in ('415', '852') then cast(? as double precision) "
+                "when ctax = '900' then cast(? as double precision) "
+                "when ctax in ('422', '854') then cast(? as double precision) "
+                "when ctax = '424' then cast(? as double precision) "
+                "when ctax = '856' then cast(? as double precision) else 0 end as porcentaje, "
+                "case when ctax in ('422', '854') then cast(? as double precision) end as porcentajeb "
+                "from (select ctax, CTAXPOG, ltaxabr, "
+                "row_number() over (partition by ctax order by CTAXPOG, ltaxabr, porcentaje) as n "
+                "from tax where ctax in (") +
                 EntityStore::Marcas(codigos.size()) +
-                QStringLiteral(")) u where n = 1) t order by i.posicion"),
+                QStringLiteral(
+                    ")) u where n = 1) insert into itemliq (PGC, iditem, idconceptos, interno, conceptos, "
+                    "porcentaje, porcentajeb, baseimp, total, valor) select t.pgc, i.valor, t.ctax, "
+                    "cast(? as text), t.ltaxabr, t.porcentaje, t.porcentajeb, 0, 0, 0 from ") +
+                EntityStore::FilasDeLista(motor, EntityStore::TipoLista::Entero) +
+                QStringLiteral(" i cross join t order by i.posicion"),
             valores);
     }
     if (!ventajas.isEmpty())
-        ArmadoSql::Ejecutar(
-            QStringLiteral("insert into itemventaja (iditem, interno, idventaja) select i.valor, cast(? as text), "
-                           "v.valor from ") +
-                EntityStore::FilasDeLista(motor, EntityStore::TipoLista::Entero) + QStringLiteral(" i join ") +
-                EntityStore::FilasDeLista(motor, EntityStore::TipoLista::Texto) +
-                QStringLiteral(" v on v.posicion = i.posicion order by i.posicion"),
-            {interno, EntityStore::ListaLigada(conVentaja), EntityStore::ListaLigada(ventajas)});
+        ArmadoSql::Ejecutar(QStringLiteral("insert into itemventaja (iditem, interno, idventaja) select v.valor, "
+                                           "cast(? as text), v.valor2 from ") +
+                                EntityStore::FilasDePares(motor) + QStringLiteral(" v order by v.posicion"),
+                            {interno, EntityStore::ListaLigada(ventajas)});
 }
 
 bool FrmArmarItem::GenerarLiq(const QString& conceptos, const QString& item, const QString& interno,

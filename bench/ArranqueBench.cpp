@@ -122,7 +122,10 @@ void BM_Arranque(benchmark::State& state) {
     ini.write(modelo.readAll().replace("@CARPETA_PROGRAMA@", carpeta.toLocal8Bit()));
     ini.close();
     QDir().mkpath(carpeta + QStringLiteral("db"));
-    const QString perfil = dir.path() + QStringLiteral("/perfil.txt");
+    // A profile is an INI file: the program takes the file of its path with
+    // "ini" turned into "cfg", when there is one, as its configuration file,
+    // and a path without "ini" would name the profile itself.
+    const QString perfil = dir.path() + QStringLiteral("/perfil.ini");
     QFile f(perfil);
     f.open(QIODevice::WriteOnly);
     if (motor == EntityStore::Motor::SQLite)

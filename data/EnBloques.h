@@ -48,7 +48,20 @@ inline QString FilasDeLista(Motor motor, TipoLista tipo) {
         .arg(tipo == TipoLista::Entero ? QStringLiteral("bigint") : QStringLiteral("citext"));
 }
 
-// The bound value of a list for FilasDeLista.
+// A subquery of the rows (posicion, valor, valor2) of one bound list of pairs
+// (ListaLigada's value of two-value lists): a whole number and a text that
+// compares without regard to case. Two lists joined by position would be read
+// once per row of the other on the embedded engine.
+inline QString FilasDePares(Motor motor) {
+    if (motor == Motor::SQLite)
+        return QStringLiteral("(select key as posicion, cast(json_extract(value, '$[0]') as integer) as valor, "
+                              "json_extract(value, '$[1]') collate nocase as valor2 from json_each(?))");
+    return QStringLiteral("(select l.n - 1 as posicion, cast(l.v ->> 0 as bigint) as valor, "
+                          "cast(l.v ->> 1 as citext) as valor2 from "
+                          "jsonb_array_elements(cast(? as jsonb)) with ordinality as l(v, n))");
+}
+
+// The bound value of a list for FilasDeLista (or, of two-value lists, for FilasDePares).
 inline QVariant ListaLigada(const QVariantList& valores) {
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(valores)).toJson(QJsonDocument::Compact));
 }
