@@ -34,6 +34,10 @@ QString Clave(const QStringList& columnas, const QStringList& sinTexto = {});
 // server the smallest of its spellings byte by byte, on the embedded engine the column.
 QString DelGrupo(const QString& columna);
 
+// The condition "`columna` = ?" on the interno of `tabla`, in the form the table's index serves
+// (InternoPlegado).
+QString DelInterno(const QString& tabla, const QString& columna = QStringLiteral("interno"));
+
 // The INTERNOS connection, for a unit of work (EntityStore::Transaccion).
 EntityStore::ConnectionPtr Conexion();
 
