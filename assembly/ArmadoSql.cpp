@@ -3,7 +3,7 @@
 #include "app/Global.h"
 #include "app/ModGif.h"
 #include "data/Broker.h"
-#include "data/InternoPlegado.h"
+#include "data/TablasDelArmado.h"
 
 namespace ArmadoSql {
 
@@ -59,7 +59,7 @@ QString DelGrupo(const QString& columna) {
 }
 
 QString DelInterno(const QString& tabla, const QString& columna) {
-    return InternoPlegado::Igual(Global::gDAM->motor(), tabla, columna);
+    return TablasDelArmado::InternoIgual(Global::gDAM->motor(), tabla, columna);
 }
 
 EntityStore::ConnectionPtr Conexion() {

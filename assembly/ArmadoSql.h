@@ -35,7 +35,7 @@ QString Clave(const QStringList& columnas, const QStringList& sinTexto = {});
 QString DelGrupo(const QString& columna);
 
 // The condition "`columna` = ?" on the interno of `tabla`, in the form the table's index serves
-// (InternoPlegado).
+// (TablasDelArmado).
 QString DelInterno(const QString& tabla, const QString& columna = QStringLiteral("interno"));
 
 // The INTERNOS connection, for a unit of work (EntityStore::Transaccion).

@@ -2,7 +2,7 @@
 
 #include "data/ClavesDeTablas.h"
 #include "data/FuncionesDeBase.h"
-#include "data/InternoPlegado.h"
+#include "data/TablasDelArmado.h"
 #include "data/Schema.h"
 #include "data/TextoSinCaso.h"
 #include "platform/AppError.h"
@@ -175,7 +175,7 @@ void completarPostgres(QSqlDatabase& db) {
         ejecutar(db, QStringLiteral("SELECT pg_advisory_xact_lock(733300)"), {});
         ClavesDeTablas::Aplicar(db, Motor::PostgreSQL, QString());
         FuncionesDeBase::Aplicar(db, Motor::PostgreSQL);
-        InternoPlegado::Aplicar(db, Motor::PostgreSQL);
+        TablasDelArmado::Aplicar(db, Motor::PostgreSQL);
         ejecutar(db, QStringLiteral("COMMIT"), {});
     } catch (...) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));

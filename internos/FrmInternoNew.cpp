@@ -6,7 +6,7 @@
 #include "components/OperationCopier.h"
 #include "components/StoreLink.h"
 #include "components/SupplyLedger.h"
-#include "data/InternoPlegado.h"
+#include "data/TablasDelArmado.h"
 #include "data/Transaccion.h"
 #include "internos/AbrirInterno.h"
 #include "platform/AppError.h"
@@ -708,7 +708,7 @@ bool FrmInternoNew::EliminarInterno(QString& interno) {
                     const QString tabla = QString::fromLatin1(t.tabla);
                     if (tabla == QStringLiteral("interno")) PB->setValue(10);
                     cn->Sql = QStringLiteral("delete from ") + tabla + QStringLiteral(" where ") +
-                              InternoPlegado::Igual(Global::gDAM->motor(), tabla);
+                              TablasDelArmado::InternoIgual(Global::gDAM->motor(), tabla);
                     cn->Ejecutar({interno});
                     PB->setValue(t.progreso);
                     if (DespuesDeBorrar) DespuesDeBorrar(tabla);

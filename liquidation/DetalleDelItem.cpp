@@ -2,7 +2,7 @@
 
 #include "app/Global.h"
 #include "app/ModeloDeFilas.h"
-#include "data/InternoPlegado.h"
+#include "data/TablasDelArmado.h"
 #include "data/Recordset.h"
 #include "platform/Twips.h"
 #include "platform/VbFormat.h"
@@ -103,7 +103,7 @@ QStringList CertificadosOrigen(const QString& interno, int item) {
         QStringLiteral("select certorig from subitems where interno = ? and (certorig is not null and certorig <> '') "
                        "and id in (select * from (select idsub from groupsubitems where interno = ? and id = ? "
                        "union select idsub from idrel where ") +
-            InternoPlegado::Igual(Global::gDAM->motor(), QStringLiteral("idrel")) +
+            TablasDelArmado::InternoIgual(Global::gDAM->motor(), QStringLiteral("idrel")) +
             QStringLiteral(" and idroot in (select idsub from groupsubitems where interno = ? and id = ?)) as tino) "
                            "order by id"),
         {interno, interno, item, interno, interno, item});

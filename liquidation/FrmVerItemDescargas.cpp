@@ -7,7 +7,7 @@
 #include "app/Global.h"
 #include "data/Broker.h"
 #include "data/Coercer.h"
-#include "data/InternoPlegado.h"
+#include "data/TablasDelArmado.h"
 #include "data/Recordset.h"
 #include "liquidation/CancelacionesItem.h"
 #include "platform/VbFormat.h"
@@ -57,7 +57,7 @@ void FrmVerItem::DetalleDescargas(const QString& item) {
         " and d.idext = s.idext and interno = ? and id in ("
         "  select * from (select idsub as id from groupsubitems where interno = ? and id = ?"
         "  union select idsub as id from idrel where ") +
-              InternoPlegado::Igual(Global::gDAM->motor(), QStringLiteral("idrel")) +
+              TablasDelArmado::InternoIgual(Global::gDAM->motor(), QStringLiteral("idrel")) +
               QStringLiteral(" and idroot in (select idsub as id from groupsubitems where interno = ? and id = ?)) as "
                              "tino)) order by dit, item, subitem");
     EntityStore::Recordset rs;

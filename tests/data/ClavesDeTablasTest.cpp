@@ -1,7 +1,7 @@
 #include "BaseDePrueba.h"
 
 #include "app/ModGif.h"
-#include "data/InternoPlegado.h"
+#include "data/TablasDelArmado.h"
 #include "platform/AppError.h"
 #include "platform/VbFormat.h"
 
@@ -31,7 +31,7 @@ protected:
     }
     int vinculos(const QString& interno) {
         return valor(QStringLiteral("select count(*) from idrel where ") +
-                         InternoPlegado::Igual(GetParam(), QStringLiteral("idrel")),
+                         TablasDelArmado::InternoIgual(GetParam(), QStringLiteral("idrel")),
                      {interno})
             .toInt();
     }
@@ -203,15 +203,17 @@ TEST_P(ClavesDeTablasTest, VinculosSinDistinguirMayusculas) {
         EXPECT_EQ(vinculos(QString::fromUtf8(c.interno)), c.vinculos) << c.interno;
 }
 
-// A database whose link table still has the plain interno indexes gains the
-// folded ones at its next start, rows kept; a second start changes nothing.
-TEST_P(ClavesDeTablasTest, BaseAnteriorPasaAlIndicePlegado) {
+// A database made by an earlier build (plain interno indexes on the links, full
+// pages for the groups) gains at its next start, on the server, the folded
+// indexes and the groups' room, rows kept; a second start changes nothing.
+TEST_P(ClavesDeTablasTest, BaseAnteriorPasaAlAlmacenamientoDelArmado) {
     const bool pg = GetParam() == EntityStore::Motor::PostgreSQL;
     ejecutar(QStringLiteral("drop index ix_idrel_interno_idsub"));
     ejecutar(QStringLiteral("drop index ix_idrel_interno_idroot"));
     ejecutar(QStringLiteral("create index ix_idrel_interno_idsub on idrel (interno, idsub)"));
     ejecutar(QStringLiteral("create index ix_idrel_interno_idroot on idrel (interno, idroot)"));
     ejecutar(QStringLiteral("insert into idrel (interno, idroot, idsub) values ('ÑANDÚ-1', 10, 11), ('ÑANDÚ-1', 10, 12)"));
+    if (pg) ejecutar(QStringLiteral("alter table groupsubitems reset (fillfactor)"));
     const QString antes = indices();
     EXPECT_FALSE(antes.contains(QStringLiteral("lower(")));
 
@@ -222,6 +224,11 @@ TEST_P(ClavesDeTablasTest, BaseAnteriorPasaAlIndicePlegado) {
     EXPECT_EQ(vinculos(QStringLiteral("ñandú-1")), 2);
     EXPECT_EQ(valor(QStringLiteral("select idroot from idrel where idsub = 12")).toInt(), 10);
 
+    const QString espacio = QStringLiteral("select coalesce(array_to_string(reloptions, ','), '') from pg_class "
+                                           "where relname = 'groupsubitems'");
+    if (pg) EXPECT_EQ(valor(espacio).toString(), QStringLiteral("fillfactor=30"));
+
     reiniciar();
     EXPECT_EQ(indices(), despues);
+    if (pg) EXPECT_EQ(valor(espacio).toString(), QStringLiteral("fillfactor=30"));
 }

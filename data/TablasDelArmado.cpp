@@ -1,4 +1,4 @@
-#include "data/InternoPlegado.h"
+#include "data/TablasDelArmado.h"
 
 #include "platform/AppError.h"
 
@@ -6,9 +6,12 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-namespace InternoPlegado {
+namespace TablasDelArmado {
 
 namespace {
+
+// The share of each page of the groups that new rows fill: the rest is room for their rewrites.
+constexpr int kLlenadoGrupos = 30;
 
 // Each index of the folded interno: its name (that of the schema's index it
 // stands for, so that the schema finds it in place), its table and its second column.
@@ -44,14 +47,14 @@ QSqlQuery correr(QSqlDatabase db, const QString& sql, const QVariantList& valore
     if (!ok) {
         const QSqlError e = q.lastError();
         throw AppError(AppError::ErrorProveedor, e.databaseText().isEmpty() ? e.text() : e.databaseText(),
-                       QStringLiteral("EntityStore.InternoPlegado"));
+                       QStringLiteral("EntityStore.TablasDelArmado"));
     }
     return q;
 }
 
 } // namespace
 
-QString Igual(EntityStore::Motor motor, const QString& tabla, const QString& columna) {
+QString InternoIgual(EntityStore::Motor motor, const QString& tabla, const QString& columna) {
     if (motor != EntityStore::Motor::PostgreSQL || !plegada(tabla)) return columna + QStringLiteral(" = ?");
     return plegado(columna) + QStringLiteral(" = lower(cast(? as text))");
 }
@@ -77,6 +80,13 @@ void Aplicar(QSqlDatabase db, EntityStore::Motor motor) {
                        .arg(QLatin1String(i.nombre), QLatin1String(i.tabla), plegado(QStringLiteral("interno")),
                             QLatin1String(i.columna)));
     }
+    // The group table's room, unless it is set already.
+    const QString llenado = QStringLiteral("fillfactor=%1").arg(kLlenadoGrupos);
+    QSqlQuery t = correr(db, QStringLiteral("SELECT coalesce(array_to_string(reloptions, ','), '') FROM pg_class "
+                                            "WHERE oid = to_regclass(current_schema() || '.groupsubitems')"));
+    const bool falta = t.next() && !t.value(0).toString().split(QLatin1Char(',')).contains(llenado);
+    t.finish();
+    if (falta) correr(db, QStringLiteral("ALTER TABLE groupsubitems SET (fillfactor = %1)").arg(kLlenadoGrupos));
 }
 
-} // namespace InternoPlegado
+} // namespace TablasDelArmado
