@@ -3,6 +3,7 @@
 #include "app/Global.h"
 #include "app/ModGif.h"
 #include "data/Broker.h"
+#include "data/TablasDelArmado.h"
 
 namespace ArmadoSql {
 
@@ -55,6 +56,10 @@ QString Clave(const QStringList& columnas, const QStringList& sinTexto) {
 
 QString DelGrupo(const QString& columna) {
     return enServidor() ? QStringLiteral("min(cast(") + columna + QStringLiteral(" as text) collate \"C\")") : columna;
+}
+
+QString DelInterno(const QString& tabla, const QString& columna) {
+    return TablasDelArmado::InternoIgual(Global::gDAM->motor(), tabla, columna);
 }
 
 EntityStore::ConnectionPtr Conexion() {

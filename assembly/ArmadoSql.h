@@ -34,6 +34,10 @@ QString Clave(const QStringList& columnas, const QStringList& sinTexto = {});
 // server the smallest of its spellings byte by byte, on the embedded engine the column.
 QString DelGrupo(const QString& columna);
 
+// The condition "`columna` = ?" on the interno of `tabla`, in the form the table's index serves
+// (TablasDelArmado).
+QString DelInterno(const QString& tabla, const QString& columna = QStringLiteral("interno"));
+
 // The INTERNOS connection, for a unit of work (EntityStore::Transaccion).
 EntityStore::ConnectionPtr Conexion();
 
@@ -41,7 +45,8 @@ EntityStore::ConnectionPtr Conexion();
 // joins by hashing or merging, never by looping over one side once per row of the other. The server's
 // statistics do not know the rows a run has just written and take a large interno's groups for one
 // row; its nested loops then read the whole interno once per group. Only for statements whose joins
-// are all filtered by the interno. Nothing on the embedded engine.
+// are all filtered by the interno, or that read a reference table (the catalogue's advantages) at
+// most once. Nothing on the embedded engine.
 void SinBuclesAnidados(EntityStore::Connection& cn, bool activo);
 
 // On the database server, to the end of the open transaction: room in memory

@@ -151,7 +151,8 @@ bool FrmArmarItem::lp_BuscarDuplicados(const QString& interno, bool djai) {
             linea = 7;
             // The merged-away rows are the groups whose root sub-item is now a link's member.
             ArmadoSql::Ejecutar(QStringLiteral("delete from groupsubitems where interno = ? and idsub in (select idsub "
-                                               "from idrel where interno = ?)"),
+                                               "from idrel where ") +
+                                    ArmadoSql::DelInterno(QStringLiteral("idrel")) + QLatin1Char(')'),
                                 {interno, interno});
             unidad.commit();
         }
@@ -174,14 +175,18 @@ bool FrmArmarItem::UnificarIdRELbyInterno(const QString& interno) {
                        UiHost::vbExclamation);
     };
     try {
+        const QString enIdrel = ArmadoSql::DelInterno(QStringLiteral("idrel"));
         const auto vinculos = static_cast<long>(ValueKit::Coercer().EsNumero(
-            ArmadoSql::Valor(QStringLiteral("select count(*) from idrel where interno = ?"), {interno})));
+            ArmadoSql::Valor(QStringLiteral("select count(*) from idrel where ") + enIdrel, {interno})));
         // Each pass moves every link whose root is itself linked to that root's
         // root, all links at once from the links as they stood before the pass.
         for (long pasada = 1;; ++pasada) {
             const long cambios = ArmadoSql::Ejecutar(
                 QStringLiteral("update idrel set idroot = b.raiz from (select idsub, min(idroot) as raiz from idrel "
-                               "where interno = ? group by idsub) b where idrel.interno = ? and idrel.idroot = b.idsub"),
+                               "where ") +
+                    enIdrel + QStringLiteral(" group by idsub) b where ") +
+                    ArmadoSql::DelInterno(QStringLiteral("idrel"), QStringLiteral("idrel.interno")) +
+                    QStringLiteral(" and idrel.idroot = b.idsub"),
                 {interno, interno});
             if (cambios == 0) return true;
             // Every pass shortens the chains; more passes than links means they

@@ -37,10 +37,13 @@ void FrmArmarItem::ProcesarVentajasVinculadas(const QString& interno) {
                 "insert into itemventaja (iditem, idventaja, interno) select d.iditem, d.ventaja, cast(? as text) "
                 "from (select distinct x.iditem, v.ventaja from (select g.id as iditem, g.idsub as sub from "
                 "groupsubitems g where g.interno = ? union select g.id, r.idsub from idrel r join groupsubitems g "
-                "on g.interno = r.interno and g.idsub = r.idroot where r.interno = ?) x join item i on i.interno = ? "
-                "and i.id = x.iditem join subitems a on a.interno = ? and a.id = x.sub join articulo_ventaja v on "
-                "a.idcatalogo = v.idcatalogo and a.idarticulo = v.idarticulo) d order by d.iditem, d.ventaja"),
-            {interno, interno, interno, interno, interno});
+                "on g.interno = ? and g.idsub = r.idroot where ") +
+                ArmadoSql::DelInterno(QStringLiteral("idrel"), QStringLiteral("r.interno")) +
+                QStringLiteral(
+                    ") x join item i on i.interno = ? and i.id = x.iditem join subitems a on a.interno = ? and a.id = "
+                    "x.sub join articulo_ventaja v on a.idcatalogo = v.idcatalogo and a.idarticulo = v.idarticulo) d "
+                    "order by d.iditem, d.ventaja"),
+            {interno, interno, interno, interno, interno, interno});
     } catch (const AppError& e) {
         relanzar(e, "ProcesarVentajasVinculadas", 2);
     }

@@ -210,16 +210,18 @@ void VincularGruposDeUnSubitem(ValoresArmado& v) {
     v.Sentencia(1302);
     v.cn->Sql = QStringLiteral("update groupsubitems set idcatalogo = s.idcatalogo, idarticulo = s.") +
                 columnaArticulo(otros) +
-                QStringLiteral(" from subitems s where groupsubitems.interno = ? and s.interno = groupsubitems.interno and "
-                               "s.id = groupsubitems.idsub and groupsubitems.idsub not in (select r.idroot from idrel r where r.interno = ? and "
-                               "r.idroot is not null)");
-    v.cn->Ejecutar({v.interno, v.interno});
+                QStringLiteral(" from subitems s where groupsubitems.interno = ? and s.interno = ? and "
+                               "s.id = groupsubitems.idsub and groupsubitems.idsub not in (select r.idroot from idrel r where ") +
+                ArmadoSql::DelInterno(QStringLiteral("idrel"), QStringLiteral("r.interno")) +
+                QStringLiteral(" and r.idroot is not null)");
+    v.cn->Ejecutar({v.interno, v.interno, v.interno});
 }
 
 void VincularSubitemsDeLosGrupos(ValoresArmado& v) {
     // A group of several takes the common article (blanks trimmed) and its root's
     // catalogue trimmed, or "agrupado!" as article when the articles differ.
     const QString articulo = QStringLiteral("s.") + columnaArticulo(v.flgIdArtTOOtros);
+    const QString enIdrel = ArmadoSql::DelInterno(QStringLiteral("idrel"));
     v.Sentencia(1401);
     v.cn->Sql = QStringLiteral(
                     "update groupsubitems set idarticulo = case when d.distintos > 1 then 'agrupado!' else "
@@ -228,21 +230,21 @@ void VincularSubitemsDeLosGrupos(ValoresArmado& v) {
                     "count(distinct trim(coalesce(") +
                 articulo + QStringLiteral(", ''))) as distintos, max(case when s.id = r.idroot then ") + articulo +
                 QStringLiteral(" end) as articulo, max(case when s.id = r.idroot then s.idcatalogo end) as catalogo "
-                               "from (select idroot, idsub from idrel where interno = ? union all select distinct "
-                               "idroot, idroot from idrel where interno = ?) r inner join subitems s on s.interno = ? and "
-                               "s.id = r.idsub group by r.idroot) d where groupsubitems.interno = ? and "
-                               "groupsubitems.idsub = d.raiz");
+                               "from (select idroot, idsub from idrel where ") +
+                enIdrel + QStringLiteral(" union all select distinct idroot, idroot from idrel where ") + enIdrel +
+                QStringLiteral(") r inner join subitems s on s.interno = ? and s.id = r.idsub group by r.idroot) d "
+                               "where groupsubitems.interno = ? and groupsubitems.idsub = d.raiz");
     v.cn->Ejecutar({v.interno, v.interno, v.interno, v.interno});
 
     // The supplies ledger learns of every group of several whose root cancels
     // temporary imports ("OK" exactly, blanks aside): root and members ascending.
     v.Sentencia(1402);
     v.cn->Sql = QStringLiteral("select r.idroot as raiz, r.idsub as id, s.cancelaciones from idrel r inner join "
-                               "subitems s on s.interno = r.interno and s.id = r.idroot where r.interno = ? and "
-                               "trim(s.cancelaciones) = 'OK' "
-                               "order by r.idroot, r.idsub");
+                               "subitems s on s.interno = ? and s.id = r.idroot where ") +
+                ArmadoSql::DelInterno(QStringLiteral("idrel"), QStringLiteral("r.interno")) +
+                QStringLiteral(" and trim(s.cancelaciones) = 'OK' order by r.idroot, r.idsub");
     EntityStore::Recordset rs;
-    v.cn->crearrs(rs, {v.interno});
+    v.cn->crearrs(rs, {v.interno, v.interno});
     const ValueKit::Coercer c;
     while (!rs.Eof()) {
         const QString raiz = c.EsNull(rs.Fields(QStringLiteral("raiz")));

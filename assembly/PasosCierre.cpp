@@ -7,6 +7,7 @@
 #include "app/Global.h"
 #include "app/ModGif.h"
 #include "app/ModTablas.h"
+#include "assembly/ArmadoSql.h"
 #include "assembly/FrmArmarItem.h"
 #include "components/SupplyLedger.h"
 #include "components/UiKit.h"
@@ -208,7 +209,10 @@ void ProrrateosDeItems(ValoresArmado& v) {
     }
     if (EsSql()) {
         v.Sentencia(3203);
+        // The advantages of the whole interno's sub-items are joined at once, not probed sub-item by sub-item.
+        ArmadoSql::SinBuclesAnidados(*v.cn, true);
         FrmArmarItem::ProcesarVentajasVinculadas(v.interno);
+        ArmadoSql::SinBuclesAnidados(*v.cn, false);
     }
 }
 

@@ -163,29 +163,41 @@ QString AvisoKilosBrutos() {
 
 void ValoresPorDefectoGrupos(ValoresArmado& v) {
     // Each column's rule looks at that column alone, so one statement writes them all: a statement per
-    // column rewrote every group of the interno once per column.
+    // column rewrote every group of the interno once per column. Only the groups that some rule
+    // changes are written (all of them when a default is forced).
     QStringList asignaciones;
+    QStringList cambian;
     QVariantList valores;
-    if (!v.dcEstMerc.isEmpty()) {
-        asignaciones << porDefecto("EstadoMerc", v.dcForzarEstMerc);
-        valores << v.dcEstMerc;
-    }
-    if (!v.dcPaisOrigen.isEmpty()) {
-        asignaciones << porDefecto("IdPais", v.dcForzarPaisOrigen);
-        valores << v.dcPaisOrigen;
-    }
-    if (!v.dcPaisDestino.isEmpty()) {
-        asignaciones << porDefecto("IdPaisProc", false);
-        valores << v.dcPaisDestino;
-    }
+    bool forzado = false;
+    const auto vacio = [](const char* columna) {
+        const QString c = QLatin1String(columna);
+        return QStringLiteral("(") + c + QStringLiteral(" = '' or ") + c + QStringLiteral(" is null)");
+    };
+    const auto defecto = [&](const char* columna, const QString& valor, bool forzar) {
+        if (valor.isEmpty()) return;
+        asignaciones << porDefecto(columna, forzar);
+        cambian << vacio(columna);
+        valores << valor;
+        forzado = forzado || forzar;
+    };
+    defecto("EstadoMerc", v.dcEstMerc, v.dcForzarEstMerc);
+    defecto("IdPais", v.dcPaisOrigen, v.dcForzarPaisOrigen);
+    defecto("IdPaisProc", v.dcPaisDestino, false);
+    // The ONCCA values fill an empty column even when they are empty themselves: that changes only a Null.
     asignaciones << porDefecto("ONCCACategoria", false) << porDefecto("ONCCACortes", false);
     valores << v.onccaCategoria << v.onccaCortes << v.interno;
+    cambian << (v.onccaCategoria.isEmpty() ? QStringLiteral("ONCCACategoria is null") : vacio("ONCCACategoria"))
+            << (v.onccaCortes.isEmpty() ? QStringLiteral("ONCCACortes is null") : vacio("ONCCACortes"));
     // The descriptions go with the items only under DJAI; there a Null one becomes empty.
     asignaciones << QStringLiteral("codprorrateo = ''")
                  << (djai(v) ? QStringLiteral("descripcion = coalesce(descripcion, '')") : QStringLiteral("descripcion = ''"));
+    cambian << QStringLiteral("codprorrateo is null or codprorrateo <> ''")
+            << (djai(v) ? QStringLiteral("descripcion is null")
+                        : QStringLiteral("descripcion is null or descripcion <> ''"));
     v.Sentencia(1801);
     v.cn->Sql = QStringLiteral("update groupsubitems set ") + asignaciones.join(QStringLiteral(", ")) +
-                QStringLiteral(" where interno = ?");
+                QStringLiteral(" where interno = ?") +
+                (forzado ? QString() : QStringLiteral(" and (") + cambian.join(QStringLiteral(" or ")) + QLatin1Char(')'));
     v.cn->Ejecutar(valores);
 }
 

@@ -3,13 +3,16 @@
 // can compare their columns with "=".
 #include "assembly/PasosArmado.h"
 
+#include "assembly/ArmadoSql.h"
+
 namespace PasosArmado {
 
 void BorrarArmadoAnterior(ValoresArmado& v) {
     int id = 701;
     for (const char* tabla : {"groupsubitems", "idrel", "itemliq", "itemventaja", "iteminfo"}) {
         v.Sentencia(id++);
-        v.cn->Sql = QStringLiteral("delete from ") + QLatin1String(tabla) + QStringLiteral(" where interno = ?");
+        v.cn->Sql = QStringLiteral("delete from ") + QLatin1String(tabla) + QStringLiteral(" where ") +
+                    ArmadoSql::DelInterno(QLatin1String(tabla));
         v.cn->Ejecutar({v.interno});
     }
 }

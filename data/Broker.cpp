@@ -2,6 +2,7 @@
 
 #include "data/ClavesDeTablas.h"
 #include "data/FuncionesDeBase.h"
+#include "data/TablasDelArmado.h"
 #include "data/Schema.h"
 #include "data/TextoSinCaso.h"
 #include "platform/AppError.h"
@@ -165,14 +166,16 @@ void completarSQLite(QSqlDatabase& db, const QString& entidad) {
     }
 }
 
-// The same keys on the server, and the functions its statements call, under
-// the lock that keeps two workstations from preparing the database at once.
+// The same keys on the server, the functions its statements call and the
+// indexes of folded internos, under the lock that keeps two workstations from
+// preparing the database at once.
 void completarPostgres(QSqlDatabase& db) {
     ejecutar(db, QStringLiteral("BEGIN"), {});
     try {
         ejecutar(db, QStringLiteral("SELECT pg_advisory_xact_lock(733300)"), {});
         ClavesDeTablas::Aplicar(db, Motor::PostgreSQL, QString());
         FuncionesDeBase::Aplicar(db, Motor::PostgreSQL);
+        TablasDelArmado::Aplicar(db, Motor::PostgreSQL);
         ejecutar(db, QStringLiteral("COMMIT"), {});
     } catch (...) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));

@@ -6,6 +6,7 @@
 #include "components/OperationCopier.h"
 #include "components/StoreLink.h"
 #include "components/SupplyLedger.h"
+#include "data/TablasDelArmado.h"
 #include "data/Transaccion.h"
 #include "internos/AbrirInterno.h"
 #include "platform/AppError.h"
@@ -706,7 +707,8 @@ bool FrmInternoNew::EliminarInterno(QString& interno) {
                 for (const TablaDelInterno& t : kTablasDelInterno) {
                     const QString tabla = QString::fromLatin1(t.tabla);
                     if (tabla == QStringLiteral("interno")) PB->setValue(10);
-                    cn->Sql = QStringLiteral("delete from ") + tabla + QStringLiteral(" where interno = ?");
+                    cn->Sql = QStringLiteral("delete from ") + tabla + QStringLiteral(" where ") +
+                              TablasDelArmado::InternoIgual(Global::gDAM->motor(), tabla);
                     cn->Ejecutar({interno});
                     PB->setValue(t.progreso);
                     if (DespuesDeBorrar) DespuesDeBorrar(tabla);

@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "app/ModeloDeFilas.h"
+#include "data/TablasDelArmado.h"
 #include "data/Recordset.h"
 #include "platform/Twips.h"
 #include "platform/VbFormat.h"
@@ -101,8 +102,10 @@ QStringList CertificadosOrigen(const QString& interno, int item) {
     EntityStore::Recordset rs = leer(
         QStringLiteral("select certorig from subitems where interno = ? and (certorig is not null and certorig <> '') "
                        "and id in (select * from (select idsub from groupsubitems where interno = ? and id = ? "
-                       "union select idsub from idrel where interno = ? and idroot in "
-                       "(select idsub from groupsubitems where interno = ? and id = ?)) as tino) order by id"),
+                       "union select idsub from idrel where ") +
+            TablasDelArmado::InternoIgual(Global::gDAM->motor(), QStringLiteral("idrel")) +
+            QStringLiteral(" and idroot in (select idsub from groupsubitems where interno = ? and id = ?)) as tino) "
+                           "order by id"),
         {interno, interno, item, interno, interno, item});
     QStringList lineas;
     for (; !rs.Eof(); rs.MoveNext()) lineas << texto(rs.Fields(0));

@@ -7,6 +7,7 @@
 #include "app/Global.h"
 #include "data/Broker.h"
 #include "data/Coercer.h"
+#include "data/TablasDelArmado.h"
 #include "data/Recordset.h"
 #include "liquidation/CancelacionesItem.h"
 #include "platform/VbFormat.h"
@@ -55,9 +56,10 @@ void FrmVerItem::DetalleDescargas(const QString& item) {
         " select idext from subitems as s where cast(d.idexportacion as text) = cast(s.idexportacion as text)"
         " and d.idext = s.idext and interno = ? and id in ("
         "  select * from (select idsub as id from groupsubitems where interno = ? and id = ?"
-        "  union select idsub as id from idrel where interno = ? and idroot in"
-        "  (select idsub as id from groupsubitems where interno = ? and id = ?)) as tino))"
-        " order by dit, item, subitem");
+        "  union select idsub as id from idrel where ") +
+              TablasDelArmado::InternoIgual(Global::gDAM->motor(), QStringLiteral("idrel")) +
+              QStringLiteral(" and idroot in (select idsub as id from groupsubitems where interno = ? and id = ?)) as "
+                             "tino)) order by dit, item, subitem");
     EntityStore::Recordset rs;
     if (cn->crearrs(rs, {interno_, interno_, interno_, numero, interno_, interno_, numero}))
         agregarDescargas(lstVCancel, rs);

@@ -1,14 +1,16 @@
 #include "BaseDePrueba.h"
 
 #include "app/ModGif.h"
+#include "data/TablasDelArmado.h"
 #include "platform/AppError.h"
 #include "platform/VbFormat.h"
 
 #include <QLocale>
 
 // The sub-item and assembly tables: defaults, keys assigned by the database,
-// the upgrade of a database in the earlier narrow shape, and the rounding
-// that the database applies to sums.
+// the upgrade of a database in the earlier narrow shape, the rounding that
+// the database applies to sums, and the links found by their interno without
+// regard to case through the server's index of the folded interno.
 class ClavesDeTablasTest : public PruebaConBase {
 protected:
     QVariant valor(const QString& sql, const QVariantList& v = {}) {
@@ -26,6 +28,22 @@ protected:
     long long nuevoSubitem(const QString& interno) {
         ejecutar(QStringLiteral("insert into subitems (interno) values (?)"), {interno});
         return valor(QStringLiteral("select max(id) from subitems where interno = ?"), {interno}).toLongLong();
+    }
+    int vinculos(const QString& interno) {
+        return valor(QStringLiteral("select count(*) from idrel where ") +
+                         TablasDelArmado::InternoIgual(GetParam(), QStringLiteral("idrel")),
+                     {interno})
+            .toInt();
+    }
+    // The definitions of the link table's interno indexes, joined.
+    QString indices() {
+        return valor(GetParam() == EntityStore::Motor::PostgreSQL
+                         ? QStringLiteral("select string_agg(indexdef, ';' order by indexname) from pg_indexes where "
+                                          "indexname in ('ix_idrel_interno_idsub', 'ix_idrel_interno_idroot')")
+                         : QStringLiteral("select group_concat(sql, ';') from (select sql from sqlite_master where "
+                                          "name in ('ix_idrel_interno_idsub', 'ix_idrel_interno_idroot') order by "
+                                          "name)"))
+            .toString();
     }
 };
 QUENDA_EN_AMBOS_MOTORES(ClavesDeTablasTest);
@@ -171,4 +189,46 @@ TEST_P(ClavesDeTablasTest, BaseAnteriorSeActualizaUnaVez) {
     EXPECT_EQ(valor(forma), antes);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from subitems")).toInt(), 4);
     EXPECT_GT(nuevoSubitem(QStringLiteral("V-3")), nuevo);
+}
+
+// Letters of either case are one interno, accented ones included, while accents still count.
+TEST_P(ClavesDeTablasTest, VinculosSinDistinguirMayusculas) {
+    ejecutar(QStringLiteral("insert into idrel (interno, idroot, idsub) values ('Año-7', 1, 2), ('Año-7', 1, 3), "
+                            "('ano-7', 4, 5)"));
+    const struct {
+        const char* interno;
+        int vinculos;
+    } casos[] = {{"Año-7", 2}, {"AÑO-7", 2}, {"año-7", 2}, {"ano-7", 1}, {"ANO-7", 1}, {"Año-8", 0}};
+    for (const auto& c : casos)
+        EXPECT_EQ(vinculos(QString::fromUtf8(c.interno)), c.vinculos) << c.interno;
+}
+
+// A database made by an earlier build (plain interno indexes on the links, full
+// pages for the groups) gains at its next start, on the server, the folded
+// indexes and the groups' room, rows kept; a second start changes nothing.
+TEST_P(ClavesDeTablasTest, BaseAnteriorPasaAlAlmacenamientoDelArmado) {
+    const bool pg = GetParam() == EntityStore::Motor::PostgreSQL;
+    ejecutar(QStringLiteral("drop index ix_idrel_interno_idsub"));
+    ejecutar(QStringLiteral("drop index ix_idrel_interno_idroot"));
+    ejecutar(QStringLiteral("create index ix_idrel_interno_idsub on idrel (interno, idsub)"));
+    ejecutar(QStringLiteral("create index ix_idrel_interno_idroot on idrel (interno, idroot)"));
+    ejecutar(QStringLiteral("insert into idrel (interno, idroot, idsub) values ('ÑANDÚ-1', 10, 11), ('ÑANDÚ-1', 10, 12)"));
+    if (pg) ejecutar(QStringLiteral("alter table groupsubitems reset (fillfactor)"));
+    const QString antes = indices();
+    EXPECT_FALSE(antes.contains(QStringLiteral("lower(")));
+
+    reiniciar();
+    const QString despues = indices();
+    EXPECT_EQ(despues.count(QStringLiteral("lower(")), pg ? 2 : 0) << despues.toStdString();
+    if (!pg) EXPECT_EQ(despues, antes);
+    EXPECT_EQ(vinculos(QStringLiteral("ñandú-1")), 2);
+    EXPECT_EQ(valor(QStringLiteral("select idroot from idrel where idsub = 12")).toInt(), 10);
+
+    const QString espacio = QStringLiteral("select coalesce(array_to_string(reloptions, ','), '') from pg_class "
+                                           "where relname = 'groupsubitems'");
+    if (pg) EXPECT_EQ(valor(espacio).toString(), QStringLiteral("fillfactor=30"));
+
+    reiniciar();
+    EXPECT_EQ(indices(), despues);
+    if (pg) EXPECT_EQ(valor(espacio).toString(), QStringLiteral("fillfactor=30"));
 }

@@ -1,0 +1,35 @@
+#pragma once
+#include "data/Broker.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// How the server stores the work tables of the assembly run, which each run
+// of a large interno writes by the tens of thousands of rows.
+//
+// The links of sub-items to their groups (table idrel): their interno indexes
+// hold the interno folded as `citext` folds it and compare it byte by byte, the
+// same equality as `citext` without folding both texts at every comparison of
+// every index entry written or read. Statements find those rows through
+// InternoIgual.
+//
+// The groups (table groupsubitems): the run rewrites every group several times
+// in one transaction; its pages keep room, so that a rewrite that changes no
+// indexed column stays in its page and writes no index entry.
+//
+// The embedded engine keeps its NOCASE indexes, plain conditions and full pages.
+namespace TablasDelArmado {
+
+// The condition "`columna` = ?" on the interno of `tabla`: on the server, for
+// a table whose index holds the folded interno, written as that index's
+// expression so that the index serves it; otherwise the plain equality.
+QString InternoIgual(EntityStore::Motor motor, const QString& tabla,
+                     const QString& columna = QStringLiteral("interno"));
+
+// Brings a database made by an earlier build to that storage: the plain
+// interno indexes become indexes of the folded text, and the group table's
+// new pages keep their room. On the server only, in the caller's transaction
+// (all or nothing); reads only when done.
+void Aplicar(QSqlDatabase db, EntityStore::Motor motor);
+
+} // namespace TablasDelArmado
