@@ -9,6 +9,7 @@
 
 #include "BaseTemporal.h"
 #include "app/Global.h"
+#include "platform/Fuentes.h"
 #include "platform/Idioma.h"
 #include "platform/Sistema.h"
 
@@ -181,6 +182,7 @@ int ArranqueBench::CorrerHijo(QApplication& app) {
     // As the program's own entry point does, in the program folder prepared.
     Sistema::FijarCarpetaPrograma(qEnvironmentVariable(kCarpeta));
     Idioma::Aplicar(app);
+    Fuentes::Aplicar();
     if (!Global::Main()) return 1;
     return terminar(app);
 }
