@@ -45,7 +45,7 @@ QString SinCaso(const QString& columna) {
 }
 
 QString Clave(const QString& columna) {
-    return enServidor() ? SinCaso(columna) + QStringLiteral(" collate \"C\"") : columna;
+    return enServidor() ? TablasDelArmado::Plegado(columna) : columna;
 }
 
 QString Clave(const QStringList& columnas, const QStringList& sinTexto) {

@@ -185,6 +185,10 @@ void completarPostgres(QSqlDatabase& db) {
 
 } // namespace
 
+QSqlQuery EjecutarEnBase(QSqlDatabase db, const QString& sql, const QVariantList& valores) {
+    return ejecutar(db, sql, valores);
+}
+
 AppError ErrorDeBase(const QSqlError& error, const QSqlDriver* driver) {
     return errorDe(error, driver);
 }

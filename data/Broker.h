@@ -253,4 +253,9 @@ private:
     QPointer<QSqlDriver> driver_; // null once the connection it was prepared on is gone
 };
 
+// One statement on a database handle, outside the entities (the start's
+// preparation of a database): values bound in order, a failure thrown as
+// AppError the way every statement's failure is reported.
+QSqlQuery EjecutarEnBase(QSqlDatabase db, const QString& sql, const QVariantList& valores = {});
+
 } // namespace EntityStore

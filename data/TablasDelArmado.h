@@ -20,6 +20,12 @@
 // The embedded engine keeps its NOCASE indexes, plain conditions and full pages.
 namespace TablasDelArmado {
 
+// A text column folded as `citext` folds it and compared byte by byte: the
+// expression of the server's folded indexes, and the key of any grouping
+// that must treat "abc" and "ABC" alike. A statement's condition must spell
+// it the same way for an index to serve it.
+QString Plegado(const QString& columna);
+
 // The condition "`columna` = ?" on the interno of `tabla`: on the server, for
 // a table whose index holds the folded interno, written as that index's
 // expression so that the index serves it; otherwise the plain equality.
