@@ -2,9 +2,9 @@
 // again against the nomenclature, the sub-items grouped by their key with
 // their quantities summed, the groups' units and empty columns completed, and
 // each group tied to its sub-items: the lowest id is the group's root, every
-// other member one link row. Root and members come from the same partition of
-// the sub-items as the grouping itself, so every sub-item belongs to exactly
-// one group with one root.
+// other member one link row. The links come from one partition of the
+// sub-items by their key and the groups are summed over each root and its
+// links, so every sub-item belongs to exactly one group with one root.
 #include "assembly/PasosArmado.h"
 
 #include "app/Global.h"
@@ -129,54 +129,79 @@ void AgruparSubitems(ValoresArmado& v) {
     // From the grouping to the items every statement works on the whole interno at once.
     ArmadoSql::SinBuclesAnidados(*v.cn, true);
     const bool desc = agrupaPorDescripcion(v);
+    // Every member that is not its group's root: one link row, root then member
+    // order. The key is sorted once, here; the groups are then summed over
+    // each root and its links, and from here on the links tell a group's
+    // members (a group without links is a group of one sub-item).
     v.Sentencia(1101);
-    // One group per key, its root the lowest sub-item id; the other columns are
-    // sums. Article and LAPI mark start empty and the gross kilos 0, as step 12
+    v.cn->Sql = QStringLiteral("insert into idrel (interno, idroot, idsub) select cast(? as text), m.raiz, m.id from ") +
+                miembrosNoRaiz(desc) + QStringLiteral(" order by m.raiz, m.id");
+    v.cn->Ejecutar({v.interno, v.interno});
+
+    // One group per root, its sub-item the root; the other columns are sums.
+    // Article and LAPI mark start empty and the gross kilos 0, as step 12
     // would leave them, so that it rewrites no group for them.
-    const auto k = [](const char* columna) { return ArmadoSql::DelGrupo(QLatin1String(columna)); };
+    v.Sentencia(1102);
+    const auto k = [](const char* columna) {
+        return ArmadoSql::DelGrupo(QStringLiteral("s.") + QLatin1String(columna));
+    };
     v.cn->Sql = QStringLiteral("insert into groupsubitems (interno, idsub, ncm, preciounitario, ") +
                 (desc ? QStringLiteral("descripcion, ") : QString()) +
                 QStringLiteral("idpais, idpaisproc, sufijos, idunidad, estadomerc, biendeuso, cantidad, estadistica, "
                                "valorrelacionestadistica, deresp, valorderesp, codprorrateo, kgneto, kgbruto, fob, "
                                "itfiller, insumostemp, insumosacons, cancelaciones, codigoean, tipoitem, "
-                               "ONCCACategoria, ONCCACortes, ajusteincluir, ajustededucir, idarticulo, lapi) "
-                               "select interno, min(id), ") +
-                k("ncm") + QStringLiteral(", preciounitario, ") +
+                               "ONCCACategoria, ONCCACortes, ajusteincluir, ajustededucir, idarticulo, lapi) select ") +
+                k("interno") + QStringLiteral(", min(s.id), ") + k("ncm") + QStringLiteral(", s.preciounitario, ") +
                 (desc ? k("descripcion_maria") + QStringLiteral(", ") : QString()) + k("idpais") +
                 QStringLiteral(", ") + k("idpaisproc") + QStringLiteral(", ") + k("sufijos") + QStringLiteral(", ") +
                 k("idunidad") + QStringLiteral(", ") + k("estadomerc") + QStringLiteral(", ") + k("biendeuso") +
-                QStringLiteral(", sum(cantidad), ") + k("estadistica") +
-                QStringLiteral(", sum(valorrelacionestadistica), ") + k("deresp") +
-                QStringLiteral(", sum(valorderesp), ") + k("codprorrateo") +
-                QStringLiteral(", sum(kgneto), coalesce(sum(kgbruto), 0), sum(fob), ") + k("itfiller") +
-                QStringLiteral(", sum(insumostemp), sum(insumosacons), ") + k("cancelaciones") +
+                QStringLiteral(", sum(s.cantidad), ") + k("estadistica") +
+                QStringLiteral(", sum(s.valorrelacionestadistica), ") + k("deresp") +
+                QStringLiteral(", sum(s.valorderesp), ") + k("codprorrateo") +
+                QStringLiteral(", sum(s.kgneto), coalesce(sum(s.kgbruto), 0), sum(s.fob), ") + k("itfiller") +
+                QStringLiteral(", sum(s.insumostemp), sum(s.insumosacons), ") + k("cancelaciones") +
                 QStringLiteral(", ") + k("codigoean") + QStringLiteral(", ") + k("tipoitem") + QStringLiteral(", ") +
                 k("ONCCACategoria") + QStringLiteral(", ") + k("ONCCACortes") +
-                QStringLiteral(", sum(ajusteincluir), sum(ajustededucir), '', '' from subitems where interno = ? group by "
-                               "interno, ") +
-                clave(desc);
-    v.cn->Ejecutar({v.interno});
+                QStringLiteral(", sum(s.ajusteincluir), sum(s.ajustededucir), '', '' from subitems s left join idrel "
+                               "r on ") +
+                ArmadoSql::DelInterno(QStringLiteral("idrel"), QStringLiteral("r.interno")) +
+                QStringLiteral(" and r.idsub = s.id where s.interno = ? group by coalesce(r.idroot, s.id), "
+                               "s.preciounitario");
+    v.cn->Ejecutar({v.interno, v.interno});
 }
 
 void CompletarGrupos(ValoresArmado& v) {
     // The unit and kilo fills, in this order: each writes only a value still 0,
-    // so an earlier fill takes precedence over a later one.
-    const char* const rellenos[] = {
-        "valorrelacionestadistica = cantidad where idunidad = estadistica and valorrelacionestadistica = 0",
-        "valorderesp = cantidad where idunidad = deresp and valorderesp = 0",
-        "valorrelacionestadistica = valorderesp where deresp = estadistica and valorrelacionestadistica = 0",
-        "valorrelacionestadistica = kgneto where (estadistica = '01' and valorrelacionestadistica = 0) and kgneto > 0",
-        "kgneto = cantidad where (idunidad = '01' and estadistica = '01' and cantidad > 0) and kgneto = 0",
-        "kgneto = cantidad where (idunidad = '01' and estadistica <> '01' and cantidad > 0) and kgneto = 0",
-        "kgneto = valorrelacionestadistica where (estadistica = '01' and idunidad <> '01' and "
-        "valorrelacionestadistica > 0) and kgneto = 0",
+    // so an earlier fill takes precedence over a later one. Each value below is
+    // the column after the fills before it, so that one statement writes what
+    // the fills in turn would, and only the groups some fill changes.
+    const auto cuando = [](const QString& condicion, const QString& entonces, const QString& sino) {
+        return QStringLiteral("(case when ") + condicion + QStringLiteral(" then ") + entonces +
+               QStringLiteral(" else ") + sino + QStringLiteral(" end)");
     };
-    int id = 1201;
-    for (const char* r : rellenos) {
-        v.Sentencia(id++);
-        v.cn->Sql = QStringLiteral("update groupsubitems set ") + QLatin1String(r) + QStringLiteral(" and interno = ?");
-        v.cn->Ejecutar({v.interno});
-    }
+    const QString vre = QStringLiteral("valorrelacionestadistica");
+    const QString vre1 = cuando(QStringLiteral("idunidad = estadistica and ") + vre + QStringLiteral(" = 0"),
+                                QStringLiteral("cantidad"), vre);
+    const QString vdr = cuando(QStringLiteral("idunidad = deresp and valorderesp = 0"), QStringLiteral("cantidad"),
+                               QStringLiteral("valorderesp"));
+    const QString vre2 = cuando(QStringLiteral("deresp = estadistica and ") + vre1 + QStringLiteral(" = 0"), vdr, vre1);
+    const QString vre3 = cuando(QStringLiteral("estadistica = '01' and ") + vre2 + QStringLiteral(" = 0 and kgneto > 0"),
+                                QStringLiteral("kgneto"), vre2);
+    const QString kg1 = cuando(QStringLiteral("idunidad = '01' and estadistica = '01' and cantidad > 0 and kgneto = 0"),
+                               QStringLiteral("cantidad"), QStringLiteral("kgneto"));
+    const QString kg2 = cuando(QStringLiteral("idunidad = '01' and estadistica <> '01' and cantidad > 0 and ") + kg1 +
+                                   QStringLiteral(" = 0"),
+                               QStringLiteral("cantidad"), kg1);
+    const QString kg3 = cuando(QStringLiteral("estadistica = '01' and idunidad <> '01' and ") + vre3 +
+                                   QStringLiteral(" > 0 and ") + kg2 + QStringLiteral(" = 0"),
+                               vre3, kg2);
+    v.Sentencia(1201);
+    v.cn->Sql = QStringLiteral("update groupsubitems set valorrelacionestadistica = ") + vre3 +
+                QStringLiteral(", valorderesp = ") + vdr + QStringLiteral(", kgneto = ") + kg3 +
+                QStringLiteral(" where interno = ? and (") + vre3 +
+                QStringLiteral(" is distinct from valorrelacionestadistica or ") + vdr +
+                QStringLiteral(" is distinct from valorderesp or ") + kg3 + QStringLiteral(" is distinct from kgneto)");
+    v.cn->Ejecutar({v.interno});
     // No Null left in the columns the later steps compare: texts '' and the gross
     // kilos 0; only the groups that hold a Null are written.
     v.Sentencia(1208);
@@ -192,14 +217,6 @@ void CompletarGrupos(ValoresArmado& v) {
 }
 
 void VincularGruposDeUnSubitem(ValoresArmado& v) {
-    // Every member that is not its group's root: one link row, root then member
-    // order. From here on the links tell a group's members, and a group without
-    // links is a group of one sub-item.
-    v.Sentencia(1301);
-    v.cn->Sql = QStringLiteral("insert into idrel (interno, idroot, idsub) select cast(? as text), m.raiz, m.id from ") +
-                miembrosNoRaiz(agrupaPorDescripcion(v)) + QStringLiteral(" order by m.raiz, m.id");
-    v.cn->Ejecutar({v.interno, v.interno});
-
     // A group of one sub-item takes its catalogue and article as stored; the
     // embedded engine's form takes the article from "otros" under the setting.
     // The roots with links are read once as a set: the server's estimate of

@@ -30,7 +30,6 @@ namespace {
 
 const QString kInterno = QStringLiteral("BENCH-ARM");
 constexpr int kPorGrupo = 5;
-constexpr int kPorSentencia = 250;
 // Rows per statement of the floor: few on the embedded engine, whose compiling
 // time grows with the square of the placeholders; many on the server, where
 // each statement is a round trip.
@@ -53,12 +52,14 @@ protected:
     void ProcesarEventos() override {}
 };
 
-// Inserts rows of `columnas` values each, many rows per statement.
+// Inserts rows of `columnas` values each, several rows per statement: as many
+// as the floor writes at once on the engine.
 void insertarEnLotes(EntityStore::Connection& cn, const QString& encabezado, int columnas, int filas,
                      const std::function<void(int, QVariantList&)>& fila) {
     QString marcas = QStringLiteral("(") + QStringLiteral("?,").repeated(columnas - 1) + QStringLiteral("?)");
-    for (int desde = 0; desde < filas; desde += kPorSentencia) {
-        const int hasta = std::min(filas, desde + kPorSentencia);
+    const int porSentencia = Global::gDAM->motor() == EntityStore::Motor::SQLite ? kPisoSQLite : kPisoServidor;
+    for (int desde = 0; desde < filas; desde += porSentencia) {
+        const int hasta = std::min(filas, desde + porSentencia);
         QStringList grupos;
         QVariantList v;
         for (int i = desde; i < hasta; ++i) {

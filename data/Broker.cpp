@@ -566,6 +566,8 @@ QSqlDatabase Broker::abrirSQLite(const QString& clave) {
     // and every workstation takes the files' locks in the same order.
     const QString principal = Entidades().first();
     abrirArchivo(db, ArchivoEntidad(principal));
+    ejecutar(db, QStringLiteral("PRAGMA cache_size = -32768"), {});
+    ejecutar(db, QStringLiteral("PRAGMA temp_store = MEMORY"), {});
     for (const QString& otra : Entidades()) {
         if (otra == principal) continue;
         ejecutar(db, QStringLiteral("ATTACH DATABASE ? AS ") + otra.toLower(), {ArchivoEntidad(otra)});

@@ -216,11 +216,15 @@ TEST_P(AgrupacionTest, GruposSumasYRellenos) {
     sub(14, {{"ncm", "F5"}, {"estadistica", "10"}, {"deresp", "10"}, {"valorderesp", 6.0}});
     // Nulls in unit, gross kilos, country: filled.
     sub(15, {{"ncm", "F6"}, {"idunidad", QVariant()}, {"kgbruto", QVariant()}, {"estadomerc", QVariant()}});
+    // Fills that read earlier ones: the specific-duty quantity becomes the statistical one, and that one the
+    // net kilos still 0; with net kilos the statistical quantity already filled is not taken from them.
+    sub(16, {{"ncm", "F7"}, {"estadistica", "01"}, {"deresp", "01"}, {"valorderesp", 5.0}, {"kgneto", 0.0}});
+    sub(17, {{"ncm", "F8"}, {"estadistica", "01"}, {"deresp", "01"}, {"valorderesp", 5.0}, {"kgneto", 3.0}});
     UiHost::ScriptedHost host;
     EXPECT_EQ(correr(), Fin::Completo);
     EXPECT_EQ(grupos("idsub, cantidad, fob, kgneto, kgbruto, valorrelacionestadistica, valorderesp"),
               "1 8 80 4 5.5 8 0|3 1 10 1 2 1 0|10 4 10 1 2 4 9|11 1 10 8.5 2 8.5 0|12 12 10 12 2 0 0|"
-              "13 1 10 7 2 7 0|14 1 10 1 2 6 6|15 1 10 1 0 0 0");
+              "13 1 10 7 2 7 0|14 1 10 1 2 6 6|15 1 10 1 0 0 0|16 1 10 5 2 5 5|17 1 10 3 2 5 5");
     EXPECT_EQ(valor(QStringLiteral("select count(*) from groupsubitems where interno = ? and (idarticulo is null or "
                                    "kgbruto is null or idpais is null or idpaisproc is null or sufijos is null or "
                                    "idunidad is null or estadomerc is null or biendeuso is null or lapi is null or "
@@ -228,7 +232,8 @@ TEST_P(AgrupacionTest, GruposSumasYRellenos) {
                     {kI})
                   .toInt(),
               0);
-    EXPECT_EQ(grupos("idunidad, estadomerc, lapi") .split('|').last(), QStringLiteral("  "));
+    EXPECT_EQ(filas(QStringLiteral("select idunidad, estadomerc, lapi from groupsubitems where interno = ? and idsub = 15")),
+              QStringLiteral("  "));
     EXPECT_EQ(vinculos(), QStringLiteral("1 2"));
 }
 
