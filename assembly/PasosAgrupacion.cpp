@@ -13,6 +13,7 @@
 #include "components/SupplyLedger.h"
 #include "components/clVerificadorSufijos.h"
 #include "data/Coercer.h"
+#include "data/TablasDelArmado.h"
 #include "platform/AppError.h"
 #include "platform/Texto.h"
 #include "platform/UiHost.h"
@@ -27,14 +28,9 @@ namespace {
 
 // The group key after the interno (the statements filter by it), in the order of the grouping clause.
 QStringList columnasClave(bool conDescripcion) {
-    QStringList c = {QStringLiteral("ncm"), QStringLiteral("preciounitario")};
-    if (conDescripcion) c << QStringLiteral("descripcion_maria");
-    return c + QStringList{QStringLiteral("idpais"),        QStringLiteral("idpaisproc"),    QStringLiteral("sufijos"),
-                           QStringLiteral("idunidad"),      QStringLiteral("estadomerc"),    QStringLiteral("biendeuso"),
-                           QStringLiteral("estadistica"),   QStringLiteral("deresp"),        QStringLiteral("codprorrateo"),
-                           QStringLiteral("itfiller"),      QStringLiteral("cancelaciones"), QStringLiteral("codigoean"),
-                           QStringLiteral("tipoitem"),      QStringLiteral("ONCCACategoria"),
-                           QStringLiteral("ONCCACortes")};
+    QStringList c = TablasDelArmado::ClaveDeLosSubitems();
+    if (conDescripcion) c.insert(2, QStringLiteral("descripcion_maria"));
+    return c;
 }
 
 // The key as the grouping compares it: its texts without regard to case.
@@ -130,9 +126,8 @@ void AgruparSubitems(ValoresArmado& v) {
     ArmadoSql::SinBuclesAnidados(*v.cn, true);
     const bool desc = agrupaPorDescripcion(v);
     // Every member that is not its group's root: one link row, root then member
-    // order. The key is sorted once, here; the groups are then summed over
-    // each root and its links, and from here on the links tell a group's
-    // members (a group without links is a group of one sub-item).
+    // order. From here on the links tell a group's members (a group without
+    // links is a group of one sub-item).
     v.Sentencia(1101);
     v.cn->Sql = QStringLiteral("insert into idrel (interno, idroot, idsub) select cast(? as text), m.raiz, m.id from ") +
                 miembrosNoRaiz(desc) + QStringLiteral(" order by m.raiz, m.id");
@@ -162,11 +157,19 @@ void AgruparSubitems(ValoresArmado& v) {
                 QStringLiteral(", sum(s.insumostemp), sum(s.insumosacons), ") + k("cancelaciones") +
                 QStringLiteral(", ") + k("codigoean") + QStringLiteral(", ") + k("tipoitem") + QStringLiteral(", ") +
                 k("ONCCACategoria") + QStringLiteral(", ") + k("ONCCACortes") +
-                QStringLiteral(", sum(s.ajusteincluir), sum(s.ajustededucir), '', '' from subitems s left join idrel "
-                               "r on ") +
-                ArmadoSql::DelInterno(QStringLiteral("idrel"), QStringLiteral("r.interno")) +
-                QStringLiteral(" and r.idsub = s.id where s.interno = ? group by coalesce(r.idroot, s.id), "
-                               "s.preciounitario");
+                QStringLiteral(", sum(s.ajusteincluir), sum(s.ajustededucir), '', '' from subitems s ");
+    // The embedded engine groups by the key, reading the sub-items in the
+    // order of its index; the server sums each root with its links, hashing
+    // them, where a second grouping by the key would sort again.
+    if (Global::gDAM->motor() == EntityStore::Motor::SQLite) {
+        v.cn->Sql += QStringLiteral("where s.interno = ? group by ") + clave(desc);
+        v.cn->Ejecutar({v.interno});
+        return;
+    }
+    v.cn->Sql += QStringLiteral("left join idrel r on ") +
+                 ArmadoSql::DelInterno(QStringLiteral("idrel"), QStringLiteral("r.interno")) +
+                 QStringLiteral(" and r.idsub = s.id where s.interno = ? group by coalesce(r.idroot, s.id), "
+                                "s.preciounitario");
     v.cn->Ejecutar({v.interno, v.interno});
 }
 
@@ -236,20 +239,22 @@ void VincularGruposDeUnSubitem(ValoresArmado& v) {
 
 void VincularSubitemsDeLosGrupos(ValoresArmado& v) {
     // A group of several takes the common article (blanks trimmed) and its root's
-    // catalogue trimmed, or "agrupado!" as article when the articles differ.
-    const QString articulo = QStringLiteral("s.") + columnaArticulo(v.flgIdArtTOOtros);
-    const QString enIdrel = ArmadoSql::DelInterno(QStringLiteral("idrel"));
+    // catalogue trimmed, or "agrupado!" as article when the articles differ:
+    // when its members' smallest and largest differ, or differ from the root's.
+    const QString columna = columnaArticulo(v.flgIdArtTOOtros);
+    const auto recortado = [](const QString& col) { return QStringLiteral("trim(coalesce(") + col + QStringLiteral(", ''))"); };
     v.Sentencia(1401);
-    v.cn->Sql = QStringLiteral(
-                    "update groupsubitems set idarticulo = case when d.distintos > 1 then 'agrupado!' else "
-                    "trim(coalesce(d.articulo, '')) end, idcatalogo = case when d.distintos > 1 then "
-                    "groupsubitems.idcatalogo else trim(coalesce(d.catalogo, '')) end from (select r.idroot as raiz, "
-                    "count(distinct trim(coalesce(") +
-                articulo + QStringLiteral(", ''))) as distintos, max(case when s.id = r.idroot then ") + articulo +
-                QStringLiteral(" end) as articulo, max(case when s.id = r.idroot then s.idcatalogo end) as catalogo "
-                               "from (select idroot, idsub from idrel where ") +
-                enIdrel + QStringLiteral(" union all select distinct idroot, idroot from idrel where ") + enIdrel +
-                QStringLiteral(") r inner join subitems s on s.interno = ? and s.id = r.idsub group by r.idroot) d "
+    v.cn->Sql = QStringLiteral("update groupsubitems set idarticulo = case when d.varios then 'agrupado!' else "
+                               "trim(coalesce(d.articulo, '')) end, idcatalogo = case when d.varios then "
+                               "groupsubitems.idcatalogo else trim(coalesce(d.catalogo, '')) end from (select m.raiz, "
+                               "(m.menor <> m.mayor or m.menor <> ") +
+                recortado(QStringLiteral("r.") + columna) + QStringLiteral(") as varios, r.") + columna +
+                QStringLiteral(" as articulo, r.idcatalogo as catalogo from (select l.idroot as raiz, min(") +
+                recortado(QStringLiteral("s.") + columna) + QStringLiteral(") as menor, max(") +
+                recortado(QStringLiteral("s.") + columna) +
+                QStringLiteral(") as mayor from idrel l inner join subitems s on s.interno = ? and s.id = l.idsub where ") +
+                ArmadoSql::DelInterno(QStringLiteral("idrel"), QStringLiteral("l.interno")) +
+                QStringLiteral(" group by l.idroot) m inner join subitems r on r.interno = ? and r.id = m.raiz) d "
                                "where groupsubitems.interno = ? and groupsubitems.idsub = d.raiz");
     v.cn->Ejecutar({v.interno, v.interno, v.interno, v.interno});
 

@@ -246,8 +246,19 @@ void GenerarItems(ValoresArmado& v) {
                 QStringLiteral(" where interno = ? and fob <> ") + redondeado;
     v.cn->Ejecutar({v.interno});
     v.marcadorAntesDeLaParticion.clear();
-    partir(v);
+    // A number per item key: only when some key holds more than 300 groups
+    // are the keys cut into parts and the groups numbered again.
     numerar(v);
+    v.Sentencia(2107);
+    v.cn->Sql = QStringLiteral("select id from groupsubitems where interno = ? and id is not null group by id "
+                               "having count(*) > ") +
+                QString::number(kGruposPorParte);
+    EntityStore::Recordset grandes;
+    v.cn->crearrs(grandes, {v.interno});
+    if (grandes.RecordCount() > 0) {
+        partir(v);
+        numerar(v);
+    }
     v.items = escribirItems(v);
     // The later steps work item by item and look rows up by their keys.
     ArmadoSql::SinBuclesAnidados(*v.cn, false);

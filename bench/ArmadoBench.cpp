@@ -4,9 +4,9 @@
 // price, units, kilos, suffixes, a buyer's data and one line in fifty that
 // cancels supplies held in the ledger. The scripted UI host answers the
 // notices; every iteration runs all the steps to the end and must end "SI".
-// Floor, in the same run: inserting the interno's groups and items (one per
-// group, plus item 0) in one transaction, through plain prepared statements
-// of the size that writes fastest on the engine. Counters: the floor's time, the
+// Floor, in the same run: the groups and items a run leaves, every column,
+// written again in one transaction through plain prepared statements of the
+// size that writes fastest on the engine. Counters: the floor's time, the
 // ratio of the run to the floor, the statements the run sent, the items it
 // made and the three slowest steps (QUENDA_BENCH_PASOS set: every step's
 // time on the error output).
@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -34,7 +35,7 @@ constexpr int kPorGrupo = 5;
 // time grows with the square of the placeholders; many on the server, where
 // each statement is a round trip.
 constexpr int kPisoSQLite = 10;
-constexpr int kPisoServidor = 250;
+constexpr int kPisoServidor = 50;
 
 const char* const kPaises[] = {"101", "203", "400", "225", "310"};
 // Positions of the demo nomenclature.
@@ -126,52 +127,80 @@ void borrar() {
     tx.commit();
 }
 
-// Inserts `filas` rows of `columnas` values through plain prepared statements of
-// `porSentencia` rows each, every statement prepared once and run again for
-// each block.
-void insertarPlano(QSqlDatabase& db, const QString& encabezado, int columnas, int filas, int porSentencia,
-                   const std::function<void(int, QVariantList&)>& fila) {
-    const QString marcas = QStringLiteral("(") + QStringLiteral("?,").repeated(columnas - 1) + QStringLiteral("?)");
+// The rows a table holds of the benchmark's interno: its columns (all but the
+// key the database assigns) and their values as read.
+struct Filas {
+    QString tabla;
+    QStringList columnas;
+    std::vector<QVariantList> valores;
+};
+
+Filas leerFilas(QSqlDatabase& db, const QString& tabla) {
+    Filas f{tabla, {}, {}};
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select * from ") + tabla + QStringLiteral(" where interno = ?"));
+    q.addBindValue(kInterno);
+    if (!q.exec()) qFatal("floor read failed: %s", qPrintable(q.lastError().text()));
+    const QSqlRecord r = q.record();
+    std::vector<int> campos;
+    for (int i = 0; i < r.count(); ++i)
+        if (r.fieldName(i).compare(QLatin1String("clave"), Qt::CaseInsensitive) != 0) {
+            f.columnas << r.fieldName(i);
+            campos.push_back(i);
+        }
+    while (q.next()) {
+        QVariantList fila;
+        for (int i : campos) fila << q.value(i);
+        f.valores.push_back(std::move(fila));
+    }
+    return f;
+}
+
+// Inserts the rows through plain prepared statements of `porSentencia` rows
+// each, every statement prepared once and run again for each block.
+void insertarPlano(QSqlDatabase& db, const Filas& f, int porSentencia) {
+    const QString marcas =
+        QStringLiteral("(") + QStringLiteral("?,").repeated(f.columnas.size() - 1) + QStringLiteral("?)");
+    const QString encabezado = QStringLiteral("insert into ") + f.tabla + QStringLiteral(" (") +
+                               f.columnas.join(QLatin1Char(',')) + QStringLiteral(") values ");
     const auto preparar = [&](int n) {
         QSqlQuery q(db);
         q.prepare(encabezado + QStringList(n, marcas).join(QLatin1Char(',')));
         return q;
     };
+    const int filas = int(f.valores.size());
     QSqlQuery lleno = preparar(porSentencia);
     for (int desde = 0; desde < filas; desde += porSentencia) {
         const int hasta = std::min(filas, desde + porSentencia);
         QSqlQuery resto = hasta - desde < porSentencia ? preparar(hasta - desde) : QSqlQuery();
         QSqlQuery& q = hasta - desde < porSentencia ? resto : lleno;
-        QVariantList v;
-        for (int i = desde; i < hasta; ++i) fila(i, v);
-        for (int k = 0; k < v.size(); ++k) q.bindValue(k, v[k]);
+        int k = 0;
+        for (int i = desde; i < hasta; ++i)
+            for (const QVariant& v : f.valores[std::size_t(i)]) q.bindValue(k++, v);
         if (!q.exec()) qFatal("floor insert failed: %s", qPrintable(q.lastError().text()));
     }
 }
 
-// The floor: the interno's groups and items written in one transaction, the
-// fastest plain way on each engine: statements of a few rows on the embedded
-// engine, whose compiling time grows with the square of the placeholders, and
-// of many rows on the server, where each statement is a round trip.
-double piso(int subitems, EntityStore::Motor motor) {
-    const int grupos = subitems / kPorGrupo;
+// The floor: the groups and items a complete run left, every column as the
+// run wrote it, written again in one transaction the fastest plain way on
+// each engine: statements of a few rows on the embedded engine, whose
+// compiling time grows with the square of the placeholders, and of many rows
+// on the server, where each statement is a round trip.
+double piso(const Filas& grupos, const Filas& items, EntityStore::Motor motor) {
     const int porSentencia = motor == EntityStore::Motor::SQLite ? kPisoSQLite : kPisoServidor;
     auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
-    // A complete run keeps its groups and items: the floor starts from none.
     vaciar(*cn, {"groupsubitems", "item"});
     QSqlDatabase db = Global::gDAM->Base(QStringLiteral("INTERNOS"));
     QElapsedTimer reloj;
     reloj.start();
     {
         EntityStore::Transaccion tx(cn);
-        insertarPlano(db, QStringLiteral("insert into groupsubitems (interno, id, idsub, IdPais) values "), 4, grupos,
-                      porSentencia, [](int g, QVariantList& v) {
-                          v << kInterno << g + 1 << g * kPorGrupo + 1 << QLatin1String(kPaises[g % 5]);
-                      });
-        insertarPlano(db, QStringLiteral("insert into item (interno, id, fobtotal, IdPais) values "), 4, grupos + 1,
-                      porSentencia, [](int g, QVariantList& v) {
-                          v << kInterno << g << 12.5 * kPorGrupo << QLatin1String(kPaises[g % 5]);
-                      });
+        // The program's connection plans each execution with its values; the
+        // floor's inserts are all alike and keep one plan.
+        if (motor == EntityStore::Motor::PostgreSQL)
+            QSqlQuery(db).exec(QStringLiteral("set local plan_cache_mode = force_generic_plan"));
+        insertarPlano(db, grupos, porSentencia);
+        insertarPlano(db, items, porSentencia);
         tx.commit();
     }
     const double segundos = reloj.nsecsElapsed() / 1e9;
@@ -208,8 +237,18 @@ void BM_ArmadoItems(benchmark::State& state) {
     double totalPiso = 0, totalCorrida = 0;
     long sentencias = 0;
     bool completa = true;
+    // A first run, untimed, leaves the groups and items the floor writes.
+    {
+        Global::gResultadoArmado = QStringLiteral("SI");
+        CorridaArmado corrida(kInterno, progreso);
+        corrida.Ejecutar();
+        porPaso.clear();
+    }
+    QSqlDatabase db = Global::gDAM->Base(QStringLiteral("INTERNOS"));
+    const Filas grupos = leerFilas(db, QStringLiteral("groupsubitems"));
+    const Filas itemsDelPiso = leerFilas(db, QStringLiteral("item"));
     for (auto _ : state) {
-        const double p = piso(subitems, Global::gDAM->motor());
+        const double p = piso(grupos, itemsDelPiso, Global::gDAM->motor());
         Global::gResultadoArmado = QStringLiteral("SI");
         const long antes = Global::gDAM->SentenciasEjecutadas();
         QElapsedTimer reloj;

@@ -159,6 +159,7 @@ void completarSQLite(QSqlDatabase& db, const QString& entidad) {
     try {
         ClavesDeTablas::Aplicar(db, Motor::SQLite, entidad);
         TextoSinCaso::OrdenarIndices(manejador(db));
+        TablasDelArmado::Aplicar(db, Motor::SQLite);
         ejecutar(db, QStringLiteral("COMMIT"), {});
     } catch (...) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));

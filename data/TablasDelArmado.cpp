@@ -23,6 +23,10 @@ constexpr Indice kIndices[] = {
     {"ix_idrel_interno_idroot", "idrel", "idroot"},
 };
 
+// The embedded engine's index of the sub-items' key.
+const char* const kIndiceClave = "ix_subitems_interno_clave";
+const char* const kIndiceSufijos = "ix_subitems_interno_ncm_sufijos";
+
 bool plegada(const QString& tabla) {
     for (const Indice& i : kIndices)
         if (tabla.compare(QLatin1String(i.tabla), Qt::CaseInsensitive) == 0) return true;
@@ -30,6 +34,15 @@ bool plegada(const QString& tabla) {
 }
 
 } // namespace
+
+QStringList ClaveDeLosSubitems() {
+    return {QStringLiteral("ncm"),           QStringLiteral("preciounitario"), QStringLiteral("idpais"),
+            QStringLiteral("idpaisproc"),    QStringLiteral("sufijos"),        QStringLiteral("idunidad"),
+            QStringLiteral("estadomerc"),    QStringLiteral("biendeuso"),      QStringLiteral("estadistica"),
+            QStringLiteral("deresp"),        QStringLiteral("codprorrateo"),   QStringLiteral("itfiller"),
+            QStringLiteral("cancelaciones"), QStringLiteral("codigoean"),      QStringLiteral("tipoitem"),
+            QStringLiteral("ONCCACategoria"), QStringLiteral("ONCCACortes")};
+}
 
 QString Plegado(const QString& columna) {
     return QStringLiteral("lower(cast(") + columna + QStringLiteral(" as text)) collate \"C\"");
@@ -41,7 +54,21 @@ QString InternoIgual(EntityStore::Motor motor, const QString& tabla, const QStri
 }
 
 void Aplicar(QSqlDatabase db, EntityStore::Motor motor) {
-    if (motor != EntityStore::Motor::PostgreSQL) return;
+    if (motor != EntityStore::Motor::PostgreSQL) {
+        // Only the file that holds the sub-items; the id closes the key so that the index covers the links' pass.
+        QSqlQuery t = EntityStore::EjecutarEnBase(
+            db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'subitems'"));
+        const bool conSubitems = t.next() && t.value(0).toInt() > 0;
+        t.finish();
+        if (conSubitems) {
+            EntityStore::EjecutarEnBase(db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON subitems (interno, %2, id)")
+                                                .arg(QLatin1String(kIndiceClave), ClaveDeLosSubitems().join(QStringLiteral(", "))));
+            // The pairs of position and suffixes that the run checks again, in order.
+            EntityStore::EjecutarEnBase(db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON subitems (interno, ncm, sufijos)")
+                                                .arg(QLatin1String(kIndiceSufijos)));
+        }
+        return;
+    }
     // The indexes still in the plain form: those whose definition does not fold the interno.
     QStringList nombres;
     for (const Indice& i : kIndices)

@@ -3,6 +3,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // How the server stores the work tables of the assembly run, which each run
 // of a large interno writes by the tens of thousands of rows.
@@ -17,8 +18,16 @@
 // in one transaction; its pages keep room, so that a rewrite that changes no
 // indexed column stays in its page and writes no index entry.
 //
-// The embedded engine keeps its NOCASE indexes, plain conditions and full pages.
+// The embedded engine keeps its NOCASE indexes, plain conditions and full
+// pages; its sub-items have one more index, on the interno and the key that
+// groups them, so that the run reads an interno's sub-items in key order
+// instead of sorting them.
 namespace TablasDelArmado {
+
+// The key that groups an interno's sub-items, after the interno, in the order
+// of the grouping (without the description that a DJAI interno adds after the
+// unit price).
+QStringList ClaveDeLosSubitems();
 
 // A text column folded as `citext` folds it and compared byte by byte: the
 // expression of the server's folded indexes, and the key of any grouping
@@ -32,9 +41,10 @@ QString Plegado(const QString& columna);
 QString InternoIgual(EntityStore::Motor motor, const QString& tabla,
                      const QString& columna = QStringLiteral("interno"));
 
-// Brings a database made by an earlier build to that storage: the plain
-// interno indexes become indexes of the folded text, and the group table's
-// new pages keep their room. On the server only, in the caller's transaction
+// Brings a database made by an earlier build to that storage: on the server
+// the plain interno indexes become indexes of the folded text and the group
+// table's new pages keep their room; on the embedded engine the file that
+// holds the sub-items gains their key's index. In the caller's transaction
 // (all or nothing); reads only when done.
 void Aplicar(QSqlDatabase db, EntityStore::Motor motor);
 

@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 
 #include <QChar>
+#include <algorithm>
 #include <QString>
 #include <sqlite3.h>
 #include <vector>
@@ -92,6 +93,19 @@ void like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 int Comparar(QByteArrayView a, QByteArrayView b) {
     qsizetype i = 0, j = 0;
+    // Plain ASCII, byte by byte, as long as it lasts: keys share long prefixes.
+    const qsizetype comun = std::min(a.size(), b.size());
+    while (i < comun) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if ((x | y) >= 0x80) break;
+        if (x != y) {
+            const char32_t fx = plegar(x), fy = plegar(y);
+            if (fx != fy) return fx < fy ? -1 : 1;
+        }
+        ++i;
+    }
+    j = i;
     while (i < a.size() && j < b.size()) {
         const char32_t x = plegar(siguiente(a, i));
         const char32_t y = plegar(siguiente(b, j));

@@ -204,10 +204,16 @@ TEST_P(ClavesDeTablasTest, VinculosSinDistinguirMayusculas) {
 }
 
 // A database made by an earlier build (plain interno indexes on the links, full
-// pages for the groups) gains at its next start, on the server, the folded
-// indexes and the groups' room, rows kept; a second start changes nothing.
+// pages for the groups, no index of the sub-items' key) gains at its next start,
+// on the server, the folded indexes and the groups' room, on the embedded
+// engine the sub-items' key index, rows kept; a second start changes nothing.
 TEST_P(ClavesDeTablasTest, BaseAnteriorPasaAlAlmacenamientoDelArmado) {
     const bool pg = GetParam() == EntityStore::Motor::PostgreSQL;
+    const QString claveDeSubitems =
+        pg ? QStringLiteral("select count(*) from pg_indexes where indexname = 'ix_subitems_interno_clave'")
+           : QStringLiteral("select count(*) from sqlite_master where name = 'ix_subitems_interno_clave'");
+    if (!pg) ejecutar(QStringLiteral("drop index ix_subitems_interno_clave"));
+    EXPECT_EQ(valor(claveDeSubitems).toInt(), 0);
     ejecutar(QStringLiteral("drop index ix_idrel_interno_idsub"));
     ejecutar(QStringLiteral("drop index ix_idrel_interno_idroot"));
     ejecutar(QStringLiteral("create index ix_idrel_interno_idsub on idrel (interno, idsub)"));
@@ -220,15 +226,23 @@ TEST_P(ClavesDeTablasTest, BaseAnteriorPasaAlAlmacenamientoDelArmado) {
     reiniciar();
     const QString despues = indices();
     EXPECT_EQ(despues.count(QStringLiteral("lower(")), pg ? 2 : 0) << despues.toStdString();
-    if (!pg) EXPECT_EQ(despues, antes);
+    if (!pg) {
+        EXPECT_EQ(despues, antes);
+    }
     EXPECT_EQ(vinculos(QStringLiteral("ñandú-1")), 2);
     EXPECT_EQ(valor(QStringLiteral("select idroot from idrel where idsub = 12")).toInt(), 10);
+    EXPECT_EQ(valor(claveDeSubitems).toInt(), pg ? 0 : 1);
 
     const QString espacio = QStringLiteral("select coalesce(array_to_string(reloptions, ','), '') from pg_class "
                                            "where relname = 'groupsubitems'");
-    if (pg) EXPECT_EQ(valor(espacio).toString(), QStringLiteral("fillfactor=30"));
+    if (pg) {
+        EXPECT_EQ(valor(espacio).toString(), QStringLiteral("fillfactor=30"));
+    }
 
     reiniciar();
     EXPECT_EQ(indices(), despues);
-    if (pg) EXPECT_EQ(valor(espacio).toString(), QStringLiteral("fillfactor=30"));
+    EXPECT_EQ(valor(claveDeSubitems).toInt(), pg ? 0 : 1);
+    if (pg) {
+        EXPECT_EQ(valor(espacio).toString(), QStringLiteral("fillfactor=30"));
+    }
 }

@@ -26,6 +26,9 @@ TEST(TextoSinCaso, ComparaSinCasoEnTodaLetra) {
         {"AÑO", "año", 0}, {"ÉXITO", "éxito", 0}, {"ÇÜÖ", "çüö", 0}, {"abc", "ABC", 0},
         {"a", "B", -1},    {"año", "ano", 1},     {"é", "e", 1},     {"abc", "abcd", -1},
         {"", "", 0},       {"Ñb", "ñc", -1},      {"_", "a", -1},    {"z", "É", -1},
+        // A shared plain prefix, then letters beyond ASCII or the end of one text.
+        {"8471.30.12.000a", "8471.30.12.000A", 0}, {"Pa-Ñ", "pA-ñ", 0}, {"mañana", "MAÑANA-1", -1},
+        {"abZ", "ABé", -1}, {"abñ", "AB", 1},
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(signo(TextoSinCaso::Comparar(c.a, c.b)), c.esperado) << c.a << " / " << c.b;
