@@ -153,12 +153,14 @@ void abrirArchivo(QSqlDatabase& db, const QString& archivo) {
 // After the tables: the key columns that the database assigns become keys
 // (tables of older builds are rebuilt once, keeping their rows and ids), and
 // a file made before the comparison of every letter has its text indexes
-// ordered again once. Both only read when there is nothing to do.
-void completarSQLite(QSqlDatabase& db, const QString& entidad) {
+// ordered again once. Both only read when there is nothing to do. A file
+// that the pass left complete records so, for the next start to skip it.
+void completarSQLite(QSqlDatabase& db, const QString& entidad, bool completo) {
     ejecutar(db, QStringLiteral("BEGIN IMMEDIATE"), {});
     try {
         ClavesDeTablas::Aplicar(db, Motor::SQLite, entidad);
         TextoSinCaso::OrdenarIndices(manejador(db));
+        if (completo) Schema::MarcarPasoCompleto(db, entidad);
         ejecutar(db, QStringLiteral("COMMIT"), {});
     } catch (...) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
@@ -324,8 +326,9 @@ QString Broker::seleccionarPerfil(const QString& aplicacion) {
         ruta = UserSettings::GetSetting(QStringLiteral("EntityStore"), aplicacion, QStringLiteral("Perfil"));
     Perfil p;
     if (!ruta.isEmpty() && QFileInfo(ruta).isFile()) {
+        const IniFile::Lector perfil(ruta);
         auto leer = [&](const char* clave) {
-            return IniFile::LeerCadena(QStringLiteral("PERFIL"), QString::fromLatin1(clave), QString(), ruta);
+            return perfil.Leer(QStringLiteral("PERFIL"), QString::fromLatin1(clave), QString());
         };
         p.ruta = ruta;
         p.nombre = leer("NOMBRE");
@@ -529,8 +532,9 @@ void Broker::prepararSQLite() {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
             try {
                 abrirArchivo(db, ArchivoEntidad(e));
-                informe.sumar(Schema::Preparar(db, e, Motor::SQLite, datosDemo_));
-                completarSQLite(db, e);
+                const InformeEsquema del = Schema::Preparar(db, e, Motor::SQLite, datosDemo_);
+                informe.sumar(del);
+                completarSQLite(db, e, del.avisos.isEmpty());
             } catch (...) {
                 db.close();
                 db = QSqlDatabase();
@@ -555,8 +559,37 @@ void Broker::PrepararBases() {
                    QStringLiteral("EntityStore.Broker"));
 }
 
+// The files whose schema no program changed since the last complete pass
+// need none: that is seen on the connection that attaches them all, which
+// reads each file's schema once. Otherwise the files get their pass, each on
+// a connection of its own, before they are attached.
 QSqlDatabase Broker::abrirSQLite(const QString& clave) {
+    if (esquemaListo_) return conectarSQLite(clave);
+    comprobarCarpetas();
+    QSqlDatabase db = conectarSQLite(clave);
+    InformeEsquema informe;
+    if (archivosSinCambios(db, informe)) {
+        informe_ = informe;
+        esquemaListo_ = true;
+        return db;
+    }
+    db.close();
     prepararSQLite();
+    return conectarSQLite(clave);
+}
+
+bool Broker::archivosSinCambios(QSqlDatabase& db, InformeEsquema& informe) const {
+    const QString principal = Entidades().first();
+    for (const QString& e : Schema::EntidadesConTablas()) {
+        if (!Entidades().contains(e)) continue;
+        ++informe.lecturas;
+        if (!Schema::SinCambiosDesdeElUltimoPaso(db, e == principal ? QStringLiteral("main") : e.toLower(), e))
+            return false;
+    }
+    return true;
+}
+
+QSqlDatabase Broker::conectarSQLite(const QString& clave) {
     const QString nombre = nombreConexion(clave);
     QSqlDatabase db = QSqlDatabase::contains(nombre)
                           ? QSqlDatabase::database(nombre, false)
