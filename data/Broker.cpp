@@ -583,7 +583,10 @@ bool Broker::archivosSinCambios(QSqlDatabase& db, InformeEsquema& informe) const
     for (const QString& e : Schema::EntidadesConTablas()) {
         if (!Entidades().contains(e)) continue;
         ++informe.lecturas;
-        if (!Schema::SinCambiosDesdeElUltimoPaso(db, e == principal ? QStringLiteral("main") : e.toLower(), e))
+        const QString esquema = e == principal ? QStringLiteral("main") : e.toLower();
+        // The text indexes' order is no part of the schema: it is looked at apart.
+        if (!Schema::SinCambiosDesdeElUltimoPaso(db, esquema, e) ||
+            !TextoSinCaso::IndicesOrdenados(manejador(db), esquema.toLatin1()))
             return false;
     }
     return true;
