@@ -6,7 +6,11 @@
 namespace ArchivosINI {
 
 QString LeerINI(const QString& seccion, const QString& clave, const QString& archivo) {
-    return IniFile::LeerCadena(seccion, clave.toLower(), QString(), archivo, 750);
+    return LeerINI(seccion, clave, IniFile::Lector(archivo));
+}
+
+QString LeerINI(const QString& seccion, const QString& clave, const IniFile::Lector& archivo) {
+    return archivo.Leer(seccion, clave.toLower(), QString(), 750);
 }
 
 bool EscribirINI(const QString& seccion, const QString& clave, const QString& valor, const QString& archivo) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/IniFile.h"
+
 #include <QString>
 
 // Reading and writing one key of the configuration file. Every reader and
@@ -8,6 +10,8 @@ namespace ArchivosINI {
 // The value of the key in the section of the file; the empty text when the
 // file, the section or the key is missing. At most 749 characters come back.
 QString LeerINI(const QString& seccion, const QString& clave, const QString& archivo);
+// The same from the file as a reader of many keys read it.
+QString LeerINI(const QString& seccion, const QString& clave, const IniFile::Lector& archivo);
 
 // Writes the value under the key (written in upper case) in the section of the
 // file; the file and the section are created when missing, a key already there

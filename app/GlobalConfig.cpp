@@ -29,8 +29,13 @@ const QString BASESERVER = QStringLiteral("BASESERVER");
 const QString BASELOCAL = QStringLiteral("BASELOCAL");
 const QString QUENDA = QStringLiteral("QUENDA");
 
+// The configuration file as one reading of the settings read it: the file is
+// parsed once for all its keys, and again after the reading writes to it.
+std::optional<IniFile::Lector> leido;
+
 QString leer(const QString& seccion, const QString& clave) {
-    return ArchivosINI::LeerINI(seccion, clave, gArchivoINI);
+    if (!leido) leido.emplace(gArchivoINI);
+    return ArchivosINI::LeerINI(seccion, clave, *leido);
 }
 QString leer(const QString& clave) {
     return leer(GENERAL, clave);
@@ -119,6 +124,11 @@ QString UbicarArchivoINI() {
 } // namespace
 
 void LeerConfig() {
+    // Each reading starts from the file as it is now, and keeps no copy of it.
+    struct Lectura {
+        Lectura() { leido.reset(); }
+        ~Lectura() { leido.reset(); }
+    } lectura;
     int paso = 10;
     // Settings that cannot be read are reported together once every other
     // setting has been loaded and the code-description service is bound.
@@ -184,6 +194,7 @@ void LeerConfig() {
             if (c.destino->trimmed().isEmpty()) {
                 *c.destino = programa + QStringLiteral("db/");
                 ArchivosINI::EscribirINI(c.seccion, c.clave, *c.destino, gArchivoINI);
+                leido.reset();
             }
             *c.destino = Sistema::CarpetaDesdePrograma(*c.destino) + c.archivo;
         }

@@ -153,13 +153,15 @@ void abrirArchivo(QSqlDatabase& db, const QString& archivo) {
 // After the tables: the key columns that the database assigns become keys
 // (tables of older builds are rebuilt once, keeping their rows and ids), and
 // a file made before the comparison of every letter has its text indexes
-// ordered again once. Both only read when there is nothing to do.
-void completarSQLite(QSqlDatabase& db, const QString& entidad) {
+// ordered again once. Both only read when there is nothing to do. A file
+// that the pass left complete records so, for the next start to skip it.
+void completarSQLite(QSqlDatabase& db, const QString& entidad, bool completo) {
     ejecutar(db, QStringLiteral("BEGIN IMMEDIATE"), {});
     try {
         ClavesDeTablas::Aplicar(db, Motor::SQLite, entidad);
         TextoSinCaso::OrdenarIndices(manejador(db));
         TablasDelArmado::Aplicar(db, Motor::SQLite);
+        if (completo) Schema::MarcarPasoCompleto(db, entidad);
         ejecutar(db, QStringLiteral("COMMIT"), {});
     } catch (...) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
@@ -325,8 +327,9 @@ QString Broker::seleccionarPerfil(const QString& aplicacion) {
         ruta = UserSettings::GetSetting(QStringLiteral("EntityStore"), aplicacion, QStringLiteral("Perfil"));
     Perfil p;
     if (!ruta.isEmpty() && QFileInfo(ruta).isFile()) {
+        const IniFile::Lector perfil(ruta);
         auto leer = [&](const char* clave) {
-            return IniFile::LeerCadena(QStringLiteral("PERFIL"), QString::fromLatin1(clave), QString(), ruta);
+            return perfil.Leer(QStringLiteral("PERFIL"), QString::fromLatin1(clave), QString());
         };
         p.ruta = ruta;
         p.nombre = leer("NOMBRE");
@@ -530,8 +533,9 @@ void Broker::prepararSQLite() {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
             try {
                 abrirArchivo(db, ArchivoEntidad(e));
-                informe.sumar(Schema::Preparar(db, e, Motor::SQLite, datosDemo_));
-                completarSQLite(db, e);
+                const InformeEsquema del = Schema::Preparar(db, e, Motor::SQLite, datosDemo_);
+                informe.sumar(del);
+                completarSQLite(db, e, del.avisos.isEmpty());
             } catch (...) {
                 db.close();
                 db = QSqlDatabase();
@@ -556,8 +560,40 @@ void Broker::PrepararBases() {
                    QStringLiteral("EntityStore.Broker"));
 }
 
+// The files whose schema no program changed since the last complete pass
+// need none: that is seen on the connection that attaches them all, which
+// reads each file's schema once. Otherwise the files get their pass, each on
+// a connection of its own, before they are attached.
 QSqlDatabase Broker::abrirSQLite(const QString& clave) {
+    if (esquemaListo_) return conectarSQLite(clave);
+    comprobarCarpetas();
+    QSqlDatabase db = conectarSQLite(clave);
+    InformeEsquema informe;
+    if (archivosSinCambios(db, informe)) {
+        informe_ = informe;
+        esquemaListo_ = true;
+        return db;
+    }
+    db.close();
     prepararSQLite();
+    return conectarSQLite(clave);
+}
+
+bool Broker::archivosSinCambios(QSqlDatabase& db, InformeEsquema& informe) const {
+    const QString principal = Entidades().first();
+    for (const QString& e : Schema::EntidadesConTablas()) {
+        if (!Entidades().contains(e)) continue;
+        ++informe.lecturas;
+        const QString esquema = e == principal ? QStringLiteral("main") : e.toLower();
+        // The text indexes' order is no part of the schema: it is looked at apart.
+        if (!Schema::SinCambiosDesdeElUltimoPaso(db, esquema, e) ||
+            !TextoSinCaso::IndicesOrdenados(manejador(db), esquema.toLatin1()))
+            return false;
+    }
+    return true;
+}
+
+QSqlDatabase Broker::conectarSQLite(const QString& clave) {
     const QString nombre = nombreConexion(clave);
     QSqlDatabase db = QSqlDatabase::contains(nombre)
                           ? QSqlDatabase::database(nombre, false)
@@ -567,6 +603,7 @@ QSqlDatabase Broker::abrirSQLite(const QString& clave) {
     // and every workstation takes the files' locks in the same order.
     const QString principal = Entidades().first();
     abrirArchivo(db, ArchivoEntidad(principal));
+    // Room for a large interno's pages and sorts, read again and again by the assembly run, in memory.
     ejecutar(db, QStringLiteral("PRAGMA cache_size = -32768"), {});
     ejecutar(db, QStringLiteral("PRAGMA temp_store = MEMORY"), {});
     for (const QString& otra : Entidades()) {

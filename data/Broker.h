@@ -209,7 +209,9 @@ private:
     QString claveFisica(const QString& entidad) const;
     QString nombreConexion(const QString& clave) const;
     QSqlDatabase abrirSQLite(const QString& clave);
+    QSqlDatabase conectarSQLite(const QString& clave);
     QSqlDatabase abrirPostgres();
+    bool archivosSinCambios(QSqlDatabase& db, InformeEsquema& informe) const;
     void prepararSQLite();
     void comprobarCarpetas() const;
 

@@ -317,7 +317,8 @@ void aplicar(QSqlDatabase& db, Motor motor, const Modelo& m, const Plan& p, cons
 long lecturasDeArchivos = 0;
 const QStringList& sentenciasHuella() {
     static const QStringList s = {
-        QStringLiteral("CREATE TABLE esquema_huella (entidad TEXT NOT NULL, huella TEXT, requisitos TEXT)"),
+        QStringLiteral("CREATE TABLE esquema_huella (entidad TEXT NOT NULL, huella TEXT, requisitos TEXT, "
+                       "marca TEXT)"),
         QStringLiteral("CREATE UNIQUE INDEX ux_esquema_huella_entidad ON esquema_huella (entidad)")};
     return s;
 }
@@ -489,28 +490,74 @@ QStringList EntidadesConTablas() {
     return r;
 }
 
-EntityStore::InformeEsquema Preparar(QSqlDatabase db, const QString& entidad, Motor motor, bool datosDemo) {
-    // The fingerprint of the entity's files, worked out once a run.
+namespace {
+
+// The fingerprint of the entity's files, worked out once a run.
+QByteArray huellaDeEntidad(const QString& entidad) {
     static QMutex cerrojo;
     static std::map<QString, QByteArray> huellas;
-    QByteArray huella;
-    {
-        const QMutexLocker bloqueo(&cerrojo);
-        QByteArray& h = huellas[entidad.toUpper()];
-        if (h.isEmpty())
-            h = huellaDe([&](QCryptographicHash& hash) {
-                for (const Archivo& a : leer(QStringLiteral(":/schema")))
-                    if (deLaEntidad(a, entidad)) {
-                        hash.addData(a.nombre.toUtf8());
-                        hash.addData(QByteArrayView("\0", 1));
-                        hash.addData(a.bytes);
-                    }
-            });
-        huella = h;
-    }
+    const QMutexLocker bloqueo(&cerrojo);
+    QByteArray& h = huellas[entidad.toUpper()];
+    if (h.isEmpty())
+        h = huellaDe([&](QCryptographicHash& hash) {
+            for (const Archivo& a : leer(QStringLiteral(":/schema")))
+                if (deLaEntidad(a, entidad)) {
+                    hash.addData(a.nombre.toUtf8());
+                    hash.addData(QByteArrayView("\0", 1));
+                    hash.addData(a.bytes);
+                }
+        });
+    return h;
+}
+
+QString claveDeEntidad(const QString& entidad) {
+    return entidad.isEmpty() ? QStringLiteral("*") : entidad.toUpper();
+}
+
+// The schema version of a schema of an embedded connection ("main" or an
+// attached one): the file counts every change of its schema in it.
+QString versionDelEsquema(QSqlDatabase& db, const QString& esquema) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("PRAGMA \"") + esquema + QStringLiteral("\".schema_version")) || !q.next())
+        return {};
+    return q.value(0).toString();
+}
+
+} // namespace
+
+bool SinCambiosDesdeElUltimoPaso(QSqlDatabase db, const QString& esquema, const QString& entidad) {
+    const QString version = versionDelEsquema(db, esquema);
+    if (version.isEmpty()) return false;
+    // A file of an earlier build has no such table or column: the statement fails.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT huella, marca FROM \"") + esquema +
+                   QStringLiteral("\".esquema_huella WHERE entidad = ?")))
+        return false;
+    q.addBindValue(claveDeEntidad(entidad));
+    if (!q.exec() || !q.next()) return false;
+    return q.value(0).toString().toLatin1() == huellaDeEntidad(entidad) && q.value(1).toString() == version;
+}
+
+void MarcarPasoCompleto(QSqlDatabase db, const QString& entidad) {
+    const QString version = versionDelEsquema(db, QStringLiteral("main"));
+    if (version.isEmpty()) return;
+    // Only the row of this build's files, and only when the version differs.
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("UPDATE esquema_huella SET marca = ? WHERE entidad = ? AND huella = ? "
+                                  "AND (marca IS NULL OR marca <> ?)")))
+        throw EntityStore::ErrorDeBase(q.lastError());
+    for (const QVariant& v : QVariantList{version, claveDeEntidad(entidad),
+                                          QString::fromLatin1(huellaDeEntidad(entidad)), version})
+        q.addBindValue(v);
+    if (!q.exec()) throw EntityStore::ErrorDeBase(q.lastError());
+}
+
+EntityStore::InformeEsquema Preparar(QSqlDatabase db, const QString& entidad, Motor motor, bool datosDemo) {
     Fuente f;
-    f.clave = entidad.isEmpty() ? QStringLiteral("*") : entidad.toUpper();
-    f.huella = huella;
+    f.clave = claveDeEntidad(entidad);
+    f.huella = huellaDeEntidad(entidad);
     f.sentencias = [entidad] { return de(QStringLiteral(":/schema"), entidad); };
     if (datosDemo) f.datos = [entidad] { return DatosDemo(entidad); };
     return preparar(db, f, motor);

@@ -37,6 +37,19 @@ EntityStore::InformeEsquema Preparar(QSqlDatabase db, const QString& entidad, En
 EntityStore::InformeEsquema PrepararSentencias(QSqlDatabase db, const QStringList& sentencias,
                                                EntityStore::Motor motor, const QStringList& datos = {});
 
+// Whether an embedded file, open as schema `esquema` ("main" or an attached
+// one) of the connection, needs no pass at all: it keeps the fingerprint of
+// this build's files of the entity, and the schema version it had when the
+// last complete pass over it ended (see MarcarPasoCompleto) is still its
+// version. Any change of its schema since, by any program, changes that
+// version. Reads neither the files nor the catalogue.
+bool SinCambiosDesdeElUltimoPaso(QSqlDatabase db, const QString& esquema, const QString& entidad);
+// Records the schema version of an embedded file (the connection's main one)
+// in the fingerprint row of this build's files of the entity, once a pass
+// over it has left nothing missing and nothing else remains to be done to
+// it; writes only when the version recorded differs.
+void MarcarPasoCompleto(QSqlDatabase db, const QString& entidad);
+
 // How many times the table files were split and read as a model in this run.
 long LecturasDeArchivos();
 

@@ -204,16 +204,20 @@ void reordenar(sqlite3* db) {
 
 } // namespace
 
-void OrdenarIndices(sqlite3* db) {
+bool IndicesOrdenados(sqlite3* db, const QByteArray& esquema) {
     // The file's user version records that its text indexes follow this
     // comparison; before it they were ordered by ASCII case only.
-    if (unValor(db, "PRAGMA main.user_version") >= 1) return;
+    return unValor(db, ("PRAGMA \"" + esquema + "\".user_version").constData()) >= 1;
+}
+
+void OrdenarIndices(sqlite3* db) {
+    if (IndicesOrdenados(db, "main")) return;
     // Under the write lock: the caller's transaction or one of its own, in
     // which it looks again (another workstation may have done it meanwhile).
     const bool propia = sqlite3_get_autocommit(db) != 0;
     if (propia) {
         ejecutar(db, "BEGIN IMMEDIATE");
-        if (unValor(db, "PRAGMA main.user_version") >= 1) {
+        if (IndicesOrdenados(db, "main")) {
             ejecutar(db, "COMMIT");
             return;
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QByteArrayView>
 
 struct sqlite3;
@@ -18,6 +19,9 @@ void Registrar(sqlite3* db);
 // the file remembers it), in the caller's write transaction or, when none is
 // open, in one of its own.
 void OrdenarIndices(sqlite3* db);
+// Whether the text indexes of a file open as schema `esquema` ("main" or an
+// attached one) already follow this comparison.
+bool IndicesOrdenados(sqlite3* db, const QByteArray& esquema);
 
 // The comparison of two UTF-8 texts: negative, 0 or positive.
 int Comparar(QByteArrayView a, QByteArrayView b);

@@ -69,10 +69,16 @@ int esperaMaxima = kEsperaMaximaMs;
 
 QString LeerCadena(const QString& seccion, const QString& clave, const QString& porDefecto,
                    const QString& archivo, int tamanoBuffer) {
-    const QStringList lineas = leerLineas(archivo).lineas;
+    return Lector(archivo).Leer(seccion, clave, porDefecto, tamanoBuffer);
+}
+
+Lector::Lector(const QString& archivo) : lineas_(leerLineas(archivo).lineas) {}
+
+QString Lector::Leer(const QString& seccion, const QString& clave, const QString& porDefecto,
+                     int tamanoBuffer) const {
     bool enSeccion = false;
     QString r = porDefecto;
-    for (const QString& l : lineas) {
+    for (const QString& l : lineas_) {
         const QString s = nombreSeccion(l);
         if (!s.isNull()) {
             enSeccion = mismo(s, seccion.trimmed());

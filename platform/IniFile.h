@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Reading and writing keys of a configuration file in the Windows profile
@@ -28,6 +29,19 @@ constexpr int kTurnoAjenoMs = 5000;
 // is missing. At most `tamanoBuffer - 1` characters come back.
 QString LeerCadena(const QString& seccion, const QString& clave, const QString& porDefecto,
                    const QString& archivo, int tamanoBuffer = kLargoMaximo + 1);
+
+// A file read once, for a reader of many keys: each key is looked up in the
+// text as it was when the reader was made (a write after that is not seen).
+class Lector {
+public:
+    explicit Lector(const QString& archivo);
+    // As LeerCadena.
+    QString Leer(const QString& seccion, const QString& clave, const QString& porDefecto,
+                 int tamanoBuffer = kLargoMaximo + 1) const;
+
+private:
+    QStringList lineas_;
+};
 
 // Why a value cannot be written into the file (a line break would add lines
 // of its own, a character outside Latin-1 would be lost, a value longer than
