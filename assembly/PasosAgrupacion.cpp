@@ -244,10 +244,11 @@ void VincularSubitemsDeLosGrupos(ValoresArmado& v) {
     const QString columna = columnaArticulo(v.flgIdArtTOOtros);
     const auto recortado = [](const QString& col) { return QStringLiteral("trim(coalesce(") + col + QStringLiteral(", ''))"); };
     v.Sentencia(1401);
-    v.cn->Sql = QStringLiteral("update groupsubitems set idarticulo = case when d.varios then 'agrupado!' else "
-                               "trim(coalesce(d.articulo, '')) end, idcatalogo = case when d.varios then "
-                               "groupsubitems.idcatalogo else trim(coalesce(d.catalogo, '')) end from (select m.raiz, "
-                               "(m.menor <> m.mayor or m.menor <> ") +
+    v.cn->Sql = QStringLiteral("update groupsubitems set idarticulo = case when d.varios then 'agrupado!' else ") +
+                recortado(QStringLiteral("d.articulo")) +
+                QStringLiteral(" end, idcatalogo = case when d.varios then groupsubitems.idcatalogo else ") +
+                recortado(QStringLiteral("d.catalogo")) +
+                QStringLiteral(" end from (select m.raiz, (m.menor <> m.mayor or m.menor <> ") +
                 recortado(QStringLiteral("r.") + columna) + QStringLiteral(") as varios, r.") + columna +
                 QStringLiteral(" as articulo, r.idcatalogo as catalogo from (select l.idroot as raiz, min(") +
                 recortado(QStringLiteral("s.") + columna) + QStringLiteral(") as menor, max(") +

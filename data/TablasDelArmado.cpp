@@ -23,7 +23,7 @@ constexpr Indice kIndices[] = {
     {"ix_idrel_interno_idroot", "idrel", "idroot"},
 };
 
-// The embedded engine's index of the sub-items' key.
+// The embedded engine's indexes of the sub-items: their grouping key, and their position and suffixes.
 const char* const kIndiceClave = "ix_subitems_interno_clave";
 const char* const kIndiceSufijos = "ix_subitems_interno_ncm_sufijos";
 

@@ -19,9 +19,9 @@
 // indexed column stays in its page and writes no index entry.
 //
 // The embedded engine keeps its NOCASE indexes, plain conditions and full
-// pages; its sub-items have one more index, on the interno and the key that
-// groups them, so that the run reads an interno's sub-items in key order
-// instead of sorting them.
+// pages; its sub-items have two more indexes, on the interno with the key that
+// groups them and with the position and suffixes, so that the run reads an
+// interno's sub-items in those orders instead of sorting them.
 namespace TablasDelArmado {
 
 // The key that groups an interno's sub-items, after the interno, in the order
@@ -44,7 +44,7 @@ QString InternoIgual(EntityStore::Motor motor, const QString& tabla,
 // Brings a database made by an earlier build to that storage: on the server
 // the plain interno indexes become indexes of the folded text and the group
 // table's new pages keep their room; on the embedded engine the file that
-// holds the sub-items gains their key's index. In the caller's transaction
+// holds the sub-items gains those two indexes. In the caller's transaction
 // (all or nothing); reads only when done.
 void Aplicar(QSqlDatabase db, EntityStore::Motor motor);
 

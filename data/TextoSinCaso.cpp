@@ -3,8 +3,8 @@
 #include "platform/AppError.h"
 
 #include <QChar>
-#include <algorithm>
 #include <QString>
+#include <algorithm>
 #include <sqlite3.h>
 #include <vector>
 
