@@ -1,4 +1,5 @@
 #include "app/Global.h"
+#include "platform/Estilo.h"
 #include "platform/Fuentes.h"
 #include "platform/Idioma.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("QUENDA"));
     Idioma::Aplicar(app);
     Fuentes::Aplicar();
+    Estilo::Aplicar();
     if (!Global::Main()) return 0;
     return app.exec();
 }

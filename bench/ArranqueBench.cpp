@@ -9,6 +9,7 @@
 
 #include "BaseTemporal.h"
 #include "app/Global.h"
+#include "platform/Estilo.h"
 #include "platform/Fuentes.h"
 #include "platform/Idioma.h"
 #include "platform/Sistema.h"
@@ -183,6 +184,7 @@ int ArranqueBench::CorrerHijo(QApplication& app) {
     Sistema::FijarCarpetaPrograma(qEnvironmentVariable(kCarpeta));
     Idioma::Aplicar(app);
     Fuentes::Aplicar();
+    Estilo::Aplicar();
     if (!Global::Main()) return 1;
     return terminar(app);
 }

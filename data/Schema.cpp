@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QRegularExpression>
+#include <cctype>
 #include <QSqlQuery>
 #include <functional>
 #include <map>
@@ -29,6 +30,25 @@ struct Archivo {
 
 // The files of a folder (the table files or the demo rows, compiled into the
 // program), each with the entity its first line names; read once a run.
+// The entity a file's first line names ("-- entity: NAME"), in capitals;
+// empty when the line names none.
+QString entidadDeCabecera(QByteArrayView linea) {
+    const auto espacios = [&linea] {
+        while (!linea.isEmpty() && (linea.front() == ' ' || linea.front() == '\t'))
+            linea = linea.sliced(1);
+    };
+    if (!linea.startsWith("--")) return {};
+    linea = linea.sliced(2);
+    espacios();
+    if (linea.size() < 7 || linea.first(7).toByteArray().toLower() != "entity:") return {};
+    linea = linea.sliced(7);
+    espacios();
+    qsizetype n = 0;
+    while (n < linea.size() && (std::isalnum(static_cast<unsigned char>(linea[n])) || linea[n] == '_'))
+        ++n;
+    return QString::fromLatin1(linea.first(n)).toUpper();
+}
+
 const std::vector<Archivo>& leer(const QString& carpeta) {
     static QMutex cerrojo;
     static std::map<QString, std::vector<Archivo>> leidos;
@@ -41,10 +61,7 @@ const std::vector<Archivo>& leer(const QString& carpeta) {
         QFile f(dir.filePath(nombre));
         if (!f.open(QIODevice::ReadOnly)) continue;
         const QByteArray bytes = f.readAll();
-        static const QRegularExpression cabecera(QStringLiteral("^--\\s*entity:\\s*(\\w+)"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-        const auto m = cabecera.match(QString::fromUtf8(bytes.left(bytes.indexOf('\n'))));
-        r.push_back({nombre, m.hasMatch() ? m.captured(1).toUpper() : QString(), bytes});
+        r.push_back({nombre, entidadDeCabecera(bytes.left(bytes.indexOf('\n'))), bytes});
     }
     return leidos.emplace(carpeta, std::move(r)).first->second;
 }

@@ -268,6 +268,43 @@ TEST(GlobalMainNuevo, ConfiguracionDeDemostracionArrancaLimpio) {
 }
 
 namespace {
+// Whether this process has loaded any of the toolkit's image-format plugins.
+bool complementosDeImagenCargados() {
+    QFile mapas(QStringLiteral("/proc/self/maps"));
+    return mapas.open(QIODevice::ReadOnly) && mapas.readAll().contains("/imageformats/");
+}
+
+// The threads this process has now.
+int hilos() {
+    QFile estado(QStringLiteral("/proc/self/status"));
+    if (!estado.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& linea : estado.readAll().split('\n'))
+        if (linea.startsWith("Threads:")) return linea.mid(8).trimmed().toInt();
+    return -1;
+}
+} // namespace
+
+// The main window of a start is built and drawn without reading a picture
+// file (which loads every image-format plugin) and without worker threads.
+TEST(GlobalMainNuevo, VentanaPrincipalSinArchivosDeImagenNiHilos) {
+    if (complementosDeImagenCargados())
+        GTEST_SKIP() << "another test of this program already loaded them; run this test alone";
+    BaseDePrueba base(EntityStore::Motor::SQLite);
+    Arranque a;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"),
+                            Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini")));
+    const int antes = hilos();
+
+    ASSERT_TRUE(Global::Main());
+    ASSERT_TRUE(FrmPrincipal::Existente());
+    const QImage dibujo = FrmPrincipal::Existente()->grab().toImage();
+    EXPECT_FALSE(dibujo.isNull());
+    EXPECT_TRUE(a.host.mensajes.empty()) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(complementosDeImagenCargados());
+    EXPECT_LE(hilos(), antes);
+}
+
+namespace {
 // Copies a folder with everything in it.
 bool copiarCarpeta(const QString& origen, const QString& destino) {
     QDirIterator it(origen, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);

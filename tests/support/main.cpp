@@ -1,4 +1,5 @@
 #include "CarreraDePuestos.h"
+#include "platform/Estilo.h"
 #include "platform/Fuentes.h"
 
 #include <QApplication>
@@ -10,8 +11,9 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QUENDA"));
-    // The same fonts as the program, so that window sizes measured here hold.
+    // The same fonts and style as the program, so that window sizes measured here hold.
     Fuentes::Aplicar();
+    Estilo::Aplicar();
     // A copy of this program started as one workstation of a race.
     if (CarreraDePuestos::EsPuesto()) return CarreraDePuestos::CorrerPuesto();
     return RUN_ALL_TESTS();
