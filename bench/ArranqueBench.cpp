@@ -8,6 +8,7 @@
 #include "ArranqueBench.h"
 
 #include "BaseTemporal.h"
+#include "app/FrmPrincipal.h"
 #include "app/Global.h"
 #include "platform/Estilo.h"
 #include "platform/Fuentes.h"
@@ -18,6 +19,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QThread>
@@ -34,7 +36,7 @@ extern char** environ;
 
 namespace {
 
-const char* const kModo = "QUENDA_BENCH_ARRANQUE";   // "programa" or "ventana" in a child
+const char* const kModo = "QUENDA_BENCH_ARRANQUE";   // "programa", "ventana" or "texto" in a child
 const char* const kCarpeta = "QUENDA_BENCH_CARPETA"; // the child's program folder
 constexpr int kRondas = 7;
 
@@ -145,16 +147,19 @@ void BM_Arranque(benchmark::State& state) {
     }
     const QString datos = motor == EntityStore::Motor::SQLite ? p.carpeta : QString();
     const QStringList antes = huellaDeArchivos(dir.path()) + huellaDeArchivos(datos);
-    std::vector<double> programa, ventana;
+    std::vector<double> programa, ventana, texto;
     for (auto _ : state) {
         for (int i = 0; i < kRondas; ++i) {
             programa.push_back(correr("programa", carpeta, perfil));
             ventana.push_back(correr("ventana", carpeta, perfil));
+            texto.push_back(correr("texto", carpeta, perfil));
         }
         state.SetIterationTime(mediana(programa) / 1000);
     }
-    if (std::any_of(programa.begin(), programa.end(), [](double v) { return v < 0; }) ||
-        std::any_of(ventana.begin(), ventana.end(), [](double v) { return v < 0; })) {
+    const auto fallo = [](const std::vector<double>& v) {
+        return std::any_of(v.begin(), v.end(), [](double x) { return x < 0; });
+    };
+    if (fallo(programa) || fallo(ventana) || fallo(texto)) {
         state.SkipWithError("a start failed");
         return;
     }
@@ -165,6 +170,8 @@ void BM_Arranque(benchmark::State& state) {
     state.counters["programa_cpu_ms"] = mediana(programa);
     state.counters["ventana_cpu_ms"] = mediana(ventana);
     state.counters["razon"] = mediana(programa) / mediana(ventana);
+    state.counters["texto_cpu_ms"] = mediana(texto);
+    state.counters["razon_texto"] = mediana(programa) / mediana(texto);
     state.counters["archivos_escritos"] = cambiados;
 }
 
@@ -177,6 +184,17 @@ bool ArranqueBench::EsHijo() {
 int ArranqueBench::CorrerHijo(QApplication& app) {
     if (qEnvironmentVariable(kModo) == QLatin1String("ventana")) {
         QMainWindow ventana;
+        ventana.show();
+        return terminar(app);
+    }
+    // For comparison only: a window of the main window's size that draws one
+    // line in the program's font and style, what any window with text pays.
+    if (qEnvironmentVariable(kModo) == QLatin1String("texto")) {
+        Fuentes::Aplicar();
+        Estilo::Aplicar();
+        QMainWindow ventana;
+        ventana.setCentralWidget(new QLabel(QStringLiteral("QUENDA")));
+        ventana.resize(FrmPrincipal::AnchoTwips / 15, FrmPrincipal::AltoTwips / 15);
         ventana.show();
         return terminar(app);
     }
