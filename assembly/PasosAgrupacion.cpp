@@ -260,6 +260,7 @@ void AgruparSubitems(ValoresArmado& v) {
         v.cn->Ejecutar();
         v.cn->Sql = QStringLiteral("drop table temp.armado_grupos");
         v.cn->Ejecutar();
+        v.vinculosSinCadenas = true;
         return;
     }
     // The server: the links from one partition of the sub-items by the key,
@@ -277,6 +278,7 @@ void AgruparSubitems(ValoresArmado& v) {
                 QStringLiteral(" and r.idsub = s.id where s.interno = ? group by coalesce(r.idroot, s.id), "
                                "s.preciounitario");
     v.cn->Ejecutar({v.interno, v.interno});
+    v.vinculosSinCadenas = true;
 }
 
 void CompletarGrupos(ValoresArmado& v) {

@@ -231,10 +231,16 @@ void ValoresPorDefectoGrupos(ValoresArmado& v) {
 void UnificarGrupos(ValoresArmado& v) {
     // Both procedures report their own failures; the run then stops and undoes its work.
     v.Sentencia(1901);
-    if (v.vrySbtDup == QStringLiteral("S") && !FrmArmarItem::lp_BuscarDuplicados(v.interno, djai(v))) {
-        v.Detener(QStringLiteral("NO"));
-        return;
+    if (v.vrySbtDup == QStringLiteral("S")) {
+        // The merge links merged groups' roots, which may have members of their own.
+        v.vinculosSinCadenas = false;
+        if (!FrmArmarItem::lp_BuscarDuplicados(v.interno, djai(v))) {
+            v.Detener(QStringLiteral("NO"));
+            return;
+        }
     }
+    // Links as the grouping wrote them have no chain to collapse.
+    if (v.vinculosSinCadenas) return;
     v.Sentencia(1902);
     if (!FrmArmarItem::UnificarIdRELbyInterno(v.interno)) v.Detener(QStringLiteral("NO"));
 }
