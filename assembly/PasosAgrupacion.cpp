@@ -335,17 +335,18 @@ void CompletarGrupos(ValoresArmado& v) {
 }
 
 void VincularGruposDeUnSubitem(ValoresArmado& v) {
+    // The embedded engine's groups got their article and catalogue with the
+    // grouping (there a group of one takes its article from "otros" under the
+    // setting).
     if (unaLectura()) return;
-    // A group of one sub-item takes its catalogue and article as stored; the
-    // embedded engine's form takes the article from "otros" under the setting.
-    // The roots with links are read once as a set: the server's estimate of
-    // the links just written is often far too low, and a per-group probe of
-    // them grew with the square of the groups.
-    const bool otros = v.flgIdArtTOOtros && Global::gDAM->getDataConnectionTAG(QStringLiteral("INTERNOS")) ==
-                                                QStringLiteral("ACCESS");
+    // A group of one sub-item takes its catalogue and article as stored; on
+    // the server the article is always the sub-item's own. The roots with
+    // links are read once as a set: the server's estimate of the links just
+    // written is often far too low, and a per-group probe of them grew with
+    // the square of the groups.
     v.Sentencia(1302);
     v.cn->Sql = QStringLiteral("update groupsubitems set idcatalogo = s.idcatalogo, idarticulo = s.") +
-                columnaArticulo(otros) +
+                columnaArticulo(false) +
                 QStringLiteral(" from subitems s where groupsubitems.interno = ? and s.interno = ? and "
                                "s.id = groupsubitems.idsub and groupsubitems.idsub not in (select r.idroot from idrel r where ") +
                 ArmadoSql::DelInterno(QStringLiteral("idrel"), QStringLiteral("r.interno")) +
@@ -357,9 +358,12 @@ void VincularSubitemsDeLosGrupos(ValoresArmado& v) {
     // A group of several takes the common article (blanks trimmed) and its root's
     // catalogue trimmed, or "agrupado!" as article when the articles differ:
     // when its members' smallest and largest differ, or differ from the root's.
-    const QString columna = columnaArticulo(v.flgIdArtTOOtros);
-    const auto recortado = [](const QString& col) { return QStringLiteral("trim(coalesce(") + col + QStringLiteral(", ''))"); };
+    // The embedded engine's groups got them with the grouping.
     if (!unaLectura()) {
+        const QString columna = columnaArticulo(v.flgIdArtTOOtros);
+        const auto recortado = [](const QString& col) {
+            return QStringLiteral("trim(coalesce(") + col + QStringLiteral(", ''))");
+        };
         v.Sentencia(1401);
         v.cn->Sql =
             QStringLiteral(
