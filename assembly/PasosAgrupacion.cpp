@@ -2,9 +2,10 @@
 // again against the nomenclature, the sub-items grouped by their key with
 // their quantities summed, the groups' units and empty columns completed, and
 // each group tied to its sub-items: the lowest id is the group's root, every
-// other member one link row. The links come from one partition of the
-// sub-items by their key and the groups are summed over each root and its
-// links, so every sub-item belongs to exactly one group with one root.
+// other member one link row. Links and groups come from one partition of the
+// sub-items by their key (on the embedded engine from one grouping that also
+// gives each group its article), so every sub-item belongs to exactly one
+// group with one root.
 #include "assembly/PasosArmado.h"
 
 #include "app/Global.h"
@@ -121,56 +122,163 @@ void RevalidarSufijos(ValoresArmado& v) {
     v.Detener(QStringLiteral("No"));
 }
 
+namespace {
+
+// On the embedded engine one reading of the sub-items gives the groups, their
+// links and their articles and catalogues (steps 11, 13 and 14 at once).
+bool unaLectura() {
+    return Global::gDAM->motor() == EntityStore::Motor::SQLite;
+}
+
+// A new group: one per root, its sub-item the root (the lowest id), the key's
+// texts as the grouping shows them and the other columns summed. LAPI mark
+// starts empty and the gross kilos 0, as step 12 would leave them, so that it
+// rewrites no group for them; the article is `articulo` (by default empty).
+struct ColumnaGrupo {
+    const char* columna;
+    const char* valor;
+    bool texto; // `valor` names the sub-items' column whose key text the group shows
+};
+
+constexpr ColumnaGrupo kGrupo[] = {
+    {"interno", "interno", true},
+    {"idsub", "min(s.id)", false},
+    {"ncm", "ncm", true},
+    {"preciounitario", "s.preciounitario", false},
+    {"descripcion", "descripcion_maria", true}, // under DJAI description grouping only
+    {"idpais", "idpais", true},
+    {"idpaisproc", "idpaisproc", true},
+    {"sufijos", "sufijos", true},
+    {"idunidad", "idunidad", true},
+    {"estadomerc", "estadomerc", true},
+    {"biendeuso", "biendeuso", true},
+    {"cantidad", "sum(s.cantidad)", false},
+    {"estadistica", "estadistica", true},
+    {"valorrelacionestadistica", "sum(s.valorrelacionestadistica)", false},
+    {"deresp", "deresp", true},
+    {"valorderesp", "sum(s.valorderesp)", false},
+    {"codprorrateo", "codprorrateo", true},
+    {"kgneto", "sum(s.kgneto)", false},
+    {"kgbruto", "coalesce(sum(s.kgbruto), 0)", false},
+    {"fob", "sum(s.fob)", false},
+    {"itfiller", "itfiller", true},
+    {"insumostemp", "sum(s.insumostemp)", false},
+    {"insumosacons", "sum(s.insumosacons)", false},
+    {"cancelaciones", "cancelaciones", true},
+    {"codigoean", "codigoean", true},
+    {"tipoitem", "tipoitem", true},
+    {"ONCCACategoria", "ONCCACategoria", true},
+    {"ONCCACortes", "ONCCACortes", true},
+    {"ajusteincluir", "sum(s.ajusteincluir)", false},
+    {"ajustededucir", "sum(s.ajustededucir)", false},
+    {"idarticulo", "''", false},
+    {"lapi", "''", false},
+};
+
+bool enElGrupo(const ColumnaGrupo& g, bool desc) {
+    return desc || qstrcmp(g.columna, "descripcion") != 0;
+}
+
+// The columns of a new group.
+QString columnasGrupo(bool desc) {
+    QStringList c;
+    for (const ColumnaGrupo& g : kGrupo)
+        if (enElGrupo(g, desc)) c << QLatin1String(g.columna);
+    return c.join(QStringLiteral(", "));
+}
+
+// The values of a new group over the sub-items `s` of the grouping, in the
+// order of its columns, each named after its column.
+QString valoresGrupo(bool desc, const QString& articulo = QString()) {
+    QStringList c;
+    for (const ColumnaGrupo& g : kGrupo) {
+        if (!enElGrupo(g, desc)) continue;
+        const QString columna = QLatin1String(g.columna);
+        QString valor = g.texto ? ArmadoSql::DelGrupo(QStringLiteral("s.") + QLatin1String(g.valor))
+                                : QString(QLatin1String(g.valor));
+        if (columna == QStringLiteral("idarticulo") && !articulo.isEmpty()) valor = articulo;
+        c << valor + QStringLiteral(" as ") + columna;
+    }
+    return c.join(QStringLiteral(", "));
+}
+
+// The embedded engine's article and catalogue of each group, as steps 13 and
+// 14 write them: a group of one sub-item takes them as stored; a group of
+// several takes its root's, blanks trimmed, or "agrupado!" (and no catalogue)
+// when its members' trimmed articles differ. The root's values are the
+// group's own: those of the row of the grouping's only min().
+struct ArticuloDelGrupo {
+    QString articulo;
+    QString catalogo;
+};
+
+ArticuloDelGrupo articuloDelGrupo(bool otros) {
+    const QString art = QStringLiteral("s.") + columnaArticulo(otros);
+    const QString recortado = QStringLiteral("trim(coalesce(") + art + QStringLiteral(", ''))");
+    const QString varios =
+        QStringLiteral(" when count(distinct ") + recortado + QStringLiteral(") > 1 then ");
+    return {QStringLiteral("case when count(*) = 1 then ") + art + varios +
+                QStringLiteral("'agrupado!' else ") + recortado + QStringLiteral(" end"),
+            QStringLiteral("case when count(*) = 1 then s.idcatalogo") + varios +
+                QStringLiteral("null else trim(coalesce(s.idcatalogo, '')) end")};
+}
+
+} // namespace
+
 void AgruparSubitems(ValoresArmado& v) {
     // From the grouping to the items every statement works on the whole interno at once.
     ArmadoSql::SinBuclesAnidados(*v.cn, true);
     const bool desc = agrupaPorDescripcion(v);
-    // Every member that is not its group's root: one link row, root then member
-    // order. From here on the links tell a group's members (a group without
-    // links is a group of one sub-item).
+    if (unaLectura()) {
+        // The embedded engine reads the sub-items once, grouped by the key in
+        // the order of its index, into a work table of the connection: each
+        // group with its sub-items' ids and its article and catalogue. The
+        // links and the groups come from it.
+        v.Sentencia(1100);
+        v.cn->Sql = QStringLiteral("drop table if exists temp.armado_grupos");
+        v.cn->Ejecutar();
+        const ArticuloDelGrupo a = articuloDelGrupo(v.flgIdArtTOOtros);
+        v.cn->Sql = QStringLiteral("create temp table armado_grupos as select ") +
+                    valoresGrupo(desc, a.articulo) + QStringLiteral(", ") + a.catalogo +
+                    QStringLiteral(" as idcatalogo, json_group_array(s.id) as miembros from subitems s where "
+                                   "s.interno = ? group by ") +
+                    clave(desc);
+        v.cn->Ejecutar({v.interno});
+        // Every member that is not its group's root: one link row, root then
+        // member order. From here on the links tell a group's members (a
+        // group without links is a group of one sub-item).
+        v.Sentencia(1101);
+        v.cn->Sql =
+            QStringLiteral("insert into idrel (interno, idroot, idsub) select cast(? as text), g.idsub, "
+                           "m.value from temp.armado_grupos g, json_each(g.miembros) m where m.value <> "
+                           "g.idsub order by g.idsub, m.value");
+        v.cn->Ejecutar({v.interno});
+        v.Sentencia(1102);
+        v.cn->Sql = QStringLiteral("insert into groupsubitems (") + columnasGrupo(desc) +
+                    QStringLiteral(", idcatalogo) select ") + columnasGrupo(desc) +
+                    QStringLiteral(", idcatalogo from temp.armado_grupos");
+        v.cn->Ejecutar();
+        v.cn->Sql = QStringLiteral("drop table temp.armado_grupos");
+        v.cn->Ejecutar();
+        v.vinculosSinCadenas = true;
+        return;
+    }
+    // The server: the links from one partition of the sub-items by the key,
+    // then the groups, summing each root with its links, hashing them, where
+    // a second grouping by the key would sort again.
     v.Sentencia(1101);
     v.cn->Sql = QStringLiteral("insert into idrel (interno, idroot, idsub) select cast(? as text), m.raiz, m.id from ") +
                 miembrosNoRaiz(desc) + QStringLiteral(" order by m.raiz, m.id");
     v.cn->Ejecutar({v.interno, v.interno});
-
-    // One group per root, its sub-item the root; the other columns are sums.
-    // Article and LAPI mark start empty and the gross kilos 0, as step 12
-    // would leave them, so that it rewrites no group for them.
     v.Sentencia(1102);
-    const auto k = [](const char* columna) {
-        return ArmadoSql::DelGrupo(QStringLiteral("s.") + QLatin1String(columna));
-    };
-    v.cn->Sql = QStringLiteral("insert into groupsubitems (interno, idsub, ncm, preciounitario, ") +
-                (desc ? QStringLiteral("descripcion, ") : QString()) +
-                QStringLiteral("idpais, idpaisproc, sufijos, idunidad, estadomerc, biendeuso, cantidad, estadistica, "
-                               "valorrelacionestadistica, deresp, valorderesp, codprorrateo, kgneto, kgbruto, fob, "
-                               "itfiller, insumostemp, insumosacons, cancelaciones, codigoean, tipoitem, "
-                               "ONCCACategoria, ONCCACortes, ajusteincluir, ajustededucir, idarticulo, lapi) select ") +
-                k("interno") + QStringLiteral(", min(s.id), ") + k("ncm") + QStringLiteral(", s.preciounitario, ") +
-                (desc ? k("descripcion_maria") + QStringLiteral(", ") : QString()) + k("idpais") +
-                QStringLiteral(", ") + k("idpaisproc") + QStringLiteral(", ") + k("sufijos") + QStringLiteral(", ") +
-                k("idunidad") + QStringLiteral(", ") + k("estadomerc") + QStringLiteral(", ") + k("biendeuso") +
-                QStringLiteral(", sum(s.cantidad), ") + k("estadistica") +
-                QStringLiteral(", sum(s.valorrelacionestadistica), ") + k("deresp") +
-                QStringLiteral(", sum(s.valorderesp), ") + k("codprorrateo") +
-                QStringLiteral(", sum(s.kgneto), coalesce(sum(s.kgbruto), 0), sum(s.fob), ") + k("itfiller") +
-                QStringLiteral(", sum(s.insumostemp), sum(s.insumosacons), ") + k("cancelaciones") +
-                QStringLiteral(", ") + k("codigoean") + QStringLiteral(", ") + k("tipoitem") + QStringLiteral(", ") +
-                k("ONCCACategoria") + QStringLiteral(", ") + k("ONCCACortes") +
-                QStringLiteral(", sum(s.ajusteincluir), sum(s.ajustededucir), '', '' from subitems s ");
-    // The embedded engine groups by the key, reading the sub-items in the
-    // order of its index; the server sums each root with its links, hashing
-    // them, where a second grouping by the key would sort again.
-    if (Global::gDAM->motor() == EntityStore::Motor::SQLite) {
-        v.cn->Sql += QStringLiteral("where s.interno = ? group by ") + clave(desc);
-        v.cn->Ejecutar({v.interno});
-        return;
-    }
-    v.cn->Sql += QStringLiteral("left join idrel r on ") +
-                 ArmadoSql::DelInterno(QStringLiteral("idrel"), QStringLiteral("r.interno")) +
-                 QStringLiteral(" and r.idsub = s.id where s.interno = ? group by coalesce(r.idroot, s.id), "
-                                "s.preciounitario");
+    v.cn->Sql = QStringLiteral("insert into groupsubitems (") + columnasGrupo(desc) +
+                QStringLiteral(") select ") + valoresGrupo(desc) +
+                QStringLiteral(" from subitems s left join idrel r on ") +
+                ArmadoSql::DelInterno(QStringLiteral("idrel"), QStringLiteral("r.interno")) +
+                QStringLiteral(" and r.idsub = s.id where s.interno = ? group by coalesce(r.idroot, s.id), "
+                               "s.preciounitario");
     v.cn->Ejecutar({v.interno, v.interno});
+    v.vinculosSinCadenas = true;
 }
 
 void CompletarGrupos(ValoresArmado& v) {
@@ -206,30 +314,39 @@ void CompletarGrupos(ValoresArmado& v) {
                 QStringLiteral(" is distinct from valorderesp or ") + kg3 + QStringLiteral(" is distinct from kgneto)");
     v.cn->Ejecutar({v.interno});
     // No Null left in the columns the later steps compare: texts '' and the gross
-    // kilos 0; only the groups that hold a Null are written.
+    // kilos 0; only the groups that hold a Null are written. The embedded
+    // engine's groups already carry their article as steps 13-14 leave it.
+    QStringList columnas = {QStringLiteral("idpais"),     QStringLiteral("idpaisproc"),
+                            QStringLiteral("sufijos"),    QStringLiteral("idunidad"),
+                            QStringLiteral("estadomerc"), QStringLiteral("biendeuso"),
+                            QStringLiteral("lapi"),       QStringLiteral("cancelaciones")};
+    if (!unaLectura()) columnas.prepend(QStringLiteral("idarticulo"));
+    QStringList asignaciones = {QStringLiteral("kgbruto = coalesce(kgbruto, 0)")};
+    QStringList nulos = {QStringLiteral("kgbruto is null")};
+    for (const QString& c : columnas) {
+        asignaciones << c + QStringLiteral(" = coalesce(") + c + QStringLiteral(", '')");
+        nulos << c + QStringLiteral(" is null");
+    }
     v.Sentencia(1208);
-    v.cn->Sql = QStringLiteral(
-        "update groupsubitems set idarticulo = coalesce(idarticulo, ''), kgbruto = coalesce(kgbruto, 0), "
-        "idpais = coalesce(idpais, ''), idpaisproc = coalesce(idpaisproc, ''), sufijos = coalesce(sufijos, ''), "
-        "idunidad = coalesce(idunidad, ''), estadomerc = coalesce(estadomerc, ''), "
-        "biendeuso = coalesce(biendeuso, ''), lapi = coalesce(lapi, ''), "
-        "cancelaciones = coalesce(cancelaciones, '') where interno = ? and (idarticulo is null or kgbruto is null or "
-        "idpais is null or idpaisproc is null or sufijos is null or idunidad is null or estadomerc is null or "
-        "biendeuso is null or lapi is null or cancelaciones is null)");
+    v.cn->Sql = QStringLiteral("update groupsubitems set ") + asignaciones.join(QStringLiteral(", ")) +
+                QStringLiteral(" where interno = ? and (") + nulos.join(QStringLiteral(" or ")) +
+                QLatin1Char(')');
     v.cn->Ejecutar({v.interno});
 }
 
 void VincularGruposDeUnSubitem(ValoresArmado& v) {
-    // A group of one sub-item takes its catalogue and article as stored; the
-    // embedded engine's form takes the article from "otros" under the setting.
-    // The roots with links are read once as a set: the server's estimate of
-    // the links just written is often far too low, and a per-group probe of
-    // them grew with the square of the groups.
-    const bool otros = v.flgIdArtTOOtros && Global::gDAM->getDataConnectionTAG(QStringLiteral("INTERNOS")) ==
-                                                QStringLiteral("ACCESS");
+    // The embedded engine's groups got their article and catalogue with the
+    // grouping (there a group of one takes its article from "otros" under the
+    // setting).
+    if (unaLectura()) return;
+    // A group of one sub-item takes its catalogue and article as stored; on
+    // the server the article is always the sub-item's own. The roots with
+    // links are read once as a set: the server's estimate of the links just
+    // written is often far too low, and a per-group probe of them grew with
+    // the square of the groups.
     v.Sentencia(1302);
     v.cn->Sql = QStringLiteral("update groupsubitems set idcatalogo = s.idcatalogo, idarticulo = s.") +
-                columnaArticulo(otros) +
+                columnaArticulo(false) +
                 QStringLiteral(" from subitems s where groupsubitems.interno = ? and s.interno = ? and "
                                "s.id = groupsubitems.idsub and groupsubitems.idsub not in (select r.idroot from idrel r where ") +
                 ArmadoSql::DelInterno(QStringLiteral("idrel"), QStringLiteral("r.interno")) +
@@ -241,23 +358,32 @@ void VincularSubitemsDeLosGrupos(ValoresArmado& v) {
     // A group of several takes the common article (blanks trimmed) and its root's
     // catalogue trimmed, or "agrupado!" as article when the articles differ:
     // when its members' smallest and largest differ, or differ from the root's.
-    const QString columna = columnaArticulo(v.flgIdArtTOOtros);
-    const auto recortado = [](const QString& col) { return QStringLiteral("trim(coalesce(") + col + QStringLiteral(", ''))"); };
-    v.Sentencia(1401);
-    v.cn->Sql = QStringLiteral("update groupsubitems set idarticulo = case when d.varios then 'agrupado!' else ") +
-                recortado(QStringLiteral("d.articulo")) +
-                QStringLiteral(" end, idcatalogo = case when d.varios then groupsubitems.idcatalogo else ") +
-                recortado(QStringLiteral("d.catalogo")) +
-                QStringLiteral(" end from (select m.raiz, (m.menor <> m.mayor or m.menor <> ") +
-                recortado(QStringLiteral("r.") + columna) + QStringLiteral(") as varios, r.") + columna +
-                QStringLiteral(" as articulo, r.idcatalogo as catalogo from (select l.idroot as raiz, min(") +
-                recortado(QStringLiteral("s.") + columna) + QStringLiteral(") as menor, max(") +
-                recortado(QStringLiteral("s.") + columna) +
-                QStringLiteral(") as mayor from idrel l inner join subitems s on s.interno = ? and s.id = l.idsub where ") +
-                ArmadoSql::DelInterno(QStringLiteral("idrel"), QStringLiteral("l.interno")) +
-                QStringLiteral(" group by l.idroot) m inner join subitems r on r.interno = ? and r.id = m.raiz) d "
-                               "where groupsubitems.interno = ? and groupsubitems.idsub = d.raiz");
-    v.cn->Ejecutar({v.interno, v.interno, v.interno, v.interno});
+    // The embedded engine's groups got them with the grouping.
+    if (!unaLectura()) {
+        const QString columna = columnaArticulo(v.flgIdArtTOOtros);
+        const auto recortado = [](const QString& col) {
+            return QStringLiteral("trim(coalesce(") + col + QStringLiteral(", ''))");
+        };
+        v.Sentencia(1401);
+        v.cn->Sql =
+            QStringLiteral(
+                "update groupsubitems set idarticulo = case when d.varios then 'agrupado!' else ") +
+            recortado(QStringLiteral("d.articulo")) +
+            QStringLiteral(" end, idcatalogo = case when d.varios then groupsubitems.idcatalogo else ") +
+            recortado(QStringLiteral("d.catalogo")) +
+            QStringLiteral(" end from (select m.raiz, (m.menor <> m.mayor or m.menor <> ") +
+            recortado(QStringLiteral("r.") + columna) + QStringLiteral(") as varios, r.") + columna +
+            QStringLiteral(" as articulo, r.idcatalogo as catalogo from (select l.idroot as raiz, min(") +
+            recortado(QStringLiteral("s.") + columna) + QStringLiteral(") as menor, max(") +
+            recortado(QStringLiteral("s.") + columna) +
+            QStringLiteral(
+                ") as mayor from idrel l inner join subitems s on s.interno = ? and s.id = l.idsub where ") +
+            ArmadoSql::DelInterno(QStringLiteral("idrel"), QStringLiteral("l.interno")) +
+            QStringLiteral(
+                " group by l.idroot) m inner join subitems r on r.interno = ? and r.id = m.raiz) d "
+                "where groupsubitems.interno = ? and groupsubitems.idsub = d.raiz");
+        v.cn->Ejecutar({v.interno, v.interno, v.interno, v.interno});
+    }
 
     // The supplies ledger learns of every group of several whose root cancels
     // temporary imports ("OK" exactly, blanks aside): root and members ascending.

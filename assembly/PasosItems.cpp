@@ -7,6 +7,7 @@
 // are set statements over the numbered groups, a fixed number per interno.
 #include "assembly/PasosArmado.h"
 
+#include "app/Global.h"
 #include "assembly/ArmadoSql.h"
 #include "assembly/FrmArmarItem.h"
 #include "data/Coercer.h"
@@ -94,20 +95,46 @@ void partir(ValoresArmado& v) {
 // descending, on both engines.
 void numerar(ValoresArmado& v) {
     QString numerados;
+    QString orden;
+    const bool embebido = Global::gDAM->motor() == EntityStore::Motor::SQLite;
     if (v.armarItem == 2) {
-        numerados = QStringLiteral("select clave, dense_rank() over (order by primero) as item from (select clave, "
-                                   "min(idsub) over (partition by ") +
+        orden = embebido ? QStringLiteral("min(idsub)") : QStringLiteral("primero");
+    } else {
+        QStringList o;
+        for (const QString& col : claveOrdenPosicion())
+            o << ArmadoSql::SinCaso(col) + (col == QStringLiteral("tipoitem")
+                                                ? QStringLiteral(" desc nulls last")
+                                                : QStringLiteral(" nulls first"));
+        orden = o.join(QStringLiteral(", "));
+    }
+    v.Sentencia(2105);
+    if (embebido) {
+        // The embedded engine ranks the item keys, each with the list of its
+        // groups, instead of ranking every group: far fewer rows to order.
+        // The numbers are put together first, then each group is found by
+        // its row key.
+        v.cn->Sql =
+            QStringLiteral(
+                "with n as materialized (select m.value as clave, k.item from (select dense_rank() "
+                "over (order by ") +
+            orden +
+            QStringLiteral(") as item, json_group_array(clave) as claves from groupsubitems where "
+                           "interno = ? group by ") +
+            ArmadoSql::Clave(claveDelOrden(v)) +
+            QStringLiteral(") k, json_each(k.claves) m) update groupsubitems set id = n.item from n where "
+                           "groupsubitems.interno = ? and groupsubitems.clave = n.clave");
+        v.cn->Ejecutar({v.interno, v.interno});
+        return;
+    }
+    if (v.armarItem == 2) {
+        numerados = QStringLiteral("select clave, dense_rank() over (order by ") + orden +
+                    QStringLiteral(") as item from (select clave, min(idsub) over (partition by ") +
                     ArmadoSql::Clave(claveOrdenSubitems(djai(v))) +
                     QStringLiteral(") as primero from groupsubitems where interno = ?) x");
     } else {
-        QStringList orden;
-        for (const QString& col : claveOrdenPosicion())
-            orden << ArmadoSql::SinCaso(col) + (col == QStringLiteral("tipoitem") ? QStringLiteral(" desc nulls last")
-                                                              : QStringLiteral(" nulls first"));
-        numerados = QStringLiteral("select clave, dense_rank() over (order by ") + orden.join(QStringLiteral(", ")) +
+        numerados = QStringLiteral("select clave, dense_rank() over (order by ") + orden +
                     QStringLiteral(") as item from groupsubitems where interno = ?");
     }
-    v.Sentencia(2105);
     v.cn->Sql = QStringLiteral("update groupsubitems set id = n.item from (") + numerados +
                 QStringLiteral(") n where groupsubitems.interno = ? and groupsubitems.clave = n.clave");
     v.cn->Ejecutar({v.interno, v.interno});
@@ -204,10 +231,16 @@ void ValoresPorDefectoGrupos(ValoresArmado& v) {
 void UnificarGrupos(ValoresArmado& v) {
     // Both procedures report their own failures; the run then stops and undoes its work.
     v.Sentencia(1901);
-    if (v.vrySbtDup == QStringLiteral("S") && !FrmArmarItem::lp_BuscarDuplicados(v.interno, djai(v))) {
-        v.Detener(QStringLiteral("NO"));
-        return;
+    if (v.vrySbtDup == QStringLiteral("S")) {
+        // The merge links merged groups' roots, which may have members of their own.
+        v.vinculosSinCadenas = false;
+        if (!FrmArmarItem::lp_BuscarDuplicados(v.interno, djai(v))) {
+            v.Detener(QStringLiteral("NO"));
+            return;
+        }
     }
+    // Links as the grouping wrote them have no chain to collapse.
+    if (v.vinculosSinCadenas) return;
     v.Sentencia(1902);
     if (!FrmArmarItem::UnificarIdRELbyInterno(v.interno)) v.Detener(QStringLiteral("NO"));
 }

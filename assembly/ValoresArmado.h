@@ -71,6 +71,11 @@ struct ValoresArmado {
     double exencionGanancias = 0;
     double reduccionIVA = 0;
 
+    // ---- the groups (steps 11-19)
+    // The interno's links are those the grouping wrote: no link's root is a
+    // member of another, so there is no chain to collapse.
+    bool vinculosSinCadenas = false;
+
     // ---- the items (steps 21-22)
     // The groups whose item marker the split into parts of 300 extended, by
     // root sub-item, with the marker they had before ("LISTA:306" for a group

@@ -302,6 +302,11 @@ TEST_P(AgrupacionTest, VinculosArticulosYLedger) {
          "7 12|7 15",
          {}},
         {"artículos A, A y B", {{7, V{}}, {12, V{}}, {15, V{{"idarticulo", "B"}}}}, "7 agrupado! null", "7 12|7 15", {}},
+        {"artículos A y a: la mayúscula cuenta en el artículo, no en la clave",
+         {{7, V{}}, {12, V{{"idarticulo", "a"}, {"sufijos", "aa(1)-"}}}, {15, V{{"idarticulo", " A "}}}},
+         "7 agrupado! null",
+         "7 12|7 15",
+         {}},
         {"artículos ' A' y A; catálogo de la raíz recortado",
          {{7, V{{"idarticulo", " A"}, {"idcatalogo", " C7 "}}}, {12, V{{"idcatalogo", "C12"}}}},
          "7 A C7",
@@ -338,14 +343,17 @@ TEST_P(AgrupacionTest, VinculosArticulosYLedger) {
 }
 
 // The article from "otros" under the setting: a group of one on the embedded engine only, a group of several on both.
+// A group of one whose "otros" is Null keeps a Null article there.
 TEST_P(AgrupacionTest, ArticuloDeOtrosSegunMotor) {
     Global::gFlgIdArtTOOtros = true;
     sub(1, {{"ncm", "UNO"}});
     sub(2);
     sub(3);
+    sub(4, {{"ncm", "DOS"}, {"otros", QVariant()}});
     UiHost::ScriptedHost host;
     correr();
-    EXPECT_EQ(grupos("idsub, idarticulo"), esSql() ? QStringLiteral("1 A|2 OTRO") : QStringLiteral("1 OTRO|2 OTRO"));
+    EXPECT_EQ(grupos("idsub, idarticulo"),
+              esSql() ? QStringLiteral("1 A|2 OTRO|4 A") : QStringLiteral("1 OTRO|2 OTRO|4 null"));
 }
 
 // A ledger that refuses, or none at all, ends the run through the trap; nothing of the run stays.

@@ -193,6 +193,29 @@ TEST_P(ItemsArmadoTest, FusionSegunLaConfiguracionYCadenasSiempre) {
     EXPECT_EQ(v.detencion, QStringLiteral("NO"));
 }
 
+// Links as the grouping leaves them have no chains: without the merge the step sends nothing; after a merge
+// the chains it makes are collapsed as in any run.
+TEST_P(ItemsArmadoTest, CadenasSoloTrasLaFusion) {
+    Global::go_SupplyLedger = std::make_unique<LedgerQueAcepta>();
+    for (const char* dup : {"N", "S"}) {
+        SCOPED_TRACE(dup);
+        limpiar();
+        grupo(10, {{"preciounitario", 1.0}, {"fob", 1.0}});
+        grupo(12, {{"preciounitario", 1.005}, {"fob", 1.005}});
+        ejecutar(QStringLiteral("insert into idrel (interno, idroot, idsub) values (?, 12, 14)"), {kI});
+        v.vinculosSinCadenas = true;
+        v.vrySbtDup = QLatin1String(dup);
+        UiHost::ScriptedHost host;
+        const long antes = broker().SentenciasEjecutadas();
+        PasosArmado::UnificarGrupos(v);
+        const bool fusion = QString(dup) == QStringLiteral("S");
+        if (!fusion) EXPECT_EQ(broker().SentenciasEjecutadas(), antes);
+        EXPECT_EQ(filas(QStringLiteral("select idroot, idsub from idrel where interno = ? order by idsub")),
+                  fusion ? QStringLiteral("10 12|10 14") : QStringLiteral("12 14"));
+        EXPECT_EQ(v.vinculosSinCadenas, !fusion);
+    }
+}
+
 // The merge and the collapse send the same statements for two sets as for twenty.
 TEST_P(ItemsArmadoTest, FusionConSentenciasFijas) {
     Global::go_SupplyLedger = std::make_unique<LedgerQueAcepta>();
