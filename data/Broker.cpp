@@ -171,14 +171,16 @@ void completarSQLite(QSqlDatabase& db, const QString& entidad, bool completo) {
 
 // The same keys on the server, the functions its statements call and the
 // indexes of folded internos, under the lock that keeps two workstations from
-// preparing the database at once.
-void completarPostgres(QSqlDatabase& db) {
+// preparing the database at once. A schema that the pass left complete
+// records so, for the next start to skip it.
+void completarPostgres(QSqlDatabase& db, bool completo) {
     ejecutar(db, QStringLiteral("BEGIN"), {});
     try {
         ejecutar(db, QStringLiteral("SELECT pg_advisory_xact_lock(733300)"), {});
         ClavesDeTablas::Aplicar(db, Motor::PostgreSQL, QString());
         FuncionesDeBase::Aplicar(db, Motor::PostgreSQL);
         TablasDelArmado::Aplicar(db, Motor::PostgreSQL);
+        if (completo) Schema::MarcarPasoCompletoEnElServidor(db);
         ejecutar(db, QStringLiteral("COMMIT"), {});
     } catch (...) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
@@ -571,6 +573,7 @@ QSqlDatabase Broker::abrirSQLite(const QString& clave) {
     InformeEsquema informe;
     if (archivosSinCambios(db, informe)) {
         informe_ = informe;
+        informe_.sinCambios = true;
         esquemaListo_ = true;
         return db;
     }
@@ -629,8 +632,14 @@ QSqlDatabase Broker::abrirPostgres() {
     // with its own values, as when every statement was prepared afresh.
     ejecutar(db, QStringLiteral("SET plan_cache_mode = force_custom_plan"), {});
     if (!esquemaListo_) {
-        informe_ = Schema::Preparar(db, QString(), Motor::PostgreSQL, datosDemo_);
-        completarPostgres(db);
+        if (Schema::SinCambiosEnElServidor(db)) {
+            informe_ = InformeEsquema{};
+            informe_.lecturas = 1;
+            informe_.sinCambios = true;
+        } else {
+            informe_ = Schema::Preparar(db, QString(), Motor::PostgreSQL, datosDemo_);
+            completarPostgres(db, informe_.avisos.isEmpty());
+        }
         esquemaListo_ = true;
     }
     // A row or table that another session holds is waited for about as long

@@ -41,11 +41,13 @@ class Broker;
 struct InformeEsquema {
     bool nueva = false; // a database was initialised
     int lecturas = 0;   // reads of a database's catalogue
+    bool sinCambios = false; // every file, or the server, as its last complete pass left it: no pass ran
     int sentencias = 0; // statements that changed a schema or inserted rows
     QStringList avisos; // columns and keys that existing rows refused, each naming its table
 
     void sumar(const InformeEsquema& otro) {
         nueva = nueva || otro.nueva;
+        sinCambios = sinCambios && otro.sinCambios;
         lecturas += otro.lecturas;
         sentencias += otro.sentencias;
         avisos << otro.avisos;

@@ -541,34 +541,84 @@ QString versionDelEsquema(QSqlDatabase& db, const QString& esquema) {
     return q.value(0).toString();
 }
 
-} // namespace
+// The server's catalogue of the connection's schema as one digest: every
+// table's columns with their types and keys, the tables' options, the
+// indexes' definitions and the functions' signatures.
+const QString& sqlDigestoDelServidor() {
+    static const QString s = QStringLiteral(
+        "SELECT md5(coalesce(string_agg(x, E'\\n' ORDER BY x), '')) FROM ("
+        "SELECT 'c ' || c.relname || ' ' || a.attname || ' ' || format_type(a.atttypid, a.atttypmod) || ' ' || "
+        "a.attidentity::text || ' ' || a.attnotnull::text AS x FROM pg_class c "
+        "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid "
+        "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped "
+        "UNION ALL SELECT 't ' || c.relname || ' ' || coalesce(array_to_string(c.reloptions, ','), '') "
+        "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') "
+        "UNION ALL SELECT 'i ' || pg_get_indexdef(c.oid) FROM pg_class c "
+        "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = current_schema() AND c.relkind = 'i' "
+        "UNION ALL SELECT 'f ' || p.proname || '(' || pg_get_function_identity_arguments(p.oid) || ')' "
+        "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = current_schema()) s");
+    return s;
+}
 
-bool SinCambiosDesdeElUltimoPaso(QSqlDatabase db, const QString& esquema, const QString& entidad) {
-    const QString version = versionDelEsquema(db, esquema);
-    if (version.isEmpty()) return false;
-    // A file of an earlier build has no such table or column: the statement fails.
+// Whether the fingerprint row of this build's files of the entity, in schema
+// `esquema`, records `marca`; a file or database of an earlier build has no
+// such table or column: the statement fails.
+bool registraMarca(QSqlDatabase& db, const QString& esquema, const QString& entidad, const QString& marca) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT huella, marca FROM \"") + esquema +
-                   QStringLiteral("\".esquema_huella WHERE entidad = ?")))
+    if (!q.prepare(QStringLiteral("SELECT huella, marca FROM ") + esquema +
+                   QStringLiteral("esquema_huella WHERE entidad = ?")))
         return false;
     q.addBindValue(claveDeEntidad(entidad));
     if (!q.exec() || !q.next()) return false;
-    return q.value(0).toString().toLatin1() == huellaDeEntidad(entidad) && q.value(1).toString() == version;
+    return q.value(0).toString().toLatin1() == huellaDeEntidad(entidad) && q.value(1).toString() == marca;
 }
 
-void MarcarPasoCompleto(QSqlDatabase db, const QString& entidad) {
-    const QString version = versionDelEsquema(db, QStringLiteral("main"));
-    if (version.isEmpty()) return;
-    // Only the row of this build's files, and only when the version differs.
+// Writes `marca` in the fingerprint row of this build's files of the entity,
+// only when it differs.
+void escribirMarca(QSqlDatabase& db, const QString& entidad, const QString& marca) {
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("UPDATE esquema_huella SET marca = ? WHERE entidad = ? AND huella = ? "
                                   "AND (marca IS NULL OR marca <> ?)")))
         throw EntityStore::ErrorDeBase(q.lastError());
-    for (const QVariant& v : QVariantList{version, claveDeEntidad(entidad),
-                                          QString::fromLatin1(huellaDeEntidad(entidad)), version})
+    for (const QVariant& v : QVariantList{marca, claveDeEntidad(entidad),
+                                          QString::fromLatin1(huellaDeEntidad(entidad)), marca})
         q.addBindValue(v);
     if (!q.exec()) throw EntityStore::ErrorDeBase(q.lastError());
+}
+
+// The digest of the server's catalogue; empty when it cannot be read, or
+// an error when `obligatorio` (inside a transaction, which a failed
+// statement would spoil).
+QString digestoDelServidor(QSqlDatabase& db, bool obligatorio) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (q.exec(sqlDigestoDelServidor()) && q.next()) return q.value(0).toString();
+    if (obligatorio) throw EntityStore::ErrorDeBase(q.lastError());
+    return {};
+}
+
+} // namespace
+
+bool SinCambiosDesdeElUltimoPaso(QSqlDatabase db, const QString& esquema, const QString& entidad) {
+    const QString version = versionDelEsquema(db, esquema);
+    return !version.isEmpty() &&
+           registraMarca(db, QLatin1Char('"') + esquema + QStringLiteral("\"."), entidad, version);
+}
+
+void MarcarPasoCompleto(QSqlDatabase db, const QString& entidad) {
+    const QString version = versionDelEsquema(db, QStringLiteral("main"));
+    if (!version.isEmpty()) escribirMarca(db, entidad, version);
+}
+
+bool SinCambiosEnElServidor(QSqlDatabase db) {
+    const QString digesto = digestoDelServidor(db, false);
+    return !digesto.isEmpty() && registraMarca(db, QString(), QString(), digesto);
+}
+
+void MarcarPasoCompletoEnElServidor(QSqlDatabase db) {
+    escribirMarca(db, QString(), digestoDelServidor(db, true));
 }
 
 EntityStore::InformeEsquema Preparar(QSqlDatabase db, const QString& entidad, Motor motor, bool datosDemo) {

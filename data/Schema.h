@@ -50,6 +50,18 @@ bool SinCambiosDesdeElUltimoPaso(QSqlDatabase db, const QString& esquema, const 
 // it; writes only when the version recorded differs.
 void MarcarPasoCompleto(QSqlDatabase db, const QString& entidad);
 
+// The same for the server's schema: it needs no pass when it keeps the
+// fingerprint of this build's files and its catalogue (tables, columns with
+// their types and keys, table options, indexes, functions) is, to the
+// digest, the one its last complete pass left (see
+// MarcarPasoCompletoEnElServidor). The server works the digest out; one
+// statement reads it with the fingerprint row.
+bool SinCambiosEnElServidor(QSqlDatabase db);
+// Records that digest in the fingerprint row, under the caller's lock, once
+// a pass over the server's schema left nothing missing and nothing else
+// remains to be done to it; writes only when the digest recorded differs.
+void MarcarPasoCompletoEnElServidor(QSqlDatabase db);
+
 // How many times the table files were split and read as a model in this run.
 long LecturasDeArchivos();
 

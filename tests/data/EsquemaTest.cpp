@@ -81,6 +81,7 @@ TEST_P(EsquemaTest, BaseNuevaSeIniciaUnaVez) {
         contar(broker(), QStringLiteral("SYSTABLAS"), QStringLiteral("select count(*) from pais"));
     EXPECT_GT(paises, 0);
     EXPECT_TRUE(broker().InformeDelEsquema().nueva);
+    EXPECT_FALSE(broker().InformeDelEsquema().sinCambios);
     EXPECT_TRUE(broker().InformeDelEsquema().avisos.isEmpty());
     EXPECT_EQ(
         contar(broker(), QStringLiteral("INTERNOS"),
@@ -93,6 +94,7 @@ TEST_P(EsquemaTest, BaseNuevaSeIniciaUnaVez) {
               paises);
     const auto& informe = segundo->InformeDelEsquema();
     EXPECT_FALSE(informe.nueva);
+    EXPECT_TRUE(informe.sinCambios); // no pass: neither the catalogue nor the files are read
     EXPECT_EQ(informe.sentencias, 0);
     EXPECT_EQ(informe.lecturas, bases());
     // A current database: its catalogue is read, the table files are not.
@@ -126,6 +128,7 @@ TEST_P(EsquemaTest, LoQueFaltaSeAgregaConservandoFilas) {
                      QStringLiteral("select count(*) from clientes where nombre is null")),
               contar(*segundo, QStringLiteral("PERSONAL"), QStringLiteral("select count(*) from clientes")));
     EXPECT_FALSE(segundo->InformeDelEsquema().nueva);
+    EXPECT_FALSE(segundo->InformeDelEsquema().sinCambios);
     // The files' fingerprint is the one the database keeps, yet what it lacks is seen in its catalogue.
     EXPECT_GT(Schema::LecturasDeArchivos(), leidas);
     EXPECT_GE(segundo->InformeDelEsquema().sentencias, 5); // column, index, table and its index, column
@@ -139,6 +142,7 @@ TEST_P(EsquemaTest, LoQueFaltaSeAgregaConservandoFilas) {
     auto tercero = otroArranque();
     contar(*tercero, QStringLiteral("INTERNOS"), QStringLiteral("select count(*) from caratula"));
     EXPECT_EQ(tercero->InformeDelEsquema().sentencias, 0);
+    EXPECT_TRUE(tercero->InformeDelEsquema().sinCambios);
     EXPECT_EQ(Schema::LecturasDeArchivos(), leidas);
 }
 
