@@ -51,6 +51,11 @@ QString columnaArticulo(bool otros) {
     return otros ? QStringLiteral("otros") : QStringLiteral("idarticulo");
 }
 
+// A text column with its blanks trimmed, Null as ''.
+QString recortado(const QString& columna) {
+    return QStringLiteral("trim(coalesce(") + columna + QStringLiteral(", ''))");
+}
+
 // The description of the sub-items goes into the key only for a DJAI interno
 // whose descriptions go with the items and are not forced.
 bool agrupaPorDescripcion(const ValoresArmado& v) {
@@ -214,13 +219,12 @@ struct ArticuloDelGrupo {
 
 ArticuloDelGrupo articuloDelGrupo(bool otros) {
     const QString art = QStringLiteral("s.") + columnaArticulo(otros);
-    const QString recortado = QStringLiteral("trim(coalesce(") + art + QStringLiteral(", ''))");
     const QString varios =
-        QStringLiteral(" when count(distinct ") + recortado + QStringLiteral(") > 1 then ");
+        QStringLiteral(" when count(distinct ") + recortado(art) + QStringLiteral(") > 1 then ");
     return {QStringLiteral("case when count(*) = 1 then ") + art + varios +
-                QStringLiteral("'agrupado!' else ") + recortado + QStringLiteral(" end"),
-            QStringLiteral("case when count(*) = 1 then s.idcatalogo") + varios +
-                QStringLiteral("null else trim(coalesce(s.idcatalogo, '')) end")};
+                QStringLiteral("'agrupado!' else ") + recortado(art) + QStringLiteral(" end"),
+            QStringLiteral("case when count(*) = 1 then s.idcatalogo") + varios + QStringLiteral("null else ") +
+                recortado(QStringLiteral("s.idcatalogo")) + QStringLiteral(" end")};
 }
 
 } // namespace
@@ -361,9 +365,6 @@ void VincularSubitemsDeLosGrupos(ValoresArmado& v) {
     // The embedded engine's groups got them with the grouping.
     if (!unaLectura()) {
         const QString columna = columnaArticulo(v.flgIdArtTOOtros);
-        const auto recortado = [](const QString& col) {
-            return QStringLiteral("trim(coalesce(") + col + QStringLiteral(", ''))");
-        };
         v.Sentencia(1401);
         v.cn->Sql =
             QStringLiteral(

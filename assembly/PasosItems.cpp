@@ -129,7 +129,7 @@ void numerar(ValoresArmado& v) {
     if (v.armarItem == 2) {
         numerados = QStringLiteral("select clave, dense_rank() over (order by ") + orden +
                     QStringLiteral(") as item from (select clave, min(idsub) over (partition by ") +
-                    ArmadoSql::Clave(claveOrdenSubitems(djai(v))) +
+                    ArmadoSql::Clave(claveDelOrden(v)) +
                     QStringLiteral(") as primero from groupsubitems where interno = ?) x");
     } else {
         numerados = QStringLiteral("select clave, dense_rank() over (order by ") + orden +

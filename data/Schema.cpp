@@ -28,8 +28,6 @@ struct Archivo {
     QByteArray bytes;
 };
 
-// The files of a folder (the table files or the demo rows, compiled into the
-// program), each with the entity its first line names; read once a run.
 // The entity a file's first line names ("-- entity: NAME"), in capitals;
 // empty when the line names none.
 QString entidadDeCabecera(QByteArrayView linea) {
@@ -49,6 +47,8 @@ QString entidadDeCabecera(QByteArrayView linea) {
     return QString::fromLatin1(linea.first(n)).toUpper();
 }
 
+// The files of a folder (the table files or the demo rows, compiled into the
+// program), each with the entity its first line names; read once a run.
 const std::vector<Archivo>& leer(const QString& carpeta) {
     static QMutex cerrojo;
     static std::map<QString, std::vector<Archivo>> leidos;
