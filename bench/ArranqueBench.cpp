@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMainWindow>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -36,9 +37,9 @@ extern char** environ;
 
 namespace {
 
-const char* const kModo = "QUENDA_BENCH_ARRANQUE";   // "programa", "ventana" or "texto" in a child
+const char* const kModo = "QUENDA_BENCH_ARRANQUE";   // "programa", "ventana", "texto" or "cliente" in a child
 const char* const kCarpeta = "QUENDA_BENCH_CARPETA"; // the child's program folder
-constexpr int kRondas = 7;
+constexpr int kRondas = 11;
 
 // Runs the event loop until what was shown has been exposed and drawn: two
 // passes, the second after what the first one posted.
@@ -147,19 +148,21 @@ void BM_Arranque(benchmark::State& state) {
     }
     const QString datos = motor == EntityStore::Motor::SQLite ? p.carpeta : QString();
     const QStringList antes = huellaDeArchivos(dir.path()) + huellaDeArchivos(datos);
-    std::vector<double> programa, ventana, texto;
+    std::vector<double> programa, ventana, texto, cliente;
+    const QByteArray conDriver = QByteArray("cliente:") + (motor == EntityStore::Motor::SQLite ? "QSQLITE" : "QPSQL");
     for (auto _ : state) {
         for (int i = 0; i < kRondas; ++i) {
             programa.push_back(correr("programa", carpeta, perfil));
             ventana.push_back(correr("ventana", carpeta, perfil));
             texto.push_back(correr("texto", carpeta, perfil));
+            cliente.push_back(correr(conDriver, carpeta, perfil));
         }
         state.SetIterationTime(mediana(programa) / 1000);
     }
     const auto fallo = [](const std::vector<double>& v) {
         return std::any_of(v.begin(), v.end(), [](double x) { return x < 0; });
     };
-    if (fallo(programa) || fallo(ventana) || fallo(texto)) {
+    if (fallo(programa) || fallo(ventana) || fallo(texto) || fallo(cliente)) {
         state.SkipWithError("a start failed");
         return;
     }
@@ -172,6 +175,9 @@ void BM_Arranque(benchmark::State& state) {
     state.counters["razon"] = mediana(programa) / mediana(ventana);
     state.counters["texto_cpu_ms"] = mediana(texto);
     state.counters["razon_texto"] = mediana(programa) / mediana(texto);
+    state.counters["cliente_cpu_ms"] = mediana(cliente);
+    state.counters["razon_cliente"] = mediana(programa) / mediana(cliente);
+    state.counters["cliente_ventana"] = mediana(cliente) / mediana(ventana);
     state.counters["archivos_escritos"] = cambiados;
 }
 
@@ -188,8 +194,14 @@ int ArranqueBench::CorrerHijo(QApplication& app) {
         return terminar(app);
     }
     // For comparison only: a window of the main window's size that draws one
-    // line in the program's font and style, what any window with text pays.
-    if (qEnvironmentVariable(kModo) == QLatin1String("texto")) {
+    // line in the program's font and style, what any window with text pays;
+    // "cliente:<driver>" also loads the engine's database driver and the
+    // client libraries it brings, without connecting.
+    const QString modo = qEnvironmentVariable(kModo);
+    if (modo == QLatin1String("texto") || modo.startsWith(QLatin1String("cliente:"))) {
+        if (modo.startsWith(QLatin1String("cliente:")) &&
+            !QSqlDatabase::addDatabase(modo.mid(8), QStringLiteral("cliente")).isValid())
+            return 1;
         Fuentes::Aplicar();
         Estilo::Aplicar();
         QMainWindow ventana;

@@ -144,6 +144,12 @@ sqlite3* manejador(const QSqlDatabase& db) {
 // What every embedded connection needs before its first statement: the busy
 // wait and the text comparison of the schema.
 void abrirArchivo(QSqlDatabase& db, const QString& archivo) {
+    // Each file's page cache grows page by page as it is read, instead of
+    // setting aside and touching a block of pages for every attached file
+    // when its schema is first read. Only takes effect before the engine's
+    // first use in the process; later calls are refused and change nothing.
+    static const bool sinBloqueInicial = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
+    Q_UNUSED(sinBloqueInicial);
     db.setDatabaseName(archivo);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kEsperaMs));
     if (!db.open()) throw errorDe(db.lastError(), db.driver());

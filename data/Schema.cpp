@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QResource>
 #include <cctype>
 #include <QSqlQuery>
 #include <functional>
@@ -58,9 +59,16 @@ const std::vector<Archivo>& leer(const QString& carpeta) {
     std::vector<Archivo> r;
     QDir dir(carpeta);
     for (const QString& nombre : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-        QFile f(dir.filePath(nombre));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        const QByteArray bytes = f.readAll();
+        // A file compiled in uncompressed is used where it lies, without a copy.
+        const QResource compilado(dir.filePath(nombre));
+        QByteArray bytes;
+        if (compilado.isValid() && compilado.compressionAlgorithm() == QResource::NoCompression) {
+            bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(compilado.data()), compilado.size());
+        } else {
+            QFile f(dir.filePath(nombre));
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            bytes = f.readAll();
+        }
         r.push_back({nombre, entidadDeCabecera(bytes.left(bytes.indexOf('\n'))), bytes});
     }
     return leidos.emplace(carpeta, std::move(r)).first->second;
