@@ -34,18 +34,16 @@ QString Redondeo(const QString& expresion, const QString& mascara) {
     return ModGif::FormatearNumeroSQL(kEntidad, expresion, mascara);
 }
 
-namespace {
-bool enServidor() {
+bool EnServidor() {
     return Global::gDAM->motor() == EntityStore::Motor::PostgreSQL;
 }
-} // namespace
 
 QString SinCaso(const QString& columna) {
-    return enServidor() ? QStringLiteral("lower(cast(") + columna + QStringLiteral(" as text))") : columna;
+    return EnServidor() ? QStringLiteral("lower(cast(") + columna + QStringLiteral(" as text))") : columna;
 }
 
 QString Clave(const QString& columna) {
-    return enServidor() ? TablasDelArmado::Plegado(columna) : columna;
+    return EnServidor() ? TablasDelArmado::Plegado(columna) : columna;
 }
 
 QString Clave(const QStringList& columnas, const QStringList& sinTexto) {
@@ -55,7 +53,7 @@ QString Clave(const QStringList& columnas, const QStringList& sinTexto) {
 }
 
 QString DelGrupo(const QString& columna) {
-    return enServidor() ? QStringLiteral("min(cast(") + columna + QStringLiteral(" as text) collate \"C\")") : columna;
+    return EnServidor() ? QStringLiteral("min(cast(") + columna + QStringLiteral(" as text) collate \"C\")") : columna;
 }
 
 QString DelInterno(const QString& tabla, const QString& columna) {
@@ -67,14 +65,14 @@ EntityStore::ConnectionPtr Conexion() {
 }
 
 void SinBuclesAnidados(EntityStore::Connection& cn, bool activo) {
-    if (!enServidor()) return;
+    if (!EnServidor()) return;
     cn.Sql = activo ? QStringLiteral("set local enable_nestloop = off")
                     : QStringLiteral("set local enable_nestloop to default");
     cn.Ejecutar();
 }
 
 void MemoriaDeLaCorrida(EntityStore::Connection& cn) {
-    if (!enServidor()) return;
+    if (!EnServidor()) return;
     cn.Sql = QStringLiteral("set local work_mem = '64MB'");
     cn.Ejecutar();
 }

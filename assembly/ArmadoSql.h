@@ -18,6 +18,9 @@ QVariant Valor(const QString& sql, const QVariantList& valores = {});
 // `expresion` rounded by the database to the decimals of the mask ("00.00" by default).
 QString Redondeo(const QString& expresion, const QString& mascara = QStringLiteral("00.00"));
 
+// Whether the run works on the database server (else on the embedded engine).
+bool EnServidor();
+
 // A text column as a sort key, so that letters compare without regard to
 // case: on the server its text folded as `citext` folds it (same order, far
 // cheaper to sort than `citext` itself); on the embedded engine the column as

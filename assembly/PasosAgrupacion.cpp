@@ -132,7 +132,7 @@ namespace {
 // On the embedded engine one reading of the sub-items gives the groups, their
 // links and their articles and catalogues (steps 11, 13 and 14 at once).
 bool unaLectura() {
-    return Global::gDAM->motor() == EntityStore::Motor::SQLite;
+    return !ArmadoSql::EnServidor();
 }
 
 // A new group: one per root, its sub-item the root (the lowest id), the key's
@@ -233,6 +233,7 @@ void AgruparSubitems(ValoresArmado& v) {
     // From the grouping to the items every statement works on the whole interno at once.
     ArmadoSql::SinBuclesAnidados(*v.cn, true);
     const bool desc = agrupaPorDescripcion(v);
+    v.vinculosSinCadenas = true;
     if (unaLectura()) {
         // The embedded engine reads the sub-items once, grouped by the key in
         // the order of its index, into a work table of the connection: each
@@ -264,7 +265,6 @@ void AgruparSubitems(ValoresArmado& v) {
         v.cn->Ejecutar();
         v.cn->Sql = QStringLiteral("drop table temp.armado_grupos");
         v.cn->Ejecutar();
-        v.vinculosSinCadenas = true;
         return;
     }
     // The server: the links from one partition of the sub-items by the key,
@@ -282,7 +282,6 @@ void AgruparSubitems(ValoresArmado& v) {
                 QStringLiteral(" and r.idsub = s.id where s.interno = ? group by coalesce(r.idroot, s.id), "
                                "s.preciounitario");
     v.cn->Ejecutar({v.interno, v.interno});
-    v.vinculosSinCadenas = true;
 }
 
 void CompletarGrupos(ValoresArmado& v) {

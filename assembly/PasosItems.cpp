@@ -7,7 +7,6 @@
 // are set statements over the numbered groups, a fixed number per interno.
 #include "assembly/PasosArmado.h"
 
-#include "app/Global.h"
 #include "assembly/ArmadoSql.h"
 #include "assembly/FrmArmarItem.h"
 #include "data/Coercer.h"
@@ -96,7 +95,7 @@ void partir(ValoresArmado& v) {
 void numerar(ValoresArmado& v) {
     QString numerados;
     QString orden;
-    const bool embebido = Global::gDAM->motor() == EntityStore::Motor::SQLite;
+    const bool embebido = !ArmadoSql::EnServidor();
     if (v.armarItem == 2) {
         orden = embebido ? QStringLiteral("min(idsub)") : QStringLiteral("primero");
     } else {

@@ -8,8 +8,8 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QResource>
-#include <cctype>
 #include <QSqlQuery>
+#include <cctype>
 #include <functional>
 #include <map>
 #include <set>
@@ -39,7 +39,7 @@ QString entidadDeCabecera(QByteArrayView linea) {
     if (!linea.startsWith("--")) return {};
     linea = linea.sliced(2);
     espacios();
-    if (linea.size() < 7 || linea.first(7).toByteArray().toLower() != "entity:") return {};
+    if (linea.size() < 7 || linea.first(7).compare("entity:", Qt::CaseInsensitive) != 0) return {};
     linea = linea.sliced(7);
     espacios();
     qsizetype n = 0;
