@@ -1,11 +1,12 @@
 #pragma once
+// QPointer needs the complete types of the controls it keeps.
+#include <QComboBox>
+#include <QListWidget>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-class QComboBox;
 class QEvent;
-class QListWidget;
 class QWidget;
 
 // The common keyboard and focus behaviour of the windows' text, list and

@@ -11,6 +11,7 @@
 #include "platform/UiHost.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QListWidget>
 #include <cmath>
 

@@ -2,6 +2,8 @@
 #include <QLocale>
 
 class QCoreApplication;
+class QObject;
+class QTranslator;
 
 // The office's language for dates, numbers and Qt's own dialogs.
 namespace Idioma {
@@ -23,7 +25,7 @@ void PrepararEntorno();
 
 // The texts of Qt's file dialogs that its Spanish translation lacks, as a
 // translator owned by `duenio` (installed by Aplicar; deleting it uninstalls it).
-class QTranslator* TextosFaltantes(QObject* duenio);
+QTranslator* TextosFaltantes(QObject* duenio);
 
 // Makes that locale the default and loads Qt's translation of its own dialogs
 // (file chooser, print dialog) for it, when the translation is installed,

@@ -3,7 +3,7 @@
 # only the packages that are missing. Needs root (or sudo) when something is missing.
 set -euo pipefail
 
-paquetes=(build-essential cmake qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libgl-dev
+paquetes=(build-essential cmake ninja-build qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libgl-dev
           postgresql googletest libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core fonts-wine fonts-liberation2 ccache
           qt6-translations-l10n poppler-utils python3-aiosmtpd)
 faltan=()

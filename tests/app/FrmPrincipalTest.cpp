@@ -7,7 +7,9 @@
 #include "platform/Shell.h"
 #include "platform/Sistema.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QMenu>
 #include <memory>

@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QLocale>

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QListWidget>
 #include <QStyle>

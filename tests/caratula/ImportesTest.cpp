@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 
 class ImportesTest : public CaratulaDePrueba {
 protected:

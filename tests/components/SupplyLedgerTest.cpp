@@ -6,6 +6,7 @@
 #include "data/Transaccion.h"
 #include "platform/ScriptedUiHost.h"
 
+#include <QDialog>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>

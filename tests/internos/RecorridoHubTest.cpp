@@ -5,6 +5,7 @@
 #include "platform/UserSettings.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>

@@ -4,6 +4,7 @@
 #include "internos/mod_comprobacion.h"
 #include "platform/ScriptedUiHost.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 #include <functional>

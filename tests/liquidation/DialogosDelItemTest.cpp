@@ -7,6 +7,7 @@
 #include "liquidation/Frm_ListaCeoItem.h"
 #include "liquidation/frmListadoItem.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>

@@ -11,6 +11,7 @@
 #include "platform/UserSettings.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -2,6 +2,7 @@
 
 #include "platform/ScriptedUiHost.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 

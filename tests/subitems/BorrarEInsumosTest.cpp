@@ -10,6 +10,7 @@
 #include "subitems/EliminarSubitems.h"
 #include "subitems/ModeloSubItems.h"
 
+#include <QDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>

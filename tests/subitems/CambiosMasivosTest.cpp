@@ -8,6 +8,7 @@
 #include "subitems/CambiosMasivos.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
