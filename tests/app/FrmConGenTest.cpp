@@ -16,6 +16,7 @@ class FrmConGenTest : public ConfiguracionDePrueba {
 protected:
     void SetUp() override {
         ConfiguracionDePrueba::SetUp();
+        if (IsSkipped()) return;
         Global::gTempStockInstalado = true;
         Global::gModArtSub = QStringLiteral("S");
         UserSettings::SaveSetting(QStringLiteral("GENERAL"), QStringLiteral("OBJ"),

@@ -22,6 +22,7 @@ class FrmPrincipalTest : public PruebaConBase {
 protected:
     void SetUp() override {
         PruebaConBase::SetUp();
+        if (IsSkipped()) return;
         Programa::InstalarTerminacion([this] { ++terminaciones; });
     }
     void TearDown() override {

@@ -29,6 +29,7 @@ class MenuPTest : public PruebaConBase {
 protected:
     void SetUp() override {
         PruebaConBase::SetUp();
+        if (IsSkipped()) return;
         Programa::InstalarTerminacion([this] { ++terminaciones; });
         Companion::Limpiar();
     }

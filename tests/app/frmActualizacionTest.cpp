@@ -50,6 +50,7 @@ class frmActualizacionTest : public ConfiguracionDePrueba {
 protected:
     void SetUp() override {
         ConfiguracionDePrueba::SetUp();
+        if (IsSkipped()) return;
         ASSERT_TRUE(servidor.servidor.isListening());
         usarDireccion(servidor.direccion());
         Programa::InstalarTerminacion([this] { ++terminaciones; });

@@ -45,6 +45,7 @@ protected:
 
     void SetUp() override {
         ArmadoDePrueba::SetUp();
+        if (IsSkipped()) return;
         auto v = std::make_unique<VerificadorDoble>();
         verificador = v.get();
         Global::gVerificadorSufijos = std::move(v);

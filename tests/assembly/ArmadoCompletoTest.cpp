@@ -39,6 +39,7 @@ protected:
 
     void SetUp() override {
         HubDePrueba::SetUp();
+        if (IsSkipped()) return;
         Global::gResultadoArmado = QStringLiteral("SI");
         Global::gVerificadorSufijos = std::make_unique<SufijosValidos>();
         CorridaArmado::CrearLedger = [] { return std::make_unique<SupplyLedger::Engine>(); };
@@ -215,6 +216,7 @@ protected:
     bool conDatosDemo() const override { return true; }
     void SetUp() override {
         HubDePrueba::SetUp();
+        if (IsSkipped()) return;
         Global::gResultadoArmado = QStringLiteral("SI");
         Global::gVerificadorSufijos.reset();
         CorridaArmado::CrearLedger = [] { return std::make_unique<SupplyLedger::Engine>(); };

@@ -52,6 +52,7 @@ class ArmadoDePrueba : public PruebaConBase {
 protected:
     void SetUp() override {
         PruebaConBase::SetUp();
+        if (IsSkipped()) return;
         Global::gResultadoArmado = QStringLiteral("SI");
         base().cargar(QStringLiteral("INTERNOS"),
                       QStringLiteral("insert into item (interno, id) values ('A-1', 1);\n"

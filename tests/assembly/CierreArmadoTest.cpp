@@ -41,6 +41,7 @@ protected:
 
     void SetUp() override {
         ArmadoDePrueba::SetUp();
+        if (IsSkipped()) return;
         v.interno = kI;
         v.cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
         ejecutar(QStringLiteral("insert into caratula (interno, fechaalta, idsubreg, idaduana, factura8) values (?, ?, "

@@ -17,6 +17,7 @@ class GenerarLiqTest : public PruebaConBase {
 protected:
     void SetUp() override {
         PruebaConBase::SetUp();
+        if (IsSkipped()) return;
         base().cargar(QStringLiteral("INTERNOS"),
                       QStringLiteral(
                           "insert into tax (ctax, ltaxabr, CTAXPOG, porcentaje) values "

@@ -30,6 +30,7 @@ protected:
 
     void SetUp() override {
         ArmadoDePrueba::SetUp();
+        if (IsSkipped()) return;
         v.interno = kI;
         v.cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
         v.subregimen = QStringLiteral("IC01");

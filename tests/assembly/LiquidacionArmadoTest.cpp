@@ -34,6 +34,7 @@ protected:
 
     void SetUp() override {
         ArmadoDePrueba::SetUp();
+        if (IsSkipped()) return;
         v.interno = kI;
         v.cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
         v.progreso = &progreso;
@@ -380,6 +381,7 @@ class SiembraArmadoTest : public LiquidacionArmadoTest {
 protected:
     void SetUp() override {
         LiquidacionArmadoTest::SetUp();
+        if (IsSkipped()) return;
         QStringList filas;
         for (const char* c : {"010", "011", "015", "016", "020", "032", "041", "059", "061", "062", "065", "415", "417",
                               "422", "424", "500", "501", "520", "601", "611", "852", "854", "856", "866"})

@@ -11,6 +11,7 @@ class PasosInicialesTest : public ArmadoDePrueba {
 protected:
     void SetUp() override {
         ArmadoDePrueba::SetUp();
+        if (IsSkipped()) return;
         Global::gNoEnviarDescripcionAlITEM = false;
         Global::gDJAIUsarDescripcion = 0;
     }

@@ -29,6 +29,7 @@ protected:
 
     void SetUp() override {
         ArmadoDePrueba::SetUp();
+        if (IsSkipped()) return;
         v.interno = kI;
         v.cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
     }

@@ -60,6 +60,7 @@ protected:
     bool conDatosDemo() const override { return true; }
     void SetUp() override {
         PruebaConBase::SetUp();
+        if (IsSkipped()) return;
         Global::gMaquina = QStringLiteral("PC-PRUEBA");
         // The code-description service, as start-up binds it.
         Global::gCodeBook = std::make_unique<CodeBook::Describer>();

@@ -43,6 +43,7 @@ class clArticulosTest : public PruebaConBase {
 protected:
     void SetUp() override {
         PruebaConBase::SetUp();
+        if (IsSkipped()) return;
         Sistema::FijarNombreUsuario(QStringLiteral("ana"));
         store.Conectar(&broker());
     }

@@ -23,6 +23,7 @@ class HubDePrueba : public PruebaConBase {
 protected:
     void SetUp() override {
         PruebaConBase::SetUp();
+        if (IsSkipped()) return;
         Global::gMaquina = QStringLiteral("PC-PRUEBA");
         Companion::Limpiar();
         // The hub's tests meet a sound interno unless they ask for the real check.

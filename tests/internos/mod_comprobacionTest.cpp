@@ -34,6 +34,7 @@ class mod_comprobacionTest : public HubDePrueba {
 protected:
     void SetUp() override {
         HubDePrueba::SetUp();
+        if (IsSkipped()) return;
         FrmDetalleInterno::ComprobarInterno = mod_comprobacion::ComprobarInterno;
     }
     void cargar(const Caso& c) {

@@ -17,6 +17,7 @@ class AnotacionesItemTest : public PruebaConBase {
 protected:
     void SetUp() override {
         PruebaConBase::SetUp();
+        if (IsSkipped()) return;
         auto x = [this](const char* sql, const QVariantList& v = {}) { base().ejecutar("INTERNOS", sql, v); };
         for (int id = 0; id <= 3; ++id) x("insert into item (interno, id, lman) values ('V-1', ?, '')", {id});
         x("insert into item (interno, id, lman) values ('OTRO', 1, '')");

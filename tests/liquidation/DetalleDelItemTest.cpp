@@ -21,6 +21,7 @@ class DetalleDelItemTest : public PruebaConBase {
 protected:
     void SetUp() override {
         PruebaConBase::SetUp();
+        if (IsSkipped()) return;
         auto x = [this](const char* sql, const QVariantList& v = {}) { base().ejecutar("INTERNOS", sql, v); };
         const char* items = "insert into item (interno, id, tipoitem, fobtotal, itflete, itseguro) values (?, ?, ?, ?, ?, ?)";
         x(items, {"D-1", 0, "N", 999, 0, 0});

@@ -21,6 +21,7 @@ class FrmAdConTest : public PruebaConBase {
 protected:
     void SetUp() override {
         PruebaConBase::SetUp();
+        if (IsSkipped()) return;
         Global::gRecalcularLiquidacion = false;
         auto x = [this](const char* sql, const QVariantList& v = {}) { base().ejecutar("INTERNOS", sql, v); };
         x("delete from tax");

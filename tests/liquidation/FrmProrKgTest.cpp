@@ -36,6 +36,7 @@ class FrmProrKgTest : public PruebaConBase {
 protected:
     void SetUp() override {
         PruebaConBase::SetUp();
+        if (IsSkipped()) return;
         Global::FijarInternoActual(QStringLiteral("K-1"));
         campo.setText(QStringLiteral("7"));
     }

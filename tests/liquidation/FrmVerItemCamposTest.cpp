@@ -21,6 +21,7 @@ class FrmVerItemCamposTest : public ItemDePrueba {
 protected:
     void SetUp() override {
         ItemDePrueba::SetUp();
+        if (IsSkipped()) return;
         FrmVerItem::AlGrabarItem = nullptr; // the real save
         host = std::make_unique<UiHost::ScriptedHost>();
         conServicioDeCodigos();

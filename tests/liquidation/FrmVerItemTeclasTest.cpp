@@ -23,6 +23,7 @@ class FrmVerItemTeclasTest : public ItemDePrueba {
 protected:
     void SetUp() override {
         ItemDePrueba::SetUp();
+        if (IsSkipped()) return;
         llamadas.clear();
         FrmVerItem::AlLlamarCancelacion = [this](const QString& p) { llamadas << p; };
         comprobaciones.clear();

@@ -16,6 +16,7 @@ class FrmVerItemValoresTest : public ItemDePrueba {
 protected:
     void SetUp() override {
         ItemDePrueba::SetUp();
+        if (IsSkipped()) return;
         host = std::make_unique<UiHost::ScriptedHost>();
         conServicioDeCodigos();
         Global::gDiemChinaPrefPorc = 40;

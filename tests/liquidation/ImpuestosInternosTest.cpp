@@ -14,6 +14,7 @@ class ImpuestosInternosTest : public PruebaConBase {
 protected:
     void SetUp() override {
         PruebaConBase::SetUp();
+        if (IsSkipped()) return;
         anterior = QLocale();
         QLocale::setDefault(QLocale::c());
         base().ejecutar(QStringLiteral("USUARIO"),

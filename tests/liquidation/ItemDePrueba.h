@@ -17,6 +17,7 @@ class ItemDePrueba : public HubDePrueba {
 protected:
     void SetUp() override {
         HubDePrueba::SetUp();
+        if (IsSkipped()) return;
         Global::gRecalcularLiquidacion = false;
         grabados.clear();
         corridas = 0;

@@ -16,6 +16,7 @@ class frmListadoItemTest : public PruebaConBase {
 protected:
     void SetUp() override {
         PruebaConBase::SetUp();
+        if (IsSkipped()) return;
         Global::FijarInternoActual(QStringLiteral("OTRO"));
         for (int id = 12; id >= 0; --id)
             base().ejecutar("INTERNOS",

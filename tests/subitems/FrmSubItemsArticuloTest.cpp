@@ -17,6 +17,7 @@ class FrmSubItemsArticuloTest : public VentanaSubItemsDePrueba {
 protected:
     void SetUp() override {
         VentanaSubItemsDePrueba::SetUp();
+        if (IsSkipped()) return;
         valorCat_ = Global::gValorCat;
         mantDatos_ = Global::gSbtMantDatos;
         Global::gValorCat = 1;

@@ -17,6 +17,7 @@ class FrmSubItemsCamposTest : public VentanaSubItemsDePrueba {
 protected:
     void SetUp() override {
         VentanaSubItemsDePrueba::SetUp();
+        if (IsSkipped()) return;
         for (const auto& [id, d] : {std::pair{"310", "CHINA"}, {"203", "BRASIL"}})
             base().ejecutar(QStringLiteral("SYSTABLAS"), QStringLiteral("insert into pais (id, descripcion) values (?, ?)"),
                             {QString::fromLatin1(id), QString::fromLatin1(d)});

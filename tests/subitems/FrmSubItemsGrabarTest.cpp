@@ -29,6 +29,7 @@ class FrmSubItemsGrabarTest : public VentanaSubItemsDePrueba {
 protected:
     void SetUp() override {
         VentanaSubItemsDePrueba::SetUp();
+        if (IsSkipped()) return;
         guardados_ = {Global::gSbtMantDatos, Global::gSbtForzarNroArtAI, Global::gVelmora};
         Global::gSbtMantDatos = false;
         Global::gSbtForzarNroArtAI = false;

@@ -16,6 +16,7 @@ class FrmSubItemsPosicionTest : public VentanaSubItemsDePrueba {
 protected:
     void SetUp() override {
         VentanaSubItemsDePrueba::SetUp();
+        if (IsSkipped()) return;
         posicion("8471.30.12", "100", "W", "MAQUINAS", "PORTATILES", "07", "", 3.5, "*", "SI");
         posicion("8471.30.12", "100", "Z", "MAQUINAS Z", "OTRAS", "07", "", 0);
         posicion("0201.10.00", "000", "K", "CARNE", "EN CANALES", "01", "01", QVariant(), "", "", "*");

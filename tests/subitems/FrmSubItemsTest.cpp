@@ -26,6 +26,7 @@ class FrmSubItemsTest : public HubDePrueba {
 protected:
     void SetUp() override {
         HubDePrueba::SetUp();
+        if (IsSkipped()) return;
         if (!Global::gToolbox) Global::gToolbox = std::make_unique<UiKit::Toolbox>();
         Global::gSbtMostrarAsc = false;
         FrmSubItems::AlGrabarSubItems = nullptr;

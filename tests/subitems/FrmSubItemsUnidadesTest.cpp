@@ -14,6 +14,7 @@ class FrmSubItemsUnidadesTest : public VentanaSubItemsDePrueba {
 protected:
     void SetUp() override {
         VentanaSubItemsDePrueba::SetUp();
+        if (IsSkipped()) return;
         conversion(QStringLiteral("07"), QStringLiteral("05"), 0.5);
         conversion(QStringLiteral("07"), QStringLiteral("01"), 2);
         f = abrir();

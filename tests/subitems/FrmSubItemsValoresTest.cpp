@@ -14,6 +14,7 @@ class FrmSubItemsValoresTest : public VentanaSubItemsDePrueba {
 protected:
     void SetUp() override {
         VentanaSubItemsDePrueba::SetUp();
+        if (IsSkipped()) return;
         Global::gSbtFuncionCargaPor = true;
         f = abrir();
         ASSERT_NE(f, nullptr);

@@ -17,6 +17,7 @@ class VentanaSubItemsDePrueba : public HubDePrueba {
 protected:
     void SetUp() override {
         HubDePrueba::SetUp();
+        if (IsSkipped()) return;
         if (!Global::gToolbox) Global::gToolbox = std::make_unique<UiKit::Toolbox>();
         Global::gCodeBook = std::make_unique<CodeBook::Describer>();
         Global::gCodeBook->SetDataAccess(Global::gDAM.get());
