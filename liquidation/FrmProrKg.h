@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QString>
 #include <functional>

@@ -109,16 +109,23 @@ read -r a_w a_u a_s <"$tmp/run.medida"
 touch "$tmp/a/caratula/FrmCaratula.cpp"
 read -r e_w e_u e_s < <(cd "$tmp/a" && medir scripts/build.sh quenda) || true
 
+# Another checkout of the same revision, on the cache that the first one filled:
+# the compiler cache must serve it.
+clonar "$tmp/a2"
+ccache -z >/dev/null
+read -r c_w c_u c_s < <(cd "$tmp/a2" && medir scripts/build.sh quenda quenda_configuracion)
+aciertos=$(ccache --print-stats | awk -F'\t' '$1=="direct_cache_hit"{d=$2} $1=="preprocessed_cache_hit"{p=$2} $1=="cache_miss"{m=$2} END{printf "%d of %d", d+p, d+p+m}')
+
 # 3. Everything, from another fresh clone and an empty cache.
 clonar "$tmp/b"
 export CCACHE_DIR="$tmp/ccache-b"
 read -r b_w b_u b_s < <(cd "$tmp/b" && medir scripts/build.sh)
 
 python3 - "$commit" "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)" \
-  "$uno_w" "$uno_u" "$uno_s" "$ventana" "$a_w" "$a_u" "$a_s" "$e_w" "$b_w" "$b_u" "$b_s" <<'EOF'
+  "$aciertos" "$uno_w" "$uno_u" "$uno_s" "$ventana" "$a_w" "$a_u" "$a_s" "$e_w" "$c_w" "$b_w" "$b_u" "$b_s" <<'EOF'
 import sys
-c, n, carga = sys.argv[1:4]
-uno_w, uno_u, uno_s, ventana, a_w, a_u, a_s, e_w, b_w, b_u, b_s = map(float, sys.argv[4:])
+c, n, carga, aciertos = sys.argv[1:5]
+uno_w, uno_u, uno_s, ventana, a_w, a_u, a_s, e_w, c_w, b_w, b_u, b_s = map(float, sys.argv[5:])
 uno = uno_u + uno_s
 def m(s): return f"{int(s // 60)} min {s % 60:04.1f} s"
 print(f"revision {c[:10]}, {n} cores, load average at the end {carga}")
@@ -127,6 +134,7 @@ print(f"scripts/run.sh to the main window (packages installed): {m(ventana)}")
 print(f"  its CPU time: {a_u + a_s:.0f} s "
       f"(user {a_u:.0f}, system {a_s:.0f}) = {(a_u + a_s) / uno:.0f} x the one-file program")
 print(f"edit of caratula/FrmCaratula.cpp, rebuild and relink: {e_w:.1f} s")
+print(f"the program in another checkout on the same compiler cache: {c_w:.1f} s, {aciertos} compilations from the cache")
 print(f"scripts/build.sh (program, tests, benchmarks): {m(b_w)} wall, {b_u + b_s:.0f} s CPU "
       f"(user {b_u:.0f}, system {b_s:.0f}) = {(b_u + b_s) / uno:.0f} x the one-file program")
 EOF
