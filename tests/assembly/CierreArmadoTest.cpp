@@ -250,10 +250,8 @@ TEST_P(CierreArmadoTest, VentanaAecConTeclas) {
         if (c.produccion) QTest::mouseClick(w.opPRO, Qt::LeftButton);
         // Through the window system, as a typed key arrives (mnemonics included).
         QTest::keyClick(w.windowHandle(), c.tecla, c.mod);
-        // A button's mnemonic clicks it the way a press shows: a moment later.
-        for (int i = 0; i < 100 && w.isVisible(); ++i)
-            QTest::qWait(10);
-        EXPECT_FALSE(w.isVisible());
+        // A button's mnemonic clicks it the way a press shows: a moment later, however loaded the machine.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 30000));
         EXPECT_EQ(aec(QStringLiteral("Q-1")), QLatin1String(c.esperado));
         EXPECT_EQ(aec(QStringLiteral("OTRO")), QStringLiteral("R"));
     }

@@ -9,7 +9,6 @@
 #include "platform/ScriptedUiHost.h"
 #include "platform/UserSettings.h"
 
-#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -259,13 +258,12 @@ TEST_P(EliminarInternoTest, ConfirmacionFallidaYLuegoBorra) {
     EXPECT_EQ(opciones("A-1").size(), 11);
     {
         QSqlDatabase db = QSqlDatabase::database(otra, false);
-        QElapsedTimer reloj;
-        reloj.start();
         QSqlQuery q(db);
+        // Without a wait for a busy file: the write goes through at once or fails.
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA busy_timeout = 0")));
         EXPECT_TRUE(
             q.exec(QStringLiteral("insert into interno (interno, maquina) values ('Z-9', 'PC-OTRA')")))
             << q.lastError().text().toStdString();
-        EXPECT_LT(reloj.elapsed(), 1000);
         EXPECT_TRUE(db.commit());
         db.close();
     }

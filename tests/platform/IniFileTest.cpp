@@ -35,6 +35,22 @@ void envejecer(const QString& ruta, int segundos) {
     t[1] = t[0];
     ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), t, 0), 0);
 }
+// The numbered tickets waiting in a queue folder. A writer's file written beside a ticket before it is linked
+// (or beside the lock) is there for a moment and holds no place.
+int tickets(const QString& cola) {
+    int n = 0;
+    for (const QString& nombre : QDir(cola).entryList(QDir::Files))
+        n += nombre.toLongLong() > 0;
+    return n;
+}
+// A writer's longest wait for its turn while the guard lives (forked writers inherit it).
+struct EsperaMaxima {
+    explicit EsperaMaxima(int ms) { IniFile::FijarEsperaMaxima(ms); }
+    ~EsperaMaxima() { IniFile::FijarEsperaMaxima(0); }
+};
+// Long enough for a machine loaded many times over: tests of who writes and in which order must not fail on
+// the time limit.
+constexpr int kEsperaHolgadaMs = 120000;
 } // namespace
 
 // Keys are found whatever their case, without surrounding blanks or one pair of quotes.
@@ -196,6 +212,7 @@ TEST(IniFileTest, ValoresQueElArchivoNoAdmite) {
 TEST(IniFileTest, EscritoresConcurrentesConservanTodasLasClaves) {
     QTemporaryDir dir;
     const QString ruta = escribirArchivo(dir, "[GENERAL]\r\nIVARIN=21\r\n");
+    const EsperaMaxima espera(kEsperaHolgadaMs);
     constexpr int kProcesos = 4, kClaves = 25;
     int largada[2];
     ASSERT_EQ(pipe(largada), 0);
@@ -233,10 +250,13 @@ TEST(IniFileTest, EscritoresConcurrentesConservanTodasLasClaves) {
     EXPECT_EQ(conservadas, kProcesos * kClaves);
     EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARIN"), {}, ruta),
               QStringLiteral("21"));
+    EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".lock")));
+    EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".cola")));
 }
 
 // A writer killed while it held the lock (its parent has collected it, or not yet): the next writer of this
-// workstation takes the lock over at once, and nothing of the killed writer is left beside the file.
+// workstation takes the lock and the ticket over at once, without waiting for their age (its longest wait is a
+// millisecond: the first look has to do it), and nothing of the killed writer is left beside the file.
 TEST(IniFileTest, BloqueoDeEscritorMuertoSeToma) {
     for (bool recogido : {false, true}) {
         SCOPED_TRACE(recogido ? "recogido" : "zombi");
@@ -259,11 +279,11 @@ TEST(IniFileTest, BloqueoDeEscritorMuertoSeToma) {
         ASSERT_EQ(info.si_status, SIGKILL);
         ASSERT_TRUE(QFile::exists(ruta + QStringLiteral(".lock")));
 
-        QElapsedTimer reloj;
-        reloj.start();
-        EXPECT_TRUE(IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARNI"),
-                                            QStringLiteral("10.5"), ruta));
-        EXPECT_LT(reloj.elapsed(), IniFile::kTurnoAjenoMs);
+        {
+            const EsperaMaxima espera(1);
+            EXPECT_TRUE(IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARNI"),
+                                                QStringLiteral("10.5"), ruta));
+        }
         EXPECT_EQ(leerArchivo(ruta), antes + "IVARNI=10.5\r\n");
         EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".lock")));
         EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".cola")));
@@ -286,7 +306,7 @@ TEST(IniFileTest, BloqueoYTurnoDeOtraEstacion) {
         {"turno reciente", ".cola/1", 0, false},
         {"turno abandonado", ".cola/1", IniFile::kTurnoAjenoMs / 1000 + 5, true},
     };
-    IniFile::FijarEsperaMaxima(300);
+    const EsperaMaxima espera(300);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         QTemporaryDir dir;
@@ -304,7 +324,6 @@ TEST(IniFileTest, BloqueoYTurnoDeOtraEstacion) {
         EXPECT_EQ(leerArchivo(ruta), c.escribe ? antes + "X=1\r\n" : antes);
         EXPECT_EQ(QFile::exists(suyo), !c.escribe);
     }
-    IniFile::FijarEsperaMaxima(0);
 }
 
 // Writers are served in the order they asked: four writers queued one after another behind another
@@ -314,12 +333,14 @@ TEST(IniFileTest, EscritoresEnElOrdenEnQuePidieron) {
     const QString ruta = escribirArchivo(dir, "[GENERAL]\r\nIVARIN=21\r\n");
     const QString cola = ruta + QStringLiteral(".cola/");
     const QString orden = dir.filePath(QStringLiteral("orden"));
+    const QString primero = cola + QStringLiteral("1");
     QDir().mkpath(cola);
-    QFile primero(cola + QStringLiteral("1"));
-    ASSERT_TRUE(primero.open(QIODevice::WriteOnly));
-    primero.write("otra-estacion/0123456789abcdef\nbbbb\n4242\n777\n");
-    primero.close();
-    auto turnos = [&] { return QDir(cola).entryList(QDir::Files).size(); };
+    {
+        QFile f(primero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("otra-estacion/0123456789abcdef\nbbbb\n4242\n777\n");
+    }
+    const EsperaMaxima espera(kEsperaHolgadaMs);
     std::vector<pid_t> hijos;
     for (int p = 0; p < 4; ++p) {
         const pid_t pid = fork();
@@ -338,14 +359,17 @@ TEST(IniFileTest, EscritoresEnElOrdenEnQuePidieron) {
                       : 1);
         }
         hijos.push_back(pid);
-        // The next one asks once this one has its place.
+        // The next one asks once this one holds its ticket. Meanwhile the other workstation's writer keeps
+        // its place as a waiting writer does, however long the machine makes the writers take.
         QElapsedTimer reloj;
         reloj.start();
-        while (turnos() < p + 2 && reloj.elapsed() < 5000)
+        while (tickets(cola) < p + 2 && reloj.elapsed() < kEsperaHolgadaMs) {
+            envejecer(primero, 0);
             QThread::msleep(2);
-        ASSERT_EQ(turnos(), p + 2);
+        }
+        ASSERT_EQ(tickets(cola), p + 2);
     }
-    QFile::remove(cola + QStringLiteral("1"));
+    QFile::remove(primero);
     for (pid_t pid : hijos) {
         int estado = 0;
         ASSERT_EQ(waitpid(pid, &estado, 0), pid);
@@ -355,4 +379,5 @@ TEST(IniFileTest, EscritoresEnElOrdenEnQuePidieron) {
     for (int p = 0; p < 4; ++p)
         EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("P%1").arg(p), {}, ruta),
                   QString::number(p));
+    EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".cola")));
 }
