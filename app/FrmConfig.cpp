@@ -3,6 +3,7 @@
 #include "app/FrmBase.h"
 #include "app/FrmConGen.h"
 #include "app/Global.h"
+#include "platform/Medidas.h"
 #include "platform/UiHost.h"
 #include "platform/VbKeys.h"
 
@@ -28,6 +29,8 @@ FrmConfig::FrmConfig(QWidget* parent) : QDialog(parent) {
     l->addWidget(CmdBase);
     l->addWidget(Command1);
     l->addWidget(new QLabel(QStringLiteral("ESC [Salir]"), this), 0, Qt::AlignRight);
+    // The buttons alone would leave the window too narrow for its caption in the desktop's title bar.
+    setMinimumWidth(Medidas::AnchoParaTitulo(this));
 
     connect(CmdBase, &QPushButton::clicked, this, [this] { CmdBase_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

@@ -46,14 +46,14 @@ QVariant ModeloDeFilas::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
-int ModeloDeFilas::BuscarPrefijo(const QSortFilterProxyModel& orden, const QString& texto, int desde, int hasta) {
+int ModeloDeFilas::BuscarPrefijo(const QSortFilterProxyModel& orden, const QString& texto, const QList<int>& columnas) {
     const auto* modelo = qobject_cast<const ModeloDeFilas*>(orden.sourceModel());
     if (!modelo) return -1;
     const int filas = orden.rowCount();
     for (int r = 0; r < filas; ++r) {
         const QStringList& f = modelo->fila(orden.mapToSource(orden.index(r, 0)).row());
-        for (int c = desde; c <= hasta && c < f.size(); ++c)
-            if (f[c].startsWith(texto, Qt::CaseInsensitive)) return r;
+        for (int c : columnas)
+            if (c < f.size() && f[c].startsWith(texto, Qt::CaseInsensitive)) return r;
     }
     return -1;
 }

@@ -33,9 +33,9 @@ public:
     QVariant data(const QModelIndex& indice, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // The first row, in the order the view shows it, one of whose columns in
-    // [desde, hasta] begins with the text (ignoring case); -1 when none does.
-    static int BuscarPrefijo(const QSortFilterProxyModel& orden, const QString& texto, int desde, int hasta);
+    // The first row, in the order the view shows it, one of whose given columns
+    // begins with the text (ignoring case); -1 when none does.
+    static int BuscarPrefijo(const QSortFilterProxyModel& orden, const QString& texto, const QList<int>& columnas);
     // A read-only report view over a model: whole rows selected one at a time,
     // no tree decoration, the given column widths in pixels.
     static QTreeView* CrearVista(QWidget* duenio, QAbstractItemModel* modelo, std::initializer_list<int> anchos);

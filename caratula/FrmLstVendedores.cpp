@@ -32,11 +32,26 @@ QIcon iconoVendedor() {
     return QIcon(p);
 }
 
+// The columns of the code and of the name: the first column holds the one the list is ordered by.
+int columnaCodigo() {
+    return Global::gVendedorOrderxNombre ? 1 : 0;
+}
+int columnaNombre() {
+    return Global::gVendedorOrderxNombre ? 0 : 1;
+}
+
+// A row of the list: the code and the name in their columns of the current order, then address and level.
+QStringList fila(const QString& codigo, const QString& nombre, const QString& domicilio, const QString& nivel) {
+    QStringList f{QString(), QString(), domicilio, nivel};
+    f[columnaCodigo()] = codigo;
+    f[columnaNombre()] = nombre;
+    return f;
+}
+
 // The column captions of the current order: they stand over their own columns.
 QStringList titulos() {
-    const QString nombre = QStringLiteral("Nombre / Razón Social"), codigo = QStringLiteral("Código");
-    return {Global::gVendedorOrderxNombre ? nombre : codigo, Global::gVendedorOrderxNombre ? codigo : nombre,
-            QStringLiteral("Domicilio"), QStringLiteral("Nivel")};
+    return fila(QStringLiteral("Código"), QStringLiteral("Nombre / Razón Social"), QStringLiteral("Domicilio"),
+                QStringLiteral("Nivel"));
 }
 
 } // namespace
@@ -117,13 +132,8 @@ void FrmLstVendedores::CargarLst() {
             if (n == QLatin1String("nivel")) cNivel = i;
         }
         auto campo = [&](int c) { return c < 0 ? QString() : f.EsNull(rs.Fields(c)); };
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QString codigo = campo(cCodigo), nombre = campo(cNombre);
-            if (Global::gVendedorOrderxNombre)
-                filas.push_back({nombre, codigo, campo(cDomicilio), campo(cNivel)});
-            else
-                filas.push_back({codigo, nombre, campo(cDomicilio), campo(cNivel)});
-        }
+        for (; !rs.Eof(); rs.MoveNext())
+            filas.push_back(fila(campo(cCodigo), campo(cNombre), campo(cDomicilio), campo(cNivel)));
         orden->sort(-1);
         modelo->setTitulos(titulos());
         modelo->cargar(std::move(filas));
@@ -134,11 +144,11 @@ void FrmLstVendedores::CargarLst() {
 }
 
 QString FrmLstVendedores::CodigoDeFila(int fila) const {
-    return orden->index(fila, Global::gVendedorOrderxNombre ? 1 : 0).data().toString();
+    return orden->index(fila, columnaCodigo()).data().toString();
 }
 
 QString FrmLstVendedores::NombreDeFila(int fila) const {
-    return orden->index(fila, Global::gVendedorOrderxNombre ? 0 : 1).data().toString();
+    return orden->index(fila, columnaNombre()).data().toString();
 }
 
 int FrmLstVendedores::FilaSeleccionada() const {
@@ -222,12 +232,15 @@ void FrmLstVendedores::Lst_ColumnClick(int columna) {
     orden->sort(columna, Qt::AscendingOrder);
 }
 
+// Each box searches what its label names, in either order of the list: "Buscar por NOMBRE:" the names,
+// "Buscar por CODIGO:" the codes and the columns after the first two.
 void FrmLstVendedores::txtBuscar_Change() {
-    ModeloDeFilas::Seleccionar(Lst, ModeloDeFilas::BuscarPrefijo(*orden, txtBuscar->text(), 0, 0));
+    ModeloDeFilas::Seleccionar(Lst, ModeloDeFilas::BuscarPrefijo(*orden, txtBuscar->text(), {columnaNombre()}));
 }
 
 void FrmLstVendedores::txtBuscarPorCodigo_Change() {
-    ModeloDeFilas::Seleccionar(Lst, ModeloDeFilas::BuscarPrefijo(*orden, txtBuscarPorCodigo->text(), 1, 3));
+    ModeloDeFilas::Seleccionar(Lst,
+                               ModeloDeFilas::BuscarPrefijo(*orden, txtBuscarPorCodigo->text(), {columnaCodigo(), 2, 3}));
 }
 
 void FrmLstVendedores::txtBuscarPorCodigo_KeyDown(int& KeyCode, int) {

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <vector>
 
@@ -25,6 +26,23 @@ namespace {
 int px(int twips) {
     return qRound(twips / 15.0);
 }
+
+// Rows tall enough for the descriptions' capitals with accents and tildes
+// ("NIÑOS"): at the small fonts of the list these marks rise above the font's
+// ascent, and a row as tall as the font's line would cut them off. The text is
+// centred in its row, so the overshoot is given above and below, plus a
+// pixel of air on each side.
+class FilaConAcentos : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override {
+        QSize s = QStyledItemDelegate::sizeHint(opcion, indice);
+        const QFontMetrics& fm = opcion.fontMetrics;
+        const int sobresale = std::max(0, -fm.boundingRect(QStringLiteral("ÑÁÉÍÓÚ")).top() - fm.ascent());
+        s.setHeight(std::max(s.height(), fm.height() + 2 * sobresale + 2));
+        return s;
+    }
+};
 } // namespace
 
 // The rows of the last search: the position and its two descriptions.
@@ -95,6 +113,7 @@ FrmConsultas::FrmConsultas(QWidget* parent) : QWidget(parent) {
     LstResult->setObjectName(QStringLiteral("LstResult"));
     LstResult->setModel(modelo_);
     LstResult->setFont(tahoma);
+    LstResult->setItemDelegate(new FilaConAcentos(LstResult));
     LstResult->setRootIsDecorated(false);
     LstResult->setUniformRowHeights(true);
     LstResult->setItemsExpandable(false);

@@ -1,5 +1,6 @@
 #include "output/FrmPrintItem.h"
 
+#include "app/FrmPrincipal.h"
 #include "app/Global.h"
 #include "data/Transaccion.h"
 #include "liquidation/AlimentarLiquidacion.h"
@@ -279,6 +280,16 @@ void FrmPrintItem::mostrar(bool vista) {
     QPrintPreviewDialog vistaPrevia(&Impresora::Actual(), this);
     vistaPrevia.setObjectName(QStringLiteral("DrLIQ"));
     vistaPrevia.setWindowTitle(DrLIQ::kTituloVista);
+    // Left to itself the preview takes the size its first pages ask for, up to two thirds of the screen,
+    // and that differs from one opening to the next. It takes the room the main window gives a dialog,
+    // every time, over the main window.
+    vistaPrevia.resize(FrmPrincipal::MaximoDialogo());
+    if (const FrmPrincipal* principal = FrmPrincipal::Existente(); principal && principal->isVisible()) {
+        const QSize conMarco = vistaPrevia.size() + QSize(FrmPrincipal::BordesAncho, FrmPrincipal::BordesAlto);
+        const QRect marco = principal->frameGeometry();
+        vistaPrevia.move(marco.x() + (marco.width() - conMarco.width()) / 2,
+                         marco.y() + (marco.height() - conMarco.height()) / 2);
+    }
     connect(&vistaPrevia, &QPrintPreviewDialog::paintRequested, &vistaPrevia,
             [this](QPrinter* impresora) { DrLIQ::Dibujar(*impresora, listado_); });
     UiHost::MostrarModal(vistaPrevia);

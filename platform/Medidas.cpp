@@ -1,7 +1,11 @@
 #include "platform/Medidas.h"
 
 #include <QEvent>
+#include <QtMath>
+#include <algorithm>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -52,6 +56,23 @@ int AnchoParaTexto(const QLineEdit* caja, const QString& muestra) {
 
 void AnchoFijoPara(QLineEdit* caja, const QString& muestra) {
     caja->setFixedWidth(AnchoParaTexto(caja, muestra));
+}
+
+int AnchoParaTitulo(const QWidget* ventana) {
+    QFont titulo(QStringLiteral("Sans Serif"), 9, QFont::Bold);
+    titulo.setStyleHint(QFont::SansSerif);
+    const QFontMetrics fm(titulo);
+    // The icon and three buttons, each about a line high with some air, and the bar's margins.
+    const int boton = fm.height() + 8;
+    return fm.horizontalAdvance(ventana->windowTitle()) + 4 * boton + 2 * 8;
+}
+
+int AltoParaLineas(const QPlainTextEdit* caja, int lineas) {
+    // A line of the box takes the font's full height, which can exceed its line spacing.
+    const QFontMetrics fm = caja->fontMetrics();
+    const int linea = std::max(fm.height(), fm.lineSpacing());
+    const int margen = qCeil(caja->document()->documentMargin());
+    return lineas * linea + 2 * margen + 2 * caja->frameWidth();
 }
 
 void LeyendaDe(QWidget* leyenda, QWidget* caja) {

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -95,6 +96,31 @@ QString TextoBoton(int respuesta) {
         return {};
     }
 }
+
+// A Spanish desktop's question box takes S for "Sí" and N for "No", typed
+// without Alt in either case. The focused button lets a letter pass on to
+// the box, where this picks it up.
+class LetrasDeRespuesta : public QObject {
+public:
+    LetrasDeRespuesta(QMessageBox& box, QAbstractButton* si, QAbstractButton* no) : QObject(&box), si_(si), no_(no) {
+        box.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress) return QObject::eventFilter(objeto, evento);
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        if (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return false;
+        QAbstractButton* boton = k->key() == Qt::Key_S ? si_ : k->key() == Qt::Key_N ? no_ : nullptr;
+        if (!boton) return false;
+        boton->click();
+        return true;
+    }
+
+private:
+    QAbstractButton* si_;
+    QAbstractButton* no_;
+};
 } // namespace
 
 int QtHost::MsgBox(const QString& texto, int estilo, const QString& t) {
@@ -153,6 +179,8 @@ int QtHost::MsgBox(const QString& texto, int estilo, const QString& t) {
         box.button(b.qt)->setText(TextoBoton(b.respuesta));
     const size_t porDefecto = (estilo & vbDefaultButton2) && botones.size() > 1 ? 1 : 0;
     box.setDefaultButton(botones[porDefecto].qt);
+    if (box.button(QMessageBox::Yes) && box.button(QMessageBox::No))
+        new LetrasDeRespuesta(box, box.button(QMessageBox::Yes), box.button(QMessageBox::No));
     // Puntero normal mientras se espera la respuesta.
     const bool habiaEspera = QApplication::overrideCursor() != nullptr;
     if (habiaEspera) QApplication::setOverrideCursor(Qt::ArrowCursor);

@@ -6,6 +6,7 @@
 #include "app/MenuP.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -50,6 +51,20 @@ TEST_F(FrmConfigTest, AbreLasDosVentanasYCierraConEscape) {
     EXPECT_EQ(ini("BASESERVER", "PERSONAL"), QStringLiteral("/otra/personal/"));
     EXPECT_EQ(general("INICIALES"), QStringLiteral("ZZ"));
     EXPECT_TRUE(host.mensajes.empty());
+}
+
+// Opened from the start menu, the window is wide enough for a desktop's title bar to show
+// "Parámetros / Configuración" whole: the caption in a bold sans title font beside the bar's icon and
+// three buttons (openbox cut it to "Parámetr...figuración" at the buttons' width).
+TEST_F(FrmConfigTest, TituloEntero) {
+    int ancho = 0;
+    host.modales.push_back([&](QDialog& d) { ancho = d.width(); });
+    MenuP::AbrirConfiguracion();
+    QFont titulo(QStringLiteral("Sans Serif"), 9, QFont::Bold);
+    titulo.setStyleHint(QFont::SansSerif);
+    const QFontMetrics fm(titulo);
+    EXPECT_GE(ancho, fm.horizontalAdvance(QStringLiteral("Parámetros / Configuración")) + 4 * fm.height());
+    EXPECT_LT(ancho, 400);
 }
 
 } // namespace

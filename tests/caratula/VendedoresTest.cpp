@@ -8,6 +8,7 @@
 #include "platform/VbKeys.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -198,11 +199,54 @@ TEST_P(VendedoresTest, ListaOrdenYBusquedas) {
         l.txtBuscarPorCodigo->setText("lej");
         EXPECT_EQ(l.FilaSeleccionada(), 2); // by address: "88 NANJING...", "AV. PAULISTA...", "LEJOS 1"
         EXPECT_EQ(l.CodigoDeFila(l.FilaSeleccionada()), "A10");
-        l.txtBuscar->setText(porNombre ? "sh" : "v0");
-        EXPECT_EQ(l.CodigoDeFila(l.FilaSeleccionada()), porNombre ? "V01" : "V01");
+        l.txtBuscar->setText("sh");
+        EXPECT_EQ(l.CodigoDeFila(l.FilaSeleccionada()), "V01");
         // No match leaves the selection where it was.
         l.txtBuscar->setText("nada");
         EXPECT_EQ(l.CodigoDeFila(l.FilaSeleccionada()), "V01");
+    }
+    EXPECT_TRUE(host.mensajes.empty());
+}
+
+// A user ordering the list by code types a name in "Buscar por NOMBRE:" and a code in "Buscar por CODIGO:":
+// each box looks at what its label names in both orders; a code typed in the name box, or a name in the
+// code box, finds nothing and leaves the selection where it was.
+TEST_P(VendedoresTest, CadaBusquedaMiraLoQueNombraSuEtiqueta) {
+    UiHost::ScriptedHost host;
+    base().ejecutar("PERSONAL", "insert into vendedor (codigo, nombre, domicilio, nivel) values "
+                                "('A10', 'ZETA SRL', 'LEJOS 1', '2')");
+    struct Paso {
+        bool porCodigo;
+        const char* texto;
+        const char* elegido;
+    };
+    const Paso pasos[] = {
+        {false, "ze", "A10"},   {false, "v0", "A10"},   {true, "v02", "V02"}, {true, "zeta", "V02"},
+        {true, "lej", "A10"},   {false, "SHAN", "V01"}, {true, "a1", "A10"},  {false, "a1", "A10"},
+        {false, "sao", "V02"},  {true, "sh", "V02"},
+    };
+    for (bool porNombre : {true, false}) {
+        SCOPED_TRACE(porNombre);
+        Global::gVendedorOrderxNombre = porNombre;
+        FrmLstVendedores l;
+        ASSERT_EQ(l.orden->rowCount(), 3);
+        for (const Paso& p : pasos) {
+            SCOPED_TRACE(std::string(p.porCodigo ? "CODIGO " : "NOMBRE ") + p.texto);
+            QLineEdit* caja = p.porCodigo ? l.txtBuscarPorCodigo : l.txtBuscar;
+            // Typed over the box's text, one letter at a time.
+            caja->selectAll();
+            QTest::keyClicks(caja, QString::fromLatin1(p.texto));
+            EXPECT_EQ(l.CodigoDeFila(l.FilaSeleccionada()), p.elegido);
+        }
+        // The labels stay over their boxes whatever the order.
+        auto* formulario = l.findChild<QFormLayout*>();
+        ASSERT_NE(formulario, nullptr);
+        auto etiqueta = [&](QLineEdit* caja) {
+            auto* e = qobject_cast<QLabel*>(formulario->labelForField(caja));
+            return e ? e->text() : QString();
+        };
+        EXPECT_EQ(etiqueta(l.txtBuscar), "Buscar por NOMBRE:");
+        EXPECT_EQ(etiqueta(l.txtBuscarPorCodigo), "Buscar por CODIGO:");
     }
     EXPECT_TRUE(host.mensajes.empty());
 }

@@ -141,6 +141,28 @@ TEST_P(FrmConsultasTest, ListaAbreElDetalleYEscapeCierra) {
     EXPECT_FALSE(frm->isVisible());
 }
 
+// A description with a capital's tilde and accents reads "NIÑOS", not "NINOS": each row is at least as tall
+// as the font's line and as the marked capitals, and with the text centred in the row the marks over the
+// capitals and the letters' tails fall inside it.
+TEST_P(FrmConsultasTest, FilasConLugarParaTildesYAcentos) {
+    base().cargar(QStringLiteral("NCM"),
+                  QStringLiteral("insert into ncm (\"001\", \"002\", \"003\", \"010\", \"004\") values "
+                                 "('6105.10.00', '000', 'B', 'CAMISAS DE PUNTO PARA HOMBRES O NIÑOS', 'DE ALGODÓN');"));
+    buscarCon(frm->TxtDescripcion, QStringLiteral("camisas"));
+    ASSERT_EQ(frm->Filas(), 1);
+    EXPECT_EQ(frm->Descripcion(0), QStringLiteral("CAMISAS DE PUNTO PARA HOMBRES O NIÑOS -- DE ALGODÓN"));
+    const int alto = frm->LstResult->visualRect(frm->LstResult->model()->index(0, 1)).height();
+    const QFontMetrics fm(frm->LstResult->font());
+    EXPECT_GE(alto, fm.lineSpacing());
+    EXPECT_GE(alto, fm.boundingRect(QStringLiteral("ÑÁ")).height());
+    const int base = (alto - fm.height()) / 2 + fm.ascent();
+    for (const QChar c : QStringLiteral("ÑÁÉÍÓÚÜ")) {
+        SCOPED_TRACE(QString(c).toStdString());
+        EXPECT_GE(base + fm.boundingRect(c).top(), 0) << "alto de fila " << alto;
+    }
+    EXPECT_LE(base + fm.boundingRect(QStringLiteral("gjpqy")).bottom(), alto - 1);
+}
+
 // Opened from the menus, the Nomenclador shows at its designed size in the
 // main window's area, whole.
 TEST_P(FrmConsultasTest, AbreConSuTamanoEnElMarco) {

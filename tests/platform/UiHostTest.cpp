@@ -2,6 +2,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/ScriptedUiHost.h"
 #include "platform/VbKeys.h"
+#include "TeclaEnMensaje.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -105,4 +106,43 @@ TEST(UiHostTest, HostsAnidadosDevuelvenElAnterior) {
     EXPECT_EQ(&UiHost::host(), &externo);
     EXPECT_EQ(UiHost::MsgBox(QStringLiteral("fuera"), UiHost::vbYesNo), UiHost::vbNo);
     EXPECT_EQ(externo.textos(), QStringList{QStringLiteral("fuera")});
+}
+
+// The real question boxes answer the letters of a Spanish desktop: a user who types "n" to "desea SALIR ...
+// sin guardar?" gets No, whichever button is the default; "S" answers Sí; upper or lower case alike. Escape
+// still cancels a Sí/No/Cancelar box, and Enter presses the default button each caller chose.
+TEST(UiHostTest, CuadroRealRespondeSYN) {
+    UiHost::Instalar(nullptr);
+    struct Caso {
+        int estilo;
+        int tecla;
+        Qt::KeyboardModifiers modificadores;
+        int respuesta;
+        const char* porDefecto;
+    };
+    const Caso casos[] = {
+        {UiHost::vbYesNo + UiHost::vbQuestion, Qt::Key_N, Qt::NoModifier, UiHost::vbNo, "Sí"},
+        {UiHost::vbYesNo + UiHost::vbQuestion, Qt::Key_N, Qt::ShiftModifier, UiHost::vbNo, "Sí"},
+        {UiHost::vbYesNo + UiHost::vbDefaultButton2, Qt::Key_S, Qt::NoModifier, UiHost::vbYes, "No"},
+        {UiHost::vbYesNo + UiHost::vbExclamation, Qt::Key_S, Qt::ShiftModifier, UiHost::vbYes, "Sí"},
+        {UiHost::vbYesNoCancel, Qt::Key_N, Qt::NoModifier, UiHost::vbNo, "Sí"},
+        {UiHost::vbYesNoCancel + UiHost::vbDefaultButton2, Qt::Key_S, Qt::NoModifier, UiHost::vbYes, "No"},
+        {UiHost::vbYesNoCancel, Qt::Key_Escape, Qt::NoModifier, UiHost::vbCancel, "Sí"},
+        {UiHost::vbYesNo, Qt::Key_Return, Qt::NoModifier, UiHost::vbYes, "Sí"},
+        {UiHost::vbYesNo + UiHost::vbDefaultButton2, Qt::Key_Return, Qt::NoModifier, UiHost::vbNo, "No"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "estilo " << c.estilo << " tecla " << c.tecla);
+        TeclaEnMensaje tecla(c.tecla, c.modificadores);
+        const int respuesta = UiHost::MsgBox(QStringLiteral("desea SALIR de la caratula, sin guardar la información?"),
+                                             c.estilo);
+        ASSERT_TRUE(tecla.pulsada());
+        EXPECT_FALSE(tecla.seguiaAbierto());
+        EXPECT_EQ(respuesta, c.respuesta);
+        EXPECT_EQ(tecla.porDefecto(), QString::fromUtf8(c.porDefecto));
+    }
+    // A box without Sí and No does not take the letters.
+    TeclaEnMensaje tecla(Qt::Key_N);
+    EXPECT_EQ(UiHost::MsgBox(QStringLiteral("Reintentar?"), UiHost::vbRetryCancel), UiHost::vbCancel);
+    EXPECT_TRUE(tecla.seguiaAbierto());
 }
