@@ -7,6 +7,7 @@
 // statements, one per distinct list and rates.
 #include "assembly/FrmArmarItem.h"
 
+#include "app/ConceptosTax.h"
 #include "app/Global.h"
 #include "assembly/ArmadoSql.h"
 #include "data/EnBloques.h"
@@ -126,10 +127,10 @@ void FrmArmarItem::SembrarLiq(const QString& interno, const std::vector<LlamadaL
         for (const QString& c : codigos) valores << c;
         valores << interno << EntityStore::ListaLigada(g.items);
         // One row per listed concept and item: a concept with several rows in
-        // the tax table takes the one of the smallest letter, then short name,
-        // then rate. Base, total and value 0; the second rate only on 422 and
-        // 854. The concepts' letters and rates are worked out once, before
-        // they are repeated for every item.
+        // the tax table takes the row ConceptosTax chooses. Base, total and
+        // value 0; the second rate only on 422 and 854. The concepts' letters
+        // and rates are worked out once, before they are repeated for every
+        // item.
         ArmadoSql::Ejecutar(
             QStringLiteral(
                 "with t as materialized (select ctax, case when cast(? as integer) = 1 then 'G' else CTAXPOG end "
@@ -139,12 +140,11 @@ void FrmArmarItem::SembrarLiq(const QString& interno, const std::vector<LlamadaL
                 "when ctax = '424' then cast(? as double precision) "
                 "when ctax = '856' then cast(? as double precision) else 0 end as porcentaje, "
                 "case when ctax in ('422', '854') then cast(? as double precision) end as porcentajeb "
-                "from (select ctax, CTAXPOG, ltaxabr, "
-                "row_number() over (partition by ctax order by CTAXPOG, ltaxabr, porcentaje) as n "
-                "from tax where ctax in (") +
-                EntityStore::Marcas(codigos.size()) +
+                "from ") +
+                ConceptosTax::UnaFilaPorCodigo(motor, QStringLiteral("ctax in (") + EntityStore::Marcas(codigos.size()) +
+                                                          QLatin1Char(')')) +
                 QStringLiteral(
-                    ")) u where n = 1) insert into itemliq (PGC, iditem, idconceptos, interno, conceptos, "
+                    " u) insert into itemliq (PGC, iditem, idconceptos, interno, conceptos, "
                     "porcentaje, porcentajeb, baseimp, total, valor) select t.pgc, i.valor, t.ctax, "
                     "cast(? as text), t.ltaxabr, t.porcentaje, t.porcentajeb, 0, 0, 0 from ") +
                 EntityStore::FilasDeLista(motor, EntityStore::TipoLista::Entero) +

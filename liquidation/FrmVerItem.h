@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ClassLiquidacion;
@@ -330,6 +331,9 @@ private:
     // The item save's two paths (FrmVerItemGrabar.cpp); false when nothing was saved.
     bool grabarItemOrdinario(int item);
     bool grabarItemCero();
+    // The boxes "Total Pagar", "Total Garantizar" and "Total a Cobrar" of an
+    // ordinary item: the sums of the rows its grid shows, by obligation mark.
+    void DetalleTotalesItem(const QString& item);
     void DetalleEncabezadoLiquidacion();
     void DetalleGrillaItem(const QString& item);
     void DetallePasadaItemCero();
@@ -353,6 +357,14 @@ private:
     QStringList pasos_;
     // The position of the ordinary item shown (its row's NCM; empty without a row).
     QString posicionItem_;
+    // The three obligation totals, written into their boxes as item 0's pass writes them.
+    struct Totales {
+        double pagar = 0, garantizar = 0, cobrar = 0;
+    };
+    void MostrarTotales(const Totales& t);
+    // What the last item 0 pass of this window gave: item 0 shows it again
+    // when its display runs no pass (nothing before the first pass).
+    std::optional<Totales> totalesItemCero_;
     int linea_ = 0;
     bool cargado_ = false;
     bool corriendo_ = false;

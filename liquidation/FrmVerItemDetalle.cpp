@@ -68,6 +68,9 @@ void FrmVerItem::VerDetalleITEM(const QString& item) {
         } else {
             Paso(QStringLiteral("ValoresItem"), 850);
             DetalleValoresItem(item);
+            // The item's own totals on every page, before a position that ends the run.
+            Paso(QStringLiteral("TotalesItem"), 940);
+            DetalleTotalesItem(item);
             Paso(QStringLiteral("Posicion"), 950);
             if (!DetallePosicion(item)) return;
         }

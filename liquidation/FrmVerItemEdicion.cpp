@@ -177,7 +177,10 @@ void FrmVerItem::PP_LIQ_ELiminar() {
     int fila = filaDeDatos();
     if (fila < 0) return;
     try {
-        if (borrarFilaDeLiquidacion(fila)) GrillaLiquidacion::QuitarFila(GrdLiq, fila);
+        if (borrarFilaDeLiquidacion(fila)) {
+            GrillaLiquidacion::QuitarFila(GrdLiq, fila);
+            if (Scr->value() != 0) DetalleTotalesItem(QString::number(Scr->value()));
+        }
     } catch (const AppError& e) {
         EdicionAnotaciones::InformarFalla(e, "PP_LIQ_ELiminar");
     }
@@ -192,6 +195,7 @@ void FrmVerItem::Eliminar() {
     if (fila >= 0) {
         try {
             borrada = borrarFilaDeLiquidacion(fila);
+            if (borrada && Scr->value() != 0) DetalleTotalesItem(QString::number(Scr->value()));
         } catch (const AppError& e) {
             EdicionAnotaciones::InformarFalla(e, "Eliminar");
             return;

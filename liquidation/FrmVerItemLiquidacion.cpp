@@ -1,8 +1,11 @@
 // The display's liquidation section: the grid's header, an ordinary item's
 // stored rows, and the item 0 pass over every item with the interno's summary
-// and, when a recompute is pending, the write-back of every computed row.
+// and, when a recompute is pending, the write-back of every computed row; and
+// the three obligation totals, item 0's from its pass, an ordinary item's from
+// its own rows.
 #include "liquidation/FrmVerItem.h"
 
+#include "app/ConceptosTax.h"
 #include "app/Global.h"
 #include "data/Broker.h"
 #include "data/Coercer.h"
@@ -23,7 +26,45 @@ namespace {
 const QColor kColorConcepto(214, 237, 214);
 const QColor kColorTotal(226, 237, 241);
 
+// The rows an ordinary item's grid shows: those with a total above 0, by
+// concept; the columns key, code, text, rate, base, total, mark and motive.
+void leerFilasDelItem(const QString& interno, const QString& item, EntityStore::Recordset& rs) {
+    auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+    cn->Sql = QStringLiteral("select clave, idconceptos, conceptos, porcentaje, baseimp, total, pgc, motivo from itemliq "
+                             "where total > 0 and interno = ? and iditem = ? order by idconceptos, clave");
+    cn->crearrs(rs, {interno, item.toInt()});
+}
+
 } // namespace
+
+// Item 0's pass writes the totals here, and every ordinary item its own: the
+// amount to pay with two decimals, the other two with all their decimals, as
+// the number converts to text.
+void FrmVerItem::MostrarTotales(const Totales& t) {
+    const ValueKit::Coercer c;
+    lbTOTALG->setText(VbFormat::Formato(t.pagar, QStringLiteral("00.00")));
+    lbTOTGAR->setText(c.EsNull(t.garantizar));
+    lbTOTCOB->setText(c.EsNull(t.cobrar));
+}
+
+// A row of another mark counts in none of the three.
+void FrmVerItem::DetalleTotalesItem(const QString& item) {
+    EntityStore::Recordset rs;
+    leerFilasDelItem(interno_, item, rs);
+    const ValueKit::Coercer c;
+    Totales t;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString marca = ConceptosTax::Obligacion(rs.Fields(6));
+        const double total = c.EsNumero(rs.Fields(5));
+        if (marca == QLatin1String("P"))
+            t.pagar += total;
+        else if (marca == QLatin1String("G"))
+            t.garantizar += total;
+        else if (marca == QLatin1String("C"))
+            t.cobrar += total;
+    }
+    MostrarTotales(t);
+}
 
 void FrmVerItem::DetalleEncabezadoLiquidacion() {
     GrdLiq->setVisible(false);
@@ -41,11 +82,8 @@ void FrmVerItem::DetalleEncabezadoLiquidacion() {
 // The item's stored rows with a total above 0, by concept; each grid row keeps
 // the key of its itemliq row. Without rows the grid shows one empty row.
 void FrmVerItem::DetalleGrillaItem(const QString& item) {
-    auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
-    cn->Sql = QStringLiteral("select clave, idconceptos, conceptos, porcentaje, baseimp, total, pgc, motivo from itemliq "
-                             "where total > 0 and interno = ? and iditem = ? order by idconceptos, clave");
     EntityStore::Recordset rs;
-    cn->crearrs(rs, {interno_, item.toInt()});
+    leerFilasDelItem(interno_, item, rs);
     const ValueKit::Coercer c;
     GrdLiq->setRowCount(0);
     GrdLiq->setUpdatesEnabled(false);
@@ -75,11 +113,8 @@ void FrmVerItem::DetallePasadaItemCero() {
     GrdLiq->setRowCount(0);
     for (const PasadaItemCero::FilaGrilla& f : pasada.grilla)
         GrillaLiquidacion::AgregarFila(GrdLiq, {f.nro, f.concepto, f.porcentaje, f.base, f.total});
-    const ValueKit::Coercer c;
-    lbTOTALG->setText(VbFormat::Formato(pasada.TotalPagar, QStringLiteral("00.00")));
-    // All their decimals, as the number converts to text.
-    lbTOTGAR->setText(c.EsNull(pasada.TotalGarantizar));
-    lbTOTCOB->setText(c.EsNull(pasada.TotalCobrar));
+    totalesItemCero_ = Totales{pasada.TotalPagar, pasada.TotalGarantizar, pasada.TotalCobrar};
+    MostrarTotales(*totalesItemCero_);
     const int ultima = GrdLiq->rowCount() - 1;
     if (ultima >= 0) {
         GrillaLiquidacion::Colorear(GrdLiq, 0, 0, ultima, 1, kColorConcepto);

@@ -183,6 +183,12 @@ void FrmVerItem::DetalleEtiquetasItemCero() {
     LbBaseIVA->clear();
     for (QLabel* l : {LbFobUs, LbFleteUs, LbSeguroUS, LbAjusteDedUs, LbAjusteIncUs})
         l->setText(f00(0));
+    // The interno's totals of the last pass, never an ordinary item's; the pass, when it runs, writes them anew.
+    if (totalesItemCero_)
+        MostrarTotales(*totalesItemCero_);
+    else
+        for (QLabel* l : {lbTOTALG, lbTOTGAR, lbTOTCOB})
+            l->clear();
 }
 
 // ------------------------------------------------------------------ an ordinary item

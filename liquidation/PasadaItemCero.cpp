@@ -1,5 +1,6 @@
 #include "liquidation/PasadaItemCero.h"
 
+#include "app/ConceptosTax.h"
 #include "app/Global.h"
 #include "app/ModGif.h"
 #include "app/ModTablas.h"
@@ -251,7 +252,7 @@ void PasadaItemCero::filasDelItem(int id, const std::vector<FilaLeida>& filasIte
 
         auto c = std::find_if(conceptos.begin(), conceptos.end(), [&](const Concepto& k) { return k.codigo == codigo; });
         if (c == conceptos.end())
-            conceptos.push_back({codigo, total, pgc});
+            conceptos.push_back({codigo, total, ConceptosTax::Obligacion(f.pgc)});
         else
             c->total += total;
     }
@@ -259,7 +260,9 @@ void PasadaItemCero::filasDelItem(int id, const std::vector<FilaLeida>& filasIte
 
 void PasadaItemCero::resumir() {
     auto cn = internos();
-    cn->Sql = QStringLiteral("select ctax, ltaxabr from tax");
+    // A code with several tax rows takes the description of the row the seeding takes.
+    cn->Sql = QStringLiteral("select ctax, ltaxabr from ") + ConceptosTax::UnaFilaPorCodigo(Global::gDAM->motor()) +
+              QStringLiteral(" u");
     {
         EntityStore::Lector lector = cn->abrirLector();
         while (lector.Siguiente())

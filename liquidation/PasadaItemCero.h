@@ -36,7 +36,7 @@ public:
         double baseimp = 0, porcentaje = 0, total = 0;
         QString pgc, motivo;
     };
-    // A concept's total over the items, with the mark of its first row.
+    // A concept's total over the items, with the mark of its first row in capitals ("p" counts as "P").
     struct Concepto {
         QString codigo;
         double total = 0;

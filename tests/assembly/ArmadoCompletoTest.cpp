@@ -11,8 +11,10 @@
 #include "platform/GrillaFlex.h"
 #include "platform/UserSettings.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 
@@ -376,6 +378,23 @@ TEST_P(ArmadoDemoDesdeElHubTest, PrimerInternoDemoLiquidaComoUnaOficina) {
     FrmVerItem* ventana = FrmVerItem::Existente();
     ASSERT_NE(ventana, nullptr);
     EXPECT_NEAR(numero(ventana->lbTOTALG->text()), porObligacion["P"], 0.005);
+    // Items 1 to 3 each show their own totals: the sums of their rows by obligation.
+    for (int item = 1; item <= 3; ++item) {
+        SCOPED_TRACE(item);
+        std::map<QString, double> delItem;
+        auto cn = broker().getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+        cn->Sql = QStringLiteral("select pgc, sum(total) from itemliq where interno = ? and iditem = ? and total > 0 "
+                                 "group by pgc");
+        EntityStore::Recordset rs;
+        for (cn->crearrs(rs, {kI, item}); !rs.Eof(); rs.MoveNext())
+            delItem[rs.Fields(0).toString().trimmed().toUpper()] += rs.Fields(1).toDouble();
+        ASSERT_GT(delItem["P"], 0);
+        ventana->Scr->setValue(item);
+        EXPECT_NEAR(numero(ventana->lbTOTALG->text()), delItem["P"], 0.005);
+        EXPECT_NEAR(numero(ventana->lbTOTGAR->text()), delItem["G"], 0.005);
+        EXPECT_NEAR(numero(ventana->lbTOTCOB->text()), delItem["C"], 0.005);
+        EXPECT_LT(numero(ventana->lbTOTALG->text()), porObligacion["P"]);
+    }
     EXPECT_TRUE(ventana->CerrarComoEscape()) << host.textos().join('|').toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

@@ -4,6 +4,9 @@
 #include "assembly/FrmArmarItem.h"
 #include "platform/ScriptedUiHost.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const QString kI = QStringLiteral("L-1");
@@ -186,6 +189,78 @@ TEST_P(GenerarLiqTest, ListasDeConceptos) {
         EXPECT_EQ(ventajas(3), QStringLiteral("IVAADREDUCCION"));
         EXPECT_EQ(base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select count(*) from itemliq")).toInt(),
                   filas(3).isEmpty() ? 0 : filas(3).count(QLatin1Char('|')) + 1);
+    }
+}
+
+// A code with several tax rows takes one fixed row, whatever order the rows
+// were stored in and whatever other rows the table holds: rows with an empty
+// (Null or blank) letter or name after filled ones, then letter and name
+// without regard to case, ties of case by the exact text.
+TEST_P(GenerarLiqTest, FilaDeTaxFija) {
+    struct Fila {
+        const char* letra; // nullptr for Null
+        const char* nombre;
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<Fila> filas;
+        const char* elegida; // "letter|name", Null as "~"
+    };
+    const char* const n = nullptr;
+    const char* const P = "P";
+    const Caso casos[] = {
+        {"letra Null después de la llena", {{n, "TASA"}, {P, "TASA"}}, "P|TASA"},
+        {"letra en blanco después de la llena", {{"  ", "A"}, {"G", "Z"}}, "G|Z"},
+        {"nombre Null después del lleno", {{P, n}, {P, "TASA"}}, "P|TASA"},
+        {"un vacío pesa más que la letra", {{"C", n}, {P, "X"}}, "P|X"},
+        {"IVA e Iva: el texto exacto", {{P, "Iva"}, {P, "IVA"}}, "P|IVA"},
+        {"p y P: el texto exacto", {{"p", "IVA"}, {P, "IVA"}}, "P|IVA"},
+        {"sin caso antes que el texto exacto", {{P, "IVB"}, {P, "iva"}}, "P|iva"},
+        {"todo vacío: en blanco antes que Null", {{n, n}, {"", ""}}, "|"},
+    };
+    const auto texto = [](const char* t) { return t ? QVariant(QString::fromUtf8(t)) : QVariant(); };
+    const auto elegida = [&] {
+        auto cn = broker().getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+        cn->Sql = QStringLiteral("select pgc, conceptos from itemliq where interno = ? and iditem = 3");
+        QStringList r;
+        EntityStore::Lector l = cn->abrirLector({kI});
+        while (l.Siguiente())
+            r << (l.EsNulo(0) ? QStringLiteral("~") : l.Texto(0)) + QLatin1Char('|') +
+                     (l.EsNulo(1) ? QStringLiteral("~") : l.Texto(1));
+        return r;
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // Stored in both orders, with unrelated rows before, between and after.
+        for (bool alReves : {false, true}) {
+            limpiar();
+            base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("delete from tax where ctax = '777'"));
+            std::vector<Fila> filas = c.filas;
+            if (alReves) std::reverse(filas.begin(), filas.end());
+            int otra = 0;
+            const auto otras = [&] {
+                for (int i = 0; i < 20; ++i)
+                    base().ejecutar(
+                        QStringLiteral("INTERNOS"),
+                        QStringLiteral("insert into tax (ctax, ltaxabr, CTAXPOG) values (?, 'OTRA', 'P')"),
+                        {QStringLiteral("7%1").arg(++otra + (alReves ? 100 : 300))});
+            };
+            otras();
+            for (const Fila& f : filas) {
+                base().ejecutar(
+                    QStringLiteral("INTERNOS"),
+                    QStringLiteral("insert into tax (ctax, ltaxabr, CTAXPOG) values ('777', ?, ?)"),
+                    {texto(f.nombre), texto(f.letra)});
+                otras();
+            }
+            UiHost::ScriptedHost host;
+            EXPECT_TRUE(FrmArmarItem::GenerarLiq(QStringLiteral("777"), QStringLiteral("3"), kI, 0, 0, true,
+                                                 0, 0, 0, QStringLiteral("IC01"), QString()));
+            EXPECT_EQ(elegida(), QStringList{QLatin1String(c.elegida)})
+                << (alReves ? "al revés" : "en orden");
+            base().ejecutar(QStringLiteral("INTERNOS"),
+                            QStringLiteral("delete from tax where ltaxabr = 'OTRA'"));
+        }
     }
 }
 

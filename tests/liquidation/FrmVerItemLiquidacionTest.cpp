@@ -55,6 +55,15 @@ protected:
            porcentaje, baseimp, total, valor, motivo});
         return base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select max(clave) from itemliq"));
     }
+    // A row with an obligation mark (Null for none) and only a total.
+    void conMarca(int item, const char* codigo, double total, const QVariant& pgc) {
+        x("insert into itemliq (interno, iditem, idconceptos, conceptos, total, valor, pgc) values (?, ?, ?, ?, ?, 0, ?)",
+          {kInterno, item, codigo, QStringLiteral("C-") + QLatin1String(codigo), total, pgc});
+    }
+    // The boxes "Total Pagar", "Total Garantizar" and "Total a Cobrar".
+    static QStringList totales(const FrmVerItem* f) {
+        return {f->lbTOTALG->text(), f->lbTOTGAR->text(), f->lbTOTCOB->text()};
+    }
     // itemliq of the interno as "item code rate base total mark", in key order.
     QStringList filas() {
         auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
@@ -130,6 +139,76 @@ TEST_P(FrmVerItemLiquidacionTest, GrillaDeUnItem) {
     EXPECT_TRUE(host.mensajes.empty()) << host.textos().join(QLatin1Char('|')).toStdString();
     // Nothing was computed or written.
     EXPECT_EQ(base().valor("INTERNOS", "select count(*) from liqcero").toInt(), 0);
+}
+
+// Each ordinary item shows its own totals, the sums of its grid's rows by
+// mark ("p" and "g" count as "P" and "G", a row without mark to pay, a row of
+// 0 in none), whatever the way it was reached: straight from the opening
+// without item 0's pass, on any page, after item 0, by Page Up and Page Down;
+// item 0 shows the interno's totals of its pass again, even when shown
+// without a pass. A deleted row leaves the item's totals at once.
+TEST_P(FrmVerItemLiquidacionTest, TotalesPropiosDeCadaItem) {
+    x("insert into tax (ctax, ltaxabr) values ('424', 'GANANCIAS'), ('900', 'IIBB')");
+    fila(1, "010", 0, 0, 0);
+    fila(1, "011", 0, 0, 0);
+    conMarca(1, "010", 140, QStringLiteral("P"));
+    conMarca(1, "011", 5, QStringLiteral("p"));
+    conMarca(1, "020", 7, QVariant());
+    conMarca(1, "424", 30.25, QStringLiteral("G"));
+    conMarca(1, "900", 12.5, QStringLiteral(" C "));
+    conMarca(1, "016", 0, QStringLiteral("G"));
+    conMarca(1, "099", 3, QStringLiteral("X"));
+    conMarca(2, "010", 50, QStringLiteral("P"));
+    conMarca(2, "424", 9.75, QStringLiteral("g"));
+    const QStringList uno{"152.00", "30.25", "12.5"}, dos{"50.00", "9.75", "0"};
+    UiHost::ScriptedHost host;
+    FrmVerItem* f = abrir(kInterno);
+    ASSERT_NE(f, nullptr);
+    activar(f);
+    EXPECT_EQ(totales(f), (QStringList{"", "", ""}));
+    // Straight to item 2, no pass of item 0 ever run; then its liquidation page.
+    f->TxtItem->setText(QStringLiteral("2"));
+    QTest::keyClick(f->TxtItem, Qt::Key_Return);
+    ASSERT_EQ(f->Scr->value(), 2);
+    EXPECT_EQ(totales(f), dos);
+    f->sTab->setCurrentIndex(3);
+    EXPECT_EQ(totales(f), dos);
+    // The grid shows the rows the totals add.
+    EXPECT_EQ(grilla(f->GrdLiq), (QStringList{"010|C-010|||50|P|", "424|C-424|||9.75|g|"}));
+
+    f->Scr->setValue(0);
+    const QStringList cero = totales(f);
+    const double aPagar =
+        base().valor("INTERNOS", "select sum(valor) from liqcero where interno = ? and pgc = 'P'", {kInterno}).toDouble();
+    EXPECT_EQ(cero.first(), VbFormat::Formato(aPagar, QStringLiteral("00.00")));
+    EXPECT_NE(cero, uno);
+    struct Paso {
+        Qt::Key tecla;
+        int pagina;
+        int item;
+        QStringList esperados;
+    };
+    const Paso recorrido[] = {
+        {Qt::Key_PageDown, 3, 1, uno}, {Qt::Key_PageDown, 3, 2, dos}, {Qt::Key_PageUp, 3, 1, uno},
+        {Qt::Key_PageUp, 0, 0, cero},  {Qt::Key_PageDown, 0, 1, uno}, {Qt::Key_PageDown, 1, 2, dos},
+        {Qt::Key_PageUp, 1, 1, uno},   {Qt::Key_PageUp, 3, 0, cero},
+    };
+    for (const Paso& p : recorrido) {
+        SCOPED_TRACE(p.item);
+        if (f->sTab->currentIndex() != p.pagina) f->sTab->setCurrentIndex(p.pagina);
+        QTest::keyClick(f->TxtItem, p.tecla);
+        ASSERT_EQ(f->Scr->value(), p.item);
+        EXPECT_EQ(totales(f), p.esperados);
+    }
+
+    QTest::keyClick(f->TxtItem, Qt::Key_PageDown);
+    ASSERT_EQ(grilla(f->GrdLiq).size(), 6);
+    f->GrdLiq->setCurrentCell(4, 0);
+    ASSERT_EQ(f->GrdLiq->item(4, 0)->text(), QStringLiteral("424"));
+    f->GrdLiq->setFocus();
+    QTest::keyClick(f->GrdLiq, Qt::Key_Delete);
+    EXPECT_EQ(totales(f), (QStringList{"152.00", "0", "12.5"}));
+    EXPECT_TRUE(host.mensajes.empty()) << host.textos().join(QLatin1Char('|')).toStdString();
 }
 
 // Item 0 with a recompute pending: every item computed (a hand row keeps its

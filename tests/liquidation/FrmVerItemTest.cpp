@@ -438,7 +438,7 @@ TEST_P(FrmVerItemTest, PasosSegunItemYPagina) {
         QStringList esperados;
     };
     const QStringList cero = pasos({"FilaItemCero", "EtiquetasItemCero"}, true);
-    const QStringList uno = pasos({"ValoresItem", "Posicion"}, false);
+    const QStringList uno = pasos({"ValoresItem", "TotalesItem", "Posicion"}, false);
     const QStringList seccionCero = {"EncabezadoLiquidacion", "PasadaItemCero", "MostrarGrilla"};
     const QStringList seccionItem = {"EncabezadoLiquidacion", "GrillaItem", "MostrarGrilla"};
     const Caso casos[] = {
@@ -508,7 +508,7 @@ TEST_P(FrmVerItemTest, CorridaAnidadaRechazada) {
     f->VerDetalleITEM(QStringLiteral("1"));
     EXPECT_EQ(corridas, 1);
     EXPECT_EQ(dentro, (QStringList{"Inicio", "Caratula", "FobInterno"}));
-    EXPECT_EQ(f->PasosEjecutados(), pasos({"ValoresItem", "Posicion"}, false));
+    EXPECT_EQ(f->PasosEjecutados(), pasos({"ValoresItem", "TotalesItem", "Posicion"}, false));
     EXPECT_TRUE(host.mensajes.empty());
 }
 

@@ -351,6 +351,39 @@ TEST_P(PasadaItemCeroTest, FallaAlEscribirNoDejaNada) {
     EXPECT_EQ(filas().join(QLatin1Char(',')).toStdString(), "1 010 0 0 0 P ~");
 }
 
+// A row whose letter is a lower-case "p" counts to pay in the summary and
+// goes back with its own letter; a code with several tax rows is described by
+// the row the seeding takes (both filled, then case-insensitive, then the
+// exact text), whatever order the rows were stored in and whatever other rows
+// the table holds.
+TEST_P(PasadaItemCeroTest, MarcaSinCasoYDescripcionFija) {
+    item(1, QStringLiteral("8471.30.12.100A"), 1000);
+    fila(1, QStringLiteral("011"), 0.0, 0.0, 0, QStringLiteral("p"));
+    fila(1, QStringLiteral("415"), kNulo, 0.0, 0, kNulo);
+    // Beside the fixture's ('415', 'IVA') whose letter is Null.
+    const QVariantList nombres = {QStringLiteral("iva"), QStringLiteral("Iva"), kNulo};
+    for (bool alReves : {false, true}) {
+        SCOPED_TRACE(alReves ? "al revés" : "en orden");
+        base().ejecutar(QStringLiteral("INTERNOS"),
+                        QStringLiteral("delete from tax where ctax = '415' and CTAXPOG = 'P'"));
+        for (int i = 0; i < nombres.size(); ++i) {
+            base().ejecutar(QStringLiteral("INTERNOS"),
+                            QStringLiteral("insert into tax (ctax, ltaxabr, CTAXPOG) values ('415', ?, 'P')"),
+                            {nombres[alReves ? nombres.size() - 1 - i : i]});
+            base().ejecutar(
+                QStringLiteral("INTERNOS"),
+                QStringLiteral("insert into tax (ctax, ltaxabr, CTAXPOG) values (?, 'OTRA', 'G')"),
+                {QStringLiteral("8%1%2").arg(alReves ? 1 : 2).arg(i)});
+        }
+        PasadaItemCero& p = pasada();
+        const QStringList r = resumen();
+        EXPECT_TRUE(r.contains(QStringLiteral("011|TASA ESTADIST.|5|P"))) << r.join(',').toStdString();
+        EXPECT_TRUE(r.contains(QStringLiteral("415|Iva|211.05|P"))) << r.join(',').toStdString();
+        EXPECT_DOUBLE_EQ(p.TotalPagar, 5 + 211.05);
+        EXPECT_EQ(filas(), (QStringList{"1 011 0.5 1000 5 p ", "1 415 21 1005 211.05 P "}));
+    }
+}
+
 QUENDA_EN_AMBOS_MOTORES(PasadaItemCeroTest);
 
 } // namespace
