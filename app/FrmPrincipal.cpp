@@ -11,9 +11,13 @@
 #include "platform/UiHost.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 #include <cfenv>
 #include <cmath>
 
@@ -62,6 +66,12 @@ FrmPrincipal::FrmPrincipal(QWidget* parent) : QMainWindow(parent) {
     mnuinternos = mnuopciones->addAction(QStringLiteral("Internos"));
     mnuinternos->setObjectName(QStringLiteral("mnuinternos"));
     connect(mnuinternos, &QAction::triggered, this, [this] { mnuinternos_Click(); });
+#if QT_CONFIG(sessionmanager)
+    // The session manager asks for the data before the log-off or shutdown.
+    if (qGuiApp)
+        connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
+                [this](QSessionManager&) { FinDeSesion(); });
+#endif
     fijarTamano();
 }
 
@@ -172,8 +182,21 @@ void FrmPrincipal::resizeEvent(QResizeEvent* e) {
 }
 
 void FrmPrincipal::closeEvent(QCloseEvent* e) {
+    // A close that comes from the window system (the frame's button or keys of
+    // the window manager) is the user's: refused while the program runs, so an
+    // unsaved edit and the open interno's lock are not dropped. The program's
+    // own close and the application's quit (which the end of the session goes
+    // through) unload the window.
+    if (e->spontaneous() && !finDeSesion_) {
+        e->ignore();
+        return;
+    }
     e->accept();
     MDIForm_Unload();
+}
+
+void FrmPrincipal::FinDeSesion() {
+    finDeSesion_ = true;
 }
 
 void FrmPrincipal::MDIForm_Unload() {

@@ -9,7 +9,9 @@ class QMenu;
 
 // The program's main window: the parent of the start menu and of every
 // modeless task window. Its caption names the profile, the version and this
-// workstation; it has a fixed size and no maximise or close command.
+// workstation; it has a fixed size and no maximise or close command: a close
+// asked from its frame is refused, and only the end of the system's session
+// (or the application's own quit) unloads it.
 class FrmPrincipal : public QMainWindow {
     Q_OBJECT
 public:
@@ -60,6 +62,9 @@ public:
     void MDIForm_Unload();
     void mnuinternos_Click();
     void comprobarVersionYOfrecerActualizar();
+    // The system's session is ending (log-off, shutdown): from now on a close
+    // asked from the frame unloads the window and ends the program.
+    void FinDeSesion();
 
     // The database updater's path.
     static QString ProgramaActualizador();
@@ -70,6 +75,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    bool finDeSesion_ = false;
     void fijarTamano();
     void activarHija(QWidget* ventana);
     void iniciarActualizador();

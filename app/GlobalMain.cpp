@@ -73,7 +73,23 @@ bool Main() {
     // The databases are prepared once the configuration has named their folders:
     // a folder that is not there, or a change of the schema that the rows refuse,
     // is reported here.
-    Paso(205, [] { dam().PrepararBases(); });
+    bool sinBase = false;
+    Paso(205, [&sinBase] {
+        try {
+            dam().PrepararBases();
+        } catch (const AppError& e) {
+            if (e.Number != AppError::BaseInaccesible) throw;
+            // The server's database refused the connection: its own message says
+            // which and what to do, and nothing after it could work.
+            UiHost::MousePointer(UiHost::vbArrow);
+            UiHost::MsgBox(e.Description, UiHost::vbCritical);
+            sinBase = true;
+        }
+    });
+    if (sinBase) {
+        Programa::Terminar();
+        return false;
+    }
     Paso(210, [] { VerificarDatos(); });
     if (Programa::Terminado()) return false; // the probe failed and ended the program
     Paso(220, [] { UiHost::MousePointer(UiHost::vbArrow); });

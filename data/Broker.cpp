@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -60,6 +61,69 @@ AppError errorDe(const QSqlError& e, const QSqlDriver* driver = nullptr) {
              codigo.startsWith(QStringLiteral("42")))
         numero = AppError::ErrorSintaxis;
     return AppError(numero, texto, kFuente);
+}
+
+// Why the server refused a connection, read from its message (the server's
+// and the client library's English texts; others count as unknown).
+enum class Rechazo { BaseInexistente, IngresoRechazado, Otro };
+
+Rechazo motivoDelRechazo(const QString& texto) {
+    static const QRegularExpression base(QStringLiteral("database \".*\" does not exist"));
+    static const QRegularExpression rol(QStringLiteral("role \".*\" does not exist"));
+    if (base.match(texto).hasMatch()) return Rechazo::BaseInexistente;
+    if (rol.match(texto).hasMatch()) return Rechazo::IngresoRechazado;
+    for (const char* aviso : {"authentication failed", "no password supplied", "no pg_hba.conf entry",
+                              "is not permitted to log in", "permission denied for database"})
+        if (texto.contains(QLatin1String(aviso), Qt::CaseInsensitive)) return Rechazo::IngresoRechazado;
+    return Rechazo::Otro;
+}
+
+// The server's database cannot be opened: the user reads in Spanish which
+// server and database, and what to do; the driver's own text follows only
+// as detail.
+AppError errorDeConexion(const QSqlError& e, const Perfil& p) {
+    // "servidor "db.oficina.local" (puerto 5432)", after "el" or "El".
+    const QString servidor = QStringLiteral("servidor ") +
+                             (p.servidor.isEmpty() ? QStringLiteral("de este equipo")
+                                                   : QLatin1Char('"') + p.servidor + QLatin1Char('"')) +
+                             QStringLiteral(" (puerto ") + QString::number(p.puerto) + QLatin1Char(')');
+    // A blank user or database in the profile: the client library's own
+    // choice, the session's user and a database of that name.
+    const QString quien = p.usuario.isEmpty() ? Sistema::UsuarioDeSesion() : p.usuario;
+    const QString base = QLatin1Char('"') + (p.baseDatos.isEmpty() ? quien : p.baseDatos) + QLatin1Char('"');
+    const QString usuario = QLatin1Char('"') + quien + QLatin1Char('"');
+    const QString detalle = (e.databaseText().isEmpty() ? e.text() : e.databaseText()).simplified();
+    QString texto;
+    switch (motivoDelRechazo(detalle)) {
+    case Rechazo::BaseInexistente:
+        texto =
+            QStringLiteral("No existe la base de datos ") + base + QStringLiteral(" en el ") + servidor +
+            QStringLiteral(".\n\nAntes del primer inicio hay que crearla en el servidor, con el usuario ") +
+            usuario +
+            QStringLiteral(" como dueño y la extensión citext, como indica el README del programa. "
+                           "Luego vuelva a iniciar el programa.");
+        break;
+    case Rechazo::IngresoRechazado:
+        texto = QStringLiteral("El ") + servidor + QStringLiteral(" no aceptó el ingreso del usuario ") +
+                usuario + QStringLiteral(" a la base de datos ") + base +
+                QStringLiteral(
+                    ".\n\nRevise el usuario del perfil (clave USUARIO) y su contraseña, que el programa "
+                    "toma de la variable PGPASSWORD o del archivo ~/.pgpass del usuario. Si el usuario "
+                    "todavía no existe en el servidor, créelo como indica el README del programa.");
+        break;
+    case Rechazo::Otro:
+        texto = QStringLiteral("No se pudo abrir la base de datos ") + base + QStringLiteral(" en el ") +
+                servidor + QStringLiteral(" con el usuario ") + usuario +
+                QStringLiteral(
+                    ".\n\nRevise que el servidor esté en marcha y se pueda llegar a él desde este "
+                    "equipo, y los datos del perfil (SERVIDOR, PUERTO, BASE, USUARIO). Si la base de "
+                    "datos todavía no existe, créela como indica el README del programa; si el servidor "
+                    "rechaza el ingreso, revise la contraseña en PGPASSWORD o en ~/.pgpass.");
+        break;
+    }
+    if (!p.ruta.isEmpty()) texto += QStringLiteral("\n\nPerfil: ") + p.ruta;
+    if (!detalle.isEmpty()) texto += QStringLiteral("\n\nDetalle: ") + detalle;
+    return AppError(AppError::BaseInaccesible, texto, kFuente);
 }
 
 // Values as each engine should receive them: dates as canonical text, no
@@ -633,7 +697,7 @@ QSqlDatabase Broker::abrirPostgres() {
     db.setUserName(perfil_.usuario);
     // The password comes from the environment (PGPASSWORD) or the user's .pgpass.
     db.setConnectOptions(QStringLiteral("connect_timeout=10"));
-    if (!db.open()) throw errorDe(db.lastError(), db.driver());
+    if (!db.open()) throw errorDeConexion(db.lastError(), perfil_);
     // Statements stay prepared (see sentencia), yet each execution is planned
     // with its own values, as when every statement was prepared afresh.
     ejecutar(db, QStringLiteral("SET plan_cache_mode = force_custom_plan"), {});

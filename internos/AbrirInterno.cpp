@@ -5,12 +5,14 @@
 #include "internos/FrmDetalleInterno.h"
 #include "platform/AppError.h"
 #include "platform/ControlTag.h"
+#include "platform/Sistema.h"
 #include "platform/UiHost.h"
 #include "platform/UserSettings.h"
 #include "platform/VbFormat.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <optional>
 
 namespace AbrirInterno {
 
@@ -20,20 +22,40 @@ QString EstaMaquina() {
     return Global::gMaquina.isEmpty() ? Global::ObtenerNombrePC() : Global::gMaquina;
 }
 
-bool EsEstaMaquina(const QString& maquina) {
-    return maquina.trimmed().toUpper() == EstaMaquina().trimmed().toUpper();
+Puesto EstePuesto() {
+    return {EstaMaquina(), Sistema::UsuarioDeSesion()};
+}
+
+Puesto PuestoDeLaFila(const EntityStore::Recordset& rs) {
+    return {Global::gFormat->EsNull(rs.Fields(QStringLiteral("maquina"))),
+            Global::gFormat->EsNull(rs.Fields(QStringLiteral("usuario")))};
+}
+
+bool EsEstePuesto(const Puesto& puesto) {
+    auto igual = [](const QString& a, const QString& b) {
+        return QString::compare(a.trimmed(), b.trimmed(), Qt::CaseInsensitive) == 0;
+    };
+    const Puesto este = EstePuesto();
+    if (!igual(puesto.maquina, este.maquina)) return false;
+    return puesto.usuario.trimmed().isEmpty() || igual(puesto.usuario, este.usuario);
+}
+
+QString NombreDelPuesto(const Puesto& puesto) {
+    if (puesto.usuario.trimmed().isEmpty()) return puesto.maquina;
+    return puesto.maquina + QStringLiteral(", usuario ") + puesto.usuario;
 }
 
 bool LeerBloqueo(const EntityStore::ConnectionPtr& cn, const QString& interno, EntityStore::Recordset& rs) {
-    cn->Sql = QStringLiteral("select interno, maquina, fecha from interno where interno = ?");
+    cn->Sql = QStringLiteral("select interno, maquina, usuario, fecha from interno where interno = ?");
     return cn->crearrs(rs, {interno});
 }
 
 bool TomarBloqueo(const EntityStore::ConnectionPtr& cn, const QString& interno) {
     cn->Sql = QStringLiteral("insert into interno (interno, maquina, usuario, fecha) values (?, ?, ?, ?) "
                              "on conflict do nothing");
+    const Puesto este = EstePuesto();
     try {
-        return cn->Ejecutar({interno, EstaMaquina(), QString(), QDate::currentDate()}) == 1;
+        return cn->Ejecutar({interno, este.maquina, este.usuario, QDate::currentDate()}) == 1;
     } catch (const AppError& e) {
         if (e.Number == AppError::ViolacionIntegridad) return false;
         throw;
@@ -46,7 +68,8 @@ namespace Global {
 
 namespace {
 
-using AbrirInterno::EstaMaquina;
+using AbrirInterno::EstePuesto;
+using AbrirInterno::Puesto;
 
 const QString kApp = QStringLiteral("QUENDA");
 
@@ -57,18 +80,21 @@ QString fechaLarga(const QVariant& fecha) {
 
 void avisarAbiertoPorOtra(const EntityStore::Recordset& rs) {
     UiHost::MsgBox(QStringLiteral("Este interno esta abierto por la PC: ") +
-                       gFormat->EsNull(rs.Fields(QStringLiteral("maquina"))) +
+                       AbrirInterno::NombreDelPuesto(AbrirInterno::PuestoDeLaFila(rs)) +
                        QStringLiteral("\n\nAccedido el ") + fechaLarga(rs.Fields(QStringLiteral("fecha"))),
                    UiHost::vbInformation);
 }
 
 // This workstation's own row, left by an earlier opening here (the shown
-// interno included), is taken over in place: no moment without it in which
-// another workstation could take the interno. False when it is gone.
-bool renovarBloqueo(const EntityStore::ConnectionPtr& cn, const QString& interno, const QVariant& maquina) {
-    cn->Sql = QStringLiteral(
-        "update interno set maquina = ?, usuario = ?, fecha = ? where interno = ? and maquina = ?");
-    return cn->Ejecutar({EstaMaquina(), QString(), QDate::currentDate(), interno, maquina}) > 0;
+// interno included, or a row of an earlier build that names this computer
+// only), is taken over in place: no moment without it in which another
+// workstation could take the interno. False when it is gone.
+bool renovarBloqueo(const EntityStore::ConnectionPtr& cn, const QString& interno, const Puesto& propio) {
+    cn->Sql = QStringLiteral("update interno set maquina = ?, usuario = ?, fecha = ? "
+                             "where interno = ? and maquina = ? and coalesce(usuario, '') = ?");
+    const Puesto este = EstePuesto();
+    return cn->Ejecutar({este.maquina, este.usuario, QDate::currentDate(), interno, propio.maquina,
+                         propio.usuario}) > 0;
 }
 
 // A stored check-box value: 0 unchecked, 1 checked, 2 greyed; anything else
@@ -112,10 +138,11 @@ void abririnterno(const QString& interno) {
         linea = 20;
         auto cn = gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
         EntityStore::Recordset rs;
-        QVariant propia; // the stored name of this workstation's own row
+        std::optional<Puesto> propia; // this workstation's own row, as stored
         if (AbrirInterno::LeerBloqueo(cn, interno, rs)) {
             linea = 30;
-            if (!AbrirInterno::EsEstaMaquina(gFormat->EsNull(rs.Fields(QStringLiteral("maquina"))))) {
+            const Puesto puesto = AbrirInterno::PuestoDeLaFila(rs);
+            if (!AbrirInterno::EsEstePuesto(puesto)) {
                 avisarAbiertoPorOtra(rs);
                 UiHost::MousePointer(UiHost::vbArrow);
                 return;
@@ -124,7 +151,7 @@ void abririnterno(const QString& interno) {
                                           "Se procedera a cambiar el estado.\n\nUltimo Acceso: ") +
                                fechaLarga(rs.Fields(QStringLiteral("fecha"))),
                            UiHost::vbCritical);
-            propia = rs.Fields(QStringLiteral("maquina"));
+            propia = puesto;
         }
         rs.Close();
 
@@ -145,7 +172,7 @@ void abririnterno(const QString& interno) {
 
         linea = 60;
         if (AbrirInterno::antesDeTomarBloqueo) AbrirInterno::antesDeTomarBloqueo(interno);
-        const bool renovada = propia.isValid() && renovarBloqueo(cn, interno, propia);
+        const bool renovada = propia && renovarBloqueo(cn, interno, *propia);
         if (!renovada && !AbrirInterno::TomarBloqueo(cn, interno)) {
             EntityStore::Recordset ganador;
             AbrirInterno::LeerBloqueo(cn, interno, ganador);
@@ -195,10 +222,13 @@ void GuardarEstados(FrmDetalleInterno& frm) {
                 UserSettings::SaveSetting(kApp, interno, QStringLiteral("COEFEXPO"),
                                           QString::number(valorCasilla(frm.ChCOEF)));
         }
-        // Only this workstation's row: a row another workstation holds now stays.
+        // Only this workstation's row (this computer and this user): a row
+        // another workstation holds now stays.
         auto cn = gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
-        cn->Sql = QStringLiteral("delete from interno where interno = ? and maquina = ?");
-        cn->Ejecutar({interno, EstaMaquina()});
+        cn->Sql = QStringLiteral(
+            "delete from interno where interno = ? and maquina = ? and coalesce(usuario, '') = ?");
+        const Puesto este = EstePuesto();
+        cn->Ejecutar({interno, este.maquina, este.usuario});
     } catch (const AppError& e) {
         UiHost::MsgBox(QStringLiteral("[ESTADOS.GUARDAR] ") + e.Description);
     }

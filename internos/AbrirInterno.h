@@ -12,13 +12,31 @@ namespace AbrirInterno {
 // test play another workstation that takes the same interno at that moment.
 extern std::function<void(const QString& interno)> antesDeTomarBloqueo;
 
-// This workstation's name as the lock rows store it.
+// A workstation: the computer and the user of the system's session on it, as
+// a lock row names them (`maquina`, `usuario`). A row written by an earlier
+// build names no user: its user is unknown.
+struct Puesto {
+    QString maquina;
+    QString usuario;
+};
+
+// This computer's name as the lock rows store it.
 QString EstaMaquina();
-// Whether a stored name is this workstation's (blanks around and case aside).
-bool EsEstaMaquina(const QString& maquina);
-// The lock row of an interno (interno, maquina, fecha), if any.
+// This workstation: this computer and the session's user.
+Puesto EstePuesto();
+// The workstation that a lock row (read by LeerBloqueo) names.
+Puesto PuestoDeLaFila(const EntityStore::Recordset& rs);
+// Whether a lock row's workstation is this one: the same computer and the
+// same user (blanks around and case aside), or this computer with an unknown
+// user (a row of an earlier build, taken over as this computer's).
+bool EsEstePuesto(const Puesto& puesto);
+// The workstation as the messages name it: the computer as stored, then its
+// user when the row names one ("PC-1, usuario ana").
+QString NombreDelPuesto(const Puesto& puesto);
+// The lock row of an interno (interno, maquina, usuario, fecha), if any.
 bool LeerBloqueo(const EntityStore::ConnectionPtr& cn, const QString& interno, EntityStore::Recordset& rs);
-// Takes the lock in one statement: the unique key on `interno` lets only one
-// workstation write the row; false when a row is there already.
+// Takes the lock for this workstation in one statement: the unique key on
+// `interno` lets only one workstation write the row; false when a row is
+// there already.
 bool TomarBloqueo(const EntityStore::ConnectionPtr& cn, const QString& interno);
 } // namespace AbrirInterno

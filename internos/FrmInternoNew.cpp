@@ -680,12 +680,14 @@ bool FrmInternoNew::EliminarInterno(QString& interno) {
             EntityStore::Transaccion tx(cn);
 
             // The deletion takes the interno's lock first, so no workstation can
-            // open it meanwhile; one open on another workstation stays: that
-            // workstation is working on it.
+            // open it meanwhile; one open on another workstation (another
+            // computer, or another user of this one) stays: that workstation
+            // is working on it.
             EntityStore::Recordset rs;
             if (!AbrirInterno::TomarBloqueo(cn, interno) && AbrirInterno::LeerBloqueo(cn, interno, rs)) {
-                abiertoPor = Global::gFormat->EsNull(rs.Fields(QStringLiteral("maquina")));
-                abiertoEnOtra = !AbrirInterno::EsEstaMaquina(abiertoPor);
+                const AbrirInterno::Puesto puesto = AbrirInterno::PuestoDeLaFila(rs);
+                abiertoPor = AbrirInterno::NombreDelPuesto(puesto);
+                abiertoEnOtra = !AbrirInterno::EsEstePuesto(puesto);
             }
             if (!abiertoEnOtra) {
                 // The sub-items whose supplies were recorded; they are removed

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace Sistema {
 
@@ -26,11 +28,20 @@ QString NombreEquipo() {
     return nombreFijado ? *nombreFijado : QSysInfo::machineHostName();
 }
 
-QString NombreUsuario() {
-    QString nombre = usuarioFijado ? *usuarioFijado : qEnvironmentVariable("USER");
-    if (!usuarioFijado && nombre.trimmed().isEmpty()) nombre = qEnvironmentVariable("LOGNAME");
-    if (nombre.trimmed().isEmpty()) nombre = NombreEquipo();
+QString UsuarioDeSesion() {
+    if (usuarioFijado) return usuarioFijado->trimmed();
+    // The account the process runs as, which the environment cannot disguise;
+    // the login variables only when the system has no entry for it.
+    if (const passwd* cuenta = getpwuid(getuid()); cuenta && cuenta->pw_name && *cuenta->pw_name)
+        return QString::fromLocal8Bit(cuenta->pw_name).trimmed();
+    QString nombre = qEnvironmentVariable("USER");
+    if (nombre.trimmed().isEmpty()) nombre = qEnvironmentVariable("LOGNAME");
     return nombre.trimmed();
+}
+
+QString NombreUsuario() {
+    const QString nombre = UsuarioDeSesion();
+    return nombre.isEmpty() ? NombreEquipo().trimmed() : nombre;
 }
 
 QString CarpetaPrograma() {

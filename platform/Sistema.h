@@ -8,7 +8,11 @@ namespace Sistema {
 
 // This workstation's name as the system gives it (empty when it gives none).
 QString NombreEquipo();
-// The login name of the person at the workstation; this workstation's name when there is none.
+// The login name of the user of the system's session this program runs in
+// (empty when the system gives none). Two users of one computer are two
+// workstations.
+QString UsuarioDeSesion();
+// The same login name; this workstation's name when there is none.
 QString NombreUsuario();
 // The program's folder, ending with "/".
 QString CarpetaPrograma();

@@ -2,21 +2,39 @@
 
 #include "app/FrmPrincipal.h"
 #include "app/Global.h"
+#include "app/MenuP.h"
+#include "internos/FrmDetalleInterno.h"
+#include "internos/mod_comprobacion.h"
+#include "platform/ControlTag.h"
 #include "platform/Programa.h"
 #include "platform/ScriptedUiHost.h"
 #include "platform/Shell.h"
 #include "platform/Sistema.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScrollBar>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QWindow>
+#include <functional>
 #include <memory>
 
 namespace {
 const QString kActualizar = QStringLiteral("Se necesita actualizar la base de datos");
+
+// A close request as the window system delivers it: the frame's close
+// button or the window manager's keys.
+bool cerrarDesdeElMarco(QWidget* w) {
+    QCloseEvent e;
+    QCoreApplication::sendEvent(w->windowHandle(), &e);
+    return e.isAccepted();
 }
+} // namespace
 
 class FrmPrincipalTest : public PruebaConBase {
 protected:
@@ -26,6 +44,9 @@ protected:
         Programa::InstalarTerminacion([this] { ++terminaciones; });
     }
     void TearDown() override {
+        FrmDetalleInterno::ComprobarInterno = mod_comprobacion::ComprobarInterno;
+        delete FrmPrincipal::Existente();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Programa::InstalarTerminacion({});
         PruebaConBase::TearDown();
     }
@@ -176,4 +197,76 @@ TEST_P(FrmPrincipalTest, DescargaTermina) {
     EXPECT_FALSE(Global::gCnnNCM);
     EXPECT_FALSE(Global::gCnnCatalogos);
     EXPECT_TRUE(Global::gCnnInternos);
+}
+
+// The user asks the frame to close the running program (its close button, the manager's keys): refused. The
+// main window, the start menu and the open hub stay, the interno keeps its lock row and nothing ends; Escape
+// in the start menu still ends the run.
+TEST_P(FrmPrincipalTest, CierreDesdeElMarcoSeRechaza) {
+    base().ejecutar(
+        QStringLiteral("INTERNOS"),
+        QStringLiteral("insert into caratula (interno, fechaalta, ONCCAHabilitado) values (?, ?, 'N')"),
+        {QStringLiteral("A-100"), QDateTime::currentDateTime()});
+    FrmDetalleInterno::ComprobarInterno = [](QString&) { return false; };
+    MenuP::Mostrar();
+    FrmPrincipal* w = FrmPrincipal::Principal();
+    w->show();
+    Global::abririnterno(QStringLiteral("A-100"));
+    FrmDetalleInterno* hub = FrmDetalleInterno::Existente();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(host.mensajes.empty()) << host.textos().join(QStringLiteral(" | ")).toStdString();
+
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_FALSE(cerrarDesdeElMarco(w));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(FrmPrincipal::Existente(), w);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(terminaciones, 0);
+        ASSERT_EQ(FrmDetalleInterno::Existente(), hub);
+        EXPECT_TRUE(hub->isVisible());
+        EXPECT_EQ(ControlTag::Tag(hub), QStringLiteral("A-100"));
+        EXPECT_EQ(base()
+                      .valor(QStringLiteral("INTERNOS"),
+                             QStringLiteral("select count(*) from interno where interno = ?"),
+                             {QStringLiteral("A-100")})
+                      .toInt(),
+                  1);
+    }
+    EXPECT_TRUE(host.mensajes.empty());
+
+    ASSERT_NE(MenuP::Instancia(), nullptr);
+    QTest::keyClick(MenuP::Instancia()->GrdMenuMain, Qt::Key_Escape);
+    EXPECT_EQ(terminaciones, 1);
+}
+
+// The end of the system's session, or the application's own quit (which closes every window), unloads the
+// main window: the kept connections go and the program ends.
+TEST_P(FrmPrincipalTest, FinDeSesionYSalidaTerminan) {
+    struct Caso {
+        const char* nombre;
+        std::function<bool(FrmPrincipal*)> cerrar;
+    } casos[] = {
+        {"fin de sesion",
+         [](FrmPrincipal* w) {
+             w->FinDeSesion();
+             return cerrarDesdeElMarco(w);
+         }},
+        {"salida de la aplicacion",
+         [](FrmPrincipal* w) {
+             QApplication::closeAllWindows();
+             return !w->isVisible();
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        terminaciones = 0;
+        Global::gCnnNCM = broker().getDataConnectionByEntity(QStringLiteral("NCM"));
+        Global::gCnnCatalogos = broker().getDataConnectionByEntity(QStringLiteral("CATALOGOS"));
+        auto w = cargar();
+        w->show();
+        EXPECT_TRUE(c.cerrar(w.get()));
+        EXPECT_EQ(terminaciones, 1);
+        EXPECT_FALSE(Global::gCnnNCM);
+        EXPECT_FALSE(Global::gCnnCatalogos);
+    }
 }

@@ -376,3 +376,71 @@ TEST(GlobalMainNuevo, ArchivoConMarcaUsaLaCarpetaCompartida) {
     EXPECT_EQ(despues.count("[BASESERVER]"), 1);
     EXPECT_EQ(despues.count("[BASELOCAL]"), 1);
 }
+
+// A PostgreSQL profile whose server database cannot be opened, as a new office meets it: a database not
+// created yet, a user the server does not accept, a server that is not there. One message in Spanish names
+// the server and the database and says what to do, the driver's text only after it as detail; then the
+// program ends, before any window.
+TEST(GlobalMainNuevo, BaseDelServidorInaccesible) {
+    BaseDePrueba base(EntityStore::Motor::PostgreSQL);
+    if (!base.disponible()) {
+        if (qEnvironmentVariableIsSet("QUENDA_PG_OBLIGATORIO")) FAIL() << base.motivo().toStdString();
+        GTEST_SKIP() << base.motivo().toStdString();
+    }
+    const EntityStore::Perfil servidor = base.broker().PerfilActual();
+    const QString sinServidor = base.carpeta() + QStringLiteral("sin-servidor");
+    ASSERT_TRUE(QDir().mkpath(sinServidor));
+    const QString puerto = QStringLiteral(" (puerto ") + QString::number(servidor.puerto) + QLatin1Char(')');
+    struct Caso {
+        const char* nombre;
+        EntityStore::Perfil perfil;
+        QString comienzo;
+        QString remedio;
+    };
+    EntityStore::Perfil sinBase = servidor, sinRol = servidor, apagado = servidor;
+    sinBase.baseDatos = QStringLiteral("quenda_no_creada");
+    sinRol.usuario = QStringLiteral("rol_no_creado");
+    apagado.servidor = sinServidor;
+    const Caso casos[] = {
+        {"base no creada", sinBase,
+         QStringLiteral("No existe la base de datos \"quenda_no_creada\" en el servidor \"") +
+             servidor.servidor + QLatin1Char('"') + puerto +
+             QStringLiteral(".\n\nAntes del primer inicio hay que crearla en el servidor"),
+         QStringLiteral("extensión citext, como indica el README del programa")},
+        {"usuario no aceptado", sinRol,
+         QStringLiteral("El servidor \"") + servidor.servidor + QLatin1Char('"') + puerto +
+             QStringLiteral(" no aceptó el ingreso del usuario \"rol_no_creado\" a la base de datos \"") +
+             servidor.baseDatos + QStringLiteral("\".\n\n"),
+         QStringLiteral("PGPASSWORD o del archivo ~/.pgpass")},
+        {"servidor ausente", apagado,
+         QStringLiteral("No se pudo abrir la base de datos \"") + servidor.baseDatos +
+             QStringLiteral("\" en el servidor \"") + sinServidor + QLatin1Char('"') + puerto,
+         QStringLiteral(
+             "créela como indica el README del programa; si el servidor rechaza el ingreso, revise la "
+             "contraseña en PGPASSWORD o en ~/.pgpass")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Global::Reiniciar();
+        QFile::remove(Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"),
+                                Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini")));
+        Arranque a;
+        const QString archivo = base.carpeta() + QStringLiteral("oficina.ini");
+        a.perfil(archivo, textoPerfil(c.perfil, QStringLiteral("Oficina")));
+
+        EXPECT_FALSE(Global::Main());
+        EXPECT_EQ(a.terminaciones, 1);
+        ASSERT_EQ(a.host.mensajes.size(), 1u) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
+        const QString& texto = a.host.mensajes[0].texto;
+        EXPECT_TRUE(texto.startsWith(c.comienzo)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(c.remedio)) << texto.toStdString();
+        EXPECT_TRUE(
+            texto.contains(QStringLiteral("\n\nPerfil: ") + archivo + QStringLiteral("\n\nDetalle: ")))
+            << texto.toStdString();
+        EXPECT_EQ(a.host.mensajes[0].icono(), UiHost::vbCritical);
+        EXPECT_EQ(a.host.puntero, UiHost::vbArrow);
+        EXPECT_EQ(FrmPrincipal::Existente(), nullptr);
+        EXPECT_EQ(MenuP::Instancia(), nullptr);
+    }
+}

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 class AbrirInternoTest : public HubDePrueba {};
 QUENDA_EN_AMBOS_MOTORES(AbrirInternoTest);
@@ -35,7 +36,7 @@ TEST_P(AbrirInternoTest, InternoLibreSeAbre) {
         QStringLiteral("PC-PRUEBA"));
     EXPECT_EQ(
         base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select usuario from interno")).toString(),
-        QString());
+        QStringLiteral("usuario-prueba"));
     EXPECT_EQ(base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select fecha from interno")).toDate(),
               QDate::currentDate());
     ASSERT_NE(hub(), nullptr);
@@ -111,6 +112,82 @@ TEST_P(AbrirInternoTest, BloqueoPropioSeInformaYReemplaza) {
     }
 }
 
+// A workstation is the computer and the user of its session (here "PC-PRUEBA" and "usuario-prueba"): another
+// user of this computer is another workstation and is refused, naming the computer and the user; the same
+// user (blanks and case aside) is told of the lock left and takes it over, and so is a row of an earlier
+// build, which names the computer only (its user is unknown).
+TEST_P(AbrirInternoTest, PuestoEsEquipoYUsuario) {
+    struct Caso {
+        const char* nombre;
+        QString maquina;
+        std::optional<QString> usuario; // none: a row written without a user (NULL)
+        QString quien;                  // the workstation the refusal names; empty when the row is taken over
+    } casos[] = {
+        {"otro usuario del equipo", QStringLiteral("PC-PRUEBA"), QStringLiteral("beto"),
+         QStringLiteral("PC-PRUEBA, usuario beto")},
+        {"otro equipo, el mismo usuario", QStringLiteral("Caja-2"), QStringLiteral("usuario-prueba"),
+         QStringLiteral("Caja-2, usuario usuario-prueba")},
+        {"otro equipo, fila anterior", QStringLiteral("Caja-2"), std::nullopt, QStringLiteral("Caja-2")},
+        {"el mismo usuario", QStringLiteral(" pc-prueba"), QStringLiteral("USUARIO-PRUEBA "), QString()},
+        {"fila anterior, usuario vacio", QStringLiteral("PC-PRUEBA"), QString(QLatin1String("")), QString()},
+        {"fila anterior, usuario nulo", QStringLiteral("PC-PRUEBA"), std::nullopt, QString()},
+    };
+    crearInterno(QStringLiteral("A-100"));
+    const QString fecha = VbFormat::Formato(QDate(2026, 3, 5), QStringLiteral("Long Date"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("delete from interno"));
+        if (c.usuario)
+            base().ejecutar(QStringLiteral("INTERNOS"),
+                            QStringLiteral("insert into interno (interno, maquina, usuario, fecha) "
+                                           "values ('A-100', ?, ?, ?)"),
+                            {c.maquina, *c.usuario, QDate(2026, 3, 5)});
+        else
+            base().ejecutar(
+                QStringLiteral("INTERNOS"),
+                QStringLiteral("insert into interno (interno, maquina, fecha) values ('A-100', ?, ?)"),
+                {c.maquina, QDate(2026, 3, 5)});
+        UiHost::ScriptedHost host;
+        Global::abririnterno(QStringLiteral("A-100"));
+        const QString fila =
+            base()
+                .valor(QStringLiteral("INTERNOS"),
+                       QStringLiteral("select maquina || '|' || coalesce(usuario, '-') from interno"))
+                .toString();
+        ASSERT_EQ(host.mensajes.size(), 1u);
+        EXPECT_EQ(filasBloqueo(QStringLiteral("A-100")), 1);
+        if (!c.quien.isEmpty()) {
+            EXPECT_EQ(host.mensajes[0].texto, QStringLiteral("Este interno esta abierto por la PC: ") +
+                                                  c.quien + QStringLiteral("\n\nAccedido el ") + fecha);
+            EXPECT_EQ(fila, c.maquina + QLatin1Char('|') + c.usuario.value_or(QStringLiteral("-")));
+            EXPECT_EQ(hub(), nullptr);
+            continue;
+        }
+        EXPECT_TRUE(host.mensajes[0].texto.startsWith(
+            QStringLiteral("El estado de INTERNO indica que el mismo esta abierto.")));
+        EXPECT_EQ(fila, QStringLiteral("PC-PRUEBA|usuario-prueba"));
+        ASSERT_NE(hub(), nullptr);
+        EXPECT_EQ(ControlTag::Tag(hub()), QStringLiteral("A-100"));
+        escape(hub());
+        EXPECT_EQ(filasBloqueo(QStringLiteral("A-100")), 0);
+    }
+}
+
+// Escape releases only this workstation's row: the interno's row, now another user's of this computer, stays.
+TEST_P(AbrirInternoTest, EscapeNoLiberaLaFilaDeOtroUsuario) {
+    crearInterno(QStringLiteral("A-100"));
+    UiHost::ScriptedHost host;
+    Global::abririnterno(QStringLiteral("A-100"));
+    ASSERT_NE(hub(), nullptr);
+    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("update interno set usuario = 'beto'"));
+    escape(hub());
+    EXPECT_EQ(hub(), nullptr);
+    EXPECT_EQ(
+        base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select usuario from interno")).toString(),
+        QStringLiteral("beto"));
+    EXPECT_TRUE(host.mensajes.empty());
+}
+
 // Two workstations open the same interno at the same moment: one gets the hub, the other is refused.
 TEST_P(AbrirInternoTest, DosAperturasSimultaneas) {
     crearInterno(QStringLiteral("A-100"));
@@ -126,7 +203,7 @@ TEST_P(AbrirInternoTest, DosAperturasSimultaneas) {
 
     ASSERT_EQ(host.mensajes.size(), 1u);
     EXPECT_TRUE(host.mensajes[0].texto.startsWith(
-        QStringLiteral("Este interno esta abierto por la PC: PC-OTRA\n\n")));
+        QStringLiteral("Este interno esta abierto por la PC: PC-OTRA, usuario usuario-prueba\n\n")));
     EXPECT_EQ(filasBloqueo(QStringLiteral("A-100")), 1);
     EXPECT_EQ(
         base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select maquina from interno")).toString(),

@@ -1,6 +1,8 @@
 #include "CarreraDePuestos.h"
 #include "BaseDePrueba.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <iostream>
 
 class CarreraDePuestosTest : public PruebaConBase {};
@@ -28,6 +30,74 @@ TEST_P(CarreraDePuestosTest, UnSoloTitularPorInterno) {
     EXPECT_GT(r.reaperturas, 0);
     EXPECT_GT(r.borrados, 0);
     EXPECT_GT(r.rechazos + r.borradosRechazados, 0);
+    EXPECT_EQ(
+        base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select count(*) from interno")).toInt(), 0);
+}
+
+// A terminal server: two users of one computer are two workstations, each a program process of its own. The
+// second user is refused the interno the first has open, told the computer and the first user, and the first
+// keeps its lock after the second's program ends. The first user's next run is told of the lock its earlier
+// run left and takes it over, and takes over as well a lock row of an earlier build that names the computer
+// only.
+TEST_P(CarreraDePuestosTest, DosUsuariosDeUnEquipo) {
+    for (const char* n : {"C-1", "C-2"})
+        base().ejecutar(
+            QStringLiteral("INTERNOS"),
+            QStringLiteral("insert into caratula (interno, fechaalta, ONCCAHabilitado) values (?, ?, 'N')"),
+            {QString::fromLatin1(n), QDateTime::currentDateTime()});
+    auto fila = [this](const char* interno) {
+        return base()
+            .valor(QStringLiteral("INTERNOS"),
+                   QStringLiteral(
+                       "select maquina || '|' || coalesce(usuario, '-') from interno where interno = ?"),
+                   {QString::fromLatin1(interno)})
+            .toString();
+    };
+    CarreraDePuestos::Carrera c;
+    c.perfil = broker().PerfilActual();
+    c.carpeta = base().carpeta() + QStringLiteral("puestos");
+
+    {
+        CarreraDePuestos::PuestoGuiado ana(c, QStringLiteral("TS-1"), QStringLiteral("ana"));
+        EXPECT_EQ(ana.Abrir(QStringLiteral("C-1")), QStringList());
+        EXPECT_EQ(ana.Hub(), QStringLiteral("C-1"));
+        EXPECT_EQ(fila("C-1"), QStringLiteral("TS-1|ana"));
+        {
+            CarreraDePuestos::PuestoGuiado beto(c, QStringLiteral("TS-1"), QStringLiteral("beto"));
+            const QStringList avisos = beto.Abrir(QStringLiteral("C-1"));
+            ASSERT_EQ(avisos.size(), 1) << avisos.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(avisos[0].startsWith(
+                QStringLiteral("Este interno esta abierto por la PC: TS-1, usuario ana\n\nAccedido el ")))
+                << avisos[0].toStdString();
+            EXPECT_TRUE(beto.Hub().isEmpty());
+            EXPECT_EQ(beto.Escape(), QStringList());
+            EXPECT_TRUE(beto.Terminar());
+        }
+        EXPECT_EQ(fila("C-1"), QStringLiteral("TS-1|ana"));
+        // The first user's hub still holds it: Escape there releases it, and the program ends.
+        EXPECT_EQ(ana.Escape(), QStringList());
+        EXPECT_TRUE(ana.Hub().isEmpty());
+        EXPECT_TRUE(fila("C-1").isEmpty());
+        EXPECT_EQ(ana.Abrir(QStringLiteral("C-1")), QStringList());
+        EXPECT_TRUE(ana.Terminar()); // without Escape: the lock row stays
+    }
+    EXPECT_EQ(fila("C-1"), QStringLiteral("TS-1|ana"));
+
+    base().ejecutar(QStringLiteral("INTERNOS"),
+                    QStringLiteral("insert into interno (interno, maquina, fecha) values ('C-2', 'TS-1', ?)"),
+                    {QDate::currentDate()});
+    CarreraDePuestos::PuestoGuiado ana(c, QStringLiteral("TS-1"), QStringLiteral("ana"));
+    for (const char* interno : {"C-1", "C-2"}) {
+        SCOPED_TRACE(interno);
+        const QStringList avisos = ana.Abrir(QString::fromLatin1(interno));
+        ASSERT_EQ(avisos.size(), 1) << avisos.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(
+            avisos[0].startsWith(QStringLiteral("El estado de INTERNO indica que el mismo esta abierto.")));
+        EXPECT_EQ(ana.Hub(), QString::fromLatin1(interno));
+        EXPECT_EQ(fila(interno), QStringLiteral("TS-1|ana"));
+    }
+    EXPECT_EQ(ana.Escape(), QStringList());
+    EXPECT_TRUE(ana.Terminar());
     EXPECT_EQ(
         base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select count(*) from interno")).toInt(), 0);
 }

@@ -198,19 +198,32 @@ TEST_P(EliminarInternoTest, FallaAMitadNoBorraNada) {
     EXPECT_EQ(filas("A-1"), todas(0, 0));
 }
 
-// An interno open on another workstation is not deleted; the user learns which one holds it.
+// An interno open on another workstation (another computer, or another user of this one) is not deleted;
+// the user learns which one holds it.
 TEST_P(EliminarInternoTest, AbiertoEnOtraPcNoSeBorra) {
-    base().ejecutar("INTERNOS", "update interno set maquina = 'PC-OTRA' where interno = ?", {"A-1"});
-    host->respuestas = {UiHost::vbYes};
-    QString n = QStringLiteral("A-1");
-    EXPECT_FALSE(frm->EliminarInterno(n));
-    ASSERT_EQ(host->mensajes.size(), 2u);
-    EXPECT_TRUE(
-        host->mensajes[1].texto.startsWith(QStringLiteral("Este interno esta abierto por la PC: PC-OTRA")));
-    EXPECT_EQ(filas("A-1"), todas(1, 5));
-    EXPECT_TRUE(Companion::Llamadas().isEmpty());
-    EXPECT_EQ(opciones("A-1").size(), 11);
-    EXPECT_FALSE(frm->Colb->isVisible());
+    struct Caso {
+        QString maquina, usuario, quien;
+    } casos[] = {
+        {QStringLiteral("PC-OTRA"), QString(), QStringLiteral("PC-OTRA")},
+        {QStringLiteral("PC-PRUEBA"), QStringLiteral("beto"), QStringLiteral("PC-PRUEBA, usuario beto")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.quien.toStdString());
+        base().ejecutar("INTERNOS", "update interno set maquina = ?, usuario = ? where interno = ?",
+                        {c.maquina, c.usuario, "A-1"});
+        host->limpiar();
+        host->respuestas = {UiHost::vbYes};
+        QString n = QStringLiteral("A-1");
+        EXPECT_FALSE(frm->EliminarInterno(n));
+        ASSERT_EQ(host->mensajes.size(), 2u);
+        EXPECT_EQ(host->mensajes[1].texto,
+                  QStringLiteral("Este interno esta abierto por la PC: ") + c.quien +
+                      QStringLiteral("\n\nNo se puede eliminar mientras este abierto."));
+        EXPECT_EQ(filas("A-1"), todas(1, 5));
+        EXPECT_TRUE(Companion::Llamadas().isEmpty());
+        EXPECT_EQ(opciones("A-1").size(), 11);
+        EXPECT_FALSE(frm->Colb->isVisible());
+    }
 }
 
 QUENDA_EN_AMBOS_MOTORES(EliminarInternoTest);

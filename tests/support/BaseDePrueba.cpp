@@ -58,6 +58,7 @@ BaseDePrueba::BaseDePrueba(EntityStore::Motor motor, bool datosDemo) : motor_(mo
     QDir().mkpath(dir_.path() + QStringLiteral("/programa"));
     Sistema::FijarCarpetaPrograma(dir_.path() + QStringLiteral("/programa"));
     Sistema::FijarNombreEquipo(QStringLiteral("PC-PRUEBA"));
+    Sistema::FijarNombreUsuario(QStringLiteral("usuario-prueba"));
 
     EntityStore::Perfil perfil;
     perfil.motor = motor;
@@ -97,6 +98,7 @@ BaseDePrueba::~BaseDePrueba() {
     UserSettings::UsarCarpeta(QString());
     Sistema::FijarCarpetaPrograma(std::nullopt);
     Sistema::FijarNombreEquipo(std::nullopt);
+    Sistema::FijarNombreUsuario(std::nullopt);
 }
 
 EntityStore::Broker& BaseDePrueba::broker() {

@@ -11,7 +11,8 @@
 // A fresh database for one test, on the embedded engine or on the
 // PostgreSQL server that the test command starts. The broker is installed
 // as the program's shared data-access component (Global::gDAM), the
-// per-user store and the program folder point at a temporary folder.
+// per-user store and the program folder point at a temporary folder, and
+// this workstation is the computer "PC-PRUEBA" with the user "usuario-prueba".
 class BaseDePrueba {
 public:
     explicit BaseDePrueba(EntityStore::Motor motor, bool datosDemo = false);

@@ -14,13 +14,16 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTextStream>
 #include <cstdio>
+#include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace CarreraDePuestos {
@@ -29,6 +32,10 @@ namespace {
 
 const char* const kPuesto = "QUENDA_PUESTO";
 const char* const kCarrera = "QUENDA_CARRERA";
+// A guided workstation: the session user's name, and the mark of the mode.
+const char* const kUsuario = "QUENDA_PUESTO_USUARIO";
+const char* const kGuiado = "QUENDA_PUESTO_GUIADO";
+const int kEsperaPasoMs = 120000;
 
 QJsonObject comoJson(const Carrera& c) {
     QJsonObject o;
@@ -83,12 +90,18 @@ int* campo(Resultado& r, int i) {
 
 class Puesto {
 public:
-    Puesto(const Carrera& c, const QString& nombre) : carrera_(c), nombre_(nombre) {
+    // A workstation of this computer's name; a user's name, when given, is the
+    // session's (each user of a computer keeps a per-user store of their own).
+    Puesto(const Carrera& c, const QString& nombre, const QString& usuario = QString())
+        : carrera_(c), nombre_(nombre) {
         Global::Reiniciar();
-        UserSettings::UsarCarpeta(c.carpeta + QStringLiteral("/") + nombre + QStringLiteral("/usuario"));
-        QDir().mkpath(c.carpeta + QStringLiteral("/") + nombre + QStringLiteral("/programa"));
-        Sistema::FijarCarpetaPrograma(c.carpeta + QStringLiteral("/") + nombre + QStringLiteral("/programa"));
+        const QString propia = c.carpeta + QStringLiteral("/") + nombre +
+                               (usuario.isEmpty() ? QString() : QLatin1Char('-') + usuario);
+        UserSettings::UsarCarpeta(propia + QStringLiteral("/usuario"));
+        QDir().mkpath(propia + QStringLiteral("/programa"));
+        Sistema::FijarCarpetaPrograma(propia + QStringLiteral("/programa"));
         Sistema::FijarNombreEquipo(nombre);
+        if (!usuario.isEmpty()) Sistema::FijarNombreUsuario(usuario);
         Global::gMaquina = nombre;
         Global::gDAM = std::make_unique<EntityStore::Broker>();
         Global::gDAM->UsarPerfil(c.perfil);
@@ -120,6 +133,32 @@ public:
 
     Resultado& resultado() { return r_; }
 
+    // Steps told by the test, one a line ("abrir <interno>", "escape", "fin");
+    // each answered with one line: the messages shown and the hub's interno.
+    int guiar() {
+        std::string linea;
+        while (std::getline(std::cin, linea)) {
+            const QString orden = QString::fromStdString(linea).trimmed();
+            if (orden == QStringLiteral("fin")) break;
+            UiHost::ScriptedHost host;
+            if (orden.startsWith(QStringLiteral("abrir "))) {
+                Global::abririnterno(orden.mid(6));
+            } else if (orden == QStringLiteral("escape")) {
+                if (FrmDetalleInterno* h = FrmDetalleInterno::Existente()) {
+                    int tecla = 27;
+                    h->Form_KeyDown(tecla, 0);
+                }
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QJsonObject respuesta;
+            respuesta[QStringLiteral("mensajes")] = QJsonArray::fromStringList(host.textos());
+            respuesta[QStringLiteral("hub")] = hubInterno();
+            std::printf("%s\n", QJsonDocument(respuesta).toJson(QJsonDocument::Compact).constData());
+            std::fflush(stdout);
+        }
+        return 0;
+    }
+
 private:
     QString hubInterno() const {
         FrmDetalleInterno* h = FrmDetalleInterno::Existente();
@@ -136,7 +175,7 @@ private:
             if (!AbrirInterno::LeerBloqueo(cn, interno, rs)) {
                 anotar(r_.sinFila,
                        paso + QStringLiteral(": hub on ") + interno + QStringLiteral(" without a lock row"));
-            } else if (!AbrirInterno::EsEstaMaquina(rs.Fields(QStringLiteral("maquina")).toString())) {
+            } else if (!AbrirInterno::EsEstePuesto(AbrirInterno::PuestoDeLaFila(rs))) {
                 anotar(r_.sinFila,
                        paso + QStringLiteral(": hub on ") + interno + QStringLiteral(" whose row is ") +
                            rs.Fields(QStringLiteral("maquina")).toString() + QStringLiteral("'s"));
@@ -260,7 +299,8 @@ int CorrerPuesto() {
     const QString nombre = qEnvironmentVariable(kPuesto);
     Resultado r;
     try {
-        Puesto p(c, nombre);
+        Puesto p(c, nombre, qEnvironmentVariable(kUsuario));
+        if (qEnvironmentVariableIsSet(kGuiado)) return p.guiar();
         p.correr();
         r = p.resultado();
     } catch (const AppError& e) {
@@ -273,6 +313,68 @@ int CorrerPuesto() {
     std::printf("%s\n", qPrintable(linea));
     std::fflush(stdout);
     return 0;
+}
+
+PuestoGuiado::PuestoGuiado(const Carrera& carrera, const QString& maquina, const QString& usuario) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kPuesto), maquina);
+    env.insert(QString::fromLatin1(kUsuario), usuario);
+    env.insert(QString::fromLatin1(kGuiado), QStringLiteral("1"));
+    env.insert(QString::fromLatin1(kCarrera),
+               QString::fromUtf8(QJsonDocument(comoJson(carrera)).toJson(QJsonDocument::Compact)));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    proceso_.setProcessEnvironment(env);
+    // What the workstation writes on its error output reaches the test's.
+    proceso_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    proceso_.start(QCoreApplication::applicationFilePath(), {});
+    if (!proceso_.waitForStarted())
+        std::fprintf(stderr, "workstation %s did not start\n", qPrintable(maquina));
+}
+
+PuestoGuiado::~PuestoGuiado() {
+    if (proceso_.state() == QProcess::NotRunning) return;
+    if (!Terminar()) {
+        proceso_.kill();
+        proceso_.waitForFinished();
+    }
+}
+
+QStringList PuestoGuiado::orden(const QString& linea) {
+    proceso_.write((linea + QLatin1Char('\n')).toUtf8());
+    for (;;) {
+        while (!proceso_.canReadLine()) {
+            if (!proceso_.waitForReadyRead(kEsperaPasoMs)) {
+                // The test sees this instead of the messages it expects.
+                return {QStringLiteral("(the workstation did not answer \"") + linea + QStringLiteral("\")")};
+            }
+        }
+        const QJsonDocument respuesta = QJsonDocument::fromJson(proceso_.readLine());
+        if (!respuesta.isObject()) continue;
+        hub_ = respuesta[QStringLiteral("hub")].toString();
+        QStringList mensajes;
+        for (const QJsonValue& m : respuesta[QStringLiteral("mensajes")].toArray())
+            mensajes << m.toString();
+        return mensajes;
+    }
+}
+
+QStringList PuestoGuiado::Abrir(const QString& interno) {
+    return orden(QStringLiteral("abrir ") + interno);
+}
+
+QStringList PuestoGuiado::Escape() {
+    return orden(QStringLiteral("escape"));
+}
+
+QString PuestoGuiado::Hub() {
+    return hub_;
+}
+
+bool PuestoGuiado::Terminar() {
+    proceso_.write("fin\n");
+    proceso_.closeWriteChannel();
+    if (!proceso_.waitForFinished(kEsperaPasoMs)) return false;
+    return proceso_.exitStatus() == QProcess::NormalExit && proceso_.exitCode() == 0;
 }
 
 Resultado Correr(const Carrera& carrera) {

@@ -6,8 +6,12 @@
 //
 // The driver starts the workstations as copies of the running program with
 // QUENDA_PUESTO set; the program's main hands them to CorrerPuesto().
+//
+// A guided workstation (PuestoGuiado) is such a process too, with a user's
+// name of its own, that takes one step at a time from the test.
 #include "data/Broker.h"
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +45,31 @@ struct Resultado {
 // Runs the race: creates the internos, starts the workstations, waits for
 // them and adds up what they report.
 Resultado Correr(const Carrera& carrera);
+
+// One workstation as a process of its own, on the race's database, with the
+// computer's and the session user's names it is given; it does one step at a
+// time, as the test tells it, and reports what its user read.
+class PuestoGuiado {
+public:
+    PuestoGuiado(const Carrera& carrera, const QString& maquina, const QString& usuario);
+    // Ends the process as Terminar does, when it is still running.
+    ~PuestoGuiado();
+
+    // Opens an interno as the internos list does; the messages shown.
+    QStringList Abrir(const QString& interno);
+    // Escape in the hub; the messages shown.
+    QStringList Escape();
+    // The interno the hub holds (empty without a hub).
+    QString Hub();
+    // The program ends without closing the hub with Escape, as when the
+    // system ends it; true when the process ended normally.
+    bool Terminar();
+
+private:
+    QStringList orden(const QString& linea);
+    QProcess proceso_;
+    QString hub_;
+};
 
 // Whether this process is one of the workstations of a race.
 bool EsPuesto();
