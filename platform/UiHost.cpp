@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -121,9 +122,40 @@ private:
     QAbstractButton* si_;
     QAbstractButton* no_;
 };
+// The control that had the keyboard before a box or a modal window gets it
+// back once that one has closed: a window manager may leave no window
+// focused then, and the next key (Escape in a task window) would go nowhere.
+// A closing that gave the focus to another control on purpose is left alone.
+// The window system activates a window a moment later: a box or window that
+// opens meanwhile (no control has the keyboard yet) hands it back to the same
+// control.
+class FocoDevuelto {
+public:
+    FocoDevuelto() : control_(QApplication::focusWidget()) {
+        if (!control_ && pendiente() && pendiente()->isVisible()) control_ = pendiente();
+    }
+    ~FocoDevuelto() {
+        if (!control_ || !control_->isVisible() || !control_->isEnabled()) return;
+        if (QWidget* actual = QApplication::focusWidget(); actual && actual != control_) return;
+        QWidget* ventana = control_->window();
+        if (!ventana->isActiveWindow()) ventana->activateWindow();
+        control_->setFocus(Qt::ActiveWindowFocusReason);
+        pendiente() = control_->hasFocus() ? nullptr : control_;
+    }
+    FocoDevuelto(const FocoDevuelto&) = delete;
+    FocoDevuelto& operator=(const FocoDevuelto&) = delete;
+
+private:
+    static QPointer<QWidget>& pendiente() {
+        static QPointer<QWidget> p;
+        return p;
+    }
+    QPointer<QWidget> control_;
+};
 } // namespace
 
 int QtHost::MsgBox(const QString& texto, int estilo, const QString& t) {
+    const FocoDevuelto foco; // declared first: it acts after the box is gone
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(t);
     box.setText(texto);
@@ -197,11 +229,13 @@ int QtHost::MsgBox(const QString& texto, int estilo, const QString& t) {
 }
 
 int QtHost::MostrarModal(QDialog& ventana) {
+    const FocoDevuelto foco;
     return ventana.exec();
 }
 
 std::optional<QString> QtHost::InputBox(const QString& mensaje, const QString& t, const QString& valorInicial,
                                         int largoMaximo) {
+    const FocoDevuelto foco;
     QInputDialog dlg(QApplication::activeWindow());
     dlg.setWindowTitle(t);
     dlg.setLabelText(mensaje);

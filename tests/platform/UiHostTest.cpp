@@ -4,10 +4,12 @@
 #include "platform/VbKeys.h"
 #include "TeclaEnMensaje.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,4 +147,39 @@ TEST(UiHostTest, CuadroRealRespondeSYN) {
     TeclaEnMensaje tecla(Qt::Key_N);
     EXPECT_EQ(UiHost::MsgBox(QStringLiteral("Reintentar?"), UiHost::vbRetryCancel), UiHost::vbCancel);
     EXPECT_TRUE(tecla.seguiaAbierto());
+}
+
+// The control that had the keyboard has it again after a real box, and after a modal window that showed a box
+// before it opened (as the mail window does when its data are incomplete): the next key reaches the task window.
+TEST(UiHostTest, FocoVuelveTrasCuadroYModal) {
+    UiHost::Instalar(nullptr);
+    QWidget tarea;
+    auto* primero = new QLineEdit(&tarea);
+    auto* segundo = new QLineEdit(&tarea);
+    segundo->move(0, 40);
+    tarea.show();
+    tarea.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tarea));
+    segundo->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), segundo);
+
+    {
+        TeclaEnMensaje tecla(Qt::Key_Return);
+        UiHost::MsgBox(QStringLiteral("Datos incompletos."), UiHost::vbCritical);
+        ASSERT_TRUE(tecla.pulsada());
+    }
+    // The window system hands the activation over as an event of its own.
+    const auto conFoco = [segundo] { return QTest::qWaitFor([segundo] { return segundo->hasFocus(); }, 2000); };
+    EXPECT_TRUE(conFoco());
+
+    QDialog envio(&tarea);
+    {
+        TeclaEnMensaje tecla(Qt::Key_Return);
+        UiHost::MsgBox(QStringLiteral("Datos incompletos."), UiHost::vbCritical);
+    }
+    QTimer::singleShot(50, &envio, [&envio] { envio.reject(); });
+    UiHost::MostrarModal(envio);
+    EXPECT_TRUE(conFoco());
+    EXPECT_TRUE(tarea.isActiveWindow());
+    EXPECT_FALSE(primero->hasFocus());
 }
