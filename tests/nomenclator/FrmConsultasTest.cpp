@@ -7,6 +7,7 @@
 #include "app/MenuP.h"
 #include "platform/ScriptedUiHost.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
