@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextLayout>
 
 namespace Medidas {
 
@@ -68,11 +69,21 @@ int AnchoParaTitulo(const QWidget* ventana) {
 }
 
 int AltoParaLineas(const QPlainTextEdit* caja, int lineas) {
-    // A line of the box takes the font's full height, which can exceed its line spacing.
-    const QFontMetrics fm = caja->fontMetrics();
-    const int linea = std::max(fm.height(), fm.lineSpacing());
-    const int margen = qCeil(caja->document()->documentMargin());
-    return lineas * linea + 2 * margen + 2 * caja->frameWidth();
+    // The lines as the box lays out a long text: each as tall as its font with
+    // the leading, one below the other, a negative leading laying each a little
+    // over the one above.
+    QTextLayout muestra(QStringLiteral("X"), caja->font());
+    muestra.beginLayout();
+    QTextLine linea = muestra.createLine();
+    linea.setLeadingIncluded(true);
+    linea.setLineWidth(1000);
+    muestra.endLayout();
+    const qreal alto = linea.height();
+    const qreal paso = alto + std::min<qreal>(0, qCeil(linea.leading()));
+    // The document's margin above the first line only: one below the last
+    // would show the top of the next line, cut through.
+    const qreal texto = caja->document()->documentMargin() + (lineas - 1) * paso + alto;
+    return qCeil(texto - 0.01) + 2 * caja->frameWidth();
 }
 
 void LeyendaDe(QWidget* leyenda, QWidget* caja) {

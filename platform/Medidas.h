@@ -23,7 +23,7 @@ void AnchoFijoPara(QLineEdit* caja, const QString& muestra);
 int AnchoParaTitulo(const QWidget* ventana);
 
 // The height a box of several lines needs to show `lineas` lines of its font
-// whole, with its frame and its document's margins.
+// whole and nothing of the next one, with its frame and its document's margin.
 int AltoParaLineas(const QPlainTextEdit* caja, int lineas);
 
 // The caption is shown and hidden with its box, whoever shows or hides the box.

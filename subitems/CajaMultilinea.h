@@ -7,13 +7,11 @@
 // A text box of several lines that reads and writes like a one-line box:
 // setting the text it already holds changes nothing and raises no change,
 // so change rules between boxes end as they do on one-line boxes. Tab moves
-// to the next field; lines are separated by "\n". It is as tall as three
-// whole lines of its font, also after its font changes.
+// to the next field; lines are separated by "\n". It is as tall as the
+// whole lines it is made for, also after its font changes: no line shows cut.
 class CajaMultilinea : public QPlainTextEdit {
 public:
-    static constexpr int kLineas = 3;
-
-    explicit CajaMultilinea(QWidget* parent = nullptr) : QPlainTextEdit(parent) {
+    explicit CajaMultilinea(QWidget* parent = nullptr, int lineas = 2) : QPlainTextEdit(parent), lineas_(lineas) {
         setTabChangesFocus(true);
         ajustarAlto();
     }
@@ -29,5 +27,6 @@ protected:
     }
 
 private:
-    void ajustarAlto() { setFixedHeight(Medidas::AltoParaLineas(this, kLineas)); }
+    void ajustarAlto() { setFixedHeight(Medidas::AltoParaLineas(this, lineas_)); }
+    int lineas_;
 };

@@ -117,7 +117,8 @@ const Pedido kPedidos[] = {
 
 // The entry boxes: tab index, name, caption beside it, section number
 // (0 catalogue, 1 sub-item, 2 statistics, 3 specific duty, 4 countries,
-// 5 kilos, 6 goods state, 7 cancellations, -1 outside), several lines.
+// 5 kilos, 6 goods state, 7 cancellations, -1 outside), several lines and
+// how many whole lines such a box shows.
 struct Caja {
     int tab;
     QLineEdit* FrmSubItems::*miembro;
@@ -125,6 +126,7 @@ struct Caja {
     const char* leyenda;
     int seccion;
     CajaMultilinea* FrmSubItems::*multilinea = nullptr; // instead of `miembro` for a box of several lines
+    int lineas = 2;
 };
 const Caja kCajas[] = {
     {0, &FrmSubItems::TxtIdCatalogo, "TxtIdCatalogo", "Catálogo", 0},
@@ -135,7 +137,7 @@ const Caja kCajas[] = {
     {5, nullptr, "txtDescripcionMaria", "Descripción (DJAI) MARIA", 0, &FrmSubItems::txtDescripcionMaria},
     {6, &FrmSubItems::TxtPosicion, "TxtPosicion", "Posición", 1},
     {7, nullptr, "txtSufijos", "Sufijos", 1, &FrmSubItems::txtSufijos},
-    {8, nullptr, "txtNCMDesc", "Texto de Partida", 1, &FrmSubItems::txtNCMDesc},
+    {8, nullptr, "txtNCMDesc", "Texto de Partida", 1, &FrmSubItems::txtNCMDesc, 3},
     {9, &FrmSubItems::TxtUnidad, "TxtUnidad", "Unidad Declarada", 1},
     {10, &FrmSubItems::TxtCantidad, "TxtCantidad", "Cantidad", 1},
     {11, &FrmSubItems::TxtUnitario, "TxtUnitario", "", 1},
@@ -354,8 +356,7 @@ void FrmSubItems::construir() {
         const int pares = duenio == Frame2 ? 2 : duenio == fuera ? 5 : 1;
         QWidget* caja;
         if (c.multilinea) {
-            auto* m = new CajaMultilinea(duenio);
-            m->setFixedHeight(m->fontMetrics().lineSpacing() * 2 + 8);
+            auto* m = new CajaMultilinea(duenio, c.lineas);
             this->*c.multilinea = m;
             caja = m;
         } else {

@@ -9,6 +9,7 @@
 #include "platform/AppError.h"
 #include "platform/ScriptedUiHost.h"
 #include "platform/UserSettings.h"
+#include "subitems/CajaMultilinea.h"
 #include "subitems/ModeloSubItems.h"
 
 #include <QAction>
@@ -16,8 +17,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTreeView>
 
 // The sub-item window opened from the hub on a small interno: its list,
@@ -428,4 +432,44 @@ TEST_P(FrmSubItemsTest, CargaCreaComponentesYAjustes) {
     EXPECT_TRUE(f->TxtDescArticulos->isEnabled());
     Global::gRestarPerMer = false;
     Global::gSbtFuncionCargaPor = false;
+}
+
+// The boxes of several lines show whole lines of a long text: "Texto de Partida" three, the description, the
+// suffixes and the DJAI description two; nothing of the next line (beyond the pixel a font with a negative leading
+// lays over the line above). Also after the window's font grows.
+TEST_P(FrmSubItemsTest, CajasDeVariasLineasMuestranLineasEnteras) {
+    caratula(100);
+    FrmSubItems* f = abrir();
+    ASSERT_NE(f, nullptr);
+    f->show();
+    const std::pair<CajaMultilinea*, int> cajas[] = {
+        {f->txtNCMDesc, 3}, {f->TxtDescArticulos, 2}, {f->txtSufijos, 2}, {f->txtDescripcionMaria, 2}};
+    // Where a box draws its text (a member Qt keeps for the box's subclasses).
+    struct Vista : QPlainTextEdit {
+        static QPointF Origen(const QPlainTextEdit* caja) {
+            const auto geometria = &Vista::blockBoundingGeometry;
+            const auto desplazamiento = &Vista::contentOffset;
+            return (caja->*geometria)(caja->document()->firstBlock()).topLeft() + (caja->*desplazamiento)();
+        }
+    };
+    const auto revisar = [&] {
+        for (const auto& [caja, lineas] : cajas) {
+            SCOPED_TRACE(caja->objectName().toStdString());
+            caja->setText(QStringLiteral("AÑO ").repeated(60)); // one paragraph, wrapped
+            caja->verticalScrollBar()->setValue(0);
+            const QTextLayout* disposicion = caja->document()->firstBlock().layout();
+            ASSERT_GT(disposicion->lineCount(), lineas);
+            const qreal y = Vista::Origen(caja).y();
+            const QTextLine ultima = disposicion->lineAt(lineas - 1), siguiente = disposicion->lineAt(lineas);
+            const int alto = caja->viewport()->height();
+            const qreal solapa = std::max<qreal>(0, ultima.y() + ultima.height() - siguiente.y());
+            EXPECT_LE(y + ultima.y() + ultima.height(), alto) << "line " << lineas << " is cut";
+            EXPECT_GE(y + siguiente.y() + solapa, alto) << "line " << lineas + 1 << " shows";
+        }
+    };
+    revisar();
+    QFont grande = f->font();
+    grande.setPointSizeF(grande.pointSizeF() * 1.5);
+    f->setFont(grande);
+    revisar();
 }
