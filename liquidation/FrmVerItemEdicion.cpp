@@ -161,8 +161,9 @@ void FrmVerItem::PP_LIQ_Modificar() {
     FrmAdCon::Mostrar(this, interno_, enlaceDe(this));
 }
 
-// The stored rows of the grid's row: an ordinary item's row by its key; on
-// item 0 the item's own rows of the line's code. True when one went.
+// The stored rows of the grid's row: an ordinary item's row by its key (its
+// totals shown again without it); on item 0 the item's own rows of the line's
+// code. True when one went.
 bool FrmVerItem::borrarFilaDeLiquidacion(int fila) {
     auto cn = Global::gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
     if (Scr->value() == 0) {
@@ -170,17 +171,16 @@ bool FrmVerItem::borrarFilaDeLiquidacion(int fila) {
         return cn->Ejecutar({interno_, GrillaLiquidacion::Texto(GrdLiq, fila, 0).trimmed()}) > 0;
     }
     cn->Sql = QStringLiteral("delete from itemliq where interno = ? and iditem = ? and clave = ?");
-    return cn->Ejecutar({interno_, Scr->value(), GrillaLiquidacion::Clave(GrdLiq, fila)}) > 0;
+    if (cn->Ejecutar({interno_, Scr->value(), GrillaLiquidacion::Clave(GrdLiq, fila)}) == 0) return false;
+    DetalleTotalesItem(QString::number(Scr->value()));
+    return true;
 }
 
 void FrmVerItem::PP_LIQ_ELiminar() {
     int fila = filaDeDatos();
     if (fila < 0) return;
     try {
-        if (borrarFilaDeLiquidacion(fila)) {
-            GrillaLiquidacion::QuitarFila(GrdLiq, fila);
-            if (Scr->value() != 0) DetalleTotalesItem(QString::number(Scr->value()));
-        }
+        if (borrarFilaDeLiquidacion(fila)) GrillaLiquidacion::QuitarFila(GrdLiq, fila);
     } catch (const AppError& e) {
         EdicionAnotaciones::InformarFalla(e, "PP_LIQ_ELiminar");
     }
@@ -195,7 +195,6 @@ void FrmVerItem::Eliminar() {
     if (fila >= 0) {
         try {
             borrada = borrarFilaDeLiquidacion(fila);
-            if (borrada && Scr->value() != 0) DetalleTotalesItem(QString::number(Scr->value()));
         } catch (const AppError& e) {
             EdicionAnotaciones::InformarFalla(e, "Eliminar");
             return;

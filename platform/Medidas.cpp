@@ -1,8 +1,6 @@
 #include "platform/Medidas.h"
 
 #include <QEvent>
-#include <QtMath>
-#include <algorithm>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,6 +8,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
+#include <QtMath>
+#include <algorithm>
 
 namespace Medidas {
 

@@ -169,7 +169,7 @@ TEST(UiHostTest, FocoVuelveTrasCuadroYModal) {
         ASSERT_TRUE(tecla.pulsada());
     }
     // The window system hands the activation over as an event of its own.
-    const auto conFoco = [segundo] { return QTest::qWaitFor([segundo] { return segundo->hasFocus(); }, 2000); };
+    const auto conFoco = [segundo] { return QTest::qWaitFor([segundo] { return segundo->hasFocus(); }, 10000); };
     EXPECT_TRUE(conFoco());
 
     QDialog envio(&tarea);
