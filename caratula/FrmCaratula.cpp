@@ -118,23 +118,11 @@ QGroupBox* seccion(QWidget* duenio, const QString& titulo, QGridLayout*& capa) {
     return g;
 }
 
-QString textoDe(const QWidget* w) {
-    if (auto* l = qobject_cast<const QLineEdit*>(w)) return l->text();
-    if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) return p->toPlainText();
-    return QString();
-}
-
 void vaciar(QWidget* w) {
     if (auto* l = qobject_cast<QLineEdit*>(w))
         l->clear();
     else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
         p->clear();
-}
-
-// The text of a number column, null kept empty ("as stored, then 00.00").
-QString dosDecimalesONada(const QVariant& v) {
-    if (v.isNull()) return QString();
-    return VbFormat::Formato(Global::gFormat->EsNumero(v), QStringLiteral("00.00"));
 }
 
 // Runs one step of the layout; an error skips that step only.

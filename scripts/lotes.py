@@ -1,20 +1,32 @@
 #!/usr/bin/env python3
-"""Groups a target's source files into compile batches.
+"""Groups the targets' source files into compile batches.
 
-    lotes.py BYTES FILE...
+    lotes.py FOLDER
 
-Prints one batch per line, its files separated by ','. Files are taken in the
-given order and each goes to the first batch that has room for it (BYTES of
-source at most; a larger file is a batch of its own) and defines none of the file-scope names it defines: the
+FOLDER/objetivos.txt lists, one target a line separated by tabs, the target's
+name, the bytes of source a batch may hold and its source files. The batches
+go to FOLDER/plan.txt, one a line: the target's name and the batch's files,
+separated by tabs. plan.txt is written only when its text changes: CMake
+reads it when it configures and configures again when it changes, so a run
+with nothing changed touches nothing, and a file that gains a name another
+file of its batch defines regroups the batches at the next build.
+
+Files are taken in the given order and each goes to the first batch of its
+target that has room for it (BYTES of source at most; a larger file is a
+batch of its own) and defines none of the file-scope names it defines: the
 names of an unnamed namespace, of static functions, of classes defined and
 names brought in by a using-declaration outside any namespace, and of macros
-left defined. Two files that both define a helper
-`caja` in an unnamed namespace, for example, never share a batch, so that each
-file compiles in a batch as it compiles alone.
+left defined. Two files that both define a helper `caja` in an unnamed
+namespace, for example, never share a batch, so that each file compiles in a
+batch as it compiles alone.
 
 The names are read from the code's own layout: a declaration at namespace
-scope starts at the first column.
+scope starts at the first column. Each file's names are kept in
+FOLDER/nombres.json with its size and time of change, so a file is read again
+only when it changed.
 """
+import json
+import os
 import re
 import sys
 
@@ -101,13 +113,11 @@ def nombres(ruta):
     return propios | {'#' + m for m in macros}
 
 
-def main():
-    limite = int(sys.argv[1])
+def agrupar(limite, rutas, nombres_de):
+    """The batches of one target's files: lists of paths."""
     lotes = []  # [bytes, names, files]
-    for ruta in sys.argv[2:]:
-        with open(ruta, 'rb') as f:
-            tam = len(f.read())
-        suyos = nombres(ruta)
+    for ruta in rutas:
+        tam, suyos = nombres_de(ruta)
         for lote in lotes:
             if lote[0] + tam <= limite and not (lote[1] & suyos):
                 break
@@ -117,8 +127,62 @@ def main():
         lote[0] += tam
         lote[1] |= suyos
         lote[2].append(ruta)
-    for lote in lotes:
-        print(','.join(lote[2]))
+    return [lote[2] for lote in lotes]
+
+
+def escribir_si_cambia(ruta, texto):
+    """Writes the file only when its text changes; True when it did."""
+    try:
+        with open(ruta, encoding='utf-8') as f:
+            if f.read() == texto:
+                return False
+    except FileNotFoundError:
+        pass
+    nuevo = ruta + '.nuevo'
+    with open(nuevo, 'w', encoding='utf-8') as f:
+        f.write(texto)
+    os.replace(nuevo, ruta)
+    return True
+
+
+def main():
+    carpeta = sys.argv[1]
+    ruta_cache = os.path.join(carpeta, 'nombres.json')
+    try:
+        with open(ruta_cache, encoding='utf-8') as f:
+            cache = json.load(f)
+    except (FileNotFoundError, ValueError):
+        cache = {}
+    usados = {}
+
+    def nombres_de(ruta):
+        # A file that is gone (deleted since the last configuration) is left
+        # out: CMake configures again for it and lists the target anew.
+        try:
+            st = os.stat(ruta)
+        except FileNotFoundError:
+            return 0, set()
+        clave = [st.st_mtime_ns, st.st_size]
+        guardado = cache.get(ruta)
+        if guardado and guardado[0] == clave:
+            suyos = guardado[1]
+        else:
+            suyos = sorted(nombres(ruta))
+        usados[ruta] = [clave, suyos]
+        return st.st_size, set(suyos)
+
+    lineas = []
+    with open(os.path.join(carpeta, 'objetivos.txt'), encoding='utf-8') as f:
+        for linea in f.read().splitlines():
+            if not linea:
+                continue
+            campos = linea.split('\t')
+            objetivo, limite, rutas = campos[0], int(campos[1]), campos[2:]
+            for lote in agrupar(limite, [r for r in rutas if os.path.exists(r)], nombres_de):
+                lineas.append('\t'.join([objetivo] + lote))
+    if usados != cache:
+        escribir_si_cambia(ruta_cache, json.dumps(usados, sort_keys=True))
+    escribir_si_cambia(os.path.join(carpeta, 'plan.txt'), ''.join(l + '\n' for l in lineas))
 
 
 if __name__ == '__main__':

@@ -86,22 +86,28 @@ protected:
         return {numero, QStringLiteral("reemplazar los items"), [](ValoresArmado& v) {
                     v.cn->Sql = QStringLiteral("delete from item where interno = ?");
                     v.cn->Ejecutar({v.interno});
-                }};
+                },
+                {},
+                {}};
     }
     static PasoArmado Agregar(int numero, int item) {
         return {numero, QStringLiteral("agregar un item"), [item](ValoresArmado& v) {
                     v.cn->Sql = QStringLiteral("insert into item (interno, id) values (?, ?)");
                     v.cn->Ejecutar({v.interno, item});
-                }};
+                },
+                {},
+                {}};
     }
     static PasoArmado Paso(int numero, std::function<void(ValoresArmado&)> cuerpo) {
-        return {numero, QStringLiteral("paso de prueba"), std::move(cuerpo)};
+        return {numero, QStringLiteral("paso de prueba"), std::move(cuerpo), {}, {}};
     }
     // Stops the run in the orderly way ("NO", nothing kept), recording that the run got there.
     static PasoArmado Detener(int numero, bool* llegado = nullptr) {
         return {numero, QStringLiteral("detener la prueba"), [llegado](ValoresArmado& v) {
                     if (llegado) *llegado = true;
                     v.Detener(QStringLiteral("NO"));
-                }};
+                },
+                {},
+                {}};
     }
 };

@@ -370,7 +370,7 @@ TEST_P(CierreArmadoTest, InsumosNumeradosPorItem) {
     auto conSubregimen = [](const char* sr) {
         return [sr](ValoresArmado& v) { v.subregimen = QLatin1String(sr); };
     };
-    const PasoArmado paso31{31, QStringLiteral("insumos"), PasosArmado::InsumosDeItems};
+    const PasoArmado paso31{31, QStringLiteral("insumos"), PasosArmado::InsumosDeItems, {}, {}};
 
     // Accepted: 1 with "7|12", 3 with "30", 4 with nothing; 20 (item 2) untouched.
     preparar();
@@ -586,12 +586,14 @@ TEST_P(CierreArmadoTest, IntegridadFallidaNoDetieneLaCorrida) {
                                     "values (?, 1, ?, ?, '07', '', '8471.30.12.000A')"),
                      {kI, sub, kg});
     };
-    const PasoArmado paso34{34, QStringLiteral("verificar integridad"), PasosArmado::VerificarIntegridad};
+    const PasoArmado paso34{34, QStringLiteral("verificar integridad"), PasosArmado::VerificarIntegridad, {}, {}};
     const PasoArmado marca{35, QStringLiteral("una fila"), [](ValoresArmado& v) {
                                v.cn->Sql = QStringLiteral("insert into iteminfo (interno, iditem, idinfo) values (?, "
                                                           "1, 'DESPUES')");
                                v.cn->Ejecutar({v.interno});
-                           }};
+                           },
+                           {},
+                           {}};
     preparar(0);
     Global::gResultadoArmado = QStringLiteral("SI");
     EXPECT_EQ(correr([](ValoresArmado&) {}, {paso34, marca}), CorridaArmado::Fin::Completo);

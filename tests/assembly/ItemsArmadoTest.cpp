@@ -210,7 +210,9 @@ TEST_P(ItemsArmadoTest, CadenasSoloTrasLaFusion) {
         const long antes = broker().SentenciasEjecutadas();
         PasosArmado::UnificarGrupos(v);
         const bool fusion = QString(dup) == QStringLiteral("S");
-        if (!fusion) EXPECT_EQ(broker().SentenciasEjecutadas(), antes);
+        if (!fusion) {
+            EXPECT_EQ(broker().SentenciasEjecutadas(), antes);
+        }
         EXPECT_EQ(filas(QStringLiteral("select idroot, idsub from idrel where interno = ? order by idsub")),
                   fusion ? QStringLiteral("10 12|10 14") : QStringLiteral("12 14"));
         EXPECT_EQ(v.vinculosSinCadenas, !fusion);
@@ -573,7 +575,9 @@ TEST_P(ItemsArmadoTest, ItemsConSentenciasFijas) {
             cuenta[n == 3 ? 0 : 1] = broker().SentenciasEjecutadas() - antes;
             EXPECT_EQ(v.items, n + 2);
             EXPECT_FALSE(v.detencion.has_value());
-            if (n == 30) EXPECT_EQ(cuenta[0], cuenta[1]) << "orden " << orden;
+            if (n == 30) {
+                EXPECT_EQ(cuenta[0], cuenta[1]) << "orden " << orden;
+            }
         }
 }
 

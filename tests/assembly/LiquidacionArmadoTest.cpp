@@ -175,7 +175,7 @@ TEST_P(LiquidacionArmadoTest, FobCeroConFleteDetieneElArmado) {
                                                     v.cn->Sql = QStringLiteral("delete from item where id = 2");
                                                     v.cn->Ejecutar();
                                                 }),
-                                           {23, QStringLiteral("flete y seguro"), PasosArmado::FleteYSeguro},
+                                           {23, QStringLiteral("flete y seguro"), PasosArmado::FleteYSeguro, {}, {}},
                                            Detener(24, &siguiente)};
         };
         UiHost::ScriptedHost host;

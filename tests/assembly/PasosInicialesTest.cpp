@@ -430,7 +430,9 @@ TEST_P(NormalizacionTest, DescripcionesDjai) {
         const auto fin = correr();
         const QString pregunta = PasosArmado::PreguntaSinDescripcion(1);
         EXPECT_EQ(host.textos().contains(pregunta), c.respuesta != 0);
-        if (c.respuesta) EXPECT_EQ(host.mensajes[0].botones(), UiHost::vbYesNo);
+        if (c.respuesta) {
+            EXPECT_EQ(host.mensajes[0].botones(), UiHost::vbYesNo);
+        }
         if (!c.maria) {
             EXPECT_EQ(fin, CorridaArmado::Fin::Detenido);
             EXPECT_EQ(Global::gResultadoArmado, QStringLiteral("No"));

@@ -231,12 +231,16 @@ TEST_P(ProrrateosTest, KilosQueTerminanConMensaje) {
         EXPECT_EQ(f.Prorratear_ItemCeroEx(kI, c.K), c.resultado);
         ASSERT_EQ(host.mensajes.size(), 1u);
         EXPECT_EQ(host.mensajes[0].icono(), c.icono);
-        if (!c.texto.isEmpty()) EXPECT_EQ(host.mensajes[0].texto, c.texto);
+        if (!c.texto.isEmpty()) {
+            EXPECT_EQ(host.mensajes[0].texto, c.texto);
+        }
         else
             EXPECT_TRUE(host.mensajes[0].texto.endsWith(
                 QStringLiteral(" - seccion [FrmArmaritem.Prorratear_ItemsEX] linea 11")))
                 << host.mensajes[0].texto.toStdString();
-        if (!c.titulo.isEmpty()) EXPECT_EQ(host.mensajes[0].titulo, c.titulo);
+        if (!c.titulo.isEmpty()) {
+            EXPECT_EQ(host.mensajes[0].titulo, c.titulo);
+        }
         EXPECT_EQ(kilos(), antes);
         EXPECT_EQ(marcas(), c.marcas);
         EXPECT_DOUBLE_EQ(item(0), 0);

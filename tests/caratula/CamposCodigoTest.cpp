@@ -99,8 +99,12 @@ TEST_P(CamposCodigoTest, EnterEnCadaCampo) {
         (f->*c.caja)->setText(c.tipeado);
         pulsar(c.manejador, VbKeys::vbKeyReturn);
         EXPECT_EQ((f->*c.caja)->text(), c.queda);
-        if (c.etiqueta) EXPECT_EQ((f->*c.etiqueta)->text(), c.resultado);
-        if (c.cambio) EXPECT_EQ((f->*c.cambio)->text(), c.resultado);
+        if (c.etiqueta) {
+            EXPECT_EQ((f->*c.etiqueta)->text(), c.resultado);
+        }
+        if (c.cambio) {
+            EXPECT_EQ((f->*c.cambio)->text(), c.resultado);
+        }
         if (c.clave.isEmpty()) {
             EXPECT_TRUE(host.mensajes.empty());
         } else {

@@ -116,8 +116,12 @@ TEST_P(GuardarTest, CadaControlPorSeparado) {
         EXPECT_EQ(host.textos(), esperados);
         EXPECT_EQ(host.mensajes[0].icono(), UiHost::vbExclamation);
         EXPECT_TRUE(host.mensajes[0].titulo.isEmpty() || host.mensajes[0].titulo == UiHost::TituloAplicacion());
-        if (c.pregunta) EXPECT_EQ(host.mensajes[1].estilo, UiHost::vbYesNo | UiHost::vbQuestion);
-        if (c.foco) EXPECT_EQ(f->focusWidget(), c.foco(f));
+        if (c.pregunta) {
+            EXPECT_EQ(host.mensajes[1].estilo, UiHost::vbYesNo | UiHost::vbQuestion);
+        }
+        if (c.foco) {
+            EXPECT_EQ(f->focusWidget(), c.foco(f));
+        }
         EXPECT_EQ(host.punteros.back(), UiHost::vbArrow);
         // Nothing was written.
         EXPECT_EQ(columna(QStringLiteral("G-%1").arg(QString::fromLatin1(c.nombre)), "factura1").toString(),
@@ -419,7 +423,9 @@ TEST_P(GuardarTest, RecorridoHastaGuardar) {
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->LbEstadoCaratula->text(), "COMPLETO!");
     const QString captura = qEnvironmentVariable("QUENDA_CAPTURA_GUARDADO");
-    if (!captura.isEmpty()) EXPECT_TRUE(principal.grab().save(captura));
+    if (!captura.isEmpty()) {
+        EXPECT_TRUE(principal.grab().save(captura));
+    }
 
     hub->cmdCaratula_Click();
     c = FrmCaratula::Existente();

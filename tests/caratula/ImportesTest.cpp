@@ -273,7 +273,9 @@ TEST_P(ImportesTest, RecorridoConImportes) {
     EXPECT_TRUE(host.mensajes.empty()) << host.textos().join('|').toStdString();
 
     const QString captura = qEnvironmentVariable("QUENDA_CAPTURA_IMPORTES");
-    if (!captura.isEmpty()) EXPECT_TRUE(principal.grab().save(captura + "-caratula.png"));
+    if (!captura.isEmpty()) {
+        EXPECT_TRUE(principal.grab().save(captura + "-caratula.png"));
+    }
     host.modales.push_back([&](QDialog& d) {
         auto& p = static_cast<FrmABMProrrateos&>(d);
         p.TxtCodigo->setText("FLETEINT");
@@ -281,7 +283,9 @@ TEST_P(ImportesTest, RecorridoConImportes) {
         p.TxtValor->setText("250");
         QTest::keyClick(p.TxtValor, Qt::Key_F11);
         p.TxtCodigo->setText("GASTOS");
-        if (!captura.isEmpty()) EXPECT_TRUE(p.grab().save(captura + "-prorrateo.png"));
+        if (!captura.isEmpty()) {
+            EXPECT_TRUE(p.grab().save(captura + "-prorrateo.png"));
+        }
         QTest::keyClick(p.TxtValor, Qt::Key_Escape);
         QTest::keyClick(p.Lst, Qt::Key_Escape);
     });

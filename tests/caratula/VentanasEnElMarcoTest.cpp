@@ -64,7 +64,7 @@ QWidget* leyendaDe(QWidget* control) {
 // The carátula of an import and of an export sub-regime fits the main window's area.
 TEST_P(VentanasEnElMarcoTest, CaratulaCabeEnElMarco) {
     UiHost::ScriptedHost host;
-    for (const QString subregimen : {QStringLiteral("IC04"), QStringLiteral("EC01"), QStringLiteral("DJAI")}) {
+    for (const QString& subregimen : {QStringLiteral("IC04"), QStringLiteral("EC01"), QStringLiteral("DJAI")}) {
         SCOPED_TRACE(subregimen.toStdString());
         FrmCaratula* f = caratula(QStringLiteral("M-") + subregimen, subregimen);
         EXPECT_TRUE(MedidaDelMarco::CabeEnElMarco(f));

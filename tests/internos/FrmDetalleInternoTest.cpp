@@ -331,7 +331,7 @@ TEST_P(FrmDetalleInternoTest, ArmadoExitoso) {
 TEST_P(FrmDetalleInternoTest, ArmadoConLaVentanaReal) {
     FrmDetalleInterno* h = abrir(QStringLiteral("E-1"), QStringLiteral("EC01"), QStringLiteral("S"));
     base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("update caratula set fobdivcambio = 1"));
-    for (const QString fin : {QStringLiteral("No"), QStringLiteral("NO"), QStringLiteral("SI")}) {
+    for (const QString& fin : {QStringLiteral("No"), QStringLiteral("NO"), QStringLiteral("SI")}) {
         SCOPED_TRACE(fin.toStdString());
         base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("update caratula set factura8 = 'S'"));
         UserSettings::SaveSetting(kApp, QStringLiteral("AEC"), QStringLiteral("E-1"), QStringLiteral("R"));
@@ -346,7 +346,9 @@ TEST_P(FrmDetalleInternoTest, ArmadoConLaVentanaReal) {
                      v.cn->Ejecutar({v.interno});
                      v.fijarCoefExpo(true);
                      if (fin != QStringLiteral("SI")) v.Detener(fin);
-                 }}};
+                 },
+                 {},
+                 {}}};
         };
         UiHost::ScriptedHost host;
         host.modales.push_back([](QDialog& d) {

@@ -156,7 +156,9 @@ TEST_P(BloqueImpresionTest, VentajasConRelleno) {
         if (caso.ventajas == 1)
             EXPECT_EQ(l.mid(16), (QStringList{b(1), QStringLiteral("---------"), QStringLiteral("VENTAJAS:"), b(1),
                                               QStringLiteral("V0"), b(1), b(1), b(1)}));
-        if (caso.ventajas == 5) EXPECT_EQ(l.last(), QStringLiteral("V4"));
+        if (caso.ventajas == 5) {
+            EXPECT_EQ(l.last(), QStringLiteral("V4"));
+        }
     }
 }
 

@@ -177,7 +177,9 @@ TEST_P(DocumentoPresupuestoTest, PlantillasEntregadas) {
             EXPECT_TRUE(bytes.contains("<!--###seccioncc###-->"));
             EXPECT_TRUE(bytes.contains("<meta charset=\"iso-8859-1\">"));
         }
-        if (QByteArray(nombre) == "seccion06.cpl") EXPECT_TRUE(bytes.contains("A CUENTA:"));
+        if (QByteArray(nombre) == "seccion06.cpl") {
+            EXPECT_TRUE(bytes.contains("A CUENTA:"));
+        }
     }
     for (const char* m : kMarcadores)
         EXPECT_TRUE(todas.contains(m)) << m;

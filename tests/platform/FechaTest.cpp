@@ -18,7 +18,9 @@ TEST(FechaTest, SoloFechasCompletasYReales) {
     for (const auto& c : casos) {
         QDate d;
         EXPECT_EQ(Fecha::Leer(QString::fromLatin1(c.texto), d), c.valida) << c.texto;
-        if (c.valida) EXPECT_EQ(d, c.fecha) << c.texto;
+        if (c.valida) {
+            EXPECT_EQ(d, c.fecha) << c.texto;
+        }
         EXPECT_EQ(Fecha::EsValida(QString::fromLatin1(c.texto)), c.valida) << c.texto;
     }
 }

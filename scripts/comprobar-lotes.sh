@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Checks that the compile batches follow the sources with no manual step: in a
+# copy of this source tree it builds the platform library with
+# scripts/build.sh, then builds it again after each of three changes:
+#   1. a new source file (its function is in the library),
+#   2. a file that gains a file-scope helper of the same name as a helper of
+#      another file of its batch (the two must then be in different batches),
+#   3. a deleted source file (its function is gone from the library).
+# Each build must succeed. Prints "N passed, N failed"; exit status 1 on a failure.
+#   scripts/comprobar-lotes.sh
+set -euo pipefail
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+tmp=$(mktemp -d /tmp/quenda-lotes.XXXXXX)
+trap 'rm -rf "$tmp"' EXIT
+copia=$tmp/fuente
+mkdir -p "$copia"
+(cd "$raiz" && git ls-files -z --cached --others --exclude-standard |
+  while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+  tar --null -T - -cf -) | tar -xf - -C "$copia"
+
+pasados=0
+fallidos=0
+resultado() {
+  if [ "$2" = 0 ]; then
+    pasados=$((pasados + 1))
+    echo "ok: $1"
+  else
+    fallidos=$((fallidos + 1))
+    echo "FAILED: $1"
+  fi
+}
+construir() {
+  (cd "$copia" && QUENDA_TRABAJOS=${QUENDA_TRABAJOS:-2} scripts/build.sh quenda_platform >"$tmp/build.log" 2>&1) ||
+    { tail -n 30 "$tmp/build.log"; return 1; }
+}
+simbolos() { nm -C "$copia/build/libquenda_platform.a" 2>/dev/null | grep -c " T $1()" || true; }
+# The batch that holds a file, as the plan lists it.
+lote_de() { grep -n "/platform/$1	\|/platform/$1\$" "$copia/build/lotes/plan.txt" | cut -d: -f1; }
+
+construir || { echo "the copy does not build"; echo "0 passed, 1 failed"; exit 1; }
+
+# Two small new files; small enough to share a batch with each other.
+cat >"$copia/platform/ZzLotesUno.cpp" <<'EOF'
+namespace {
+int ayudaLotesUno() { return 1; }
+} // namespace
+int zzLotesUno() { return ayudaLotesUno(); }
+EOF
+cat >"$copia/platform/ZzLotesDos.cpp" <<'EOF'
+namespace {
+int ayudaLotesDos() { return 2; }
+} // namespace
+int zzLotesDos() { return ayudaLotesDos(); }
+EOF
+r=0
+construir && [ "$(simbolos zzLotesUno)" = 1 ] && [ "$(simbolos zzLotesDos)" = 1 ] || r=1
+resultado "new source files are built into the library" $r
+
+r=0
+[ -n "$(lote_de ZzLotesUno.cpp)" ] && [ "$(lote_de ZzLotesUno.cpp)" = "$(lote_de ZzLotesDos.cpp)" ] || {
+  echo "(the two new files were not put in one batch: the clash below proves less)"
+}
+# The second file now defines the first one's helper too: in one batch that is
+# a redefinition, so the batches must part them.
+cat >"$copia/platform/ZzLotesDos.cpp" <<'EOF'
+namespace {
+int ayudaLotesUno() { return 2; }
+} // namespace
+int zzLotesDos() { return ayudaLotesUno(); }
+EOF
+construir && [ "$(lote_de ZzLotesUno.cpp)" != "$(lote_de ZzLotesDos.cpp)" ] && [ "$(simbolos zzLotesDos)" = 1 ] || r=1
+resultado "a file that gains a clashing helper leaves its batch" $r
+
+r=0
+rm "$copia/platform/ZzLotesUno.cpp"
+construir && [ "$(simbolos zzLotesUno)" = 0 ] && [ -z "$(lote_de ZzLotesUno.cpp)" ] || r=1
+resultado "a deleted source file leaves the library" $r
+
+echo "$pasados passed, $fallidos failed"
+[ "$fallidos" = 0 ]
