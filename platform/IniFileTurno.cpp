@@ -3,8 +3,6 @@
 #include "platform/IniFile.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <mutex>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSysInfo>
@@ -14,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -178,13 +177,17 @@ bool Turno::Vigente() const {
 }
 
 // The next number after the highest one waiting; a writer that asked at the
-// same moment takes the one after.
-bool Turno::tomarNumero() {
+// same moment takes the one after. A writer that leaves removes the queue
+// folder once it is empty, also between this one's finding it there and its
+// ticket being in it: a ticket that could not be made is tried again, the
+// folder made anew, until `plazo`.
+bool Turno::tomarNumero(const QDeadlineTimer& plazo) {
     quitarSiEsPropio(numero_);
     numero_.clear();
-    for (int intento = 0; intento < 20; ++intento) {
+    const QByteArray carpeta = QFile::encodeName(cola_);
+    for (;;) {
         // The queue folder sits beside the file: a file whose folder is missing cannot be written.
-        if (!QDir().mkdir(cola_) && !QFileInfo(cola_).isDir()) return false;
+        if (::mkdir(carpeta.constData(), 0777) != 0 && errno != EEXIST) return false;
         qint64 mayor = 0;
         for (const QString& n : QDir(cola_).entryList(QDir::Files | QDir::Hidden))
             mayor = std::max(mayor, numeroDe(n));
@@ -197,8 +200,9 @@ bool Turno::tomarNumero() {
             }
             if (c == Creacion::Error) break; // the folder went meanwhile: made again
         }
+        if (plazo.hasExpired()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return false;
 }
 
 // Marks the ticket as still waiting; false when it is no longer this writer's
@@ -256,18 +260,19 @@ bool Turno::tomarBloqueo() {
 }
 
 bool Turno::Esperar(int ms) {
+    const QDeadlineTimer plazo(ms);
     QElapsedTimer reloj;
     reloj.start();
-    if (!tomarNumero()) return false;
+    if (!tomarNumero(plazo)) return false;
     qint64 renovado = 0;
     for (;;) {
         if (reloj.elapsed() - renovado >= 1000) {
-            if (!renovarNumero() && !tomarNumero()) return false;
+            if (!renovarNumero() && !tomarNumero(plazo)) return false;
             renovado = reloj.elapsed();
         }
         const int delante = anteriores(numeroDe(numero_.mid(cola_.size() + 1)));
         if (delante == 0 && tomarBloqueo()) return true;
-        if (reloj.elapsed() >= ms) return false;
+        if (plazo.hasExpired()) return false;
         // The head of the queue looks often; the others the less, the farther back they are.
         std::this_thread::sleep_for(std::chrono::milliseconds(delante == 0 ? 1 : std::min(2 * delante, 20)));
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 
 namespace IniFile {
@@ -28,7 +29,7 @@ public:
     bool Vigente() const;
 
 private:
-    bool tomarNumero();
+    bool tomarNumero(const QDeadlineTimer& plazo);
     bool renovarNumero();
     int anteriores(qint64 propio);
     bool tomarBloqueo();

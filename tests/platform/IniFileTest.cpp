@@ -6,11 +6,13 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -250,6 +252,42 @@ TEST(IniFileTest, EscritoresConcurrentesConservanTodasLasClaves) {
     EXPECT_EQ(conservadas, kProcesos * kClaves);
     EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARIN"), {}, ruta),
               QStringLiteral("21"));
+    EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".lock")));
+    EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".cola")));
+}
+
+// Writers that come and go make the queue folder and remove it once it is empty, at any moment of another
+// writer's turn: also after that one found the folder there and before its ticket is in it. Every write is
+// made all the same, and nothing is left beside the file.
+TEST(IniFileTest, ColaQuitadaPorOtroEscritorNoHaceFallarLaEscritura) {
+    QTemporaryDir dir;
+    const QString ruta = escribirArchivo(dir, "[GENERAL]\r\nIVARIN=21\r\n");
+    const QByteArray cola = QFile::encodeName(ruta + QStringLiteral(".cola"));
+    const EsperaMaxima espera(kEsperaHolgadaMs);
+    std::atomic<bool> fin{false};
+    std::thread llegan([&] {
+        while (!fin)
+            ::mkdir(cola.constData(), 0777);
+    });
+    std::thread salen([&] {
+        while (!fin)
+            ::rmdir(cola.constData());
+    });
+    constexpr int kClaves = 100;
+    int escritas = 0;
+    for (int k = 0; k < kClaves; ++k)
+        escritas += IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("K%1").arg(k),
+                                            QString::number(k), ruta);
+    fin = true;
+    llegan.join();
+    salen.join();
+    ::rmdir(cola.constData()); // the one the others may have left: a ticket left in it keeps it there
+    EXPECT_EQ(escritas, kClaves);
+    int conservadas = 0;
+    for (int k = 0; k < kClaves; ++k)
+        conservadas += IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("K%1").arg(k), {},
+                                           ruta) == QString::number(k);
+    EXPECT_EQ(conservadas, kClaves);
     EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".lock")));
     EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".cola")));
 }
