@@ -1,10 +1,13 @@
 #include "app/ConceptosTax.h"
 
 #include "data/TablasDelArmado.h"
+#include "data/TextoExacto.h"
 
 #include <QStringList>
 
 namespace ConceptosTax {
+
+using EntityStore::TextoExacto;
 
 namespace {
 
@@ -22,13 +25,6 @@ QString sinCaso(EntityStore::Motor motor, const QString& columna) {
                                                    : columna + QStringLiteral(" collate nocase");
 }
 
-// The exact text, byte by byte.
-QString exacto(EntityStore::Motor motor, const QString& columna) {
-    return motor == EntityStore::Motor::PostgreSQL
-               ? QStringLiteral("cast(") + columna + QStringLiteral(" as text) collate \"C\"")
-               : columna + QStringLiteral(" collate binary");
-}
-
 } // namespace
 
 QString UnaFilaPorCodigo(EntityStore::Motor motor, const QString& condicion) {
@@ -36,9 +32,14 @@ QString UnaFilaPorCodigo(EntityStore::Motor motor, const QString& condicion) {
     const QString vacios = QStringLiteral("case when trim(coalesce(%1, '')) = '' then 1 else 0 end + "
                                           "case when trim(coalesce(%2, '')) = '' then 1 else 0 end")
                                .arg(letra, nombre);
-    const QStringList orden = {
-        vacios,        vacio(letra),           sinCaso(motor, letra), exacto(motor, letra),
-        vacio(nombre), sinCaso(motor, nombre), exacto(motor, nombre), exacto(motor, QStringLiteral("ctax"))};
+    const QStringList orden = {vacios,
+                               vacio(letra),
+                               sinCaso(motor, letra),
+                               TextoExacto(motor, letra),
+                               vacio(nombre),
+                               sinCaso(motor, nombre),
+                               TextoExacto(motor, nombre),
+                               TextoExacto(motor, QStringLiteral("ctax"))};
     return QStringLiteral(
                "(select ctax, CTAXPOG, ltaxabr from (select ctax, CTAXPOG, ltaxabr, row_number() over "
                "(partition by ctax order by ") +

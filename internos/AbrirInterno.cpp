@@ -2,6 +2,7 @@
 
 #include "app/FrmPrincipal.h"
 #include "app/Global.h"
+#include "data/TextoExacto.h"
 #include "internos/FrmDetalleInterno.h"
 #include "platform/AppError.h"
 #include "platform/ControlTag.h"
@@ -32,12 +33,10 @@ Puesto PuestoDeLaFila(const EntityStore::Recordset& rs) {
 }
 
 bool EsEstePuesto(const Puesto& puesto) {
-    auto igual = [](const QString& a, const QString& b) {
-        return QString::compare(a.trimmed(), b.trimmed(), Qt::CaseInsensitive) == 0;
-    };
     const Puesto este = EstePuesto();
-    if (!igual(puesto.maquina, este.maquina)) return false;
-    return puesto.usuario.trimmed().isEmpty() || igual(puesto.usuario, este.usuario);
+    if (QString::compare(puesto.maquina.trimmed(), este.maquina.trimmed(), Qt::CaseInsensitive) != 0)
+        return false;
+    return puesto.usuario.trimmed().isEmpty() || puesto.usuario == este.usuario;
 }
 
 QString NombreDelPuesto(const Puesto& puesto) {
@@ -60,6 +59,37 @@ bool TomarBloqueo(const EntityStore::ConnectionPtr& cn, const QString& interno) 
         if (e.Number == AppError::ViolacionIntegridad) return false;
         throw;
     }
+}
+
+bool RenovarBloqueo(const EntityStore::ConnectionPtr& cn, const QString& interno, const Puesto& propio) {
+    const EntityStore::Motor motor = cn->broker().motor();
+    cn->Sql =
+        QStringLiteral("update interno set maquina = ?, usuario = ?, fecha = ? where interno = ? and ") +
+        EntityStore::TextoExacto(motor, QStringLiteral("coalesce(maquina, '')")) +
+        QStringLiteral(" = ? and ") +
+        EntityStore::TextoExacto(motor, QStringLiteral("coalesce(usuario, '')")) + QStringLiteral(" = ?");
+    const Puesto este = EstePuesto();
+    return cn->Ejecutar({este.maquina, este.usuario, QDate::currentDate(), interno, propio.maquina,
+                         propio.usuario}) > 0;
+}
+
+bool AsegurarBloqueo(const EntityStore::ConnectionPtr& cn, const QString& interno,
+                     std::optional<Puesto> propio, EntityStore::Recordset& otra,
+                     const std::function<void(const EntityStore::Recordset&)>& alEncontrarPropio) {
+    // Each round ends with the lock taken, with another workstation's row, or
+    // with a row that changed hands meanwhile; a few rounds settle any race.
+    for (int ronda = 0; ronda < 3; ++ronda) {
+        if (propio && RenovarBloqueo(cn, interno, *propio)) return true;
+        if (TomarBloqueo(cn, interno)) return true;
+        propio.reset();
+        if (!LeerBloqueo(cn, interno, otra)) continue;
+        const Puesto puesto = PuestoDeLaFila(otra);
+        if (!EsEstePuesto(puesto)) return false;
+        if (alEncontrarPropio) alEncontrarPropio(otra);
+        propio = puesto;
+    }
+    otra.Close();
+    return false;
 }
 
 } // namespace AbrirInterno
@@ -86,15 +116,15 @@ void avisarAbiertoPorOtra(const EntityStore::Recordset& rs) {
 }
 
 // This workstation's own row, left by an earlier opening here (the shown
-// interno included, or a row of an earlier build that names this computer
-// only), is taken over in place: no moment without it in which another
-// workstation could take the interno. False when it is gone.
-bool renovarBloqueo(const EntityStore::ConnectionPtr& cn, const QString& interno, const Puesto& propio) {
-    cn->Sql = QStringLiteral("update interno set maquina = ?, usuario = ?, fecha = ? "
-                             "where interno = ? and maquina = ? and coalesce(usuario, '') = ?");
-    const Puesto este = EstePuesto();
-    return cn->Ejecutar({este.maquina, este.usuario, QDate::currentDate(), interno, propio.maquina,
-                         propio.usuario}) > 0;
+// interno included, a row of an earlier build that names this computer only,
+// or one that another copy of the program of this computer and user wrote):
+// the user is told before it is taken over in place, with no moment without
+// it in which another workstation could take the interno.
+void avisarPropio(const EntityStore::Recordset& rs) {
+    UiHost::MsgBox(QStringLiteral("El estado de INTERNO indica que el mismo esta abierto.\n\n"
+                                  "Se procedera a cambiar el estado.\n\nUltimo Acceso: ") +
+                       fechaLarga(rs.Fields(QStringLiteral("fecha"))),
+                   UiHost::vbCritical);
 }
 
 // A stored check-box value: 0 unchecked, 1 checked, 2 greyed; anything else
@@ -147,10 +177,7 @@ void abririnterno(const QString& interno) {
                 UiHost::MousePointer(UiHost::vbArrow);
                 return;
             }
-            UiHost::MsgBox(QStringLiteral("El estado de INTERNO indica que el mismo esta abierto.\n\n"
-                                          "Se procedera a cambiar el estado.\n\nUltimo Acceso: ") +
-                               fechaLarga(rs.Fields(QStringLiteral("fecha"))),
-                           UiHost::vbCritical);
+            avisarPropio(rs);
             propia = puesto;
         }
         rs.Close();
@@ -172,10 +199,8 @@ void abririnterno(const QString& interno) {
 
         linea = 60;
         if (AbrirInterno::antesDeTomarBloqueo) AbrirInterno::antesDeTomarBloqueo(interno);
-        const bool renovada = propia && renovarBloqueo(cn, interno, *propia);
-        if (!renovada && !AbrirInterno::TomarBloqueo(cn, interno)) {
-            EntityStore::Recordset ganador;
-            AbrirInterno::LeerBloqueo(cn, interno, ganador);
+        EntityStore::Recordset ganador;
+        if (!AbrirInterno::AsegurarBloqueo(cn, interno, propia, ganador, avisarPropio)) {
             if (ganador.RecordCount() > 0) {
                 avisarAbiertoPorOtra(ganador);
             } else {
@@ -222,11 +247,12 @@ void GuardarEstados(FrmDetalleInterno& frm) {
                 UserSettings::SaveSetting(kApp, interno, QStringLiteral("COEFEXPO"),
                                           QString::number(valorCasilla(frm.ChCOEF)));
         }
-        // Only this workstation's row (this computer and this user): a row
-        // another workstation holds now stays.
+        // Only this workstation's row (this computer and exactly this user): a
+        // row another workstation holds now stays.
         auto cn = gDAM->getDataConnectionByEntity(QStringLiteral("INTERNOS"));
-        cn->Sql = QStringLiteral(
-            "delete from interno where interno = ? and maquina = ? and coalesce(usuario, '') = ?");
+        cn->Sql = QStringLiteral("delete from interno where interno = ? and maquina = ? and ") +
+                  EntityStore::TextoExacto(cn->broker().motor(), QStringLiteral("coalesce(usuario, '')")) +
+                  QStringLiteral(" = ?");
         const Puesto este = EstePuesto();
         cn->Ejecutar({interno, este.maquina, este.usuario});
     } catch (const AppError& e) {

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 // Opening and closing an interno (declared in app/Global.h):
 // Global::abririnterno and Global::GuardarEstados, with the workstation lock
@@ -26,9 +27,10 @@ QString EstaMaquina();
 Puesto EstePuesto();
 // The workstation that a lock row (read by LeerBloqueo) names.
 Puesto PuestoDeLaFila(const EntityStore::Recordset& rs);
-// Whether a lock row's workstation is this one: the same computer and the
-// same user (blanks around and case aside), or this computer with an unknown
-// user (a row of an earlier build, taken over as this computer's).
+// Whether a lock row's workstation is this one: the same computer (blanks
+// around and case aside) and exactly the same user (the login names "ana" and
+// "ANA" are two accounts), or this computer with an unknown user (a row of an
+// earlier build, taken over as this computer's).
 bool EsEstePuesto(const Puesto& puesto);
 // The workstation as the messages name it: the computer as stored, then its
 // user when the row names one ("PC-1, usuario ana").
@@ -39,4 +41,18 @@ bool LeerBloqueo(const EntityStore::ConnectionPtr& cn, const QString& interno, E
 // `interno` lets only one workstation write the row; false when a row is
 // there already.
 bool TomarBloqueo(const EntityStore::ConnectionPtr& cn, const QString& interno);
+// Takes over for this workstation, in place, the lock row read as `propio`
+// (one of this workstation's own): only while the row still names exactly
+// that computer and user, so a row written meanwhile by another workstation
+// stays. False when the row is no longer that one.
+bool RenovarBloqueo(const EntityStore::ConnectionPtr& cn, const QString& interno, const Puesto& propio);
+// Makes the interno's lock this workstation's: takes over its own row
+// (`propio`, as read before, if any) or writes the row of a free interno; when
+// another row wins meanwhile and it is this workstation's own (another copy of
+// the program of this computer and user), `alEncontrarPropio` is told of it
+// and it is taken over. False when another workstation holds the interno:
+// `otra` then holds its row (none when the row kept changing hands).
+bool AsegurarBloqueo(const EntityStore::ConnectionPtr& cn, const QString& interno,
+                     std::optional<Puesto> propio, EntityStore::Recordset& otra,
+                     const std::function<void(const EntityStore::Recordset&)>& alEncontrarPropio = {});
 } // namespace AbrirInterno

@@ -259,6 +259,9 @@ void FrmInternoNew::Form_Load() {
 void FrmInternoNew::Form_Activate() {
     txtInterno->setText(UserSettings::GetSetting(kApp, kSeccion, kClave));
     txtInterno->setFocus();
+    // Selected whole, so that typing replaces it: also when the box had the
+    // focus already, which then gets no focus event.
+    txtInterno->selectAll();
 }
 
 bool FrmInternoNew::event(QEvent* e) {
@@ -679,15 +682,15 @@ bool FrmInternoNew::EliminarInterno(QString& interno) {
         {
             EntityStore::Transaccion tx(cn);
 
-            // The deletion takes the interno's lock first, so no workstation can
-            // open it meanwhile; one open on another workstation (another
-            // computer, or another user of this one) stays: that workstation
-            // is working on it.
+            // The deletion takes the interno's lock first (this workstation's
+            // own row is taken over), so no workstation can open it meanwhile;
+            // one open on another workstation (another computer, or another
+            // user of this one) stays: that workstation is working on it.
             EntityStore::Recordset rs;
-            if (!AbrirInterno::TomarBloqueo(cn, interno) && AbrirInterno::LeerBloqueo(cn, interno, rs)) {
-                const AbrirInterno::Puesto puesto = AbrirInterno::PuestoDeLaFila(rs);
-                abiertoPor = AbrirInterno::NombreDelPuesto(puesto);
-                abiertoEnOtra = !AbrirInterno::EsEstePuesto(puesto);
+            if (!AbrirInterno::AsegurarBloqueo(cn, interno, std::nullopt, rs)) {
+                abiertoEnOtra = true;
+                if (rs.RecordCount() > 0)
+                    abiertoPor = AbrirInterno::NombreDelPuesto(AbrirInterno::PuestoDeLaFila(rs));
             }
             if (!abiertoEnOtra) {
                 // The sub-items whose supplies were recorded; they are removed

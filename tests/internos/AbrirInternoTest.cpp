@@ -1,6 +1,7 @@
 #include "HubDePrueba.h"
 
 #include "platform/ScriptedUiHost.h"
+#include "platform/Sistema.h"
 #include "platform/UserSettings.h"
 #include "platform/VbFormat.h"
 
@@ -113,9 +114,10 @@ TEST_P(AbrirInternoTest, BloqueoPropioSeInformaYReemplaza) {
 }
 
 // A workstation is the computer and the user of its session (here "PC-PRUEBA" and "usuario-prueba"): another
-// user of this computer is another workstation and is refused, naming the computer and the user; the same
-// user (blanks and case aside) is told of the lock left and takes it over, and so is a row of an earlier
-// build, which names the computer only (its user is unknown).
+// user of this computer, also one whose name differs only in case or blanks, is another workstation and is
+// refused, naming the computer and the user; the same user (the computer's name with blanks and case aside)
+// is told of the lock left and takes it over, and so is a row of an earlier build, which names the computer
+// only (its user is unknown).
 TEST_P(AbrirInternoTest, PuestoEsEquipoYUsuario) {
     struct Caso {
         const char* nombre;
@@ -128,7 +130,11 @@ TEST_P(AbrirInternoTest, PuestoEsEquipoYUsuario) {
         {"otro equipo, el mismo usuario", QStringLiteral("Caja-2"), QStringLiteral("usuario-prueba"),
          QStringLiteral("Caja-2, usuario usuario-prueba")},
         {"otro equipo, fila anterior", QStringLiteral("Caja-2"), std::nullopt, QStringLiteral("Caja-2")},
-        {"el mismo usuario", QStringLiteral(" pc-prueba"), QStringLiteral("USUARIO-PRUEBA "), QString()},
+        {"usuario en mayusculas", QStringLiteral("PC-PRUEBA"), QStringLiteral("USUARIO-PRUEBA"),
+         QStringLiteral("PC-PRUEBA, usuario USUARIO-PRUEBA")},
+        {"usuario con un blanco", QStringLiteral("PC-PRUEBA"), QStringLiteral("usuario-prueba "),
+         QStringLiteral("PC-PRUEBA, usuario usuario-prueba ")},
+        {"el mismo usuario", QStringLiteral(" pc-prueba"), QStringLiteral("usuario-prueba"), QString()},
         {"fila anterior, usuario vacio", QStringLiteral("PC-PRUEBA"), QString(QLatin1String("")), QString()},
         {"fila anterior, usuario nulo", QStringLiteral("PC-PRUEBA"), std::nullopt, QString()},
     };
@@ -173,19 +179,40 @@ TEST_P(AbrirInternoTest, PuestoEsEquipoYUsuario) {
     }
 }
 
-// Escape releases only this workstation's row: the interno's row, now another user's of this computer, stays.
-TEST_P(AbrirInternoTest, EscapeNoLiberaLaFilaDeOtroUsuario) {
+// Escape releases only this workstation's row, the user compared exactly: on computer "PC-1", "ana" releases
+// her own row; a row that is now "ANA"'s stays at ana's Escape, one that is now ana's stays at ANA's, and so
+// does another user's.
+TEST_P(AbrirInternoTest, EscapeLiberaSoloLaFilaDelMismoUsuario) {
+    struct Caso {
+        QString puesto; // the user of the session whose hub holds the interno
+        QString fila;   // the user the interno's row names when Escape is pressed
+        bool liberada;
+    } casos[] = {
+        {QStringLiteral("ana"), QStringLiteral("ana"), true},
+        {QStringLiteral("ANA"), QStringLiteral("ana"), false},
+        {QStringLiteral("ana"), QStringLiteral("ANA"), false},
+        {QStringLiteral("ana"), QStringLiteral("beto"), false},
+    };
     crearInterno(QStringLiteral("A-100"));
-    UiHost::ScriptedHost host;
-    Global::abririnterno(QStringLiteral("A-100"));
-    ASSERT_NE(hub(), nullptr);
-    base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("update interno set usuario = 'beto'"));
-    escape(hub());
-    EXPECT_EQ(hub(), nullptr);
-    EXPECT_EQ(
-        base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select usuario from interno")).toString(),
-        QStringLiteral("beto"));
-    EXPECT_TRUE(host.mensajes.empty());
+    Global::gMaquina = QStringLiteral("PC-1");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE((c.puesto + QStringLiteral(" / ") + c.fila).toStdString());
+        base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("delete from interno"));
+        Sistema::FijarNombreUsuario(c.puesto);
+        UiHost::ScriptedHost host;
+        Global::abririnterno(QStringLiteral("A-100"));
+        ASSERT_NE(hub(), nullptr);
+        base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("update interno set usuario = ?"),
+                        {c.fila});
+        escape(hub());
+        EXPECT_EQ(hub(), nullptr);
+        EXPECT_TRUE(host.mensajes.empty()) << host.textos().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(base()
+                      .valor(QStringLiteral("INTERNOS"),
+                             QStringLiteral("select maquina || '|' || usuario from interno"))
+                      .toString(),
+                  c.liberada ? QString() : QStringLiteral("PC-1|") + c.fila);
+    }
 }
 
 // Two workstations open the same interno at the same moment: one gets the hub, the other is refused.
@@ -210,6 +237,72 @@ TEST_P(AbrirInternoTest, DosAperturasSimultaneas) {
         QStringLiteral("PC-OTRA"));
     ASSERT_NE(hub(), nullptr); // the winner's hub
     EXPECT_EQ(ControlTag::Tag(hub()), QStringLiteral("A-100"));
+}
+
+// Between this workstation's look at the lock and its write, another copy of the program of this same
+// workstation (this computer, exactly this user) writes the row: the row is this workstation's own, so the
+// user is told of it with its last access and it is taken over, as is a row of an earlier build that names
+// this computer only. A row written at that moment by another user of this computer refuses the opening.
+TEST_P(AbrirInternoTest, CarreraConOtraCopiaDelPuesto) {
+    struct Caso {
+        const char* nombre;
+        QString maquina;
+        std::optional<QString> usuario; // none: a row written without a user (NULL)
+        QString quien;                  // the workstation the refusal names; empty when the row is taken over
+    } casos[] = {
+        {"el mismo puesto", QStringLiteral("PC-PRUEBA"), QStringLiteral("usuario-prueba"), QString()},
+        {"el equipo escrito de otro modo", QStringLiteral(" pc-prueba"), QStringLiteral("usuario-prueba"),
+         QString()},
+        {"fila anterior del equipo", QStringLiteral("PC-PRUEBA"), std::nullopt, QString()},
+        {"otro usuario del equipo", QStringLiteral("PC-PRUEBA"), QStringLiteral("USUARIO-PRUEBA"),
+         QStringLiteral("PC-PRUEBA, usuario USUARIO-PRUEBA")},
+    };
+    crearInterno(QStringLiteral("A-100"));
+    const QString fecha = VbFormat::Formato(QDate(2026, 3, 5), QStringLiteral("Long Date"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("delete from interno"));
+        AbrirInterno::antesDeTomarBloqueo = [&](const QString& interno) {
+            base().ejecutar(QStringLiteral("INTERNOS"),
+                            QStringLiteral("insert into interno (interno, maquina, usuario, fecha) "
+                                           "values (?, ?, ?, ?)"),
+                            {interno, c.maquina,
+                             c.usuario ? QVariant(*c.usuario) : QVariant(QMetaType(QMetaType::QString)),
+                             QDate(2026, 3, 5)});
+        };
+        UiHost::ScriptedHost host;
+        Global::abririnterno(QStringLiteral("A-100"));
+        AbrirInterno::antesDeTomarBloqueo = nullptr;
+
+        ASSERT_EQ(host.mensajes.size(), 1u) << host.textos().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(filasBloqueo(QStringLiteral("A-100")), 1);
+        const QString fila =
+            base()
+                .valor(QStringLiteral("INTERNOS"),
+                       QStringLiteral("select maquina || '|' || coalesce(usuario, '-') from interno"))
+                .toString();
+        if (!c.quien.isEmpty()) {
+            EXPECT_EQ(host.mensajes[0].texto, QStringLiteral("Este interno esta abierto por la PC: ") +
+                                                  c.quien + QStringLiteral("\n\nAccedido el ") + fecha);
+            EXPECT_EQ(host.mensajes[0].icono(), UiHost::vbInformation);
+            EXPECT_EQ(fila, c.maquina + QLatin1Char('|') + c.usuario.value_or(QStringLiteral("-")));
+            EXPECT_EQ(hub(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(host.mensajes[0].texto,
+                  QStringLiteral("El estado de INTERNO indica que el mismo esta abierto.\n\n"
+                                 "Se procedera a cambiar el estado.\n\nUltimo Acceso: ") +
+                      fecha);
+        EXPECT_EQ(host.mensajes[0].icono(), UiHost::vbCritical);
+        EXPECT_EQ(fila, QStringLiteral("PC-PRUEBA|usuario-prueba"));
+        EXPECT_EQ(
+            base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select fecha from interno")).toDate(),
+            QDate::currentDate());
+        ASSERT_NE(hub(), nullptr);
+        EXPECT_EQ(ControlTag::Tag(hub()), QStringLiteral("A-100"));
+        escape(hub());
+        EXPECT_EQ(filasBloqueo(QStringLiteral("A-100")), 0);
+    }
 }
 
 // The boxes are saved by Escape and read back at the next opening; Escape also releases the lock.

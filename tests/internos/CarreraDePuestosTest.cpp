@@ -5,7 +5,26 @@
 #include <QDateTime>
 #include <iostream>
 
-class CarreraDePuestosTest : public PruebaConBase {};
+class CarreraDePuestosTest : public PruebaConBase {
+protected:
+    void crearInternos(std::initializer_list<const char*> internos) {
+        for (const char* n : internos)
+            base().ejecutar(
+                QStringLiteral("INTERNOS"),
+                QStringLiteral(
+                    "insert into caratula (interno, fechaalta, ONCCAHabilitado) values (?, ?, 'N')"),
+                {QString::fromLatin1(n), QDateTime::currentDateTime()});
+    }
+    // The interno's lock row as "computer|user" ("-" for no user), empty when there is none.
+    QString fila(const char* interno) {
+        return base()
+            .valor(QStringLiteral("INTERNOS"),
+                   QStringLiteral(
+                       "select maquina || '|' || coalesce(usuario, '-') from interno where interno = ?"),
+                   {QString::fromLatin1(interno)})
+            .toString();
+    }
+};
 QUENDA_EN_AMBOS_MOTORES(CarreraDePuestosTest);
 
 // Four workstations, each a process, open, switch, reopen, close and delete
@@ -40,19 +59,7 @@ TEST_P(CarreraDePuestosTest, UnSoloTitularPorInterno) {
 // run left and takes it over, and takes over as well a lock row of an earlier build that names the computer
 // only.
 TEST_P(CarreraDePuestosTest, DosUsuariosDeUnEquipo) {
-    for (const char* n : {"C-1", "C-2"})
-        base().ejecutar(
-            QStringLiteral("INTERNOS"),
-            QStringLiteral("insert into caratula (interno, fechaalta, ONCCAHabilitado) values (?, ?, 'N')"),
-            {QString::fromLatin1(n), QDateTime::currentDateTime()});
-    auto fila = [this](const char* interno) {
-        return base()
-            .valor(QStringLiteral("INTERNOS"),
-                   QStringLiteral(
-                       "select maquina || '|' || coalesce(usuario, '-') from interno where interno = ?"),
-                   {QString::fromLatin1(interno)})
-            .toString();
-    };
+    crearInternos({"C-1", "C-2"});
     CarreraDePuestos::Carrera c;
     c.perfil = broker().PerfilActual();
     c.carpeta = base().carpeta() + QStringLiteral("puestos");
@@ -100,4 +107,43 @@ TEST_P(CarreraDePuestosTest, DosUsuariosDeUnEquipo) {
     EXPECT_TRUE(ana.Terminar());
     EXPECT_EQ(
         base().valor(QStringLiteral("INTERNOS"), QStringLiteral("select count(*) from interno")).toInt(), 0);
+}
+
+// Two accounts of one computer whose login names differ only in case ("ana" and "ANA") are two workstations:
+// ANA is refused the interno that ana's program has open, told ana's name as stored, and ana keeps her lock.
+// Two programs of ana herself are one workstation: the second is told of the lock and takes it over, and its
+// Escape releases it.
+TEST_P(CarreraDePuestosTest, UsuariosQueSoloDifierenEnMayusculas) {
+    crearInternos({"C-1"});
+    CarreraDePuestos::Carrera c;
+    c.perfil = broker().PerfilActual();
+    c.carpeta = base().carpeta() + QStringLiteral("puestos");
+
+    CarreraDePuestos::PuestoGuiado ana(c, QStringLiteral("PC-1"), QStringLiteral("ana"));
+    EXPECT_EQ(ana.Abrir(QStringLiteral("C-1")), QStringList());
+    EXPECT_EQ(fila("C-1"), QStringLiteral("PC-1|ana"));
+    {
+        CarreraDePuestos::PuestoGuiado otra(c, QStringLiteral("PC-1"), QStringLiteral("ANA"));
+        const QStringList avisos = otra.Abrir(QStringLiteral("C-1"));
+        ASSERT_EQ(avisos.size(), 1) << avisos.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(avisos[0].startsWith(
+            QStringLiteral("Este interno esta abierto por la PC: PC-1, usuario ana\n\nAccedido el ")))
+            << avisos[0].toStdString();
+        EXPECT_TRUE(otra.Hub().isEmpty());
+        EXPECT_TRUE(otra.Terminar());
+    }
+    EXPECT_EQ(fila("C-1"), QStringLiteral("PC-1|ana"));
+    EXPECT_EQ(ana.Hub(), QStringLiteral("C-1"));
+
+    CarreraDePuestos::PuestoGuiado copia(c, QStringLiteral("PC-1"), QStringLiteral("ana"));
+    const QStringList avisos = copia.Abrir(QStringLiteral("C-1"));
+    ASSERT_EQ(avisos.size(), 1) << avisos.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(
+        avisos[0].startsWith(QStringLiteral("El estado de INTERNO indica que el mismo esta abierto.")));
+    EXPECT_EQ(copia.Hub(), QStringLiteral("C-1"));
+    EXPECT_EQ(fila("C-1"), QStringLiteral("PC-1|ana"));
+    EXPECT_EQ(copia.Escape(), QStringList());
+    EXPECT_TRUE(fila("C-1").isEmpty());
+    EXPECT_TRUE(copia.Terminar());
+    EXPECT_TRUE(ana.Terminar());
 }

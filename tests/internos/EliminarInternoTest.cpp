@@ -198,14 +198,16 @@ TEST_P(EliminarInternoTest, FallaAMitadNoBorraNada) {
     EXPECT_EQ(filas("A-1"), todas(0, 0));
 }
 
-// An interno open on another workstation (another computer, or another user of this one) is not deleted;
-// the user learns which one holds it.
+// An interno open on another workstation (another computer, or another user of this one, also one whose name
+// differs from this one's only in case) is not deleted; the user learns which one holds it.
 TEST_P(EliminarInternoTest, AbiertoEnOtraPcNoSeBorra) {
     struct Caso {
         QString maquina, usuario, quien;
     } casos[] = {
         {QStringLiteral("PC-OTRA"), QString(), QStringLiteral("PC-OTRA")},
         {QStringLiteral("PC-PRUEBA"), QStringLiteral("beto"), QStringLiteral("PC-PRUEBA, usuario beto")},
+        {QStringLiteral("PC-PRUEBA"), QStringLiteral("USUARIO-PRUEBA"),
+         QStringLiteral("PC-PRUEBA, usuario USUARIO-PRUEBA")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.quien.toStdString());

@@ -18,10 +18,13 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -449,4 +452,51 @@ TEST_P(FrmInternoNewTest, PrefijoConSignosJuntoALasLetras) {
         }
     }
     EXPECT_TRUE(host->mensajes.empty());
+}
+
+// Coming back to the list puts the last searched number in the focused number box, selected whole, so that
+// typing replaces it: after the list is closed and opened again, and when another window of the frame came to
+// the front while the box had the focus.
+TEST_P(FrmInternoNewTest, NumeroRecordadoSeReemplazaAlEscribir) {
+    alta("DEMO-1");
+    frm.reset();
+    QWidget marco;
+    auto* area = new QMdiArea(&marco);
+    (new QVBoxLayout(&marco))->addWidget(area);
+    marco.resize(1000, 700);
+    marco.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&marco));
+    auto escribir = [](const char* texto) {
+        if (QWidget* foco = QApplication::focusWidget()) QTest::keyClicks(foco, QString::fromLatin1(texto));
+    };
+
+    QPointer<FrmInternoNew> lista = FrmInternoNew::Mostrar(area);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), lista->txtInterno);
+    escribir("DEMO");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(lista->modelo->rowCount(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(lista);
+
+    lista = FrmInternoNew::Mostrar(area);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), lista->txtInterno);
+    EXPECT_EQ(lista->txtInterno->selectedText(), QStringLiteral("DEMO"));
+    escribir("DEMO");
+    EXPECT_EQ(lista->txtInterno->text(), QStringLiteral("DEMO"));
+
+    QMdiSubWindow* marcoLista = area->activeSubWindow();
+    ASSERT_NE(marcoLista, nullptr);
+    auto* otra = new QLineEdit;
+    area->addSubWindow(otra)->show();
+    area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(otra->parentWidget()));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), otra);
+    area->setActiveSubWindow(marcoLista);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), lista->txtInterno);
+    escribir("DEMO");
+    EXPECT_EQ(lista->txtInterno->text(), QStringLiteral("DEMO"));
 }
