@@ -810,8 +810,9 @@ TEST_P(FrmVerItemTest, CadaPaginaCabeEnElMarco) {
         EXPECT_TRUE(MedidaDelMarco::MuestraEntero(caja, QString::fromLatin1(texto)));
     }
     for (QLabel* l : f->findChildren<QLabel*>())
-        if (l->isVisible() && !l->text().isEmpty())
+        if (l->isVisible() && !l->text().isEmpty()) {
             EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
+        }
     marco->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

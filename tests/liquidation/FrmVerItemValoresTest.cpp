@@ -275,8 +275,9 @@ TEST_P(FrmVerItemValoresTest, RepartoDeLosAjustesDeLaCaratula) {
         for (int i = 0; i < n; ++i) {
             EXPECT_DOUBLE_EQ(leer(i + 1, "ajusteinc"), c.inc[i]) << i + 1;
             EXPECT_DOUBLE_EQ(leer(i + 1, "ajusteded"), c.ded[i]) << i + 1;
-            if (c.incluir > 0 && c.fobInterno > 0)
+            if (c.incluir > 0 && c.fobInterno > 0) {
                 EXPECT_DOUBLE_EQ(leer(i + 1, "ajusteinc"), VbFormat::Redondear(c.fob[i] * c.incluir / c.fobInterno, 2));
+            }
         }
         for (int id : {0, n + 1, n + 2}) {
             EXPECT_EQ(leer(id, "ajusteinc"), 5) << id;

@@ -153,9 +153,10 @@ TEST_P(BloqueImpresionTest, VentajasConRelleno) {
         ASSERT_TRUE(imprimir(f, 1, 1));
         const QStringList l = tabla();
         ASSERT_EQ(l.size(), caso.lineas);
-        if (caso.ventajas == 1)
+        if (caso.ventajas == 1) {
             EXPECT_EQ(l.mid(16), (QStringList{b(1), QStringLiteral("---------"), QStringLiteral("VENTAJAS:"), b(1),
                                               QStringLiteral("V0"), b(1), b(1), b(1)}));
+        }
         if (caso.ventajas == 5) {
             EXPECT_EQ(l.last(), QStringLiteral("V4"));
         }
