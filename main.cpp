@@ -2,6 +2,7 @@
 #include "platform/Estilo.h"
 #include "platform/Fuentes.h"
 #include "platform/Idioma.h"
+#include "platform/Programa.h"
 
 #include <QApplication>
 
@@ -12,6 +13,6 @@ int main(int argc, char* argv[]) {
     Idioma::Aplicar(app);
     Fuentes::Aplicar();
     Estilo::Aplicar();
-    if (!Global::Main()) return 0;
+    if (!Global::Main()) return Programa::kSalidaConError;
     return app.exec();
 }

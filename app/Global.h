@@ -148,7 +148,8 @@ extern QString gConceptoSeleccionado, gValorIngresado, gMonedaIngresada;
 // ---- start-up
 // The program's entry point: creates the shared components, reads the
 // configuration, probes the nomenclature database and shows the windows.
-// Returns false when the program must end at once.
+// Returns false when the start ended on an error and the program must end
+// at once, with a failure status.
 bool Main();
 void VerificarDatos();
 QString ObtenerNombrePC();

@@ -79,15 +79,17 @@ bool Main() {
             dam().PrepararBases();
         } catch (const AppError& e) {
             if (e.Number != AppError::BaseInaccesible) throw;
-            // The server's database refused the connection: its own message says
-            // which and what to do, and nothing after it could work.
+            // The server's database refused the connection, or this account
+            // cannot write the database files: its own message says which and
+            // what to do, and nothing after it could work.
             UiHost::MousePointer(UiHost::vbArrow);
             UiHost::MsgBox(e.Description, UiHost::vbCritical);
             sinBase = true;
         }
     });
+    // A start that ends here ends on an error, and says so to the system.
     if (sinBase) {
-        Programa::Terminar();
+        Programa::Terminar(Programa::kSalidaConError);
         return false;
     }
     Paso(210, [] { VerificarDatos(); });
@@ -115,7 +117,7 @@ void VerificarDatos() {
                            QString::number(paso) + QStringLiteral(")::") + e.Source,
                        UiHost::vbExclamation);
         UiHost::MousePointer(UiHost::vbArrow);
-        Programa::Terminar();
+        Programa::Terminar(Programa::kSalidaConError);
         return;
     }
     UiHost::MousePointer(UiHost::vbArrow);

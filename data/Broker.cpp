@@ -11,6 +11,7 @@
 #include "platform/UserSettings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -19,7 +20,11 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace EntityStore {
 
@@ -78,6 +83,19 @@ Rechazo motivoDelRechazo(const QString& texto) {
     return Rechazo::Otro;
 }
 
+// The password file, when the client library leaves it unread because other
+// accounts may read or write it (it reads only a plain file that its owner
+// alone may use); empty otherwise, and when the password comes from the
+// environment instead.
+QString archivoDeClavesIgnorado() {
+    if (!qEnvironmentVariableIsEmpty("PGPASSWORD")) return {};
+    QString archivo = qEnvironmentVariable("PGPASSFILE");
+    if (archivo.isEmpty()) archivo = QDir::homePath() + QStringLiteral("/.pgpass");
+    struct stat datos {};
+    if (::stat(QFile::encodeName(archivo).constData(), &datos) != 0 || !S_ISREG(datos.st_mode)) return {};
+    return (datos.st_mode & (S_IRWXG | S_IRWXO)) ? archivo : QString();
+}
+
 // The server's database cannot be opened: the user reads in Spanish which
 // server and database, and what to do; the driver's own text follows only
 // as detail.
@@ -105,11 +123,21 @@ AppError errorDeConexion(const QSqlError& e, const Perfil& p) {
         break;
     case Rechazo::IngresoRechazado:
         texto = QStringLiteral("El ") + servidor + QStringLiteral(" no aceptó el ingreso del usuario ") +
-                usuario + QStringLiteral(" a la base de datos ") + base +
-                QStringLiteral(
-                    ".\n\nRevise el usuario del perfil (clave USUARIO) y su contraseña, que el programa "
-                    "toma de la variable PGPASSWORD o del archivo ~/.pgpass del usuario. Si el usuario "
-                    "todavía no existe en el servidor, créelo como indica el README del programa.");
+                usuario + QStringLiteral(" a la base de datos ") + base + QLatin1Char('.');
+        if (const QString claves = archivoDeClavesIgnorado(); !claves.isEmpty()) {
+            // The likely cause: the password file was there and went unread.
+            const QString nombre =
+                qEnvironmentVariableIsEmpty("PGPASSFILE") ? QStringLiteral("~/.pgpass") : claves;
+            texto += QStringLiteral("\n\nEl archivo de contraseñas ") + claves +
+                     QStringLiteral(" no se leyó: otros usuarios del equipo tienen permisos sobre él, y "
+                                    "PostgreSQL no toma la contraseña de un archivo así. Déjelo solo para su "
+                                    "usuario con el comando\n\n    chmod 600 ") +
+                     nombre + QStringLiteral("\n\ny vuelva a iniciar el programa.");
+        }
+        texto += QStringLiteral(
+            "\n\nRevise el usuario del perfil (clave USUARIO) y su contraseña, que el programa "
+            "toma de la variable PGPASSWORD o del archivo ~/.pgpass del usuario. Si el usuario "
+            "todavía no existe en el servidor, créelo como indica el README del programa.");
         break;
     case Rechazo::Otro:
         texto = QStringLiteral("No se pudo abrir la base de datos ") + base + QStringLiteral(" en el ") +
@@ -205,6 +233,23 @@ sqlite3* manejador(const QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
+// A database file that is not there yet is made here, empty, rather than by
+// the engine, so that its mode follows its folder: in a folder that its
+// group can write (a folder shared by several accounts of the computer,
+// mode 2775) the file's group can write it too (0664), in any other folder
+// only its owner (0644, less what the umask takes away); others never. The
+// engine gives its journal files the database file's mode.
+void crearArchivo(const QString& archivo) {
+    struct stat carpeta {};
+    if (::stat(QFile::encodeName(QFileInfo(archivo).absolutePath()).constData(), &carpeta) != 0) return;
+    const bool grupo = carpeta.st_mode & S_IWGRP;
+    const int fd = ::open(QFile::encodeName(archivo).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          grupo ? 0664 : 0644);
+    if (fd < 0) return;            // already there, or the engine's opening says why not
+    if (grupo) ::fchmod(fd, 0664); // the umask may have taken the group's bit away
+    ::close(fd);
+}
+
 // What every embedded connection needs before its first statement: the busy
 // wait and the text comparison of the schema.
 void abrirArchivo(QSqlDatabase& db, const QString& archivo) {
@@ -214,6 +259,7 @@ void abrirArchivo(QSqlDatabase& db, const QString& archivo) {
     // first use in the process; later calls are refused and change nothing.
     static const bool sinBloqueInicial = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
     Q_UNUSED(sinBloqueInicial);
+    crearArchivo(archivo);
     db.setDatabaseName(archivo);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kEsperaMs));
     if (!db.open()) throw errorDe(db.lastError(), db.driver());
@@ -460,6 +506,27 @@ QString carpetaPorDefecto() {
     return Sistema::CarpetaPrograma() + QStringLiteral("db/");
 }
 
+// A database folder or file that this account cannot write: the user reads
+// which one and what to do.
+AppError sinEscritura(const QString& ruta, bool esCarpeta) {
+    const QString usuario = Sistema::UsuarioDeSesion();
+    QString texto = (usuario.isEmpty()
+                         ? QStringLiteral("Este usuario del equipo")
+                         : QStringLiteral("El usuario \"") + usuario + QStringLiteral("\" de este equipo")) +
+                    QStringLiteral(" no puede escribir en ");
+    if (esCarpeta)
+        texto +=
+            QStringLiteral("la carpeta de la base de datos ") + ruta +
+            QStringLiteral(", donde el programa crea sus archivos y, en cada cambio, un archivo temporal.");
+    else
+        texto += QStringLiteral("el archivo de la base de datos ") + ruta + QLatin1Char('.');
+    texto += QStringLiteral(
+        "\n\nLa carpeta de la base de datos y todos sus archivos tienen que poder ser escritos por cada "
+        "usuario del equipo que usa el programa: el administrador del equipo les da un grupo en común que "
+        "pueda escribir en ellos, como indica el README del programa. Luego vuelva a iniciar el programa.");
+    return AppError(AppError::BaseInaccesible, texto, QStringLiteral("EntityStore.Broker"));
+}
+
 } // namespace
 
 QString Broker::ArchivoEntidad(const QString& entidad) const {
@@ -511,6 +578,18 @@ void Broker::comprobarCarpetas() const {
     if (crear && !QDir().mkpath(porDefecto))
         throw AppError(76, QStringLiteral("No se pudo crear la carpeta de la base de datos ") + porDefecto,
                        QStringLiteral("EntityStore.Broker"));
+    // This account writes in every folder (the engine makes a journal beside
+    // a file it changes) and in every file: one that it cannot write is
+    // reported before anything is written, rather than as the engine's
+    // refusal at the first change.
+    for (const QString& e : Entidades()) {
+        const QString archivo = ArchivoEntidad(e);
+        const QString carpeta = QFileInfo(archivo).absolutePath() + QLatin1Char('/');
+        if (::access(QFile::encodeName(carpeta).constData(), W_OK | X_OK) != 0)
+            throw sinEscritura(carpeta, true);
+        if (::access(QFile::encodeName(archivo).constData(), R_OK | W_OK) != 0 && errno != ENOENT)
+            throw sinEscritura(archivo, false);
+    }
 }
 
 QString Broker::claveFisica(const QString& entidad) const {
@@ -681,6 +760,7 @@ QSqlDatabase Broker::conectarSQLite(const QString& clave) {
     ejecutar(db, QStringLiteral("PRAGMA temp_store = MEMORY"), {});
     for (const QString& otra : Entidades()) {
         if (otra == principal) continue;
+        crearArchivo(ArchivoEntidad(otra));
         ejecutar(db, QStringLiteral("ATTACH DATABASE ? AS ") + otra.toLower(), {ArchivoEntidad(otra)});
     }
     return db;

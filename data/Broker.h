@@ -179,8 +179,10 @@ public:
 
     // Prepares every database now (start-up): brings its schema up to this
     // build's. A database folder that does not exist fails naming the folder and
-    // its configuration key; columns and keys that existing rows refused are
-    // reported as an error once the rest is done.
+    // its configuration key; a database folder or file that this account cannot
+    // write fails (BaseInaccesible) naming it, before anything is written;
+    // columns and keys that existing rows refused are reported as an error once
+    // the rest is done.
     void PrepararBases();
     // What the schema step did (empty until a database is first used).
     const InformeEsquema& InformeDelEsquema() const { return informe_; }

@@ -26,7 +26,8 @@ public:
     static constexpr long ViolacionIntegridad = -2147217873; // unique key or constraint
     static constexpr long ErrorSintaxis = -2147217900;       // statement the engine refused
     static constexpr long ErrorProveedor = -2147467259;      // any other database failure
-    static constexpr long BaseInaccesible = -2147217843;     // the server's database refused the connection
+    // The server's database refused the connection, or this account cannot write the database files.
+    static constexpr long BaseInaccesible = -2147217843;
     static constexpr long ItemNoEncontrado = 3265;           // field name not in the recordset
     static constexpr long SinRegistroActual = 3021;          // EOF or BOF while reading a field
     static constexpr long ErrorInterno = 51;                 // a failure that carries no number of its own

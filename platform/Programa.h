@@ -7,10 +7,17 @@
 // the ending so that they can observe it.
 namespace Programa {
 
-// Ends the program at once (or runs the installed replacement and returns).
-void Terminar();
+// The exit status of a run that ends on an error (a start that failed), so
+// that a script or a desktop launcher can tell it from a normal end (0).
+constexpr int kSalidaConError = 1;
+
+// Ends the program at once with the exit status given (or runs the installed
+// replacement and returns).
+void Terminar(int estado = 0);
 // Whether Terminar has been called in this run.
 bool Terminado();
+// The exit status of the last Terminar in this run (0 when none).
+int EstadoDeSalida();
 
 // Installs a replacement for the real ending; an empty function goes back to
 // the real one. Installing also forgets a previous Terminar.

@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "ProcesoAparte.h"
 
 #include "app/FrmPrincipal.h"
 #include "app/Global.h"
@@ -19,7 +20,10 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -142,6 +146,7 @@ TEST(GlobalMainNuevo, SondaFallidaTermina) {
 
     EXPECT_FALSE(Global::Main());
     EXPECT_EQ(a.terminaciones, 1);
+    EXPECT_EQ(Programa::EstadoDeSalida(), Programa::kSalidaConError);
     ASSERT_FALSE(a.host.mensajes.empty());
     const auto& ultimo = a.host.mensajes.back();
     EXPECT_TRUE(ultimo.texto.contains(QStringLiteral("\n\nSeccion Global.VerificarDatos (60)::")));
@@ -161,6 +166,7 @@ TEST_P(GlobalMainTest, VerificarDatos) {
     base().ejecutar(QStringLiteral("NCM"), QStringLiteral("drop table control_fecha"));
     Global::VerificarDatos();
     EXPECT_EQ(a.terminaciones, 1);
+    EXPECT_EQ(Programa::EstadoDeSalida(), Programa::kSalidaConError);
     ASSERT_EQ(a.host.mensajes.size(), 1u);
     EXPECT_TRUE(a.host.mensajes[0].texto.endsWith(
         QStringLiteral("\n\nSeccion Global.VerificarDatos (60)::EntityStore.Connection")));
@@ -244,6 +250,7 @@ TEST(GlobalMainNuevo, CarpetaConfiguradaQueNoExiste) {
     EXPECT_EQ(a.host.mensajes[0].icono(), UiHost::vbCritical);
     EXPECT_TRUE(a.host.mensajes[1].texto.contains(QStringLiteral("Seccion Global.VerificarDatos (60)::")));
     EXPECT_EQ(a.terminaciones, 1);
+    EXPECT_EQ(Programa::EstadoDeSalida(), Programa::kSalidaConError);
     EXPECT_FALSE(QFileInfo::exists(ausente));
     EXPECT_FALSE(QFileInfo::exists(Sistema::CarpetaPrograma() + QStringLiteral("db")));
 }
@@ -431,6 +438,7 @@ TEST(GlobalMainNuevo, BaseDelServidorInaccesible) {
 
         EXPECT_FALSE(Global::Main());
         EXPECT_EQ(a.terminaciones, 1);
+        EXPECT_EQ(Programa::EstadoDeSalida(), Programa::kSalidaConError);
         ASSERT_EQ(a.host.mensajes.size(), 1u) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
         const QString& texto = a.host.mensajes[0].texto;
         EXPECT_TRUE(texto.startsWith(c.comienzo)) << texto.toStdString();
@@ -442,5 +450,115 @@ TEST(GlobalMainNuevo, BaseDelServidorInaccesible) {
         EXPECT_EQ(a.host.puntero, UiHost::vbArrow);
         EXPECT_EQ(FrmPrincipal::Existente(), nullptr);
         EXPECT_EQ(MenuP::Instancia(), nullptr);
+    }
+}
+
+namespace {
+
+// A scripted host that also hands every message, with its style, to the test that started its process.
+class HostQueInforma : public UiHost::ScriptedHost {
+public:
+    explicit HostQueInforma(int salida) : salida_(salida) {}
+    int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
+        Escribir(salida_, QByteArray::number(estilo) + ' ' + texto.toUtf8() + '\0');
+        return ScriptedHost::MsgBox(texto, estilo, titulo);
+    }
+
+private:
+    int salida_;
+};
+
+// Makes a file or folder and everything in it reachable and writable by any account.
+void abrirATodos(const QString& ruta) {
+    ::chmod(QFile::encodeName(ruta).constData(), QFileInfo(ruta).isDir() ? 0777 : 0666);
+    QDirIterator it(ruta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString r = it.next();
+        ::chmod(QFile::encodeName(r).constData(), it.fileInfo().isDir() ? 0777 : 0666);
+    }
+}
+
+} // namespace
+
+// The process that runs the program ends with a status that a script or a desktop launcher can read: not 0
+// when the start ends on an error before the main window (the nomenclature database cannot be read; a
+// database file that this account cannot write, which gets one message in Spanish naming it and what to
+// do), 0 when the user ends the program from the start menu.
+TEST(GlobalMainNuevo, EstadoDeSalidaSegunComoTermina) {
+    const QStringList sonda = {QStringLiteral("] 205"),
+                               QStringLiteral("\n\nSeccion Global.VerificarDatos (60)::")};
+    const QStringList sinEscritura = {
+        QStringLiteral(" no puede escribir en el archivo de la base de datos %1programa/db/ncm.db.\n\n")};
+    const struct Caso {
+        const char* nombre;
+        bool otraCuenta;      // the database files belong to another account
+        bool sinCarpeta;      // a profile names a database folder inside a file
+        bool escape;          // Escape in the start menu once the main window is up
+        int estado;           // the process's exit status
+        QStringList mensajes; // a part of each message shown, in order
+    } casos[] = {
+        {"sonda fallida", false, true, false, Programa::kSalidaConError, sonda},
+        {"archivo de otra cuenta", true, false, false, Programa::kSalidaConError, sinEscritura},
+        {"Escape en el menú", false, false, true, 0, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        BaseDePrueba base(EntityStore::Motor::SQLite);
+        const QString programa = Sistema::CarpetaPrograma();
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"),
+                                programa + QStringLiteral("QUENDA.ini")));
+        {
+            // The databases as a first start of the program made them.
+            EntityStore::Broker b;
+            EntityStore::Perfil p;
+            p.carpeta = programa + QStringLiteral("db/");
+            ASSERT_TRUE(QDir().mkpath(p.carpeta));
+            b.UsarPerfil(p);
+            b.setDatosDemo(true);
+            ASSERT_NO_THROW(b.PrepararBases());
+        }
+        QFile noEsCarpeta(base.carpeta() + QStringLiteral("no-es-carpeta"));
+        ASSERT_TRUE(noEsCarpeta.open(QIODevice::WriteOnly));
+        noEsCarpeta.close();
+        const QString perfil = base.carpeta() + QStringLiteral("p.ini");
+        if (c.sinCarpeta) {
+            QFile f(perfil);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[PERFIL]\nMOTOR=SQLITE\nCARPETA=" + noEsCarpeta.fileName().toUtf8() + "/db/\n");
+        }
+        if (c.otraCuenta) {
+            abrirATodos(base.carpeta());
+            ASSERT_EQ(::chmod(QFile::encodeName(programa + QStringLiteral("db/ncm.db")).constData(), 0444),
+                      0);
+        }
+
+        const ProcesoTerminado hijo = EnProcesoAparte(
+            [&](int salida) {
+                HostQueInforma host(salida);
+                Shell::LanzadorRegistrado lanzador;
+                Programa::InstalarTerminacion({}); // the program's own ending
+                if (c.sinCarpeta) qputenv("QUENDA_PERFIL", perfil.toUtf8());
+                if (!Global::Main()) return 100; // the ending did not end the process
+                if (c.escape) QTest::keyClick(MenuP::Instancia()->GrdMenuMain, Qt::Key_Escape);
+                return 101; // the program did not end
+            },
+            c.otraCuenta);
+
+        EXPECT_EQ(hijo.estado, c.estado);
+        QStringList mostrados = QString::fromUtf8(hijo.salida).split(QLatin1Char('\0'));
+        mostrados.removeLast(); // after the last message's end
+        ASSERT_EQ(mostrados.size(), c.mensajes.size()) << mostrados.join(QStringLiteral(" | ")).toStdString();
+        for (int i = 0; i < c.mensajes.size(); ++i)
+            EXPECT_TRUE(
+                mostrados[i].contains(QString(c.mensajes[i]).replace(QStringLiteral("%1"), base.carpeta())))
+                << mostrados[i].toStdString();
+        if (c.otraCuenta) {
+            // One critical message that says what to do; nothing of the engine's own text.
+            EXPECT_TRUE(mostrados[0].startsWith(QString::number(UiHost::vbCritical) + QLatin1Char(' ')));
+            EXPECT_TRUE(mostrados[0].contains(
+                QStringLiteral("el administrador del equipo les da un grupo en común")));
+            EXPECT_FALSE(mostrados[0].contains(QStringLiteral("readonly"), Qt::CaseInsensitive));
+        }
     }
 }
