@@ -13,6 +13,6 @@ int main(int argc, char* argv[]) {
     Idioma::Aplicar(app);
     Fuentes::Aplicar();
     Estilo::Aplicar();
-    if (!Global::Main()) return Programa::kSalidaConError;
+    if (!Global::Main()) return Programa::EstadoDeSalida();
     return app.exec();
 }
