@@ -18,6 +18,14 @@ QUENDA_EN_AMBOS_MOTORES(AbrirInternoTest);
 namespace {
 const QString kApp = QStringLiteral("QUENDA");
 
+// A lock row that a test finds, and what the opening then does.
+struct CasoDePuesto {
+    const char* nombre;
+    QString maquina;
+    std::optional<QString> usuario; // none: a row written without a user (NULL)
+    QString quien;                  // the workstation the refusal names; empty when the row is taken over
+};
+
 void escape(FrmDetalleInterno* h) {
     QTest::keyClick(h->cmdCaratula, Qt::Key_Escape);
 }
@@ -119,12 +127,7 @@ TEST_P(AbrirInternoTest, BloqueoPropioSeInformaYReemplaza) {
 // is told of the lock left and takes it over, and so is a row of an earlier build, which names the computer
 // only (its user is unknown).
 TEST_P(AbrirInternoTest, PuestoEsEquipoYUsuario) {
-    struct Caso {
-        const char* nombre;
-        QString maquina;
-        std::optional<QString> usuario; // none: a row written without a user (NULL)
-        QString quien;                  // the workstation the refusal names; empty when the row is taken over
-    } casos[] = {
+    const CasoDePuesto casos[] = {
         {"otro usuario del equipo", QStringLiteral("PC-PRUEBA"), QStringLiteral("beto"),
          QStringLiteral("PC-PRUEBA, usuario beto")},
         {"otro equipo, el mismo usuario", QStringLiteral("Caja-2"), QStringLiteral("usuario-prueba"),
@@ -140,7 +143,7 @@ TEST_P(AbrirInternoTest, PuestoEsEquipoYUsuario) {
     };
     crearInterno(QStringLiteral("A-100"));
     const QString fecha = VbFormat::Formato(QDate(2026, 3, 5), QStringLiteral("Long Date"));
-    for (const Caso& c : casos) {
+    for (const CasoDePuesto& c : casos) {
         SCOPED_TRACE(c.nombre);
         base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("delete from interno"));
         if (c.usuario)
@@ -244,12 +247,7 @@ TEST_P(AbrirInternoTest, DosAperturasSimultaneas) {
 // user is told of it with its last access and it is taken over, as is a row of an earlier build that names
 // this computer only. A row written at that moment by another user of this computer refuses the opening.
 TEST_P(AbrirInternoTest, CarreraConOtraCopiaDelPuesto) {
-    struct Caso {
-        const char* nombre;
-        QString maquina;
-        std::optional<QString> usuario; // none: a row written without a user (NULL)
-        QString quien;                  // the workstation the refusal names; empty when the row is taken over
-    } casos[] = {
+    const CasoDePuesto casos[] = {
         {"el mismo puesto", QStringLiteral("PC-PRUEBA"), QStringLiteral("usuario-prueba"), QString()},
         {"el equipo escrito de otro modo", QStringLiteral(" pc-prueba"), QStringLiteral("usuario-prueba"),
          QString()},
@@ -259,7 +257,7 @@ TEST_P(AbrirInternoTest, CarreraConOtraCopiaDelPuesto) {
     };
     crearInterno(QStringLiteral("A-100"));
     const QString fecha = VbFormat::Formato(QDate(2026, 3, 5), QStringLiteral("Long Date"));
-    for (const Caso& c : casos) {
+    for (const CasoDePuesto& c : casos) {
         SCOPED_TRACE(c.nombre);
         base().ejecutar(QStringLiteral("INTERNOS"), QStringLiteral("delete from interno"));
         AbrirInterno::antesDeTomarBloqueo = [&](const QString& interno) {

@@ -24,6 +24,16 @@ protected:
                    {QString::fromLatin1(interno)})
             .toString();
     }
+    // The workstation opens the interno and is refused, the one message naming
+    // the workstation that holds it (`quien`, "PC-1, usuario ana"); it shows no hub.
+    static void esperarRechazo(CarreraDePuestos::PuestoGuiado& puesto, const char* interno, const QString& quien) {
+        const QStringList avisos = puesto.Abrir(QString::fromLatin1(interno));
+        ASSERT_EQ(avisos.size(), 1) << avisos.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("Este interno esta abierto por la PC: ") + quien +
+                                         QStringLiteral("\n\nAccedido el ")))
+            << avisos[0].toStdString();
+        EXPECT_TRUE(puesto.Hub().isEmpty());
+    }
 };
 QUENDA_EN_AMBOS_MOTORES(CarreraDePuestosTest);
 
@@ -71,12 +81,7 @@ TEST_P(CarreraDePuestosTest, DosUsuariosDeUnEquipo) {
         EXPECT_EQ(fila("C-1"), QStringLiteral("TS-1|ana"));
         {
             CarreraDePuestos::PuestoGuiado beto(c, QStringLiteral("TS-1"), QStringLiteral("beto"));
-            const QStringList avisos = beto.Abrir(QStringLiteral("C-1"));
-            ASSERT_EQ(avisos.size(), 1) << avisos.join(QStringLiteral(" | ")).toStdString();
-            EXPECT_TRUE(avisos[0].startsWith(
-                QStringLiteral("Este interno esta abierto por la PC: TS-1, usuario ana\n\nAccedido el ")))
-                << avisos[0].toStdString();
-            EXPECT_TRUE(beto.Hub().isEmpty());
+            esperarRechazo(beto, "C-1", QStringLiteral("TS-1, usuario ana"));
             EXPECT_EQ(beto.Escape(), QStringList());
             EXPECT_TRUE(beto.Terminar());
         }
@@ -124,12 +129,7 @@ TEST_P(CarreraDePuestosTest, UsuariosQueSoloDifierenEnMayusculas) {
     EXPECT_EQ(fila("C-1"), QStringLiteral("PC-1|ana"));
     {
         CarreraDePuestos::PuestoGuiado otra(c, QStringLiteral("PC-1"), QStringLiteral("ANA"));
-        const QStringList avisos = otra.Abrir(QStringLiteral("C-1"));
-        ASSERT_EQ(avisos.size(), 1) << avisos.join(QStringLiteral(" | ")).toStdString();
-        EXPECT_TRUE(avisos[0].startsWith(
-            QStringLiteral("Este interno esta abierto por la PC: PC-1, usuario ana\n\nAccedido el ")))
-            << avisos[0].toStdString();
-        EXPECT_TRUE(otra.Hub().isEmpty());
+        esperarRechazo(otra, "C-1", QStringLiteral("PC-1, usuario ana"));
         EXPECT_TRUE(otra.Terminar());
     }
     EXPECT_EQ(fila("C-1"), QStringLiteral("PC-1|ana"));
