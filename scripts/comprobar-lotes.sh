@@ -39,19 +39,15 @@ lote_de() { grep -n "/platform/$1	\|/platform/$1\$" "$copia/build/lotes/plan.txt
 
 construir || { echo "the copy does not build"; echo "0 passed, 1 failed"; exit 1; }
 
+# A small source file of the copy: function $2 returns its unnamed-namespace helper $3.
+fuente() {
+  printf 'namespace {\nint %s() { return 1; }\n} // namespace\nint %s() { return %s(); }\n' "$3" "$2" "$3" \
+    >"$copia/platform/$1"
+}
+
 # Two small new files; small enough to share a batch with each other.
-cat >"$copia/platform/ZzLotesUno.cpp" <<'EOF'
-namespace {
-int ayudaLotesUno() { return 1; }
-} // namespace
-int zzLotesUno() { return ayudaLotesUno(); }
-EOF
-cat >"$copia/platform/ZzLotesDos.cpp" <<'EOF'
-namespace {
-int ayudaLotesDos() { return 2; }
-} // namespace
-int zzLotesDos() { return ayudaLotesDos(); }
-EOF
+fuente ZzLotesUno.cpp zzLotesUno ayudaLotesUno
+fuente ZzLotesDos.cpp zzLotesDos ayudaLotesDos
 r=0
 construir && [ "$(simbolos zzLotesUno)" = 1 ] && [ "$(simbolos zzLotesDos)" = 1 ] || r=1
 resultado "new source files are built into the library" $r
@@ -62,12 +58,7 @@ r=0
 }
 # The second file now defines the first one's helper too: in one batch that is
 # a redefinition, so the batches must part them.
-cat >"$copia/platform/ZzLotesDos.cpp" <<'EOF'
-namespace {
-int ayudaLotesUno() { return 2; }
-} // namespace
-int zzLotesDos() { return ayudaLotesUno(); }
-EOF
+fuente ZzLotesDos.cpp zzLotesDos ayudaLotesUno
 construir && [ "$(lote_de ZzLotesUno.cpp)" != "$(lote_de ZzLotesDos.cpp)" ] && [ "$(simbolos zzLotesDos)" = 1 ] || r=1
 resultado "a file that gains a clashing helper leaves its batch" $r
 

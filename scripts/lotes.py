@@ -131,18 +131,17 @@ def agrupar(limite, rutas, nombres_de):
 
 
 def escribir_si_cambia(ruta, texto):
-    """Writes the file only when its text changes; True when it did."""
+    """Writes the file only when its text changes, so its time stays otherwise."""
     try:
         with open(ruta, encoding='utf-8') as f:
             if f.read() == texto:
-                return False
+                return
     except FileNotFoundError:
         pass
     nuevo = ruta + '.nuevo'
     with open(nuevo, 'w', encoding='utf-8') as f:
         f.write(texto)
     os.replace(nuevo, ruta)
-    return True
 
 
 def main():
@@ -156,12 +155,7 @@ def main():
     usados = {}
 
     def nombres_de(ruta):
-        # A file that is gone (deleted since the last configuration) is left
-        # out: CMake configures again for it and lists the target anew.
-        try:
-            st = os.stat(ruta)
-        except FileNotFoundError:
-            return 0, set()
+        st = os.stat(ruta)
         clave = [st.st_mtime_ns, st.st_size]
         guardado = cache.get(ruta)
         if guardado and guardado[0] == clave:
@@ -178,6 +172,8 @@ def main():
                 continue
             campos = linea.split('\t')
             objetivo, limite, rutas = campos[0], int(campos[1]), campos[2:]
+            # A file that is gone (deleted since the last configuration) is
+            # left out: CMake configures again for it and lists the target anew.
             for lote in agrupar(limite, [r for r in rutas if os.path.exists(r)], nombres_de):
                 lineas.append('\t'.join([objetivo] + lote))
     if usados != cache:
