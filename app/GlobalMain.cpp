@@ -12,7 +12,9 @@
 #include "platform/ErrorReport.h"
 #include "platform/Programa.h"
 #include "platform/Sistema.h"
+#include "platform/SistemaDeArchivos.h"
 #include "platform/UiHost.h"
+#include "platform/UserSettings.h"
 
 #include <functional>
 
@@ -41,9 +43,48 @@ void Paso(int numero, const std::function<void()>& accion) {
     }
 }
 
+// The per-user values that a start saves are held until it reaches the main
+// window: a start that ends on an error before it (a database that cannot be
+// written or opened, a failed probe) leaves the account's files as they were.
+class EscriturasDelArranque {
+public:
+    EscriturasDelArranque() { UserSettings::Retener(); }
+    ~EscriturasDelArranque() { UserSettings::Soltar(false); }
+    EscriturasDelArranque(const EscriturasDelArranque&) = delete;
+    EscriturasDelArranque& operator=(const EscriturasDelArranque&) = delete;
+    void Confirmar() { UserSettings::Soltar(true); }
+};
+
+// Where this account was told already that a database folder lies on a network file system.
+const QString kAvisosDeRed = QStringLiteral("CARPETAS_EN_RED");
+
+// A database folder on a network file system: this account reads once per
+// folder that the embedded files are safe there for one computer only.
+void AvisarCarpetasEnRed() {
+    for (const QString& carpeta : dam().CarpetasDeLaBase()) {
+        const QString red = SistemaDeArchivos::DeRed(SistemaDeArchivos::De(carpeta));
+        if (red.isEmpty() ||
+            !UserSettings::GetSetting(QStringLiteral("QUENDA"), kAvisosDeRed, carpeta).isEmpty())
+            continue;
+        UiHost::MsgBox(
+            QStringLiteral("La carpeta de la base de datos ") + carpeta +
+                QStringLiteral(" está en un sistema de archivos de red (") + red +
+                QStringLiteral(
+                    ").\n\nAllí los archivos de la base de datos del programa sirven solo a los puestos de "
+                    "trabajo de un mismo equipo (varios usuarios de este equipo pueden compartir la carpeta): "
+                    "si los programas de varios equipos los escriben a través de la red, los archivos se "
+                    "pueden dañar. Los puestos de trabajo de varios equipos comparten la base de datos en el "
+                    "servidor PostgreSQL, como indica el README del programa.\n\nEste aviso no se vuelve a "
+                    "mostrar a este usuario para esta carpeta."),
+            UiHost::vbInformation);
+        UserSettings::SaveSetting(QStringLiteral("QUENDA"), kAvisosDeRed, carpeta, red);
+    }
+}
+
 } // namespace
 
 bool Main() {
+    EscriturasDelArranque escrituras;
     // Step 10: every step below runs under the start-up report.
     Paso(20, [] { gDAM = std::make_unique<EntityStore::Broker>(); });
     Paso(30, [] { gPerfil = dam().seleccionarPerfil(QStringLiteral("QUENDA3")); });
@@ -92,8 +133,11 @@ bool Main() {
         Programa::Terminar(Programa::kSalidaConError);
         return false;
     }
+    // The embedded files on a network folder: said once, and the start goes on.
+    Paso(205, [] { AvisarCarpetasEnRed(); });
     Paso(210, [] { VerificarDatos(); });
     if (Programa::Terminado()) return false; // the probe failed and ended the program
+    escrituras.Confirmar();
     Paso(220, [] { UiHost::MousePointer(UiHost::vbArrow); });
     // The start menu lives inside the main window: showing it loads the main
     // window first (workstation name, caption, schema check).

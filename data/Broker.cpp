@@ -70,15 +70,19 @@ AppError errorDe(const QSqlError& e, const QSqlDriver* driver = nullptr) {
 
 // Why the server refused a connection, read from its message (the server's
 // and the client library's English texts; others count as unknown).
-enum class Rechazo { BaseInexistente, IngresoRechazado, Otro };
+enum class Rechazo { BaseInexistente, NoAdmitido, IngresoRechazado, Otro };
 
 Rechazo motivoDelRechazo(const QString& texto) {
     static const QRegularExpression base(QStringLiteral("database \".*\" does not exist"));
     static const QRegularExpression rol(QStringLiteral("role \".*\" does not exist"));
     if (base.match(texto).hasMatch()) return Rechazo::BaseInexistente;
+    // No line of the server's pg_hba.conf admits this computer, user and
+    // database, or a line turns them away.
+    for (const char* aviso : {"no pg_hba.conf entry", "pg_hba.conf rejects connection"})
+        if (texto.contains(QLatin1String(aviso), Qt::CaseInsensitive)) return Rechazo::NoAdmitido;
     if (rol.match(texto).hasMatch()) return Rechazo::IngresoRechazado;
-    for (const char* aviso : {"authentication failed", "no password supplied", "no pg_hba.conf entry",
-                              "is not permitted to log in", "permission denied for database"})
+    for (const char* aviso : {"authentication failed", "no password supplied", "is not permitted to log in",
+                              "permission denied for database"})
         if (texto.contains(QLatin1String(aviso), Qt::CaseInsensitive)) return Rechazo::IngresoRechazado;
     return Rechazo::Otro;
 }
@@ -96,10 +100,12 @@ QString archivoDeClavesIgnorado() {
     return (datos.st_mode & (S_IRWXG | S_IRWXO)) ? archivo : QString();
 }
 
+} // namespace
+
 // The server's database cannot be opened: the user reads in Spanish which
 // server and database, and what to do; the driver's own text follows only
 // as detail.
-AppError errorDeConexion(const QSqlError& e, const Perfil& p) {
+QString Broker::MensajeDeConexion(const QString& detalle, const Perfil& p) {
     // "servidor "db.oficina.local" (puerto 5432)", after "el" or "El".
     const QString servidor = QStringLiteral("servidor ") +
                              (p.servidor.isEmpty() ? QStringLiteral("de este equipo")
@@ -110,7 +116,6 @@ AppError errorDeConexion(const QSqlError& e, const Perfil& p) {
     const QString quien = p.usuario.isEmpty() ? Sistema::UsuarioDeSesion() : p.usuario;
     const QString base = QLatin1Char('"') + (p.baseDatos.isEmpty() ? quien : p.baseDatos) + QLatin1Char('"');
     const QString usuario = QLatin1Char('"') + quien + QLatin1Char('"');
-    const QString detalle = (e.databaseText().isEmpty() ? e.text() : e.databaseText()).simplified();
     QString texto;
     switch (motivoDelRechazo(detalle)) {
     case Rechazo::BaseInexistente:
@@ -120,6 +125,16 @@ AppError errorDeConexion(const QSqlError& e, const Perfil& p) {
             usuario +
             QStringLiteral(" como dueño y la extensión citext, como indica el README del programa. "
                            "Luego vuelva a iniciar el programa.");
+        break;
+    case Rechazo::NoAdmitido:
+        texto = QStringLiteral("El ") + servidor +
+                QStringLiteral(" no admite conexiones desde este equipo para el usuario ") + usuario +
+                QStringLiteral(" y la base de datos ") + base +
+                QStringLiteral(".\n\nEl administrador del servidor agrega al archivo pg_hba.conf del servidor "
+                               "la línea que admite a los equipos de la oficina para ese usuario y esa base "
+                               "de datos, y hace que el servidor vuelva a leer su configuración, como indica "
+                               "la preparación del servidor en el README del programa. Luego vuelva a iniciar "
+                               "el programa.");
         break;
     case Rechazo::IngresoRechazado:
         texto = QStringLiteral("El ") + servidor + QStringLiteral(" no aceptó el ingreso del usuario ") +
@@ -151,7 +166,14 @@ AppError errorDeConexion(const QSqlError& e, const Perfil& p) {
     }
     if (!p.ruta.isEmpty()) texto += QStringLiteral("\n\nPerfil: ") + p.ruta;
     if (!detalle.isEmpty()) texto += QStringLiteral("\n\nDetalle: ") + detalle;
-    return AppError(AppError::BaseInaccesible, texto, kFuente);
+    return texto;
+}
+
+namespace {
+
+AppError errorDeConexion(const QSqlError& e, const Perfil& p) {
+    const QString detalle = (e.databaseText().isEmpty() ? e.text() : e.databaseText()).simplified();
+    return AppError(AppError::BaseInaccesible, Broker::MensajeDeConexion(detalle, p), kFuente);
 }
 
 // Values as each engine should receive them: dates as canonical text, no
@@ -575,21 +597,33 @@ void Broker::comprobarCarpetas() const {
                            QStringLiteral("). No se crea una base de datos nueva en su lugar."),
                        QStringLiteral("EntityStore.Broker"));
     }
-    if (crear && !QDir().mkpath(porDefecto))
-        throw AppError(76, QStringLiteral("No se pudo crear la carpeta de la base de datos ") + porDefecto,
-                       QStringLiteral("EntityStore.Broker"));
     // This account writes in every folder (the engine makes a journal beside
     // a file it changes) and in every file: one that it cannot write is
     // reported before anything is written, rather than as the engine's
-    // refusal at the first change.
+    // refusal at the first change. The default folder, still to be made, is
+    // made only once the others passed.
     for (const QString& e : Entidades()) {
         const QString archivo = ArchivoEntidad(e);
         const QString carpeta = QFileInfo(archivo).absolutePath() + QLatin1Char('/');
+        if (crear && QDir::cleanPath(carpeta) == porDefecto) continue;
         if (::access(QFile::encodeName(carpeta).constData(), W_OK | X_OK) != 0)
             throw sinEscritura(carpeta, true);
         if (::access(QFile::encodeName(archivo).constData(), R_OK | W_OK) != 0 && errno != ENOENT)
             throw sinEscritura(archivo, false);
     }
+    if (crear && !QDir().mkpath(porDefecto))
+        throw AppError(76, QStringLiteral("No se pudo crear la carpeta de la base de datos ") + porDefecto,
+                       QStringLiteral("EntityStore.Broker"));
+}
+
+QStringList Broker::CarpetasDeLaBase() const {
+    QStringList carpetas;
+    if (perfil_.motor == Motor::PostgreSQL) return carpetas;
+    for (const QString& e : Entidades()) {
+        const QString carpeta = QDir::cleanPath(QFileInfo(ArchivoEntidad(e)).absolutePath()) + QLatin1Char('/');
+        if (!carpetas.contains(carpeta)) carpetas << carpeta;
+    }
+    return carpetas;
 }
 
 QString Broker::claveFisica(const QString& entidad) const {

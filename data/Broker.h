@@ -176,6 +176,8 @@ public:
 
     // The entity's database file (SQLite).
     QString ArchivoEntidad(const QString& entidad) const;
+    // The folders of the embedded database files, each once (none on the server).
+    QStringList CarpetasDeLaBase() const;
 
     // Prepares every database now (start-up): brings its schema up to this
     // build's. A database folder that does not exist fails naming the folder and
@@ -186,6 +188,10 @@ public:
     void PrepararBases();
     // What the schema step did (empty until a database is first used).
     const InformeEsquema& InformeDelEsquema() const { return informe_; }
+
+    // Why the server refused the connection (the driver's text) in Spanish,
+    // with the server and database of the profile and what to do.
+    static QString MensajeDeConexion(const QString& detalle, const Perfil& perfil);
 
     // The open database of an entity (opened and prepared on first use).
     QSqlDatabase Base(const QString& entidad);

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace UserSettings {
 
@@ -38,11 +40,36 @@ QString decodificar(QString nombre) {
     return nombre;
 }
 
+// A change held back while the program starts; no value is a deletion (of
+// the whole section when the key is empty).
+struct Retenida {
+    QString aplicacion, seccion, clave;
+    std::optional<QString> valor;
+};
+std::optional<std::vector<Retenida>> retenidas;
+
+bool iguales(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// What the held changes say of a key: nothing (read the store), or its value
+// (none when it was deleted).
+std::optional<std::optional<QString>> retenido(const QString& aplicacion, const QString& seccion,
+                                               const QString& clave) {
+    if (!retenidas) return std::nullopt;
+    for (auto it = retenidas->rbegin(); it != retenidas->rend(); ++it) {
+        if (!iguales(it->aplicacion, aplicacion) || !iguales(it->seccion, seccion)) continue;
+        if (it->clave.isEmpty()) return std::optional<QString>();
+        if (iguales(it->clave, clave)) return it->valor;
+    }
+    return std::nullopt;
+}
+
+// Reading a store makes nothing: its folder is made when it is first written.
 QSettings& almacen(const QString& aplicacion) {
     const QString clave = aplicacion.toUpper();
     auto it = abiertos.find(clave);
     if (it == abiertos.end()) {
-        QDir().mkpath(Carpeta());
         const QString archivo =
             Carpeta() + QStringLiteral("/") + codificar(aplicacion) + QStringLiteral(".ini");
         it = abiertos.emplace(clave, std::make_unique<QSettings>(archivo, QSettings::IniFormat)).first;
@@ -90,6 +117,7 @@ QString GetSetting(const QString& aplicacion, const QString& seccion, const QStr
                    const QString& porDefecto) {
     ++lecturas;
     if (clave.isEmpty()) return porDefecto;
+    if (const auto r = retenido(aplicacion, seccion, clave)) return r->value_or(porDefecto);
     QSettings& s = almacen(aplicacion);
     s.beginGroup(grupo(s, seccion));
     const QString k = buscar(s.childKeys(), clave);
@@ -104,6 +132,11 @@ bool SaveSetting(const QString& aplicacion, const QString& seccion, const QStrin
 }
 
 bool SaveSettings(const QString& aplicacion, const std::vector<Valor>& valores) {
+    if (retenidas) {
+        for (const Valor& v : valores)
+            retenidas->push_back({aplicacion, v.seccion, v.clave, v.valor});
+        return true;
+    }
     QSettings& s = almacen(aplicacion);
     // Compared with the file as it stands now (another run of the program may
     // have written it); reading it again costs nothing when it did not change.
@@ -120,12 +153,17 @@ bool SaveSettings(const QString& aplicacion, const std::vector<Valor>& valores) 
         s.endGroup();
     }
     if (!cambio) return s.status() == QSettings::NoError;
+    QDir().mkpath(Carpeta());
     s.sync();
     ++escrituras;
     return s.status() == QSettings::NoError;
 }
 
 void DeleteSetting(const QString& aplicacion, const QString& seccion, const QString& clave) {
+    if (retenidas) {
+        retenidas->push_back({aplicacion, seccion, clave, std::nullopt});
+        return;
+    }
     QSettings& s = almacen(aplicacion);
     const QString g = grupo(s, seccion);
     if (clave.isEmpty()) {
@@ -135,6 +173,7 @@ void DeleteSetting(const QString& aplicacion, const QString& seccion, const QStr
         s.remove(buscar(s.childKeys(), clave));
         s.endGroup();
     }
+    QDir().mkpath(Carpeta());
     s.sync();
 }
 
@@ -145,7 +184,47 @@ QStringList Claves(const QString& aplicacion, const QString& seccion) {
     for (const QString& k : s.childKeys())
         r << decodificar(k);
     s.endGroup();
+    if (retenidas) {
+        for (const Retenida& c : *retenidas) {
+            if (!iguales(c.aplicacion, aplicacion) || !iguales(c.seccion, seccion)) continue;
+            if (c.clave.isEmpty()) {
+                r.clear();
+                continue;
+            }
+            const auto it = std::find_if(r.begin(), r.end(), [&](const QString& k) { return iguales(k, c.clave); });
+            if (c.valor && it == r.end()) r << c.clave;
+            if (!c.valor && it != r.end()) r.erase(it);
+        }
+    }
     return r;
+}
+
+void Retener() {
+    if (!retenidas) retenidas.emplace();
+}
+
+bool Reteniendo() {
+    return retenidas.has_value();
+}
+
+void Soltar(bool escribir) {
+    if (!retenidas) return;
+    const std::vector<Retenida> cambios = std::move(*retenidas);
+    retenidas.reset();
+    if (!escribir) return;
+    // In their order; the values saved one after another in one store go in one write.
+    for (size_t i = 0; i < cambios.size();) {
+        const Retenida& c = cambios[i];
+        if (!c.valor) {
+            DeleteSetting(c.aplicacion, c.seccion, c.clave);
+            ++i;
+            continue;
+        }
+        std::vector<Valor> valores;
+        for (; i < cambios.size() && cambios[i].valor && cambios[i].aplicacion == c.aplicacion; ++i)
+            valores.push_back({cambios[i].seccion, cambios[i].clave, *cambios[i].valor});
+        SaveSettings(c.aplicacion, valores);
+    }
 }
 
 } // namespace UserSettings

@@ -33,6 +33,15 @@ QStringList Claves(const QString& aplicacion, const QString& seccion);
 // How many values were read since the program started (performance checks count them).
 long Lecturas();
 
+// Writes held back while the program starts: from Retener on, values saved
+// and deleted are kept in memory (and read back from there), and nothing of
+// the store is written, its folder included; Soltar(true) writes them in
+// their order, Soltar(false) drops them, so that a start that ends before the
+// main window leaves the account's files as they were.
+void Retener();
+void Soltar(bool escribir);
+bool Reteniendo();
+
 // The folder that holds the store (the user's configuration folder unless
 // changed); tests point it at a temporary folder.
 QString Carpeta();

@@ -7,7 +7,8 @@ The build compiles the files in batches and with a precompiled header; a file
 can then lean on an include or a name that another file of its batch, or the
 precompiled header, brings. This reads the build's compile commands and
 compiles (syntax only) each source of every batch alone, with its batch's
-flags but without the precompiled header, several at a time. It prints the
+flags but without the precompiled header, one per core at a time (or
+QUENDA_TRABAJOS at a time, as for the build). It prints the
 files that fail with the compiler's first lines, and exits 1 when any does.
 """
 import concurrent.futures
@@ -65,8 +66,13 @@ def compilar(fuente):
     return fuente, r.returncode, r.stderr
 
 
+try:
+    a_la_vez = max(1, int(os.environ.get('QUENDA_TRABAJOS') or os.cpu_count()))
+except ValueError:
+    sys.exit('QUENDA_TRABAJOS must be a whole number')
+
 fallidos = 0
-with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count()) as grupo:
+with concurrent.futures.ThreadPoolExecutor(max_workers=a_la_vez) as grupo:
     for fuente, rc, err in grupo.map(compilar, sorted(trabajos)):
         if rc != 0:
             fallidos += 1

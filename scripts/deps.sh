@@ -6,11 +6,15 @@ set -euo pipefail
 paquetes=(build-essential cmake ninja-build qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libgl-dev
           postgresql googletest libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core fonts-wine fonts-liberation2 ccache
           qt6-translations-l10n poppler-utils python3-aiosmtpd)
-# One query for all of them: a later run with everything installed costs a few milliseconds.
-instalados=$(dpkg-query -W -f='${Package} ${Status}\n' "${paquetes[@]}" 2>/dev/null | awk '/install ok installed$/ {print $1}' || true)
+# One query for all of them, read by the shell itself: with everything installed
+# the check costs that one dpkg-query and no other process.
+declare -A instalado=()
+while read -r nombre estado; do
+  if [ "$estado" = "install ok installed" ]; then instalado[$nombre]=1; fi
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${paquetes[@]}" 2>/dev/null)
 faltan=()
 for p in "${paquetes[@]}"; do
-  grep -qx -- "$p" <<<"$instalados" || faltan+=("$p")
+  [ -n "${instalado[$p]:-}" ] || faltan+=("$p")
 done
 [ ${#faltan[@]} -eq 0 ] && exit 0
 

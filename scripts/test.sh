@@ -28,10 +28,13 @@ trap parar EXIT
 
 "${como[@]}" "$pgbin/initdb" -D "$tmp/data" -U postgres --auth=trust -E UTF8 --no-sync >"$tmp/initdb.log" 2>&1 \
   || { cat "$tmp/initdb.log" >&2; echo "cannot create the PostgreSQL cluster" >&2; exit 1; }
+# One database that the server turns away through its pg_hba.conf, for the test of that refusal.
+"${como[@]}" sed -i '1i local quenda_no_admitida all reject' "$tmp/data/pg_hba.conf"
 "${como[@]}" "$pgbin/pg_ctl" -D "$tmp/data" -l "$tmp/server.log" -w -t 60 \
   -o "-k $tmp/sock -c listen_addresses='' -c fsync=off -c full_page_writes=off -c synchronous_commit=off -c max_connections=300" \
   start >/dev/null || { cat "$tmp/server.log" >&2; echo "cannot start PostgreSQL" >&2; exit 1; }
 "${como[@]}" "$pgbin/psql" -h "$tmp/sock" -U postgres -d template1 -qc "CREATE EXTENSION IF NOT EXISTS citext" >/dev/null
 
 export QUENDA_PG_HOST="$tmp/sock" QUENDA_PG_USER=postgres QUENDA_PG_OBLIGATORIO=1 QT_QPA_PLATFORM=offscreen
+export QUENDA_PG_BASE_NO_ADMITIDA=quenda_no_admitida
 ctest --test-dir build -j"$(nproc)" --output-on-failure --timeout 600

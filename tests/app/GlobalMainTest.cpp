@@ -11,8 +11,11 @@
 #include "platform/ScriptedUiHost.h"
 #include "platform/Shell.h"
 #include "platform/Sistema.h"
+#include "platform/SistemaDeArchivos.h"
+#include "platform/UserSettings.h"
 #include "platform/VbFormat.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -23,7 +26,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -385,7 +390,8 @@ TEST(GlobalMainNuevo, ArchivoConMarcaUsaLaCarpetaCompartida) {
 }
 
 // A PostgreSQL profile whose server database cannot be opened, as a new office meets it: a database not
-// created yet, a user the server does not accept, a server that is not there. One message in Spanish names
+// created yet, a user the server does not accept, a database that its pg_hba.conf turns away, a server that
+// is not there. One message in Spanish names
 // the server and the database and says what to do, the driver's text only after it as detail; then the
 // program ends, before any window.
 TEST(GlobalMainNuevo, BaseDelServidorInaccesible) {
@@ -408,7 +414,7 @@ TEST(GlobalMainNuevo, BaseDelServidorInaccesible) {
     sinBase.baseDatos = QStringLiteral("quenda_no_creada");
     sinRol.usuario = QStringLiteral("rol_no_creado");
     apagado.servidor = sinServidor;
-    const Caso casos[] = {
+    std::vector<Caso> casos = {
         {"base no creada", sinBase,
          QStringLiteral("No existe la base de datos \"quenda_no_creada\" en el servidor \"") +
              servidor.servidor + QLatin1Char('"') + puerto +
@@ -426,6 +432,17 @@ TEST(GlobalMainNuevo, BaseDelServidorInaccesible) {
              "créela como indica el README del programa; si el servidor rechaza el ingreso, revise la "
              "contraseña en PGPASSWORD o en ~/.pgpass")},
     };
+    // A database that the server's pg_hba.conf turns away (the test command's server has one).
+    if (const QString base = qEnvironmentVariable("QUENDA_PG_BASE_NO_ADMITIDA"); !base.isEmpty()) {
+        EntityStore::Perfil noAdmitida = servidor;
+        noAdmitida.baseDatos = base;
+        casos.push_back({"base no admitida", noAdmitida,
+                         QStringLiteral("El servidor \"") + servidor.servidor + QLatin1Char('"') + puerto +
+                             QStringLiteral(" no admite conexiones desde este equipo para el usuario \"") +
+                             servidor.usuario + QStringLiteral("\" y la base de datos \"") + base +
+                             QStringLiteral("\".\n\n"),
+                         QStringLiteral("pg_hba.conf del servidor")});
+    }
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Global::Reiniciar();
@@ -454,6 +471,23 @@ TEST(GlobalMainNuevo, BaseDelServidorInaccesible) {
 }
 
 namespace {
+
+// Every file and folder below a folder, each file with a digest of its bytes.
+QStringList arbol(const QString& carpeta) {
+    QStringList r;
+    QDirIterator it(carpeta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString ruta = it.next();
+        QString linea = QDir(carpeta).relativeFilePath(ruta);
+        QFile f(ruta);
+        if (!it.fileInfo().isDir() && f.open(QIODevice::ReadOnly))
+            linea += QLatin1Char(' ') +
+                     QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex());
+        r << linea;
+    }
+    r.sort();
+    return r;
+}
 
 // A scripted host that also hands every message, with its style, to the test that started its process.
 class HostQueInforma : public UiHost::ScriptedHost {
@@ -484,7 +518,8 @@ void abrirATodos(const QString& ruta) {
 // The process that runs the program ends with a status that a script or a desktop launcher can read: not 0
 // when the start ends on an error before the main window (the nomenclature database cannot be read; a
 // database file that this account cannot write, which gets one message in Spanish naming it and what to
-// do), 0 when the user ends the program from the start menu.
+// do), 0 when the user ends the program from the start menu. A start that ends on an error leaves the
+// account's home as it was; one that reaches the main window keeps the account's settings there.
 TEST(GlobalMainNuevo, EstadoDeSalidaSegunComoTermina) {
     const QStringList sonda = {QStringLiteral("] 205"),
                                QStringLiteral("\n\nSeccion Global.VerificarDatos (60)::")};
@@ -527,6 +562,8 @@ TEST(GlobalMainNuevo, EstadoDeSalidaSegunComoTermina) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("[PERFIL]\nMOTOR=SQLITE\nCARPETA=" + noEsCarpeta.fileName().toUtf8() + "/db/\n");
         }
+        const QString casa = base.carpeta() + QStringLiteral("casa");
+        ASSERT_TRUE(QDir().mkpath(casa));
         if (c.otraCuenta) {
             abrirATodos(base.carpeta());
             ASSERT_EQ(::chmod(QFile::encodeName(programa + QStringLiteral("db/ncm.db")).constData(), 0444),
@@ -538,6 +575,10 @@ TEST(GlobalMainNuevo, EstadoDeSalidaSegunComoTermina) {
                 HostQueInforma host(salida);
                 Shell::LanzadorRegistrado lanzador;
                 Programa::InstalarTerminacion({}); // the program's own ending
+                // The account's own settings, where the program keeps them.
+                qputenv("HOME", QFile::encodeName(casa));
+                qunsetenv("XDG_CONFIG_HOME");
+                UserSettings::UsarCarpeta(QString());
                 if (c.sinCarpeta) qputenv("QUENDA_PERFIL", perfil.toUtf8());
                 if (!Global::Main()) return 100; // the ending did not end the process
                 if (c.escape) QTest::keyClick(MenuP::Instancia()->GrdMenuMain, Qt::Key_Escape);
@@ -546,6 +587,12 @@ TEST(GlobalMainNuevo, EstadoDeSalidaSegunComoTermina) {
             c.otraCuenta);
 
         EXPECT_EQ(hijo.estado, c.estado);
+        const QStringList enCasa = arbol(casa);
+        if (c.estado == 0)
+            EXPECT_TRUE(enCasa.filter(QStringLiteral(".config/QUENDA/QUENDA.ini ")).size() == 1)
+                << enCasa.join(QStringLiteral(" | ")).toStdString();
+        else
+            EXPECT_TRUE(enCasa.isEmpty()) << enCasa.join(QStringLiteral(" | ")).toStdString();
         QStringList mostrados = QString::fromUtf8(hijo.salida).split(QLatin1Char('\0'));
         mostrados.removeLast(); // after the last message's end
         ASSERT_EQ(mostrados.size(), c.mensajes.size()) << mostrados.join(QStringLiteral(" | ")).toStdString();
@@ -560,5 +607,80 @@ TEST(GlobalMainNuevo, EstadoDeSalidaSegunComoTermina) {
                 QStringLiteral("el administrador del equipo les da un grupo en común")));
             EXPECT_FALSE(mostrados[0].contains(QStringLiteral("readonly"), Qt::CaseInsensitive));
         }
+    }
+}
+
+namespace {
+
+// The file system that every folder is said to lie on, for the life of the object.
+class TipoFijado {
+public:
+    explicit TipoFijado(std::optional<SistemaDeArchivos::Tipo> tipo) {
+        if (tipo) SistemaDeArchivos::FijarLectura([t = *tipo](const QString&) { return t; });
+    }
+    ~TipoFijado() { SistemaDeArchivos::FijarLectura({}); }
+    TipoFijado(const TipoFijado&) = delete;
+    TipoFijado& operator=(const TipoFijado&) = delete;
+};
+
+} // namespace
+
+// The embedded database files in a folder of a network file system: the start says so once to this account
+// (naming the folder and the kind of file system, and that several computers share the server), then goes on;
+// the next start says nothing. A local file system, tmpfs or an overlay gets no message, and on this computer's
+// own folder a start that changes nothing writes no file at all.
+TEST(GlobalMainNuevo, CarpetaEnRedSeAvisaUnaVez) {
+    using Tipo = SistemaDeArchivos::Tipo;
+    const struct Caso {
+        const char* nombre;
+        std::optional<Tipo> tipo; // none: as the system tells it
+        QString red;              // the kind that the message names ("" no message)
+    } casos[] = {
+        {"NFS", Tipo{0x6969, QStringLiteral("nfs4")}, QStringLiteral("NFS")},
+        {"CIFS", Tipo{0xFF534D42, QStringLiteral("cifs")}, QStringLiteral("SMB/CIFS")},
+        {"SMB3", Tipo{0xFE534D42, QStringLiteral("smb3")}, QStringLiteral("SMB/CIFS")},
+        {"sshfs", Tipo{0x65735546, QStringLiteral("fuse.sshfs")}, QStringLiteral("sshfs")},
+        {"ext4", Tipo{0xEF53, QStringLiteral("ext4")}, QString()},
+        {"xfs", Tipo{0x58465342, QStringLiteral("xfs")}, QString()},
+        {"btrfs", Tipo{0x9123683E, QStringLiteral("btrfs")}, QString()},
+        {"tmpfs", Tipo{0x01021994, QStringLiteral("tmpfs")}, QString()},
+        {"overlay", Tipo{0x794C7630, QStringLiteral("overlay")}, QString()},
+        {"disco por FUSE", Tipo{0x65735546, QStringLiteral("fuseblk")}, QString()},
+        {"desconocido", Tipo{}, QString()},
+        {"este equipo", std::nullopt, QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        BaseDePrueba base(EntityStore::Motor::SQLite);
+        const TipoFijado tipo(c.tipo);
+        const QString programa = Sistema::CarpetaPrograma();
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"),
+                                programa + QStringLiteral("QUENDA.ini")));
+        {
+            Arranque a;
+            ASSERT_TRUE(Global::Main());
+            ASSERT_EQ(a.host.mensajes.size(), c.red.isEmpty() ? 0u : 1u)
+                << a.host.textos().join(QStringLiteral(" | ")).toStdString();
+            if (!c.red.isEmpty()) {
+                const auto& m = a.host.mensajes[0];
+                EXPECT_TRUE(m.texto.startsWith(QStringLiteral("La carpeta de la base de datos ") + programa +
+                                               QStringLiteral("db/ está en un sistema de archivos de red (") +
+                                               c.red + QStringLiteral(").\n\n")))
+                    << m.texto.toStdString();
+                EXPECT_TRUE(m.texto.contains(QStringLiteral("sirven solo a los puestos de trabajo de un mismo equipo")));
+                EXPECT_TRUE(m.texto.contains(QStringLiteral("comparten la base de datos en el servidor PostgreSQL")));
+                EXPECT_EQ(m.icono(), UiHost::vbInformation);
+            }
+            EXPECT_TRUE(FrmPrincipal::Existente() && FrmPrincipal::Existente()->isVisible());
+        }
+        Global::Reiniciar();
+        const QStringList antes = arbol(base.carpeta());
+        const long escrituras = UserSettings::Escrituras();
+
+        Arranque a;
+        ASSERT_TRUE(Global::Main());
+        EXPECT_TRUE(a.host.mensajes.empty()) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(UserSettings::Escrituras(), escrituras);
+        EXPECT_EQ(arbol(base.carpeta()), antes);
     }
 }

@@ -85,3 +85,45 @@ TEST_F(UserSettingsTest, SoloSeEscribeLoQueCambia) {
     EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("DEFAULT"), QStringLiteral("UBICACION")),
               QStringLiteral("/prog/"));
 }
+
+// While the program starts, saved and deleted values are read back but nothing is written, not even the
+// store's folder; the start that goes on writes them in their order, the one that ends drops them.
+TEST_F(UserSettingsTest, RetenidasHastaSoltar) {
+    const QString app = QStringLiteral("QUENDA");
+    const QString carpeta = dir.path() + QStringLiteral("/nueva");
+    for (const bool escribir : {false, true}) {
+        SCOPED_TRACE(escribir ? "soltar escribiendo" : "soltar descartando");
+        UserSettings::UsarCarpeta(carpeta);
+        UserSettings::Retener();
+        const long antes = UserSettings::Escrituras();
+        ASSERT_TRUE(UserSettings::SaveSetting(app, QStringLiteral("BASES"), QStringLiteral("NCM"),
+                                              QStringLiteral("/ncm/")));
+        UserSettings::SaveSettings(app, {{QStringLiteral("BASES"), QStringLiteral("INTERNO"), QStringLiteral("/a/")},
+                                         {QStringLiteral("DEFAULT"), QStringLiteral("UBICACION"),
+                                          QStringLiteral("/prog/")}});
+        UserSettings::DeleteSetting(app, QStringLiteral("bases"), QStringLiteral("ncm"));
+        UserSettings::SaveSetting(QStringLiteral("EntityStore"), QStringLiteral("QUENDA3"),
+                                  QStringLiteral("Perfil"), QStringLiteral("/p.ini"));
+        EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("bases"), QStringLiteral("interno")),
+                  QStringLiteral("/a/"));
+        EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("BASES"), QStringLiteral("NCM"), QStringLiteral("-")),
+                  QStringLiteral("-"));
+        EXPECT_EQ(UserSettings::Claves(app, QStringLiteral("BASES")), QStringList{QStringLiteral("INTERNO")});
+        EXPECT_TRUE(UserSettings::Reteniendo());
+        EXPECT_EQ(UserSettings::Escrituras(), antes);
+        EXPECT_FALSE(QFileInfo::exists(carpeta));
+
+        UserSettings::Soltar(escribir);
+        EXPECT_FALSE(UserSettings::Reteniendo());
+        UserSettings::UsarCarpeta(carpeta); // read from the files
+        EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("BASES"), QStringLiteral("INTERNO"),
+                                           QStringLiteral("-")),
+                  escribir ? QStringLiteral("/a/") : QStringLiteral("-"));
+        EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("BASES"), QStringLiteral("NCM"), QStringLiteral("-")),
+                  QStringLiteral("-"));
+        EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("EntityStore"), QStringLiteral("QUENDA3"),
+                                           QStringLiteral("Perfil"), QStringLiteral("-")),
+                  escribir ? QStringLiteral("/p.ini") : QStringLiteral("-"));
+        EXPECT_EQ(QFileInfo::exists(carpeta), escribir);
+    }
+}

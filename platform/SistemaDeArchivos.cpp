@@ -1,0 +1,119 @@
+#include "platform/SistemaDeArchivos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <sys/vfs.h>
+
+namespace SistemaDeArchivos {
+
+namespace {
+
+std::function<Tipo(const QString&)> lecturaFijada;
+
+constexpr quint32 kFuse = 0x65735546;
+
+// A mount point as /proc/self/mountinfo writes it: blanks, tabs, new lines
+// and backslashes as octal escapes.
+QString sinEscapes(const QByteArray& texto) {
+    QByteArray r;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto[i] == '\\' && i + 3 < texto.size()) {
+            bool ok = false;
+            const int c = texto.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                r += char(c);
+                i += 3;
+                continue;
+            }
+        }
+        r += texto[i];
+    }
+    return QFile::decodeName(r);
+}
+
+// The type of the mount that holds a folder: the mount whose point is the
+// longest one above the folder (the last such line, as a later mount hides
+// an earlier one on the same point).
+QString tipoDeMontaje(const QString& carpeta) {
+    QFile f(QStringLiteral("/proc/self/mountinfo"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QString mejor;
+    qsizetype largo = -1;
+    for (const QByteArray& linea : f.readAll().split('\n')) {
+        const QList<QByteArray> campos = linea.split(' ');
+        const qsizetype separador = campos.indexOf("-");
+        if (campos.size() < 5 || separador < 0 || separador + 1 >= campos.size()) continue;
+        const QString punto = sinEscapes(campos[4]);
+        const bool contiene = punto == QStringLiteral("/") || carpeta == punto ||
+                              carpeta.startsWith(punto + QLatin1Char('/'));
+        if (contiene && punto.size() >= largo) {
+            largo = punto.size();
+            mejor = QString::fromUtf8(campos[separador + 1]);
+        }
+    }
+    return mejor;
+}
+
+Tipo leer(const QString& carpeta) {
+    // A folder that is not there yet lies on its nearest existing parent's file system.
+    QFileInfo info(carpeta);
+    while (!info.exists() && !info.isRoot() && info.absolutePath() != info.absoluteFilePath())
+        info = QFileInfo(info.absolutePath());
+    const QString ruta = info.canonicalFilePath();
+    Tipo t;
+    struct statfs datos {};
+    if (ruta.isEmpty() || ::statfs(QFile::encodeName(ruta).constData(), &datos) != 0) return t;
+    t.magico = static_cast<quint32>(datos.f_type);
+    // The kernel tells every FUSE file system apart by its mount type only.
+    if (t.magico == kFuse) t.montaje = tipoDeMontaje(ruta);
+    return t;
+}
+
+} // namespace
+
+Tipo De(const QString& carpeta) {
+    return lecturaFijada ? lecturaFijada(carpeta) : leer(carpeta);
+}
+
+QString DeRed(const Tipo& tipo) {
+    switch (tipo.magico) {
+    case 0x6969:
+        return QStringLiteral("NFS");
+    case 0x517B:     // smbfs
+    case 0xFF534D42: // cifs
+    case 0xFE534D42: // smb3
+        return QStringLiteral("SMB/CIFS");
+    case 0x5346414F: // OpenAFS
+    case 0x6B414653: // kAFS
+        return QStringLiteral("AFS");
+    case 0x73757245:
+        return QStringLiteral("Coda");
+    case 0x564C:
+        return QStringLiteral("NCP");
+    case 0x01021997:
+        return QStringLiteral("9P");
+    case 0x00C36400:
+        return QStringLiteral("Ceph");
+    case 0x0BD00BD0:
+        return QStringLiteral("Lustre");
+    case kFuse: {
+        // FUSE file systems that reach another computer through the network.
+        static const QStringList deRed = {
+            QStringLiteral("sshfs"),     QStringLiteral("rclone"),   QStringLiteral("s3fs"),
+            QStringLiteral("gcsfuse"),   QStringLiteral("glusterfs"), QStringLiteral("ceph-fuse"),
+            QStringLiteral("curlftpfs"), QStringLiteral("smbnetfs"), QStringLiteral("davfs")};
+        const QString sub = tipo.montaje.section(QLatin1Char('.'), 1);
+        return deRed.contains(sub) ? sub : QString();
+    }
+    default:
+        return {};
+    }
+}
+
+void FijarLectura(std::function<Tipo(const QString&)> lectura) {
+    lecturaFijada = std::move(lectura);
+}
+
+} // namespace SistemaDeArchivos

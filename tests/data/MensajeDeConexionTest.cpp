@@ -1,0 +1,67 @@
+#include "data/Broker.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+// The server's refusals as the client library words them, each read as the user's message in Spanish: the
+// server, the user and the database named, what to do, then the profile and the library's own text. A server
+// whose pg_hba.conf admits no line for this computer gets its own message, not the password's.
+TEST(MensajeDeConexion, CadaRechazoConSuMensaje) {
+    EntityStore::Perfil p;
+    p.motor = EntityStore::Motor::PostgreSQL;
+    p.ruta = QStringLiteral("/srv/quenda/oficina.ini");
+    p.servidor = QStringLiteral("db.oficina.local");
+    p.puerto = 5433;
+    p.baseDatos = QStringLiteral("quenda");
+    p.usuario = QStringLiteral("ana");
+    const QString servidor = QStringLiteral("servidor \"db.oficina.local\" (puerto 5433)");
+    const QString enServidor = QStringLiteral("connection to server at \"db.oficina.local\" (192.168.1.10), port 5433 "
+                                              "failed: FATAL:  ");
+    const QString noAdmite = QStringLiteral("El ") + servidor +
+                             QStringLiteral(" no admite conexiones desde este equipo para el usuario \"ana\" y la base "
+                                            "de datos \"quenda\".\n\nEl administrador del servidor agrega al archivo "
+                                            "pg_hba.conf del servidor la línea que admite a los equipos de la oficina");
+    const QString noAcepta =
+        QStringLiteral("El ") + servidor + QStringLiteral(" no aceptó el ingreso del usuario \"ana\" a la base de datos \"quenda\".");
+    const QString noAbre = QStringLiteral("No se pudo abrir la base de datos \"quenda\" en el ") + servidor +
+                           QStringLiteral(" con el usuario \"ana\".\n\nRevise que el servidor esté en marcha");
+    const struct Caso {
+        QString detalle, comienzo;
+    } casos[] = {
+        {enServidor + QStringLiteral("database \"quenda\" does not exist"),
+         QStringLiteral("No existe la base de datos \"quenda\" en el ") + servidor +
+             QStringLiteral(".\n\nAntes del primer inicio hay que crearla")},
+        {enServidor + QStringLiteral("no pg_hba.conf entry for host \"192.168.1.23\", user \"ana\", database "
+                                     "\"quenda\", no encryption"),
+         noAdmite},
+        {enServidor + QStringLiteral("no pg_hba.conf entry for host \"192.168.1.23\", user \"ana\", database "
+                                     "\"quenda\", SSL encryption"),
+         noAdmite},
+        {enServidor + QStringLiteral("pg_hba.conf rejects connection for host \"192.168.1.23\", user \"ana\", "
+                                     "database \"quenda\", no encryption"),
+         noAdmite},
+        {enServidor + QStringLiteral("password authentication failed for user \"ana\""), noAcepta},
+        {QStringLiteral("connection to server at \"db.oficina.local\" (192.168.1.10), port 5433 failed: "
+                        "fe_sendauth: no password supplied"),
+         noAcepta},
+        {enServidor + QStringLiteral("role \"ana\" does not exist"), noAcepta},
+        {enServidor + QStringLiteral("role \"ana\" is not permitted to log in"), noAcepta},
+        {enServidor + QStringLiteral("permission denied for database \"quenda\""), noAcepta},
+        {QStringLiteral("connection to server at \"db.oficina.local\" (192.168.1.10), port 5433 failed: Connection "
+                        "refused Is the server running on that host and accepting TCP/IP connections?"),
+         noAbre},
+        {QStringLiteral("could not translate host name \"db.oficina.local\" to address: Name or service not known"),
+         noAbre},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.detalle.toStdString());
+        const QString texto = EntityStore::Broker::MensajeDeConexion(c.detalle, p);
+        EXPECT_TRUE(texto.startsWith(c.comienzo)) << texto.toStdString();
+        EXPECT_TRUE(texto.endsWith(QStringLiteral("\n\nPerfil: /srv/quenda/oficina.ini\n\nDetalle: ") + c.detalle))
+            << texto.toStdString();
+        // The password is named only where it can be the cause.
+        EXPECT_EQ(texto.contains(QStringLiteral("PGPASSWORD")), !c.comienzo.startsWith(noAdmite) &&
+                                                                    !c.comienzo.startsWith(QStringLiteral("No existe")))
+            << texto.toStdString();
+    }
+}
