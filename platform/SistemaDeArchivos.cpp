@@ -1,6 +1,5 @@
 #include "platform/SistemaDeArchivos.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>

@@ -81,7 +81,7 @@ QSettings& almacen(const QString& aplicacion) {
 QString buscar(const QStringList& existentes, const QString& nombre) {
     const QString cod = codificar(nombre);
     for (const QString& e : existentes)
-        if (e.compare(cod, Qt::CaseInsensitive) == 0) return e;
+        if (iguales(e, cod)) return e;
     return cod;
 }
 
@@ -221,7 +221,7 @@ void Soltar(bool escribir) {
             continue;
         }
         std::vector<Valor> valores;
-        for (; i < cambios.size() && cambios[i].valor && cambios[i].aplicacion == c.aplicacion; ++i)
+        for (; i < cambios.size() && cambios[i].valor && iguales(cambios[i].aplicacion, c.aplicacion); ++i)
             valores.push_back({cambios[i].seccion, cambios[i].clave, *cambios[i].valor});
         SaveSettings(c.aplicacion, valores);
     }
