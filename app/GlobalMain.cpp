@@ -16,6 +16,8 @@
 #include "platform/UiHost.h"
 #include "platform/UserSettings.h"
 
+#include <QFileInfo>
+#include <algorithm>
 #include <functional>
 
 namespace Global {
@@ -55,17 +57,42 @@ public:
     void Confirmar() { UserSettings::Soltar(true); }
 };
 
-// Where this account was told already that a database folder lies on a network file system.
+// Where this account was told that a database folder lies on a network file
+// system: one line a folder, "1=/srv/red/quenda/db/", its number as key and
+// the folder as written, so that whoever opens the file reads the folder as a
+// path. Folders are compared exactly: on Linux "ncm/" and "NCM/" are two.
 const QString kAvisosDeRed = QStringLiteral("CARPETAS_EN_RED");
 
+// Whether this account was told of the folder already. Earlier versions wrote
+// the folder as the key (and its kind as the value): such a key still counts.
+bool YaAvisada(const QStringList& claves, const QString& carpeta) {
+    for (const QString& clave : claves)
+        if (clave == carpeta ||
+            UserSettings::GetSetting(QStringLiteral("QUENDA"), kAvisosDeRed, clave) == carpeta)
+            return true;
+    return false;
+}
+
+// The key for the next folder told: one more than the highest number there.
+QString ClaveNueva(const QStringList& claves) {
+    int mayor = 0;
+    for (const QString& clave : claves)
+        mayor = std::max(mayor, clave.toInt());
+    return QString::number(mayor + 1);
+}
+
 // A database folder on a network file system: this account reads once per
-// folder that the embedded files are safe there for one computer only.
+// folder that the embedded files are safe there for one computer only. Only
+// a start that goes on tells it, and only of folders that are there; the
+// folder is noted first, so the message says whether it will come again.
 void AvisarCarpetasEnRed() {
     for (const QString& carpeta : dam().CarpetasDeLaBase()) {
+        if (!QFileInfo(carpeta).isDir()) continue;
         const QString red = SistemaDeArchivos::DeRed(SistemaDeArchivos::De(carpeta));
-        if (red.isEmpty() ||
-            !UserSettings::GetSetting(QStringLiteral("QUENDA"), kAvisosDeRed, carpeta).isEmpty())
-            continue;
+        const QStringList claves = UserSettings::Claves(QStringLiteral("QUENDA"), kAvisosDeRed);
+        if (red.isEmpty() || YaAvisada(claves, carpeta)) continue;
+        const bool anotada =
+            UserSettings::SaveSetting(QStringLiteral("QUENDA"), kAvisosDeRed, ClaveNueva(claves), carpeta);
         UiHost::MsgBox(
             QStringLiteral("La carpeta de la base de datos ") + carpeta +
                 QStringLiteral(" está en un sistema de archivos de red (") + red +
@@ -73,11 +100,13 @@ void AvisarCarpetasEnRed() {
                     ").\n\nAllí los archivos de la base de datos del programa sirven solo a los puestos de "
                     "trabajo de un mismo equipo (varios usuarios de este equipo pueden compartir la carpeta): "
                     "si los programas de varios equipos los escriben a través de la red, los archivos se "
-                    "pueden dañar. Los puestos de trabajo de varios equipos comparten la base de datos en el "
-                    "servidor PostgreSQL, como indica el README del programa.\n\nEste aviso no se vuelve a "
-                    "mostrar a este usuario para esta carpeta."),
+                    "pueden dañar. Para trabajar desde varios equipos, la base de datos tiene que estar en un "
+                    "servidor PostgreSQL; el README del programa indica cómo prepararlo.\n\n") +
+                (anotada ? QStringLiteral("Este aviso no se vuelve a mostrar a este usuario para esta carpeta.")
+                         : QStringLiteral("Este aviso se vuelve a mostrar en cada inicio: no se pudo anotar en "
+                                          "la configuración de este usuario (") +
+                               UserSettings::Carpeta() + QStringLiteral("/QUENDA.ini).")),
             UiHost::vbInformation);
-        UserSettings::SaveSetting(QStringLiteral("QUENDA"), kAvisosDeRed, carpeta, red);
     }
 }
 
@@ -133,11 +162,11 @@ bool Main() {
         Programa::Terminar(Programa::kSalidaConError);
         return false;
     }
-    // The embedded files on a network folder: said once, and the start goes on.
-    Paso(205, [] { AvisarCarpetasEnRed(); });
     Paso(210, [] { VerificarDatos(); });
     if (Programa::Terminado()) return false; // the probe failed and ended the program
     escrituras.Confirmar();
+    // The embedded files on a network folder: said once, on a start that goes on.
+    Paso(210, [] { AvisarCarpetasEnRed(); });
     Paso(220, [] { UiHost::MousePointer(UiHost::vbArrow); });
     // The start menu lives inside the main window: showing it loads the main
     // window first (workstation name, caption, schema check).

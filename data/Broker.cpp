@@ -70,16 +70,17 @@ AppError errorDe(const QSqlError& e, const QSqlDriver* driver = nullptr) {
 
 // Why the server refused a connection, read from its message (the server's
 // and the client library's English texts; others count as unknown).
-enum class Rechazo { BaseInexistente, NoAdmitido, IngresoRechazado, Otro };
+enum class Rechazo { BaseInexistente, NoAdmitido, LineaQueRechaza, IngresoRechazado, Otro };
 
 Rechazo motivoDelRechazo(const QString& texto) {
     static const QRegularExpression base(QStringLiteral("database \".*\" does not exist"));
     static const QRegularExpression rol(QStringLiteral("role \".*\" does not exist"));
     if (base.match(texto).hasMatch()) return Rechazo::BaseInexistente;
     // No line of the server's pg_hba.conf admits this computer, user and
-    // database, or a line turns them away.
-    for (const char* aviso : {"no pg_hba.conf entry", "pg_hba.conf rejects connection"})
-        if (texto.contains(QLatin1String(aviso), Qt::CaseInsensitive)) return Rechazo::NoAdmitido;
+    // database; or the first line that matches them turns them away.
+    if (texto.contains(QLatin1String("no pg_hba.conf entry"), Qt::CaseInsensitive)) return Rechazo::NoAdmitido;
+    if (texto.contains(QLatin1String("pg_hba.conf rejects connection"), Qt::CaseInsensitive))
+        return Rechazo::LineaQueRechaza;
     if (rol.match(texto).hasMatch()) return Rechazo::IngresoRechazado;
     for (const char* aviso : {"authentication failed", "no password supplied", "is not permitted to log in",
                               "permission denied for database"})
@@ -135,6 +136,19 @@ QString Broker::MensajeDeConexion(const QString& detalle, const Perfil& p) {
                                "de datos, y hace que el servidor vuelva a leer su configuración, como indica "
                                "la preparación del servidor en el README del programa. Luego vuelva a iniciar "
                                "el programa.");
+        break;
+    case Rechazo::LineaQueRechaza:
+        // The server takes the first line that matches: a line added after
+        // the one that rejects would never be reached.
+        texto = QStringLiteral("Una línea del archivo pg_hba.conf del ") + servidor +
+                QStringLiteral(" rechaza las conexiones desde este equipo para el usuario ") + usuario +
+                QStringLiteral(" y la base de datos ") + base +
+                QStringLiteral(".\n\nEl servidor aplica la primera línea de ese archivo que corresponde a la "
+                               "conexión. El administrador del servidor quita o cambia esa línea (o pone antes "
+                               "de ella la línea que admite a los equipos de la oficina para ese usuario y esa "
+                               "base de datos), y hace que el servidor vuelva a leer su configuración, como "
+                               "indica la preparación del servidor en el README del programa. Luego vuelva a "
+                               "iniciar el programa.");
         break;
     case Rechazo::IngresoRechazado:
         texto = QStringLiteral("El ") + servidor + QStringLiteral(" no aceptó el ingreso del usuario ") +

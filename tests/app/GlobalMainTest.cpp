@@ -432,16 +432,17 @@ TEST(GlobalMainNuevo, BaseDelServidorInaccesible) {
              "créela como indica el README del programa; si el servidor rechaza el ingreso, revise la "
              "contraseña en PGPASSWORD o en ~/.pgpass")},
     };
-    // A database that the server's pg_hba.conf turns away (the test command's server has one).
+    // A database that a line of the server's pg_hba.conf turns away (the test command's server has one).
     if (const QString base = qEnvironmentVariable("QUENDA_PG_BASE_NO_ADMITIDA"); !base.isEmpty()) {
         EntityStore::Perfil noAdmitida = servidor;
         noAdmitida.baseDatos = base;
         casos.push_back({"base no admitida", noAdmitida,
-                         QStringLiteral("El servidor \"") + servidor.servidor + QLatin1Char('"') + puerto +
-                             QStringLiteral(" no admite conexiones desde este equipo para el usuario \"") +
+                         QStringLiteral("Una línea del archivo pg_hba.conf del servidor \"") + servidor.servidor +
+                             QLatin1Char('"') + puerto +
+                             QStringLiteral(" rechaza las conexiones desde este equipo para el usuario \"") +
                              servidor.usuario + QStringLiteral("\" y la base de datos \"") + base +
                              QStringLiteral("\".\n\n"),
-                         QStringLiteral("pg_hba.conf del servidor")});
+                         QStringLiteral("quita o cambia esa línea (o pone antes de ella la línea que admite")});
     }
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -626,7 +627,7 @@ public:
 } // namespace
 
 // The embedded database files in a folder of a network file system: the start says so once to this account
-// (naming the folder and the kind of file system, and that several computers share the server), then goes on;
+// (naming the folder and the kind of file system, and that several computers need the server), then goes on;
 // the next start says nothing. A local file system, tmpfs or an overlay gets no message, and on this computer's
 // own folder a start that changes nothing writes no file at all.
 TEST(GlobalMainNuevo, CarpetaEnRedSeAvisaUnaVez) {
@@ -668,7 +669,10 @@ TEST(GlobalMainNuevo, CarpetaEnRedSeAvisaUnaVez) {
                                                c.red + QStringLiteral(").\n\n")))
                     << m.texto.toStdString();
                 EXPECT_TRUE(m.texto.contains(QStringLiteral("sirven solo a los puestos de trabajo de un mismo equipo")));
-                EXPECT_TRUE(m.texto.contains(QStringLiteral("comparten la base de datos en el servidor PostgreSQL")));
+                EXPECT_TRUE(m.texto.contains(QStringLiteral("Para trabajar desde varios equipos, la base de datos "
+                                                            "tiene que estar en un servidor PostgreSQL")));
+                EXPECT_TRUE(m.texto.endsWith(
+                    QStringLiteral("\n\nEste aviso no se vuelve a mostrar a este usuario para esta carpeta.")));
                 EXPECT_EQ(m.icono(), UiHost::vbInformation);
             }
             EXPECT_TRUE(FrmPrincipal::Existente() && FrmPrincipal::Existente()->isVisible());
@@ -682,5 +686,109 @@ TEST(GlobalMainNuevo, CarpetaEnRedSeAvisaUnaVez) {
         EXPECT_TRUE(a.host.mensajes.empty()) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(UserSettings::Escrituras(), escrituras);
         EXPECT_EQ(arbol(base.carpeta()), antes);
+    }
+}
+
+namespace {
+
+// The network notices that a start showed, by folder.
+QStringList carpetasAvisadas(const UiHost::ScriptedHost& host) {
+    static const QString inicio = QStringLiteral("La carpeta de la base de datos ");
+    static const QString fin = QStringLiteral(" está en un sistema de archivos de red (sshfs)");
+    QStringList r;
+    for (const auto& m : host.mensajes)
+        if (m.texto.startsWith(inicio) && m.texto.contains(fin))
+            r << m.texto.mid(inicio.size(), m.texto.indexOf(fin) - inicio.size());
+    r.sort();
+    return r;
+}
+
+} // namespace
+
+// The network notice comes only on a start that goes on, and only for folders that are there: a missing
+// folder ends the start on its own errors, with no notice and nothing remembered. The next start that goes
+// on tells each folder once; a folder whose name differs only in case is another folder. Each folder told is
+// one readable line of the account's settings, and a folder that an earlier version remembered as a key is
+// not told again; when the settings cannot be written, the message says that it will come again.
+TEST(GlobalMainNuevo, CarpetaEnRedSoloEnUnArranqueQueSigue) {
+    BaseDePrueba base(EntityStore::Motor::SQLite);
+    const TipoFijado tipo(SistemaDeArchivos::Tipo{0x65735546, QStringLiteral("fuse.sshfs")});
+    const QString programa = Sistema::CarpetaPrograma();
+    const QString ini = programa + QStringLiteral("QUENDA.ini");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"), ini));
+    const QString db = programa + QStringLiteral("db/");
+    const QString ncm = base.carpeta() + QStringLiteral("red/ncm/");
+    const QString NCM = base.carpeta() + QStringLiteral("red/NCM/");
+    const QString ajustes = UserSettings::Carpeta() + QStringLiteral("/QUENDA.ini");
+    const auto arrancar = [&](const QString& carpetaNcm, bool sigue) {
+        Global::Reiniciar();
+        IniFile::EscribirCadena(QStringLiteral("BASESERVER"), QStringLiteral("NCM"), carpetaNcm, ini);
+        auto a = std::make_unique<Arranque>();
+        EXPECT_EQ(Global::Main(), sigue);
+        return a;
+    };
+
+    {
+        SCOPED_TRACE("carpeta que no está");
+        const auto a = arrancar(ncm, false);
+        ASSERT_EQ(a->host.mensajes.size(), 2u) << a->host.textos().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(a->host.mensajes[0].texto.contains(ncm));
+        EXPECT_TRUE(a->host.mensajes[1].texto.contains(QStringLiteral("Seccion Global.VerificarDatos (60)::")));
+        EXPECT_FALSE(QFileInfo::exists(ajustes));
+    }
+    ASSERT_TRUE(QDir().mkpath(ncm));
+    {
+        SCOPED_TRACE("primer arranque que sigue");
+        const auto a = arrancar(ncm, true);
+        EXPECT_EQ(carpetasAvisadas(a->host), QStringList({db, ncm}));
+        EXPECT_EQ(a->host.mensajes.size(), 2u) << a->host.textos().join(QStringLiteral(" | ")).toStdString();
+    }
+    {
+        SCOPED_TRACE("segundo arranque");
+        const auto a = arrancar(ncm, true);
+        EXPECT_TRUE(a->host.mensajes.empty()) << a->host.textos().join(QStringLiteral(" | ")).toStdString();
+    }
+    ASSERT_TRUE(QDir().mkpath(NCM));
+    {
+        SCOPED_TRACE("otra carpeta por la caja");
+        const auto a = arrancar(NCM, true);
+        EXPECT_EQ(carpetasAvisadas(a->host), QStringList({NCM}));
+    }
+    {
+        // Each folder as a path, one line each, in the order told.
+        QFile f(ajustes);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lineas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        const int seccion = lineas.indexOf(QStringLiteral("[CARPETAS_EN_RED]"));
+        ASSERT_GE(seccion, 0) << lineas.join(QLatin1Char('\n')).toStdString();
+        const QStringList avisadas = lineas.mid(seccion + 1, 3);
+        EXPECT_TRUE(avisadas == QStringList({QStringLiteral("1=") + db, QStringLiteral("2=") + ncm,
+                                             QStringLiteral("3=") + NCM}) ||
+                    avisadas == QStringList({QStringLiteral("1=") + ncm, QStringLiteral("2=") + db,
+                                             QStringLiteral("3=") + NCM}))
+            << lineas.join(QLatin1Char('\n')).toStdString();
+    }
+    {
+        SCOPED_TRACE("recordada por una versión anterior");
+        UserSettings::UsarCarpeta(base.carpeta() + QStringLiteral("otro-usuario"));
+        ASSERT_TRUE(UserSettings::SaveSetting(QStringLiteral("QUENDA"), QStringLiteral("CARPETAS_EN_RED"), NCM,
+                                              QStringLiteral("sshfs")));
+        const auto a = arrancar(NCM, true);
+        EXPECT_EQ(carpetasAvisadas(a->host), QStringList({db}));
+    }
+    {
+        // The message says that it comes again when the account's settings cannot be written.
+        SCOPED_TRACE("ajustes que no se pueden escribir");
+        QFile archivo(base.carpeta() + QStringLiteral("un-archivo"));
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+        archivo.close();
+        UserSettings::UsarCarpeta(archivo.fileName() + QStringLiteral("/usuario"));
+        const auto a = arrancar(NCM, true);
+        EXPECT_EQ(carpetasAvisadas(a->host), QStringList({db, NCM}));
+        for (const auto& m : a->host.mensajes)
+            EXPECT_TRUE(m.texto.endsWith(QStringLiteral("\n\nEste aviso se vuelve a mostrar en cada inicio: no se pudo "
+                                                        "anotar en la configuración de este usuario (") +
+                                         archivo.fileName() + QStringLiteral("/usuario/QUENDA.ini).")))
+                << m.texto.toStdString();
     }
 }

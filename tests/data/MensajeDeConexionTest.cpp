@@ -5,7 +5,8 @@
 
 // The server's refusals as the client library words them, each read as the user's message in Spanish: the
 // server, the user and the database named, what to do, then the profile and the library's own text. A server
-// whose pg_hba.conf admits no line for this computer gets its own message, not the password's.
+// whose pg_hba.conf admits no line for this computer gets its own message, not the password's, and one whose
+// pg_hba.conf has a line that rejects it another.
 TEST(MensajeDeConexion, CadaRechazoConSuMensaje) {
     EntityStore::Perfil p;
     p.motor = EntityStore::Motor::PostgreSQL;
@@ -21,6 +22,13 @@ TEST(MensajeDeConexion, CadaRechazoConSuMensaje) {
                              QStringLiteral(" no admite conexiones desde este equipo para el usuario \"ana\" y la base "
                                             "de datos \"quenda\".\n\nEl administrador del servidor agrega al archivo "
                                             "pg_hba.conf del servidor la línea que admite a los equipos de la oficina");
+    // A line that turns the connection away is removed or changed, or the admitting line goes before it:
+    // one appended after it is never reached.
+    const QString rechaza = QStringLiteral("Una línea del archivo pg_hba.conf del ") + servidor +
+                            QStringLiteral(" rechaza las conexiones desde este equipo para el usuario \"ana\" y la "
+                                           "base de datos \"quenda\".\n\nEl servidor aplica la primera línea de ese "
+                                           "archivo que corresponde a la conexión. El administrador del servidor "
+                                           "quita o cambia esa línea (o pone antes de ella la línea que admite");
     const QString noAcepta =
         QStringLiteral("El ") + servidor + QStringLiteral(" no aceptó el ingreso del usuario \"ana\" a la base de datos \"quenda\".");
     const QString noAbre = QStringLiteral("No se pudo abrir la base de datos \"quenda\" en el ") + servidor +
@@ -39,7 +47,7 @@ TEST(MensajeDeConexion, CadaRechazoConSuMensaje) {
          noAdmite},
         {enServidor + QStringLiteral("pg_hba.conf rejects connection for host \"192.168.1.23\", user \"ana\", "
                                      "database \"quenda\", no encryption"),
-         noAdmite},
+         rechaza},
         {enServidor + QStringLiteral("password authentication failed for user \"ana\""), noAcepta},
         {QStringLiteral("connection to server at \"db.oficina.local\" (192.168.1.10), port 5433 failed: "
                         "fe_sendauth: no password supplied"),
@@ -60,8 +68,7 @@ TEST(MensajeDeConexion, CadaRechazoConSuMensaje) {
         EXPECT_TRUE(texto.endsWith(QStringLiteral("\n\nPerfil: /srv/quenda/oficina.ini\n\nDetalle: ") + c.detalle))
             << texto.toStdString();
         // The password is named only where it can be the cause.
-        EXPECT_EQ(texto.contains(QStringLiteral("PGPASSWORD")), !c.comienzo.startsWith(noAdmite) &&
-                                                                    !c.comienzo.startsWith(QStringLiteral("No existe")))
+        EXPECT_EQ(texto.contains(QStringLiteral("PGPASSWORD")), c.comienzo == noAcepta || c.comienzo == noAbre)
             << texto.toStdString();
     }
 }
