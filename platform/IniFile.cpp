@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace IniFile {
 
@@ -60,6 +62,22 @@ QString valor(const QString& linea) {
 
 bool mismo(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Gives the new file `fd` the old file's owner and group where this account may
+// (root keeps both; an account of the file's group keeps the group), so that a
+// file shared by the accounts of a group stays theirs whoever saves it, and
+// then the old file's mode, whose set-id bits a change of owner may clear.
+void conservarDuenoYModo(int fd, const struct stat& antes) {
+    if (::fchown(fd, antes.st_uid, antes.st_gid) != 0) {
+        // Not root: the group alone, when this account belongs to it; refused
+        // otherwise, and the file then belongs to the account that saved it.
+        [[maybe_unused]] const int r = ::fchown(fd, static_cast<uid_t>(-1), antes.st_gid);
+    }
+    struct stat nuevo {};
+    if (::fstat(fd, &nuevo) == 0 && (nuevo.st_mode & 07777) != (antes.st_mode & 07777)) {
+        [[maybe_unused]] const int r = ::fchmod(fd, antes.st_mode & 07777);
+    }
 }
 
 std::function<bool()> antesDeReemplazar;
@@ -162,8 +180,11 @@ bool EscribirCadena(const QString& seccion, const QString& clave, const QString&
     }
 
     // The new text goes to a file beside this one, which then replaces it.
+    struct stat antes {};
+    const bool existia = ::stat(QFile::encodeName(archivo).constData(), &antes) == 0;
     QSaveFile f(archivo);
     if (!f.open(QIODevice::WriteOnly)) return false;
+    if (existia) conservarDuenoYModo(f.handle(), antes);
     const QString texto = lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     f.write(contenido.utf8 ? kMarcaUtf8 + texto.toUtf8() : texto.toLatin1());
     // A writer whose lock was taken over as left behind (it stood still for

@@ -55,7 +55,8 @@ QString MotivoRechazo(const QString& valor);
 // queue folder "<file>.cola" and a lock file "<file>.lock" beside the file),
 // each waiting at most `kEsperaMaximaMs`; each reads the file again under the
 // lock, so no writer loses another's key. The new text replaces the file in
-// one step: an interrupted write leaves the old file whole. Returns false,
+// one step: an interrupted write leaves the old file whole. The file keeps its
+// owner and group where this account may, and its mode. Returns false,
 // writing nothing, for a value that `MotivoRechazo` refuses, when the turn did
 // not come in time, and when the file could not be written.
 bool EscribirCadena(const QString& seccion, const QString& clave, const QString& valor,

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <algorithm>
 #include <atomic>
@@ -151,6 +152,25 @@ qint64 numeroDe(const QString& nombre) {
     return ok && n > 0 ? n : 0;
 }
 
+// A queue folder just made in a folder that its group can write (the file is
+// shared by several accounts of the computer) gets that folder's group, where
+// this account may, and the group's right to write it, which the umask may
+// have taken away: a writer of another account of the group then adds its
+// ticket and removes those left behind, whoever made the queue folder. As the
+// database files do, it follows its folder; in a folder with the setgid bit
+// the system gives it the group and that bit itself.
+void compartirCola(const QString& cola) {
+    const QByteArray c = QFile::encodeName(cola);
+    struct stat carpeta {};
+    if (::stat(QFile::encodeName(QFileInfo(cola).absolutePath()).constData(), &carpeta) != 0 ||
+        !(carpeta.st_mode & S_IWGRP))
+        return;
+    [[maybe_unused]] const int r = ::chown(c.constData(), static_cast<uid_t>(-1), carpeta.st_gid);
+    struct stat s {};
+    if (::stat(c.constData(), &s) == 0 && !(s.st_mode & S_IWGRP))
+        ::chmod(c.constData(), (s.st_mode & 07777) | S_IWGRP);
+}
+
 } // namespace
 
 Turno::Turno(const QString& archivo)
@@ -187,7 +207,10 @@ bool Turno::tomarNumero(const QDeadlineTimer& plazo) {
     const QByteArray carpeta = QFile::encodeName(cola_);
     for (;;) {
         // The queue folder sits beside the file: a file whose folder is missing cannot be written.
-        if (::mkdir(carpeta.constData(), 0777) != 0 && errno != EEXIST) return false;
+        if (::mkdir(carpeta.constData(), 0777) == 0)
+            compartirCola(cola_);
+        else if (errno != EEXIST)
+            return false;
         qint64 mayor = 0;
         for (const QString& n : QDir(cola_).entryList(QDir::Files | QDir::Hidden))
             mayor = std::max(mayor, numeroDe(n));

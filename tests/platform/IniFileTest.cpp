@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "ProcesoAparte.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,7 +11,9 @@
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -418,4 +422,77 @@ TEST(IniFileTest, EscritoresEnElOrdenEnQuePidieron) {
         EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("P%1").arg(p), {}, ruta),
                   QString::number(p));
     EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".cola")));
+}
+
+// Whoever saves the file, it keeps its owner and group where the saving account may, and its mode: an account
+// that belongs to the file's group (not as its primary group) keeps the group in a folder without the setgid bit,
+// so that the other accounts of the group can still save it; root keeps the owner too. The queue folder that the
+// writer makes, seen while it holds its turn, can be written by the group of a folder that its group can write,
+// so that a writer of another account of the group queues behind it.
+TEST(IniFileTest, GuardarConservaDuenoGrupoYModo) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other accounts and become them";
+    const passwd* nobody = getpwnam("nobody");
+    const uid_t nadie = nobody ? nobody->pw_uid : 65534;
+    const gid_t primario = nobody ? nobody->pw_gid : 65534; // the primary group of the accounts below
+    const gid_t grupo = 4242;                                // the file's group: no account's primary group
+    const uid_t root = 0, segunda = 4243;                    // an account of a uid alone, also of `grupo`
+    const struct {
+        const char* nombre;
+        uid_t escritor; // root, or an account of `grupo`
+        mode_t carpeta; // the folder's mode (root:grupo)
+        uid_t dueno;    // the file's owner (group `grupo`) before the write
+        uid_t duenoDespues;
+        mode_t modo;
+        bool colaDelGrupo;
+    } casos[] = {
+        {"una cuenta del grupo guarda el archivo de root", nadie, 0775, root, nadie, 0664, true},
+        {"otra cuenta del grupo guarda el archivo de la primera", segunda, 0775, nadie, segunda, 0664, true},
+        {"root guarda el archivo de otra cuenta", root, 0755, nadie, nadie, 0666, false},
+        {"root en una carpeta con setgid", root, 02775, nadie, nadie, 0640, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir dir;
+        const QString ruta = escribirArchivo(dir, "[GENERAL]\r\nIVARIN=21\r\n");
+        const QByteArray carpeta = QFile::encodeName(dir.path()), archivo = QFile::encodeName(ruta);
+        ASSERT_EQ(::chown(carpeta.constData(), root, grupo), 0);
+        ASSERT_EQ(::chmod(carpeta.constData(), c.carpeta), 0);
+        ASSERT_EQ(::chown(archivo.constData(), c.dueno, grupo), 0);
+        ASSERT_EQ(::chmod(archivo.constData(), c.modo), 0);
+
+        const QByteArray cola = archivo + ".cola";
+        const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+            ::umask(022);
+            if (c.escritor != root &&
+                (setgroups(1, &grupo) != 0 || setgid(primario) != 0 || setuid(c.escritor) != 0))
+                return 2;
+            IniFile::FijarAntesDeReemplazar([&] {
+                struct stat s {};
+                if (::stat(cola.constData(), &s) == 0)
+                    Escribir(salida, QByteArray::number(s.st_mode & 07777, 8) + ' ' + QByteArray::number(s.st_gid));
+                return true;
+            });
+            return IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARIN"), QStringLiteral("27"),
+                                           ruta)
+                       ? 0
+                       : 1;
+        });
+        ASSERT_EQ(hijo.estado, 0);
+
+        EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARIN"), {}, ruta),
+                  QStringLiteral("27"));
+        struct stat s {};
+        ASSERT_EQ(::stat(archivo.constData(), &s), 0);
+        EXPECT_EQ(s.st_uid, c.duenoDespues);
+        EXPECT_EQ(s.st_gid, grupo);
+        EXPECT_EQ(s.st_mode & 07777, c.modo);
+
+        const QList<QByteArray> vistaCola = hijo.salida.split(' ');
+        ASSERT_EQ(vistaCola.size(), 2) << hijo.salida.toStdString();
+        const mode_t modoCola = vistaCola[0].toUInt(nullptr, 8);
+        EXPECT_EQ(bool(modoCola & S_IWGRP), c.colaDelGrupo) << std::oct << modoCola;
+        if (c.colaDelGrupo) {
+            EXPECT_EQ(vistaCola[1].toUInt(), grupo);
+        }
+    }
 }
