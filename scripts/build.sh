@@ -6,8 +6,10 @@
 # configures again by itself when a CMakeLists.txt, a source folder's file list
 # or the compile batches change.
 #   QUENDA_ERRORES_AVISOS=ON|OFF  compiler warnings are errors (scripts/test.sh: ON)
+#   QUENDA_TRABAJOS=N             compile jobs at a time (default: one per core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/trabajos.sh
 cache=build/CMakeCache.txt
 opciones=()
 configurar=0
@@ -31,4 +33,4 @@ elif [ -f build/lotes/objetivos.txt ]; then
 fi
 objetivos=()
 for t in "$@"; do objetivos+=(--target "$t"); done
-cmake --build build -j"${QUENDA_TRABAJOS:-$(nproc)}" "${objetivos[@]}"
+cmake --build build -j"$trabajos" "${objetivos[@]}"

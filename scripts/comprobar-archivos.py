@@ -8,8 +8,9 @@ can then lean on an include or a name that another file of its batch, or the
 precompiled header, brings. This reads the build's compile commands and
 compiles (syntax only) each source of every batch alone, with its batch's
 flags but without the precompiled header, one per core at a time (or
-QUENDA_TRABAJOS at a time, as for the build). It prints the
-files that fail with the compiler's first lines, and exits 1 when any does.
+QUENDA_TRABAJOS at a time, a whole number above zero, as for the build). It
+prints the files that fail with the compiler's first lines, and exits 1 when
+any does.
 """
 import concurrent.futures
 import json
@@ -18,6 +19,17 @@ import re
 import shlex
 import subprocess
 import sys
+
+# The rule and message of scripts/trabajos.sh, checked before anything is read:
+# the digits 0-9 only (int() alone would also take " 3", "+3" and the digits of
+# other alphabets) and above zero.
+valor = os.environ.get('QUENDA_TRABAJOS', '')
+if not valor:
+    a_la_vez = os.cpu_count() or 1
+elif re.fullmatch(r'[0-9]+', valor) and int(valor) > 0:
+    a_la_vez = int(valor)
+else:
+    sys.exit('QUENDA_TRABAJOS must be a whole number above zero')
 
 raiz = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 carpeta = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(raiz, 'build'))
@@ -65,11 +77,6 @@ def compilar(fuente):
     r = subprocess.run(args, cwd=directorio, capture_output=True, text=True)
     return fuente, r.returncode, r.stderr
 
-
-try:
-    a_la_vez = max(1, int(os.environ.get('QUENDA_TRABAJOS') or os.cpu_count()))
-except ValueError:
-    sys.exit('QUENDA_TRABAJOS must be a whole number')
 
 fallidos = 0
 with concurrent.futures.ThreadPoolExecutor(max_workers=a_la_vez) as grupo:

@@ -8,9 +8,11 @@
 #      different batches after),
 #   3. a deleted source file (its function is gone from the library).
 # Each build must succeed. Prints "N passed, N failed"; exit status 1 on a failure.
-#   scripts/comprobar-lotes.sh
+#   scripts/comprobar-lotes.sh     (one compile job per core, or QUENDA_TRABAJOS=N)
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/trabajos.sh
+. "$raiz/scripts/trabajos.sh"
 tmp=$(mktemp -d /tmp/quenda-lotes.XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
 copia=$tmp/fuente
@@ -31,7 +33,7 @@ resultado() {
   fi
 }
 construir() {
-  (cd "$copia" && QUENDA_TRABAJOS=${QUENDA_TRABAJOS:-2} scripts/build.sh quenda_platform >"$tmp/build.log" 2>&1) ||
+  (cd "$copia" && QUENDA_TRABAJOS=$trabajos scripts/build.sh quenda_platform >"$tmp/build.log" 2>&1) ||
     { tail -n 30 "$tmp/build.log"; return 1; }
 }
 simbolos() { nm -C "$copia/build/libquenda_platform.a" 2>/dev/null | grep -c " T $1()" || true; }

@@ -21,6 +21,9 @@ for a in "$@"; do
   esac
 done
 commit=$(git -C "$origen" rev-parse --verify "$revision^{commit}")
+# The clones' builds take QUENDA_TRABAJOS too: a wrong value stops here, before anything is installed.
+# shellcheck source=scripts/trabajos.sh
+. "$origen/scripts/trabajos.sh"
 "$origen/scripts/deps.sh"
 command -v xwininfo >/dev/null || { echo "xwininfo (x11-utils) is needed to see the main window" >&2; exit 1; }
 

@@ -5,6 +5,8 @@
 # under a virtual X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# A wrong QUENDA_TRABAJOS stops the run before anything is installed.
+. scripts/trabajos.sh
 scripts/deps.sh
 scripts/build.sh quenda quenda_configuracion
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -4,6 +4,8 @@
 # always stops. The run fails when PostgreSQL cannot be started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# A wrong QUENDA_TRABAJOS stops the run before anything is installed.
+. scripts/trabajos.sh
 scripts/deps.sh
 # A compiler warning fails the build here, and so on CI; scripts/run.sh only shows it.
 QUENDA_ERRORES_AVISOS=ON scripts/build.sh
