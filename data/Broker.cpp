@@ -117,6 +117,13 @@ QString Broker::MensajeDeConexion(const QString& detalle, const Perfil& p) {
     const QString quien = p.usuario.isEmpty() ? Sistema::UsuarioDeSesion() : p.usuario;
     const QString base = QLatin1Char('"') + (p.baseDatos.isEmpty() ? quien : p.baseDatos) + QLatin1Char('"');
     const QString usuario = QLatin1Char('"') + quien + QLatin1Char('"');
+    // What the two pg_hba.conf refusals share: whom the server turns away, and
+    // the reload that the administrator's change needs.
+    const QString deEsteEquipo = QStringLiteral(" desde este equipo para el usuario ") + usuario +
+                                 QStringLiteral(" y la base de datos ") + base + QStringLiteral(".\n\n");
+    const QString queRelea = QStringLiteral(
+        "y hace que el servidor vuelva a leer su configuración, como indica la preparación del servidor en el "
+        "README del programa. Luego vuelva a iniciar el programa.");
     QString texto;
     switch (motivoDelRechazo(detalle)) {
     case Rechazo::BaseInexistente:
@@ -128,27 +135,21 @@ QString Broker::MensajeDeConexion(const QString& detalle, const Perfil& p) {
                            "Luego vuelva a iniciar el programa.");
         break;
     case Rechazo::NoAdmitido:
-        texto = QStringLiteral("El ") + servidor +
-                QStringLiteral(" no admite conexiones desde este equipo para el usuario ") + usuario +
-                QStringLiteral(" y la base de datos ") + base +
-                QStringLiteral(".\n\nEl administrador del servidor agrega al archivo pg_hba.conf del servidor "
-                               "la línea que admite a los equipos de la oficina para ese usuario y esa base "
-                               "de datos, y hace que el servidor vuelva a leer su configuración, como indica "
-                               "la preparación del servidor en el README del programa. Luego vuelva a iniciar "
-                               "el programa.");
+        texto = QStringLiteral("El ") + servidor + QStringLiteral(" no admite conexiones") + deEsteEquipo +
+                QStringLiteral("El administrador del servidor agrega al archivo pg_hba.conf del servidor la línea "
+                               "que admite a los equipos de la oficina para ese usuario y esa base de datos, ") +
+                queRelea;
         break;
     case Rechazo::LineaQueRechaza:
         // The server takes the first line that matches: a line added after
         // the one that rejects would never be reached.
         texto = QStringLiteral("Una línea del archivo pg_hba.conf del ") + servidor +
-                QStringLiteral(" rechaza las conexiones desde este equipo para el usuario ") + usuario +
-                QStringLiteral(" y la base de datos ") + base +
-                QStringLiteral(".\n\nEl servidor aplica la primera línea de ese archivo que corresponde a la "
-                               "conexión. El administrador del servidor quita o cambia esa línea (o pone antes "
-                               "de ella la línea que admite a los equipos de la oficina para ese usuario y esa "
-                               "base de datos), y hace que el servidor vuelva a leer su configuración, como "
-                               "indica la preparación del servidor en el README del programa. Luego vuelva a "
-                               "iniciar el programa.");
+                QStringLiteral(" rechaza las conexiones") + deEsteEquipo +
+                QStringLiteral("El servidor aplica la primera línea de ese archivo que corresponde a la conexión. "
+                               "El administrador del servidor quita o cambia esa línea (o pone antes de ella la "
+                               "línea que admite a los equipos de la oficina para ese usuario y esa base de "
+                               "datos), ") +
+                queRelea;
         break;
     case Rechazo::IngresoRechazado:
         texto = QStringLiteral("El ") + servidor + QStringLiteral(" no aceptó el ingreso del usuario ") +
