@@ -23,10 +23,11 @@ bool EscribirINI(const QString& seccion, const QString& clave, const QString& va
                        UiHost::vbExclamation);
         return false;
     }
-    if (IniFile::EscribirCadena(seccion, clave.toUpper(), valor, archivo)) return true;
+    QString porque;
+    if (IniFile::EscribirCadena(seccion, clave.toUpper(), valor, archivo, &porque)) return true;
     UiHost::MsgBox(QStringLiteral("No se pudo grabar la configuración en el archivo ") + archivo +
                        QStringLiteral("\n\n[") + seccion + QStringLiteral("] ") + clave.toUpper() +
-                       QStringLiteral("=") + valor,
+                       QStringLiteral("=") + valor + QStringLiteral("\n\n") + porque,
                    UiHost::vbExclamation);
     return false;
 }

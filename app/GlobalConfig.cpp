@@ -5,6 +5,7 @@
 #include "components/TempStock.h"
 #include "liquidation/ClassLiquidacion.h"
 #include "platform/AppError.h"
+#include "platform/CarpetaSegura.h"
 #include "platform/Sistema.h"
 #include "platform/UserSettings.h"
 
@@ -13,6 +14,7 @@
 #include <cfenv>
 #include <cmath>
 #include <optional>
+#include <unistd.h>
 
 namespace Global {
 
@@ -143,7 +145,24 @@ void LeerConfig() {
     };
     try {
         paso = 20;
+        const QString perfil = gPerfil;
         gArchivoINI = UbicarArchivoINI();
+        // Run by root, the profile and the configuration file decide where
+        // root writes: one that another account may change is refused.
+        if (::geteuid() == 0) {
+            for (const QString& archivo : {perfil, gArchivoINI}) {
+                if (archivo.isEmpty()) continue;
+                const QString motivo = CarpetaSegura::MotivoNoConfiable(archivo);
+                if (!motivo.isEmpty())
+                    throw AppError(AppError::BaseInaccesible,
+                                   QStringLiteral("No se usa el archivo ") + archivo + QStringLiteral(": ") + motivo +
+                                       QStringLiteral(".\n\nEl programa no trabaja como root con un perfil o un "
+                                                      "archivo de configuración que otras cuentas pueden cambiar, "
+                                                      "porque decidirían dónde escribe root: inicie el programa con "
+                                                      "una de las cuentas que los comparten."),
+                                   QStringLiteral("Global.LeerConfig"));
+            }
+        }
 
         paso = 30;
         const QString programa = AgregarBarra(Sistema::CarpetaPrograma());
@@ -190,11 +209,17 @@ void LeerConfig() {
             {BASELOCAL, QStringLiteral("USUARIO"), QStringLiteral("usuario.mdb"), &gBaseUsuario},
             {BASESERVER, QStringLiteral("ESTADO"), QStringLiteral("estados.mdb"), &gBaseEstados},
         };
+        // A key read for several databases is written (and its failure told) once.
+        QStringList escritas;
         for (const Carpeta& c : carpetas) {
             if (c.destino->trimmed().isEmpty()) {
                 *c.destino = programa + QStringLiteral("db/");
-                ArchivosINI::EscribirINI(c.seccion, c.clave, *c.destino, gArchivoINI);
-                leido.reset();
+                const QString clave = c.seccion + QLatin1Char('/') + c.clave;
+                if (!escritas.contains(clave)) {
+                    escritas << clave;
+                    ArchivosINI::EscribirINI(c.seccion, c.clave, *c.destino, gArchivoINI);
+                    leido.reset();
+                }
             }
             *c.destino = Sistema::CarpetaDesdePrograma(*c.destino) + c.archivo;
         }
@@ -260,6 +285,7 @@ void LeerConfig() {
         paso = 160;
         gDiemChinaPrefPorc = numeroRegional(leer(QStringLiteral("DIEMCHINA-PrefPorc"))).value_or(40);
     } catch (const AppError& e) {
+        if (e.Number == AppError::BaseInaccesible) throw; // ends the start, as its own message says
         throw AppError(11111, e.Description,
                        QStringLiteral("QUENDA.Global.LeerConfig::") + e.Source + QStringLiteral(" (") +
                            QString::number(paso) + QStringLiteral(")"));

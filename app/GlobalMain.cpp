@@ -138,25 +138,29 @@ bool Main() {
     // The item window asks the automotive-regime question through its window.
     FrmVerItem::CrearPreguntaAEC = [](QWidget* padre) { return FrmABMClientes::Pregunta(padre); };
     Paso(190, [] { UiHost::MousePointer(UiHost::vbHourglass); });
+    // A step whose failure leaves nothing to work on (the server's database
+    // refused the connection, this account cannot write the database files, a
+    // file or folder is refused): its own message says which and what to do,
+    // and the start ends.
+    bool sinBase = false;
+    const auto terminal = [&sinBase](const std::function<void()>& accion) {
+        return [&sinBase, accion] {
+            try {
+                accion();
+            } catch (const AppError& e) {
+                if (e.Number != AppError::BaseInaccesible) throw;
+                UiHost::MousePointer(UiHost::vbArrow);
+                UiHost::MsgBox(e.Description, UiHost::vbCritical);
+                sinBase = true;
+            }
+        };
+    };
     // The configuration reading reports its own failures as error 11111.
-    Paso(200, [] { LeerConfig(); });
+    Paso(200, terminal([] { LeerConfig(); }));
     // The databases are prepared once the configuration has named their folders:
     // a folder that is not there, or a change of the schema that the rows refuse,
     // is reported here.
-    bool sinBase = false;
-    Paso(205, [&sinBase] {
-        try {
-            dam().PrepararBases();
-        } catch (const AppError& e) {
-            if (e.Number != AppError::BaseInaccesible) throw;
-            // The server's database refused the connection, or this account
-            // cannot write the database files: its own message says which and
-            // what to do, and nothing after it could work.
-            UiHost::MousePointer(UiHost::vbArrow);
-            UiHost::MsgBox(e.Description, UiHost::vbCritical);
-            sinBase = true;
-        }
-    });
+    if (!sinBase) Paso(205, terminal([] { dam().PrepararBases(); }));
     // A start that ends here ends on an error, and says so to the system.
     if (sinBase) {
         Programa::Terminar(Programa::kSalidaConError);

@@ -5,7 +5,9 @@
 #include "data/TablasDelArmado.h"
 #include "data/Schema.h"
 #include "data/TextoSinCaso.h"
+#include "data/VfsSinEnlaces.h"
 #include "platform/AppError.h"
+#include "platform/CarpetaSegura.h"
 #include "platform/IniFile.h"
 #include "platform/Sistema.h"
 #include "platform/UserSettings.h"
@@ -270,21 +272,43 @@ sqlite3* manejador(const QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
-// A database file that is not there yet is made here, empty, rather than by
-// the engine, so that its mode follows its folder: in a folder that its
-// group can write (a folder shared by several accounts of the computer,
-// mode 2775) the file's group can write it too (0664), in any other folder
+// A database file's path as the engine opens it: resolved with the links on
+// the way followed only where the rule for shared folders lets them be (see
+// CarpetaSegura), so the engine is handed a path with no link in it. A file
+// that is not there yet is made here, empty, rather than by the engine, so
+// that it follows its folder from its first moment: in a folder that its
+// group can write (a folder shared by several accounts of the computer, mode
+// 2775) the folder's group and its right to write (0664), in any other folder
 // only its owner (0644, less what the umask takes away); others never. The
 // engine gives its journal files the database file's mode.
-void crearArchivo(const QString& archivo) {
-    struct stat carpeta {};
-    if (::stat(QFile::encodeName(QFileInfo(archivo).absolutePath()).constData(), &carpeta) != 0) return;
-    const bool grupo = carpeta.st_mode & S_IWGRP;
-    const int fd = ::open(QFile::encodeName(archivo).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          grupo ? 0664 : 0644);
-    if (fd < 0) return;            // already there, or the engine's opening says why not
-    if (grupo) ::fchmod(fd, 0664); // the umask may have taken the group's bit away
-    ::close(fd);
+QString archivoParaAbrir(const QString& archivo) {
+    const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(archivo);
+    auto rechazo = [&](const QString& motivo) {
+        return AppError(AppError::BaseInaccesible,
+                        QStringLiteral("No se abre el archivo de la base de datos ") + archivo +
+                            QStringLiteral(": ") + motivo,
+                        QStringLiteral("EntityStore.Broker"));
+    };
+    if (!u.valida()) throw rechazo(u.error);
+    if (u.existe && !S_ISREG(u.datos.st_mode))
+        throw rechazo(u.ruta + QStringLiteral(" no es un archivo."));
+    // The engine's journal beside the file is made and removed by name: a
+    // name there that is not a file would be followed or removed by it.
+    for (const char* diario : {"-journal", "-wal", "-shm"}) {
+        struct stat s {};
+        const QByteArray nombre = u.nombre + diario;
+        if (::fstatat(u.carpeta.get(), nombre.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(s.st_mode))
+            throw rechazo(QFile::decodeName(nombre) + QStringLiteral(", el archivo temporal de la base de datos, "
+                                                                     "no es un archivo común."));
+    }
+    if (!u.existe) {
+        const CarpetaSegura::Creacion c =
+            CarpetaSegura::CrearArchivo(u.carpeta.get(), u.nombre, {}, u.carpeta.get(), 0644, true);
+        if (c == CarpetaSegura::Creacion::Error)
+            throw rechazo(QStringLiteral("no se pudo crear (") + CarpetaSegura::Motivo(errno) +
+                          QStringLiteral(")."));
+    }
+    return u.ruta;
 }
 
 // What every embedded connection needs before its first statement: the busy
@@ -296,8 +320,8 @@ void abrirArchivo(QSqlDatabase& db, const QString& archivo) {
     // first use in the process; later calls are refused and change nothing.
     static const bool sinBloqueInicial = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
     Q_UNUSED(sinBloqueInicial);
-    crearArchivo(archivo);
-    db.setDatabaseName(archivo);
+    VfsSinEnlaces::Registrar();
+    db.setDatabaseName(archivoParaAbrir(archivo));
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kEsperaMs));
     if (!db.open()) throw errorDe(db.lastError(), db.driver());
     if (sqlite3* h = manejador(db)) TextoSinCaso::Registrar(h);
@@ -585,12 +609,23 @@ QString Broker::ArchivoEntidad(const QString& entidad) const {
 void Broker::comprobarCarpetas() const {
     // A folder that is not there (a share that is not mounted) must not look
     // like an empty office: only the default folder beside the program is made.
+    // Folders are resolved as the files will be: a link that another account
+    // put in a shared folder is refused here, before anything is written.
     const QString porDefecto = QDir::cleanPath(carpetaPorDefecto());
+    auto rechazo = [](const QString& carpeta, const QString& motivo) {
+        return AppError(AppError::BaseInaccesible,
+                        QStringLiteral("No se usa la carpeta de la base de datos ") + carpeta + QStringLiteral(": ") +
+                            motivo,
+                        QStringLiteral("EntityStore.Broker"));
+    };
     bool crear = false;
     for (const QString& e : Entidades()) {
         const QString carpeta = QFileInfo(ArchivoEntidad(e)).absolutePath();
-        if (QFileInfo(carpeta).isDir()) continue;
-        if (QDir::cleanPath(carpeta) == porDefecto) {
+        const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(carpeta);
+        // A folder on the way that is missing or is a file: the folder is not found.
+        if (!u.valida() && u.codigo != ENOENT && u.codigo != ENOTDIR) throw rechazo(carpeta + QLatin1Char('/'), u.error);
+        if (u.esCarpeta()) continue;
+        if (!u.existe && QDir::cleanPath(carpeta) == porDefecto) {
             crear = true;
             continue;
         }
@@ -612,6 +647,23 @@ void Broker::comprobarCarpetas() const {
                            QStringLiteral("). No se crea una base de datos nueva en su lugar."),
                        QStringLiteral("EntityStore.Broker"));
     }
+    // Run by root, the program works only on folders that no other account can
+    // change: one that another account may write would let it decide where
+    // root writes (a link, a folder put in the place of a file).
+    if (::geteuid() == 0) {
+        for (const QString& carpeta : CarpetasDeLaBase()) {
+            // The default folder, still to be made, is judged by the program's folder that will hold it.
+            const bool porHacer = crear && QDir::cleanPath(carpeta) == porDefecto;
+            const QString motivo =
+                CarpetaSegura::MotivoNoConfiable(porHacer ? QFileInfo(porDefecto).absolutePath() : carpeta);
+            if (!motivo.isEmpty())
+                throw rechazo(carpeta,
+                              motivo + QStringLiteral(
+                                           ".\n\nEl programa no trabaja como root en una carpeta que otras cuentas "
+                                           "pueden cambiar: inicie el programa con una de las cuentas que comparten "
+                                           "la carpeta."));
+        }
+    }
     // This account writes in every folder (the engine makes a journal beside
     // a file it changes) and in every file: one that it cannot write is
     // reported before anything is written, rather than as the engine's
@@ -621,14 +673,30 @@ void Broker::comprobarCarpetas() const {
         const QString archivo = ArchivoEntidad(e);
         const QString carpeta = QFileInfo(archivo).absolutePath() + QLatin1Char('/');
         if (crear && QDir::cleanPath(carpeta) == porDefecto) continue;
-        if (::access(QFile::encodeName(carpeta).constData(), W_OK | X_OK) != 0)
-            throw sinEscritura(carpeta, true);
-        if (::access(QFile::encodeName(archivo).constData(), R_OK | W_OK) != 0 && errno != ENOENT)
+        const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(archivo);
+        if (!u.valida()) throw rechazo(carpeta, u.error);
+        if (::faccessat(u.carpeta.get(), ".", W_OK | X_OK, AT_EACCESS) != 0) throw sinEscritura(carpeta, true);
+        if (u.existe && !S_ISREG(u.datos.st_mode)) throw rechazo(carpeta, u.ruta + QStringLiteral(" no es un archivo."));
+        if (u.existe && ::faccessat(u.carpeta.get(), u.nombre.constData(), R_OK | W_OK, AT_EACCESS) != 0)
             throw sinEscritura(archivo, false);
     }
-    if (crear && !QDir().mkpath(porDefecto))
-        throw AppError(76, QStringLiteral("No se pudo crear la carpeta de la base de datos ") + porDefecto,
-                       QStringLiteral("EntityStore.Broker"));
+    if (crear) {
+        // Made complete (the group's, in a folder that its group can write)
+        // before it takes its name.
+        const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(porDefecto);
+        if (!u.valida()) throw rechazo(porDefecto + QLatin1Char('/'), u.error);
+        if (!u.esCarpeta()) {
+            const CarpetaSegura::Descriptor hecha = CarpetaSegura::CrearCarpeta(u.carpeta.get(), u.nombre);
+            const int error = errno;
+            if (!hecha.valido() && (error != EEXIST || !CarpetaSegura::Resolver(porDefecto).esCarpeta()))
+                throw AppError(76,
+                               QStringLiteral("No se pudo crear la carpeta de la base de datos ") + porDefecto +
+                                   QStringLiteral(": ") +
+                                   (error == EEXIST ? QStringLiteral("hay allí un archivo") : CarpetaSegura::Motivo(error)) +
+                                   QLatin1Char('.'),
+                               QStringLiteral("EntityStore.Broker"));
+        }
+    }
 }
 
 QStringList Broker::CarpetasDeLaBase() const {
@@ -809,8 +877,8 @@ QSqlDatabase Broker::conectarSQLite(const QString& clave) {
     ejecutar(db, QStringLiteral("PRAGMA temp_store = MEMORY"), {});
     for (const QString& otra : Entidades()) {
         if (otra == principal) continue;
-        crearArchivo(ArchivoEntidad(otra));
-        ejecutar(db, QStringLiteral("ATTACH DATABASE ? AS ") + otra.toLower(), {ArchivoEntidad(otra)});
+        ejecutar(db, QStringLiteral("ATTACH DATABASE ? AS ") + otra.toLower(),
+                 {archivoParaAbrir(ArchivoEntidad(otra))});
     }
     return db;
 }

@@ -1,11 +1,16 @@
 #include "platform/IniFile.h"
 
+#include "platform/CarpetaSegura.h"
 #include "platform/IniFileTurno.h"
+#include "platform/Sistema.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,11 +28,11 @@ struct Contenido {
     bool utf8 = false;
 };
 
-Contenido leerLineas(const QString& archivo) {
+Contenido leerLineas(int carpeta, const QByteArray& nombre) {
     Contenido c;
-    QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly)) return c;
-    QByteArray datos = f.readAll();
+    const std::optional<QByteArray> leidos = CarpetaSegura::Leer(carpeta, nombre, 64 << 20);
+    if (!leidos) return c;
+    const QByteArray& datos = *leidos;
     c.utf8 = datos.startsWith(kMarcaUtf8);
     const QString texto = c.utf8 ? QString::fromUtf8(datos.mid(kMarcaUtf8.size())) : QString::fromLatin1(datos);
     static const QRegularExpression finDeLinea(QStringLiteral("\\r\\n|\\r|\\n"));
@@ -90,7 +95,12 @@ QString LeerCadena(const QString& seccion, const QString& clave, const QString& 
     return Lector(archivo).Leer(seccion, clave, porDefecto, tamanoBuffer);
 }
 
-Lector::Lector(const QString& archivo) : lineas_(leerLineas(archivo).lineas) {}
+// The file is read through the same links as it is written: one that another
+// account put in a folder that others may write is not followed.
+Lector::Lector(const QString& archivo) {
+    const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(archivo);
+    if (u.valida() && u.existe) lineas_ = leerLineas(u.carpeta.get(), u.nombre).lineas;
+}
 
 QString Lector::Leer(const QString& seccion, const QString& clave, const QString& porDefecto,
                      int tamanoBuffer) const {
@@ -135,16 +145,57 @@ void FijarEsperaMaxima(int ms) {
     esperaMaxima = ms > 0 ? ms : kEsperaMaximaMs;
 }
 
+namespace {
+
+// "The account ... of this computer", for the reasons below.
+QString usuario() {
+    const QString u = Sistema::UsuarioDeSesion();
+    return u.isEmpty() ? QStringLiteral("Este usuario del equipo")
+                       : QStringLiteral("El usuario \"") + u + QStringLiteral("\" de este equipo");
+}
+
+// Whether this account may write the name of `carpeta` ("." for the folder itself).
+bool puedeEscribir(int carpeta, const char* nombre) {
+    return ::faccessat(carpeta, nombre, W_OK | (qstrcmp(nombre, ".") == 0 ? X_OK : 0), AT_EACCESS) == 0;
+}
+
+} // namespace
+
 bool EscribirCadena(const QString& seccion, const QString& clave, const QString& valorNuevo,
-                    const QString& archivo) {
-    if (!MotivoRechazo(valorNuevo).isEmpty()) return false;
+                    const QString& archivo, QString* motivo) {
+    const auto fallar = [motivo](const QString& texto) {
+        if (motivo) *motivo = texto;
+        return false;
+    };
+    if (const QString r = MotivoRechazo(valorNuevo); !r.isEmpty())
+        return fallar(QStringLiteral("El valor ") + r + QLatin1Char('.'));
+
+    // The path is resolved once: the file read is the one replaced, and a link
+    // that another account put in a shared folder is not followed.
+    const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(archivo);
+    if (!u.valida()) return fallar(u.error);
+    if (u.existe && !S_ISREG(u.datos.st_mode)) return fallar(u.ruta + QStringLiteral(" no es un archivo."));
+    const int carpeta = u.carpeta.get();
+    if (u.existe && !puedeEscribir(carpeta, u.nombre.constData()))
+        return fallar(usuario() + QStringLiteral(" no puede escribir el archivo."));
+    if (!puedeEscribir(carpeta, "."))
+        return fallar(usuario() + QStringLiteral(" no puede escribir en la carpeta ") +
+                      u.ruta.left(u.ruta.lastIndexOf(QLatin1Char('/')) + 1) +
+                      QStringLiteral(", donde se escribe el texto nuevo antes de reemplazar el archivo y donde se "
+                                     "turnan los que lo escriben."));
 
     // Read, change and write in this writer's turn: another workstation's
     // write in between would otherwise be lost.
-    Turno turno(archivo);
-    if (!turno.Esperar(esperaMaxima)) return false;
+    Turno turno(carpeta, u.nombre);
+    if (!turno.Esperar(esperaMaxima))
+        return fallar(!turno.Motivo().isEmpty()
+                          ? turno.Motivo()
+                          : QStringLiteral("Otro programa estaba escribiendo el archivo y el turno de escribirlo "
+                                           "no llegó en %1 segundos.")
+                                .arg(QString::number(esperaMaxima / 1000.0, 'g', 3).replace(QLatin1Char('.'),
+                                                                                              QLatin1Char(','))));
 
-    Contenido contenido = leerLineas(archivo);
+    Contenido contenido = leerLineas(carpeta, u.nombre);
     QStringList& lineas = contenido.lineas;
 
     int inicio = -1; // line of the section's header
@@ -179,21 +230,47 @@ bool EscribirCadena(const QString& seccion, const QString& clave, const QString&
         }
     }
 
-    // The new text goes to a file beside this one, which then replaces it.
+    // The new text goes to a file of its own beside this one, which then
+    // replaces it in one step: an interrupted write leaves the old file whole.
     struct stat antes {};
-    const bool existia = ::stat(QFile::encodeName(archivo).constData(), &antes) == 0;
-    QSaveFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (existia) conservarDuenoYModo(f.handle(), antes);
+    const bool existia = ::fstatat(carpeta, u.nombre.constData(), &antes, AT_SYMLINK_NOFOLLOW) == 0 &&
+                         S_ISREG(antes.st_mode);
+    static std::atomic<int> contador{0};
+    const QByteArray temporal = '.' + u.nombre + ".guardar." + QByteArray::number(static_cast<qint64>(::getpid())) +
+                                '.' + QByteArray::number(++contador);
+    CarpetaSegura::Descriptor f(
+        ::openat(carpeta, temporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!f.valido())
+        return fallar(QStringLiteral("No se puede escribir el texto nuevo en la carpeta del archivo: ") +
+                      CarpetaSegura::Motivo(errno) + QLatin1Char('.'));
+    if (existia) {
+        conservarDuenoYModo(f.get(), antes);
+    } else {
+        struct stat dondeVa {};
+        if (::fstat(carpeta, &dondeVa) == 0) CarpetaSegura::SeguirCarpeta(f.get(), dondeVa);
+    }
     const QString texto = lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-    f.write(contenido.utf8 ? kMarcaUtf8 + texto.toUtf8() : texto.toLatin1());
+    const QByteArray datos = contenido.utf8 ? kMarcaUtf8 + texto.toUtf8() : texto.toLatin1();
+    const bool escrito = CarpetaSegura::EscribirTodo(f.get(), datos);
+    const int errorEscritura = escrito ? (::fsync(f.get()) == 0 ? 0 : errno) : errno;
+    f = CarpetaSegura::Descriptor();
+    const auto abandonar = [&](const QString& texto) {
+        ::unlinkat(carpeta, temporal.constData(), 0);
+        return fallar(texto);
+    };
+    if (!escrito || errorEscritura != 0)
+        return abandonar(QStringLiteral("No se pudo escribir el texto nuevo: ") +
+                         CarpetaSegura::Motivo(errorEscritura) + QLatin1Char('.'));
     // A writer whose lock was taken over as left behind (it stood still for
     // longer than any write) must not replace what the next one wrote.
-    if ((antesDeReemplazar && !antesDeReemplazar()) || !turno.Vigente()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    if (antesDeReemplazar && !antesDeReemplazar())
+        return abandonar(QStringLiteral("La escritura se abandonó antes de reemplazar el archivo."));
+    if (!turno.Vigente())
+        return abandonar(QStringLiteral("Este programa se detuvo tanto tiempo que otro tomó su turno de escribir."));
+    if (::renameat(carpeta, temporal.constData(), carpeta, u.nombre.constData()) != 0)
+        return abandonar(QStringLiteral("No se pudo reemplazar el archivo: ") + CarpetaSegura::Motivo(errno) +
+                         QLatin1Char('.'));
+    return true;
 }
 
 } // namespace IniFile

@@ -56,11 +56,15 @@ QString MotivoRechazo(const QString& valor);
 // each waiting at most `kEsperaMaximaMs`; each reads the file again under the
 // lock, so no writer loses another's key. The new text replaces the file in
 // one step: an interrupted write leaves the old file whole. The file keeps its
-// owner and group where this account may, and its mode. Returns false,
-// writing nothing, for a value that `MotivoRechazo` refuses, when the turn did
-// not come in time, and when the file could not be written.
+// owner and group where this account may, and its mode; a new file follows its
+// folder (the group's, in a folder that its group can write). The path is
+// resolved once, and a link that another account put in a folder that others
+// may write is not followed. Returns false, writing nothing, for a value that
+// `MotivoRechazo` refuses, when this account cannot write the file or its
+// folder, when the turn did not come in time, and when the file could not be
+// written; `motivo` then says why, in words for the user.
 bool EscribirCadena(const QString& seccion, const QString& clave, const QString& valor,
-                    const QString& archivo);
+                    const QString& archivo, QString* motivo = nullptr);
 
 // Tests: called once the new text is written beside the file, before it
 // replaces the file; returning false abandons the write there.

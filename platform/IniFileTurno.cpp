@@ -1,6 +1,7 @@
 #include "platform/IniFileTurno.h"
 
 #include "platform/IniFile.h"
+#include "platform/CarpetaSegura.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -25,6 +27,11 @@ namespace {
 QByteArray leerTodo(const QString& ruta) {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A ticket or lock: a regular file, read without following a link.
+QByteArray leerEn(int carpeta, const QByteArray& nombre) {
+    return CarpetaSegura::Leer(carpeta, nombre, 4096).value_or(QByteArray());
 }
 
 // This workstation: its name and the system's own id, so that two machines of
@@ -93,107 +100,139 @@ bool procesoVivo(const QByteArray& pid, const QByteArray& inicio) {
     return inicio.isEmpty() || (campos.size() > 19 && campos[19] == inicio);
 }
 
-// The last change of a file in milliseconds, -1 when it is not there.
-qint64 modificado(const QString& ruta) {
+// The last change of a name of `carpeta` in milliseconds, -1 when it is not there.
+qint64 modificado(int carpeta, const QByteArray& nombre) {
     struct stat s {};
-    if (::stat(QFile::encodeName(ruta).constData(), &s) != 0) return -1;
+    if (nombre.isEmpty() || ::fstatat(carpeta, nombre.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0) return -1;
     return static_cast<qint64>(s.st_mtim.tv_sec) * 1000 + s.st_mtim.tv_nsec / 1000000;
 }
 
-// Whether the ticket or lock at `ruta` (whose content is `contenido`) was left
-// behind: by a process of this workstation that no longer runs, at once; by
-// another workstation, when it is older than `edadMaxima` against
-// `referencia`, the time of a file that this writer has just renewed.
-bool abandonado(const QString& ruta, const QByteArray& contenido, qint64 referencia, int edadMaxima) {
+// Whether the ticket or lock `nombre` of `carpeta` (whose content is
+// `contenido`) was left behind: by a process of this workstation that no
+// longer runs, at once; by another workstation, when it is older than
+// `edadMaxima` against `referencia`, the time of a file that this writer has
+// just renewed.
+bool abandonado(int carpeta, const QByteArray& nombre, const QByteArray& contenido, qint64 referencia,
+                int edadMaxima) {
     const QList<QByteArray> l = contenido.split('\n');
     if (l.size() >= 4 && l[0] == maquina() && !l[2].isEmpty())
         return l[1] != arranque() || !procesoVivo(l[2], l[3]);
-    const qint64 m = modificado(ruta);
+    const qint64 m = modificado(carpeta, nombre);
     return m >= 0 && referencia >= 0 && referencia - m > edadMaxima;
 }
 
-enum class Creacion { Creado, Existe, Error };
-
-// Creates `destino` holding this writer's identity, never over a file there:
-// the identity is written beside it first and then linked in one step, so the
-// name never holds a half-written file. Where the folder has no links, the
-// file is created exclusively and then written.
-Creacion crearExclusivo(const QString& destino, const QByteArray& contenido, const QString& carpeta) {
-    static std::atomic<int> contador{0};
-    const QString temporal = carpeta + QStringLiteral("/t.") + QString::number(getpid()) + QLatin1Char('.') +
-                             QString::number(++contador);
-    const QByteArray t = QFile::encodeName(temporal), d = QFile::encodeName(destino);
-    int fd = ::open(t.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return Creacion::Error;
-    const bool escrito = ::write(fd, contenido.constData(), contenido.size()) == contenido.size();
-    ::close(fd);
-    if (!escrito) {
-        ::unlink(t.constData());
-        return Creacion::Error;
-    }
-    const int r = ::link(t.constData(), d.constData());
-    const int error = errno;
-    ::unlink(t.constData());
-    if (r == 0) return Creacion::Creado;
-    if (error == EEXIST) return Creacion::Existe;
-    if (error != EPERM && error != ENOTSUP && error != ENOSYS && error != EXDEV && error != EMLINK)
-        return Creacion::Error;
-    fd = ::open(d.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return errno == EEXIST ? Creacion::Existe : Creacion::Error;
-    [[maybe_unused]] const auto n = ::write(fd, contenido.constData(), contenido.size());
-    ::close(fd);
-    return Creacion::Creado;
+// Removes a name that is not a regular file (a link, a pipe, an empty
+// folder) as a name, never what a link points to.
+bool quitarNombre(int carpeta, const QByteArray& nombre, const struct stat& s) {
+    return ::unlinkat(carpeta, nombre.constData(), S_ISDIR(s.st_mode) ? AT_REMOVEDIR : 0) == 0;
 }
 
 // The ticket number a queue entry's name holds; 0 for other files.
-qint64 numeroDe(const QString& nombre) {
+qint64 numeroDe(const QByteArray& nombre) {
     bool ok = false;
     const qint64 n = nombre.toLongLong(&ok);
     return ok && n > 0 ? n : 0;
 }
 
-// A queue folder just made in a folder that its group can write (the file is
-// shared by several accounts of the computer) gets that folder's group, where
-// this account may, and the group's right to write it, which the umask may
-// have taken away: a writer of another account of the group then adds its
-// ticket and removes those left behind, whoever made the queue folder. As the
-// database files do, it follows its folder; in a folder with the setgid bit
-// the system gives it the group and that bit itself.
-void compartirCola(const QString& cola) {
-    const QByteArray c = QFile::encodeName(cola);
-    struct stat carpeta {};
-    if (::stat(QFile::encodeName(QFileInfo(cola).absolutePath()).constData(), &carpeta) != 0 ||
-        !(carpeta.st_mode & S_IWGRP))
-        return;
-    [[maybe_unused]] const int r = ::chown(c.constData(), static_cast<uid_t>(-1), carpeta.st_gid);
-    struct stat s {};
-    if (::stat(c.constData(), &s) == 0 && !(s.st_mode & S_IWGRP))
-        ::chmod(c.constData(), (s.st_mode & 07777) | S_IWGRP);
-}
-
 } // namespace
 
-Turno::Turno(const QString& archivo)
-    : cola_(archivo + QStringLiteral(".cola")), bloqueo_(archivo + QStringLiteral(".lock")), firma_(firmaNueva()) {}
+Turno::Turno(int carpeta, const QByteArray& nombre)
+    : carpeta_(carpeta), nombreCola_(nombre + ".cola"), nombreBloqueo_(nombre + ".lock"), firma_(firmaNueva()) {}
 
 Turno::~Turno() {
-    if (bloqueado_) quitarSiEsPropio(bloqueo_);
-    quitarSiEsPropio(numero_);
+    if (bloqueado_) quitarSiEsPropio(carpeta_, nombreBloqueo_);
+    if (cola_.valido()) quitarSiEsPropio(cola_.get(), numero_);
     // An empty queue folder goes; one still in use stays.
-    ::rmdir(QFile::encodeName(cola_).constData());
+    ::unlinkat(carpeta_, nombreCola_.constData(), AT_REMOVEDIR);
 }
 
-bool Turno::esPropio(const QString& ruta) const {
-    return !ruta.isEmpty() && leerTodo(ruta) == firma_;
+bool Turno::esPropio(int carpeta, const QByteArray& nombre) const {
+    return !nombre.isEmpty() && leerEn(carpeta, nombre) == firma_;
 }
 
 // A ticket or lock given up as left behind may since carry another writer's name.
-void Turno::quitarSiEsPropio(const QString& ruta) const {
-    if (esPropio(ruta)) QFile::remove(ruta);
+void Turno::quitarSiEsPropio(int carpeta, const QByteArray& nombre) const {
+    if (esPropio(carpeta, nombre)) ::unlinkat(carpeta, nombre.constData(), 0);
 }
 
 bool Turno::Vigente() const {
-    return esPropio(bloqueo_);
+    return esPropio(carpeta_, nombreBloqueo_);
+}
+
+QString Turno::Motivo() const {
+    return motivo_;
+}
+
+// The queue folder, open: the one at its name when this writer can use it,
+// else one made anew. What stops a writer there is cleared at once: a link or
+// a file in its place is removed as a name; a folder that this account cannot
+// write (left by a writer of another account that stopped before the folder
+// was the group's, or put there) is moved aside.
+bool Turno::abrirCola(const QDeadlineTimer& plazo) {
+    for (;;) {
+        CarpetaSegura::Descriptor d(
+            ::openat(carpeta_, nombreCola_.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const int error = errno;
+        struct stat s {};
+        if (d.valido()) {
+            if (::faccessat(d.get(), ".", W_OK | X_OK, AT_EACCESS) == 0) {
+                cola_ = std::move(d);
+                return true;
+            }
+            if (!CarpetaSegura::Apartar(carpeta_, nombreCola_)) {
+                motivo_ = QStringLiteral("No se puede usar la carpeta de turnos ") + QString::fromLocal8Bit(nombreCola_) +
+                          QStringLiteral(" ni apartarla: ") + CarpetaSegura::Motivo(errno) + QLatin1Char('.');
+                return false;
+            }
+        } else if (error == ENOENT) {
+            // Folders of writers that stopped before naming them, and those set aside, go first.
+            CarpetaSegura::QuitarCarpetasAbandonadas(carpeta_, nombreCola_, kBloqueoAjenoMs);
+            d = CarpetaSegura::CrearCarpeta(carpeta_, nombreCola_);
+            if (d.valido()) {
+                cola_ = std::move(d);
+                return true;
+            }
+            if (errno != EEXIST) {
+                motivo_ = QStringLiteral("No se puede crear la carpeta de turnos ") + QString::fromLocal8Bit(nombreCola_) +
+                          QStringLiteral(": ") + CarpetaSegura::Motivo(errno) + QLatin1Char('.');
+                return false;
+            }
+        } else if (::fstatat(carpeta_, nombreCola_.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Gone meanwhile: looked at again.
+        } else if (!S_ISDIR(s.st_mode)) {
+            if (!quitarNombre(carpeta_, nombreCola_, s)) {
+                motivo_ = QStringLiteral("En lugar de la carpeta de turnos ") + QString::fromLocal8Bit(nombreCola_) +
+                          QStringLiteral(" hay ") +
+                          (S_ISLNK(s.st_mode) ? QStringLiteral("un enlace") : QStringLiteral("un archivo")) +
+                          QStringLiteral(" que este usuario no puede quitar.");
+                return false;
+            }
+        } else if (!CarpetaSegura::Apartar(carpeta_, nombreCola_)) {
+            // A folder that this account cannot even open.
+            motivo_ = QStringLiteral("No se puede abrir la carpeta de turnos ") + QString::fromLocal8Bit(nombreCola_) +
+                      QStringLiteral(" ni apartarla: ") + CarpetaSegura::Motivo(error) + QLatin1Char('.');
+            return false;
+        }
+        if (plazo.hasExpired()) return false;
+    }
+}
+
+// The names in the queue folder.
+std::vector<QByteArray> Turno::enCola() const {
+    std::vector<QByteArray> nombres;
+    const int fd = ::openat(cola_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nombres;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return nombres;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray n(e->d_name);
+        if (n != "." && n != "..") nombres.push_back(n);
+    }
+    ::closedir(dir);
+    return nombres;
 }
 
 // The next number after the highest one waiting; a writer that asked at the
@@ -202,27 +241,24 @@ bool Turno::Vigente() const {
 // ticket being in it: a ticket that could not be made is tried again, the
 // folder made anew, until `plazo`.
 bool Turno::tomarNumero(const QDeadlineTimer& plazo) {
-    quitarSiEsPropio(numero_);
+    if (cola_.valido()) quitarSiEsPropio(cola_.get(), numero_);
     numero_.clear();
-    const QByteArray carpeta = QFile::encodeName(cola_);
     for (;;) {
-        // The queue folder sits beside the file: a file whose folder is missing cannot be written.
-        if (::mkdir(carpeta.constData(), 0777) == 0)
-            compartirCola(cola_);
-        else if (errno != EEXIST)
-            return false;
+        if (!cola_.valido() && !abrirCola(plazo)) return false;
         qint64 mayor = 0;
-        for (const QString& n : QDir(cola_).entryList(QDir::Files | QDir::Hidden))
+        for (const QByteArray& n : enCola())
             mayor = std::max(mayor, numeroDe(n));
         for (qint64 n = mayor + 1; n <= mayor + 64; ++n) {
-            const QString ruta = cola_ + QLatin1Char('/') + QString::number(n);
-            const Creacion c = crearExclusivo(ruta, firma_, cola_);
-            if (c == Creacion::Creado) {
-                numero_ = ruta;
+            const QByteArray nombre = QByteArray::number(n);
+            const CarpetaSegura::Creacion c =
+                CarpetaSegura::CrearArchivo(cola_.get(), nombre, firma_, cola_.get(), 0644, false);
+            if (c == CarpetaSegura::Creacion::Creado) {
+                numero_ = nombre;
                 return true;
             }
-            if (c == Creacion::Error) break; // the folder went meanwhile: made again
+            if (c == CarpetaSegura::Creacion::Error) break; // the folder went meanwhile: opened or made again
         }
+        cola_ = CarpetaSegura::Descriptor();
         if (plazo.hasExpired()) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -231,22 +267,28 @@ bool Turno::tomarNumero(const QDeadlineTimer& plazo) {
 // Marks the ticket as still waiting; false when it is no longer this writer's
 // (given up as left behind while this process stood still).
 bool Turno::renovarNumero() {
-    return esPropio(numero_) && ::utimensat(AT_FDCWD, QFile::encodeName(numero_).constData(), nullptr, 0) == 0;
+    return esPropio(cola_.get(), numero_) &&
+           ::utimensat(cola_.get(), numero_.constData(), nullptr, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // How many living writers wait ahead of this one; tickets and files left behind
-// are removed on the way.
+// are removed on the way, and so is any name that is not a file.
 int Turno::anteriores(qint64 propio) {
-    const qint64 referencia = modificado(numero_);
+    const qint64 referencia = modificado(cola_.get(), numero_);
     int vivos = 0;
-    for (const QString& n : QDir(cola_).entryList(QDir::Files | QDir::Hidden)) {
+    for (const QByteArray& n : enCola()) {
         const qint64 numero = numeroDe(n);
         if (numero >= propio) continue;
-        const QString ruta = cola_ + QLatin1Char('/') + n;
+        struct stat s {};
+        if (::fstatat(cola_.get(), n.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(s.st_mode)) {
+            quitarNombre(cola_.get(), n, s);
+            continue;
+        }
         // Files that are not tickets only last a moment, unless their writer died.
         const int edad = numero > 0 ? kTurnoAjenoMs : kBloqueoAjenoMs;
-        if (abandonado(ruta, leerTodo(ruta), referencia, edad))
-            QFile::remove(ruta);
+        if (abandonado(cola_.get(), n, leerEn(cola_.get(), n), referencia, edad))
+            ::unlinkat(cola_.get(), n.constData(), 0);
         else if (numero > 0)
             ++vivos;
     }
@@ -255,29 +297,40 @@ int Turno::anteriores(qint64 propio) {
 
 bool Turno::tomarBloqueo() {
     for (int intento = 0; intento < 2; ++intento) {
-        switch (crearExclusivo(bloqueo_, firma_, cola_)) {
-        case Creacion::Creado:
+        switch (CarpetaSegura::CrearArchivo(carpeta_, nombreBloqueo_, firma_, cola_.get(), 0644, false)) {
+        case CarpetaSegura::Creacion::Creado:
             bloqueado_ = true;
             return true;
-        case Creacion::Error:
+        case CarpetaSegura::Creacion::Error:
             return false;
-        case Creacion::Existe:
+        case CarpetaSegura::Creacion::Existe:
             break;
         }
-        const QByteArray titular = leerTodo(bloqueo_);
-        if (!abandonado(bloqueo_, titular, modificado(numero_), kBloqueoAjenoMs)) return false;
+        // A lock is a file: anything else in its place is removed as a name.
+        struct stat s {};
+        if (::fstatat(carpeta_, nombreBloqueo_.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(s.st_mode)) {
+            if (!quitarNombre(carpeta_, nombreBloqueo_, s)) {
+                motivo_ = QStringLiteral("En lugar del archivo de bloqueo ") + QString::fromLocal8Bit(nombreBloqueo_) +
+                          QStringLiteral(" hay algo que este usuario no puede quitar.");
+                return false;
+            }
+            continue;
+        }
+        const QByteArray titular = leerEn(carpeta_, nombreBloqueo_);
+        if (!abandonado(carpeta_, nombreBloqueo_, titular, modificado(cola_.get(), numero_), kBloqueoAjenoMs))
+            return false;
         // The lock left behind is moved aside, and removed only when it is the
         // one judged: a lock taken meanwhile by another writer goes back.
-        const QString aparte = cola_ + QStringLiteral("/x.") + QString::number(getpid());
-        if (::rename(QFile::encodeName(bloqueo_).constData(), QFile::encodeName(aparte).constData()) != 0)
-            return false;
-        if (leerTodo(aparte) != titular) {
+        const QByteArray aparte = "x." + QByteArray::number(static_cast<qint64>(getpid()));
+        if (::renameat(carpeta_, nombreBloqueo_.constData(), cola_.get(), aparte.constData()) != 0) return false;
+        if (leerEn(cola_.get(), aparte) != titular) {
             [[maybe_unused]] const int r =
-                ::link(QFile::encodeName(aparte).constData(), QFile::encodeName(bloqueo_).constData());
-            QFile::remove(aparte);
+                ::linkat(cola_.get(), aparte.constData(), carpeta_, nombreBloqueo_.constData(), 0);
+            ::unlinkat(cola_.get(), aparte.constData(), 0);
             return false;
         }
-        QFile::remove(aparte);
+        ::unlinkat(cola_.get(), aparte.constData(), 0);
     }
     return false;
 }
@@ -293,9 +346,9 @@ bool Turno::Esperar(int ms) {
             if (!renovarNumero() && !tomarNumero(plazo)) return false;
             renovado = reloj.elapsed();
         }
-        const int delante = anteriores(numeroDe(numero_.mid(cola_.size() + 1)));
+        const int delante = anteriores(numeroDe(numero_));
         if (delante == 0 && tomarBloqueo()) return true;
-        if (plazo.hasExpired()) return false;
+        if (!motivo_.isEmpty() || plazo.hasExpired()) return false;
         // The head of the queue looks often; the others the less, the farther back they are.
         std::this_thread::sleep_for(std::chrono::milliseconds(delante == 0 ? 1 : std::min(2 * delante, 20)));
     }

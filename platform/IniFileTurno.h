@@ -2,6 +2,9 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QString>
+#include <vector>
+
+#include "platform/CarpetaSegura.h"
 
 namespace IniFile {
 
@@ -20,26 +23,37 @@ namespace IniFile {
 // renewed for `kTurnoAjenoMs`, a lock older than `kBloqueoAjenoMs`.
 class Turno {
 public:
-    explicit Turno(const QString& archivo);
+    // The file `nombre` of the open folder `carpeta`, which the caller keeps
+    // open while the turn lives; the queue folder and the lock are its names
+    // there, worked on through descriptors only.
+    Turno(int carpeta, const QByteArray& nombre);
     ~Turno(); // gives the lock and the ticket back
 
     // Waits for the turn, at most `ms`; true when the lock is this writer's.
     bool Esperar(int ms);
     // Whether the lock is still this writer's (none took it over as left behind).
     bool Vigente() const;
+    // Why the wait ended without the turn when something other than the time
+    // did it (a queue folder that cannot be used); empty otherwise.
+    QString Motivo() const;
 
 private:
+    bool abrirCola(const QDeadlineTimer& plazo);
+    std::vector<QByteArray> enCola() const;
     bool tomarNumero(const QDeadlineTimer& plazo);
     bool renovarNumero();
     int anteriores(qint64 propio);
     bool tomarBloqueo();
-    bool esPropio(const QString& ruta) const;
-    void quitarSiEsPropio(const QString& ruta) const;
+    bool esPropio(int carpeta, const QByteArray& nombre) const;
+    void quitarSiEsPropio(int carpeta, const QByteArray& nombre) const;
 
-    QString cola_, bloqueo_;
+    int carpeta_;
+    QByteArray nombreCola_, nombreBloqueo_;
+    CarpetaSegura::Descriptor cola_; // the queue folder, once open
     QByteArray firma_;  // what this writer's ticket and lock hold
-    QString numero_;    // the ticket's file, empty without one
+    QByteArray numero_; // the ticket's name in the queue folder, empty without one
     bool bloqueado_ = false;
+    QString motivo_;
 };
 
 } // namespace IniFile

@@ -1,6 +1,8 @@
 #include "app/ArchivosINI.h"
 #include "app/Global.h"
 
+#include "ProcesoAparte.h"
+
 #include "components/CodeBook.h"
 #include "components/TempStock.h"
 #include "platform/AppError.h"
@@ -364,4 +366,49 @@ TEST_F(LeerConfigTest, ArranqueSinCambiosNoEscribe) {
     EXPECT_EQ(UserSettings::Escrituras(), antes + 2);
     EXPECT_EQ(bases("NCM"), QStringLiteral("/ncm/"));
     EXPECT_EQ(bases("PERSONAL"), QStringLiteral("/datos/"));
+}
+
+// Blank database folder keys that this account cannot write back: one message per key (INTERNO is read for
+// several databases), each naming the file, the key and the value and saying why, and the reading goes on with
+// the default folder. Why: this account cannot write the file, or the folder that holds it.
+TEST_F(LeerConfigTest, ClaveQueNoSeGrabaUnMensajeConSuMotivo) {
+    const struct Caso {
+        const char* nombre;
+        mode_t carpeta, archivo;
+        const char* motivo;
+    } casos[] = {
+        {"archivo sin permiso", 0777, 0444, "no puede escribir el archivo."},
+        {"carpeta sin permiso", 0555, 0666, "no puede escribir en la carpeta "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escribir(ini(), "[BASESERVER]\r\nINTERNO=\r\nPERSONAL=/datos/\r\nNCM=\r\nESTADO=/est/\r\n"
+                        "[BASELOCAL]\r\nUSUARIO=/loc/\r\n[GENERAL]\r\nIVARIN=21\r\nIVARNI=10.5\r\n");
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        ::chmod(QFile::encodeName(programa).constData(), c.carpeta);
+        ::chmod(QFile::encodeName(ini()).constData(), c.archivo);
+        const ProcesoTerminado hijo = EnProcesoAparte(
+            [&](int salida) {
+                leer();
+                for (const auto& m : host.mensajes)
+                    Escribir(salida, m.texto.toUtf8() + '\0');
+                Escribir(salida, Global::gBaseNCM.toUtf8());
+                return 0;
+            },
+            true);
+        ::chmod(QFile::encodeName(programa).constData(), 0755);
+        ASSERT_EQ(hijo.estado, 0);
+        QList<QByteArray> partes = hijo.salida.split('\0');
+        EXPECT_EQ(QString::fromUtf8(partes.takeLast()), programa + QStringLiteral("db/ncm.mdb"));
+        ASSERT_EQ(partes.size(), 2);
+        const char* claves[] = {"INTERNO", "NCM"};
+        for (int i = 0; i < 2; ++i) {
+            const QString texto = QString::fromUtf8(partes[i]);
+            EXPECT_TRUE(texto.startsWith(QStringLiteral("No se pudo grabar la configuración en el archivo ") + ini() +
+                                         QStringLiteral("\n\n[BASESERVER] ") + QLatin1String(claves[i]) +
+                                         QStringLiteral("=") + programa + QStringLiteral("db/\n\n")))
+                << texto.toStdString();
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << texto.toStdString();
+        }
+    }
 }

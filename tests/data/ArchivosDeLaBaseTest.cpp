@@ -1,13 +1,18 @@
 #include "ProcesoAparte.h"
 #include "data/Broker.h"
 #include "platform/AppError.h"
+#include "platform/Sistema.h"
+#include "platform/UserSettings.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +57,40 @@ private:
     mode_t antes_;
 };
 
+
+// The accounts of the shared-folder cases: the folder's group, two accounts of it and one outside it.
+constexpr gid_t kGrupo = 4242;
+constexpr uid_t kCuenta = 4243, kOtraCuenta = 4244;
+
+// Runs `trabajo` as an account of `kGrupo` when the tests run as root (root is refused folders that others
+// may write), as this account otherwise; what it writes is the result.
+QString comoCuenta(uid_t cuenta, const std::function<QString()>& trabajo) {
+    const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+        if (::geteuid() == 0 && !SerCuentaDelGrupo(cuenta, kGrupo)) return 2;
+        Escribir(salida, trabajo().toUtf8());
+        return 0;
+    });
+    return hijo.estado == 0 ? QString::fromUtf8(hijo.salida) : QStringLiteral("estado %1").arg(hijo.estado);
+}
+
+// The databases prepared in `carpeta` (a profile's folder): "ok" or the error's text.
+QString preparar(const QString& carpeta) {
+    EntityStore::Broker b;
+    b.UsarPerfil(enCarpeta(carpeta));
+    try {
+        b.PrepararBases();
+        return QStringLiteral("ok");
+    } catch (const AppError& e) {
+        return e.Description;
+    }
+}
+
+// A folder of the group: root's, the group's to write (the setgid bit unless told otherwise).
+void deGrupo(const QString& carpeta, mode_t modoCarpeta = 02775) {
+    ::chown(QFile::encodeName(carpeta).constData(), 0, kGrupo);
+    ::chmod(QFile::encodeName(carpeta).constData(), modoCarpeta);
+}
+
 } // namespace
 
 // The database files the program makes can be written through their group when their folder's group can
@@ -65,18 +104,123 @@ TEST(ArchivosDeLaBase, ModoSegunLaCarpeta) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(QString::number(c.carpeta, 8).toStdString());
         QTemporaryDir dir;
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
         const QString carpeta = dir.path() + QStringLiteral("/db/");
         ASSERT_TRUE(QDir().mkpath(carpeta));
         ASSERT_TRUE(cambiarModo(carpeta, c.carpeta));
-        EntityStore::Broker b;
-        b.UsarPerfil(enCarpeta(carpeta));
-        EXPECT_NO_THROW(b.PrepararBases());
+        if (::geteuid() == 0) {
+            ::chown(QFile::encodeName(carpeta).constData(), kCuenta, kGrupo);
+        }
+        EXPECT_EQ(comoCuenta(kCuenta, [&] { return preparar(carpeta); }), QStringLiteral("ok"));
         for (const QString& e : EntityStore::Broker::Entidades()) {
-            const QString archivo = b.ArchivoEntidad(e);
+            const QString archivo = carpeta + QFileInfo(EntityStore::Broker().ArchivoEntidad(e)).fileName();
             EXPECT_EQ(QString::number(modo(archivo), 8), QString::number(c.archivos, 8))
                 << archivo.toStdString();
         }
     }
+}
+
+// Run by root, the program does not work in a database folder that other accounts may change (they would
+// decide where root writes), and says so; nothing is made there.
+TEST(ArchivosDeLaBase, RootNoTrabajaEnUnaCarpetaQueOtrosCambian) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root is refused such a folder";
+    for (const mode_t m : {02775, 0777}) {
+        SCOPED_TRACE(QString::number(m, 8).toStdString());
+        QTemporaryDir dir;
+        const QString carpeta = dir.path() + QStringLiteral("/db/");
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        deGrupo(carpeta, m);
+        const QString texto = preparar(carpeta);
+        EXPECT_TRUE(texto.contains(QStringLiteral("puede ser modificada por otras cuentas"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("no trabaja como root"))) << texto.toStdString();
+        EXPECT_TRUE(QDir(carpeta).isEmpty());
+    }
+}
+
+// A link that another account of the group put in the shared folder in place of a database file, of the journal
+// beside it or of the folder itself is not followed: the opening says why and nothing is made or changed outside
+// the shared folder. The account's own link, or one of the folder's owner, still works.
+TEST(ArchivosDeLaBase, EnlacesPuestosEnLaCarpetaCompartida) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give links to other accounts and become them";
+    const struct Caso {
+        const char* nombre;
+        const char* enlace; // under the shared folder
+        const char* destino; // under the other folder
+        uid_t dueno;
+        const char* carpetaDelPerfil; // under the shared folder
+        const char* resultado;       // "ok" or a part of the message
+        const char* creado;          // what the opening made under the other folder, "" nothing
+    } casos[] = {
+        {"archivo de otra cuenta", "db/personal.db", "creado", kOtraCuenta, "db/", "es un enlace de la cuenta", ""},
+        {"archivo propio", "db/personal.db", "creado", kCuenta, "db/", "ok", "creado"},
+        {"archivo del dueño de la carpeta", "db/personal.db", "creado", 0, "db/", "ok", "creado"},
+        {"diario de otra cuenta", "db/personal.db-journal", "creado", kOtraCuenta, "db/", "no es un archivo común", ""},
+        {"carpeta de otra cuenta", "otra", "otra", kOtraCuenta, "otra/", "es un enlace de la cuenta", ""},
+        {"carpeta propia", "otra", "otra", kCuenta, "otra/", "ok", "otra/internos.db"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir dir;
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        const QString compartida = dir.path() + QStringLiteral("/compartida/");
+        const QString afuera = dir.path() + QStringLiteral("/afuera/");
+        ASSERT_TRUE(QDir().mkpath(compartida + QStringLiteral("db")));
+        ASSERT_TRUE(QDir().mkpath(afuera + QStringLiteral("otra")));
+        deGrupo(compartida);
+        deGrupo(compartida + QStringLiteral("db"));
+        ::chmod(QFile::encodeName(afuera).constData(), 0777);
+        ::chmod(QFile::encodeName(afuera + QStringLiteral("otra")).constData(), 0777);
+        const QByteArray enlace = QFile::encodeName(compartida + QLatin1String(c.enlace));
+        ASSERT_EQ(::symlink(QFile::encodeName(afuera + QLatin1String(c.destino)).constData(), enlace.constData()), 0);
+        ASSERT_EQ(::lchown(enlace.constData(), c.dueno, c.dueno), 0);
+        const QStringList antes = contenido(afuera) + contenido(afuera + QStringLiteral("otra/"));
+
+        const QString texto = comoCuenta(kCuenta, [&] { return preparar(compartida + QLatin1String(c.carpetaDelPerfil)); });
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.resultado))) << texto.toStdString();
+        if (*c.creado) {
+            EXPECT_TRUE(QFileInfo(afuera + QLatin1String(c.creado)).isFile());
+        } else {
+            EXPECT_EQ(contenido(afuera) + contenido(afuera + QStringLiteral("otra/")), antes);
+            EXPECT_FALSE(QFileInfo::exists(afuera + QStringLiteral("creado")));
+        }
+    }
+}
+
+// An account's first start with the default database folder beside the program, in a program folder that its
+// group can write: the folder is made the group's (its group, its write right and the setgid bit, never the
+// right of others), its files follow it, and the next account of the group opens and writes them.
+TEST(ArchivosDeLaBase, CarpetaPorDefectoDeUnGrupo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can become the accounts of a group";
+    QTemporaryDir dir;
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    const QString programa = dir.path() + QStringLiteral("/programa/");
+    ASSERT_TRUE(QDir().mkpath(programa));
+    deGrupo(programa, 0775); // no setgid bit: the program gives the group itself
+    const auto arranque = [&] {
+        Sistema::FijarCarpetaPrograma(programa);
+        UserSettings::UsarCarpeta(dir.path() + QStringLiteral("/usuario-") + QString::number(::geteuid()));
+        EntityStore::Broker b;
+        try {
+            b.PrepararBases();
+            const EntityStore::ConnectionPtr cn = b.getDataConnectionByEntity(QStringLiteral("PERSONAL"));
+            cn->Sql = QStringLiteral("CREATE TABLE IF NOT EXISTS prueba_grupo (n INTEGER)");
+            cn->Ejecutar();
+            return QStringLiteral("ok");
+        } catch (const AppError& e) {
+            return e.Description;
+        }
+    };
+    EXPECT_EQ(comoCuenta(kCuenta, arranque), QStringLiteral("ok"));
+    struct stat s {};
+    ASSERT_EQ(::stat(QFile::encodeName(programa + QStringLiteral("db")).constData(), &s), 0);
+    EXPECT_EQ(QString::number(s.st_mode & 07777, 8), QStringLiteral("2775"));
+    EXPECT_EQ(s.st_gid, kGrupo);
+    for (const QString& nombre : QDir(programa + QStringLiteral("db")).entryList(QDir::Files)) {
+        ASSERT_EQ(::stat(QFile::encodeName(programa + QStringLiteral("db/") + nombre).constData(), &s), 0);
+        EXPECT_EQ(QString::number(s.st_mode & 07777, 8), QStringLiteral("664")) << nombre.toStdString();
+        EXPECT_EQ(s.st_gid, kGrupo) << nombre.toStdString();
+    }
+    EXPECT_EQ(comoCuenta(kOtraCuenta, arranque), QStringLiteral("ok"));
 }
 
 // A database file or folder that this account cannot write (another account made them, for itself): the

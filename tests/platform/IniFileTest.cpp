@@ -1,10 +1,13 @@
+#include "platform/CarpetaSegura.h"
 #include "platform/IniFile.h"
 
 #include "ProcesoAparte.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -494,5 +497,246 @@ TEST(IniFileTest, GuardarConservaDuenoGrupoYModo) {
         if (c.colaDelGrupo) {
             EXPECT_EQ(vistaCola[1].toUInt(), grupo);
         }
+    }
+}
+
+namespace {
+
+// The accounts of the shared-folder cases: `grupoCompartido` is the folder's group; the writer and the other
+// account both belong to it.
+constexpr gid_t grupoCompartido = 4242;
+constexpr uid_t cuentaQueEscribe = 4243, otraCuentaDelGrupo = 4244;
+
+// Each name under a folder (links as links, never followed) with what it holds or points to.
+QStringList vistaDe(const QString& carpeta) {
+    QStringList r;
+    QDirIterator it(carpeta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString ruta = it.next();
+        const QFileInfo i = it.fileInfo();
+        QString linea = QDir(carpeta).relativeFilePath(ruta);
+        if (i.isSymLink())
+            linea += QStringLiteral(" -> ") + i.symLinkTarget();
+        else if (i.isFile())
+            linea += QLatin1Char(' ') + QString::fromLatin1(leerArchivo(ruta).toHex());
+        r << linea;
+    }
+    r.sort();
+    return r;
+}
+
+// A link at `ruta` to `destino`, owned by `dueno`.
+void enlazar(const QString& destino, const QString& ruta, uid_t dueno) {
+    const QByteArray r = QFile::encodeName(ruta);
+    ASSERT_EQ(::symlink(QFile::encodeName(destino).constData(), r.constData()), 0) << ruta.toStdString();
+    ASSERT_EQ(::lchown(r.constData(), dueno, dueno), 0);
+}
+
+// Runs a save of key GENERAL/X as `cuenta` (a member of the shared group): "ok", or why it failed.
+QString guardarComo(uid_t cuenta, const QString& ruta) {
+    const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+        if (!SerCuentaDelGrupo(cuenta, grupoCompartido)) return 2;
+        QString motivo;
+        const bool ok = IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), QStringLiteral("1"),
+                                                ruta, &motivo);
+        Escribir(salida, ok ? QByteArray("ok") : motivo.toUtf8());
+        return 0;
+    });
+    return hijo.estado == 0 ? QString::fromUtf8(hijo.salida) : QStringLiteral("estado %1").arg(hijo.estado);
+}
+
+// A folder shared by a group (root's, mode 2775, group `grupoCompartido`) holding QUENDA.ini, and a folder
+// outside it whose files no save there may change.
+struct CarpetasCompartidas {
+    QTemporaryDir raiz;
+    QString compartida, afuera, ini;
+    CarpetasCompartidas() {
+        ::chmod(QFile::encodeName(raiz.path()).constData(), 0755);
+        compartida = raiz.filePath(QStringLiteral("compartida"));
+        afuera = raiz.filePath(QStringLiteral("afuera"));
+        QDir().mkpath(compartida);
+        QDir().mkpath(afuera + QStringLiteral("/sub"));
+        ::chown(QFile::encodeName(compartida).constData(), 0, grupoCompartido);
+        ::chmod(QFile::encodeName(compartida).constData(), 02775);
+        ::chmod(QFile::encodeName(afuera).constData(), 0777); // nothing but the rule keeps a writer out
+        ini = escribirEn(compartida + QStringLiteral("/QUENDA.ini"), "[GENERAL]\r\nIVARIN=21\r\n", 0, 0664);
+        // Files of the other folder: one of the writer's own, old files a queue's cleaning would remove.
+        escribirEn(afuera + QStringLiteral("/victima"), "intacto\n", cuentaQueEscribe, 0600);
+        for (const char* viejo : {"/viejo1", "/viejo2", "/sub/viejo3"}) {
+            const QString r = escribirEn(afuera + QLatin1String(viejo), "viejo\n", cuentaQueEscribe, 0666);
+            envejecer(r, 120);
+        }
+    }
+    static QString escribirEn(const QString& ruta, const QByteArray& texto, uid_t dueno, mode_t modo) {
+        QFile f(ruta);
+        f.open(QIODevice::WriteOnly);
+        f.write(texto);
+        f.close();
+        ::chown(QFile::encodeName(ruta).constData(), dueno, grupoCompartido);
+        ::chmod(QFile::encodeName(ruta).constData(), modo);
+        return ruta;
+    }
+};
+
+} // namespace
+
+// Another account of the group plants a link in the shared folder where a save works: the save follows none
+// (it fails saying why when the link is the file itself, and goes on through a real queue folder and lock
+// otherwise), and nothing outside the shared folder changes. A link of the writer itself or of the folder's
+// owner is followed, as the kernel resolves it (".." after a link is the parent of the link's target).
+TEST(IniFileTest, EnlacesPuestosEnLaCarpetaCompartida) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other accounts and become them";
+    const struct Caso {
+        const char* nombre;
+        const char* enlace;  // in the shared folder
+        const char* destino; // "@" is the other folder
+        uid_t dueno;
+        const char* resultado;  // "ok", or a part of the reason
+        const char* escritoEn;  // the file that gets the key, under the other folder ("" the shared file)
+    } casos[] = {
+        {"archivo: enlace de otra cuenta", "QUENDA.ini", "@/victima", otraCuentaDelGrupo, "es un enlace de la cuenta",
+         nullptr},
+        {"archivo: enlace del que escribe", "QUENDA.ini", "@/victima", cuentaQueEscribe, "ok", "victima"},
+        {"archivo: enlace del dueño de la carpeta", "QUENDA.ini", "@/victima", 0, "ok", "victima"},
+        {"archivo: camino por un enlace de otra cuenta", "QUENDA.ini", "x/../victima", cuentaQueEscribe,
+         "es un enlace de la cuenta", nullptr},
+        {"archivo: camino por un enlace propio", "QUENDA.ini", "y/../nuevo", cuentaQueEscribe, "ok", "nuevo"},
+        {"carpeta de turnos: enlace a una carpeta", "QUENDA.ini.cola", "@", otraCuentaDelGrupo, "ok", ""},
+        {"bloqueo: enlace a un archivo", "QUENDA.ini.lock", "@/victima", otraCuentaDelGrupo, "ok", ""},
+        {"turno: enlace en la carpeta de turnos", "QUENDA.ini.cola/1", "@/victima", otraCuentaDelGrupo, "ok", ""},
+        {"turno: enlace a una carpeta", "QUENDA.ini.cola/0.x", "@", otraCuentaDelGrupo, "ok", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        CarpetasCompartidas d;
+        // "x" is the other account's link to a folder beside the victim, "y" the writer's.
+        enlazar(d.afuera + QStringLiteral("/sub"), d.compartida + QStringLiteral("/x"), otraCuentaDelGrupo);
+        enlazar(d.afuera + QStringLiteral("/sub"), d.compartida + QStringLiteral("/y"), cuentaQueEscribe);
+        const QString enlace = d.compartida + QLatin1Char('/') + QLatin1String(c.enlace);
+        if (QFileInfo(enlace).fileName() != QLatin1String(c.enlace)) {
+            QDir().mkpath(QFileInfo(enlace).path());
+            ::chown(QFile::encodeName(QFileInfo(enlace).path()).constData(), 0, grupoCompartido);
+            ::chmod(QFile::encodeName(QFileInfo(enlace).path()).constData(), 02775);
+        }
+        if (QLatin1String(c.enlace) == QLatin1String("QUENDA.ini")) QFile::remove(enlace);
+        enlazar(QString::fromLatin1(c.destino).replace(QLatin1Char('@'), d.afuera), enlace, c.dueno);
+        const QStringList antes = vistaDe(d.afuera);
+
+        const QString resultado = guardarComo(cuentaQueEscribe, d.ini);
+        EXPECT_TRUE(resultado.contains(QLatin1String(c.resultado))) << resultado.toStdString();
+
+        QStringList despues = vistaDe(d.afuera);
+        if (c.escritoEn && *c.escritoEn) {
+            const QString escrito = d.afuera + QStringLiteral("/") + QLatin1String(c.escritoEn);
+            EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), {}, escrito),
+                      QStringLiteral("1"));
+            EXPECT_TRUE(QFileInfo(d.ini).isSymLink());
+            despues.removeIf([&](const QString& l) { return l.startsWith(QLatin1String(c.escritoEn) + ' '); });
+            QStringList sinEl = antes;
+            sinEl.removeIf([&](const QString& l) { return l.startsWith(QLatin1String(c.escritoEn) + ' '); });
+            EXPECT_EQ(despues, sinEl);
+        } else {
+            EXPECT_EQ(despues, antes);
+        }
+        if (c.escritoEn && !*c.escritoEn) {
+            EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), {}, d.ini), QStringLiteral("1"));
+            // What stopped the writers there is gone; nothing else is left beside the file.
+            EXPECT_FALSE(QFileInfo::exists(d.ini + QStringLiteral(".lock")) || QFileInfo(d.ini + QStringLiteral(".lock")).isSymLink());
+            EXPECT_FALSE(QFileInfo(d.ini + QStringLiteral(".cola")).isSymLink());
+        }
+    }
+}
+
+// Queue folders that stop a writer of another account of the group: one that a writer killed while it made it
+// left, and one of another account that its group cannot write with a ticket of a writer that is gone (an earlier
+// version made it so, or it was put there). The next save of another account succeeds without waiting its whole
+// time, and the queue folder it made can be written by the group.
+TEST(IniFileTest, ColaDejadaPorOtraCuentaNoDetieneAlGrupo) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other accounts and become them";
+    for (const bool matado : {true, false}) {
+        SCOPED_TRACE(matado ? "escritor matado al hacer la carpeta de turnos" : "carpeta de turnos sin derecho del grupo");
+        CarpetasCompartidas d;
+        const QString cola = d.ini + QStringLiteral(".cola");
+        if (matado) {
+            const ProcesoTerminado hijo = EnProcesoAparte([&](int) {
+                if (!SerCuentaDelGrupo(cuentaQueEscribe, grupoCompartido)) return 2;
+                CarpetaSegura::FijarAntesDeNombrar([] { raise(SIGKILL); });
+                IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("Y"), QStringLiteral("1"), d.ini);
+                return 0;
+            });
+            ASSERT_EQ(hijo.estado, -1); // killed
+        } else {
+            ASSERT_TRUE(QDir().mkpath(cola));
+            CarpetasCompartidas::escribirEn(cola + QStringLiteral("/1"),
+                                            QSysInfo::machineHostName().toUtf8() + '/' + QSysInfo::machineUniqueId() +
+                                                "\nun-arranque-anterior\n4242\n777\n1\n",
+                                            cuentaQueEscribe, 0644);
+            ::chown(QFile::encodeName(cola).constData(), cuentaQueEscribe, cuentaQueEscribe);
+            ::chmod(QFile::encodeName(cola).constData(), 0755);
+        }
+        QElapsedTimer reloj;
+        reloj.start();
+        EXPECT_EQ(guardarComo(otraCuentaDelGrupo, d.ini), QStringLiteral("ok"));
+        EXPECT_LT(reloj.elapsed(), IniFile::kEsperaMaximaMs);
+        EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), {}, d.ini), QStringLiteral("1"));
+        EXPECT_FALSE(QFileInfo::exists(cola)) << "the queue folder left is no longer at its name";
+
+        // While the other account holds its turn, its queue folder is the group's.
+        const ProcesoTerminado vista = EnProcesoAparte([&](int salida) {
+            if (!SerCuentaDelGrupo(otraCuentaDelGrupo, grupoCompartido)) return 2;
+            IniFile::FijarAntesDeReemplazar([&] {
+                struct stat s {};
+                if (::lstat(QFile::encodeName(cola).constData(), &s) == 0)
+                    Escribir(salida, QByteArray::number(s.st_mode & 07777, 8) + ' ' + QByteArray::number(s.st_gid));
+                return true;
+            });
+            return IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("Z"), QStringLiteral("1"), d.ini) ? 0 : 1;
+        });
+        EXPECT_EQ(vista.estado, 0);
+        EXPECT_EQ(vista.salida, QByteArray("2775 ") + QByteArray::number(grupoCompartido));
+    }
+}
+
+// Why a save failed, in the reason that the user reads: this account cannot write the file, or the folder that
+// holds it (where the new text is written and the writers take turns), or the writers' turn did not come.
+TEST(IniFileTest, MotivoDeUnaEscrituraFallida) {
+    const struct Caso {
+        const char* nombre;
+        mode_t carpeta, archivo;
+        bool turnoAjeno; // another workstation's recent lock beside the file
+        const char* motivo;
+    } casos[] = {
+        {"archivo sin permiso", 0777, 0444, false, "no puede escribir el archivo."},
+        {"carpeta sin permiso", 0555, 0666, false, "no puede escribir en la carpeta "},
+        {"turno que no llega", 0777, 0666, true, "el turno de escribirlo no llegó en 0,3 segundos"},
+    };
+    const EsperaMaxima espera(300);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir dir;
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        const QString ruta = escribirArchivo(dir, "[GENERAL]\r\nIVARIN=21\r\n");
+        if (c.turnoAjeno) {
+            QFile f(ruta + QStringLiteral(".lock"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("otra-estacion/0123456789abcdef\nbbbb\n4242\n777\n");
+        }
+        ::chmod(QFile::encodeName(ruta).constData(), c.archivo);
+        ::chmod(QFile::encodeName(dir.path()).constData(), c.carpeta);
+        const ProcesoTerminado hijo = EnProcesoAparte(
+            [&](int salida) {
+                QString motivo;
+                if (IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), QStringLiteral("1"), ruta,
+                                            &motivo))
+                    return 1;
+                Escribir(salida, motivo.toUtf8());
+                return 0;
+            },
+            true);
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        ASSERT_EQ(hijo.estado, 0);
+        EXPECT_TRUE(QString::fromUtf8(hijo.salida).contains(QString::fromUtf8(c.motivo))) << hijo.salida.toStdString();
+        EXPECT_EQ(leerArchivo(ruta), QByteArray("[GENERAL]\r\nIVARIN=21\r\n"));
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,13 @@ bool dejarDeSerRoot() {
 }
 
 } // namespace
+
+bool SerCuentaDelGrupo(uid_t uid, gid_t grupo) {
+    const passwd* nobody = getpwnam("nobody");
+    const gid_t primario = nobody ? nobody->pw_gid : 65534;
+    ::umask(022);
+    return setgroups(1, &grupo) == 0 && setgid(primario) == 0 && setuid(uid) == 0;
+}
 
 void Escribir(int salida, const QByteArray& texto) {
     qsizetype hecho = 0;

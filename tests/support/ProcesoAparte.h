@@ -4,6 +4,7 @@
 // account of the computer other than the one that made the test's files.
 #include <QByteArray>
 #include <functional>
+#include <sys/types.h>
 
 struct ProcesoTerminado {
     int estado = -1;   // the exit status; -1 when the process did not end normally
@@ -21,3 +22,8 @@ ProcesoTerminado EnProcesoAparte(const std::function<int(int salida)>& trabajo, 
 
 // Writes a text to a descriptor, whole.
 void Escribir(int salida, const QByteArray& texto);
+
+// In a child run as root: becomes the account `uid`, whose primary group is
+// nobody's and which also belongs to `grupo` (the group of a shared folder),
+// with the usual umask 022. False when it could not.
+bool SerCuentaDelGrupo(uid_t uid, gid_t grupo);
