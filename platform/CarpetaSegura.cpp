@@ -390,7 +390,7 @@ void QuitarCarpetasAbandonadas(int carpeta, const QByteArray& nombre, qint64 eda
 QString MotivoNoConfiable(const QString& ruta) {
     const Ubicacion u = Resolver(ruta);
     if (!u.valida() && u.codigo != ENOENT && u.codigo != ENOTDIR) return u.error;
-    if (!u.valida() || !u.existe) return {}; // nothing there to decide anything
+    if (!u.valida()) return {}; // nothing there to decide anything
     const uid_t yo = ::geteuid();
     auto ajeno = [&](const struct stat& s, const QString& que) -> QString {
         if (s.st_uid != 0 && s.st_uid != yo)
@@ -401,8 +401,10 @@ QString MotivoNoConfiable(const QString& ruta) {
                    QStringLiteral(" por otras cuentas (modo %1)").arg(s.st_mode & 07777, 4, 8, QLatin1Char('0'));
         return {};
     };
+    // A name not there yet would be made in the folders above it: they are judged.
     const bool esCarpeta = S_ISDIR(u.datos.st_mode);
-    QString r = ajeno(u.datos, (esCarpeta ? QStringLiteral("La carpeta ") : QStringLiteral("El archivo ")) + u.ruta);
+    QString r = u.existe ? ajeno(u.datos, (esCarpeta ? QStringLiteral("La carpeta ") : QStringLiteral("El archivo ")) + u.ruta)
+                         : QString();
     if (!r.isEmpty()) return r;
     // Every folder above it, from the nearest up.
     QString arriba = u.ruta;

@@ -20,6 +20,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -410,5 +412,45 @@ TEST_F(LeerConfigTest, ClaveQueNoSeGrabaUnMensajeConSuMotivo) {
                 << texto.toStdString();
             EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << texto.toStdString();
         }
+    }
+}
+
+// Run by root, a configuration file (or a profile) that another account may change, or one that would be made in
+// a folder that others may write, would decide where root writes: the reading is refused with a message naming
+// it, before anything is written. Root's own files in root's folders are read as usual.
+TEST_F(LeerConfigTest, RootNoUsaUnaConfiguracionQueOtrosCambian) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root is refused such a file";
+    const struct Caso {
+        const char* nombre;
+        mode_t carpeta, archivo; // archivo 0: no configuration file
+        uid_t dueno;
+        const char* motivo; // "" read as usual
+    } casos[] = {
+        {"archivo de root", 0755, 0644, 0, ""},
+        {"archivo que el grupo escribe", 0755, 0664, 0, "puede ser modificado por otras cuentas (modo 0664)"},
+        {"archivo de otra cuenta", 0755, 0644, 4243, "es de la cuenta"},
+        {"carpeta que el grupo escribe", 02775, 0644, 0, "puede ser modificada por otras cuentas (modo 2775)"},
+        {"archivo por hacer en una carpeta de todos", 0777, 0, 0, "puede ser modificada por otras cuentas (modo 0777)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(ini());
+        if (c.archivo) {
+            escribir(ini(), completo);
+            ::chmod(QFile::encodeName(ini()).constData(), c.archivo);
+            ::chown(QFile::encodeName(ini()).constData(), c.dueno, 0);
+        }
+        ::chmod(QFile::encodeName(programa).constData(), c.carpeta);
+        const auto error = leer();
+        ::chmod(QFile::encodeName(programa).constData(), 0755);
+        if (!*c.motivo) {
+            EXPECT_FALSE(error.has_value());
+            continue;
+        }
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->Number, AppError::BaseInaccesible);
+        EXPECT_TRUE(error->Description.contains(QString::fromUtf8(c.motivo))) << error->Description.toStdString();
+        EXPECT_TRUE(error->Description.contains(QStringLiteral("no trabaja como root"))) << error->Description.toStdString();
+        EXPECT_EQ(QFileInfo::exists(ini()), c.archivo != 0);
     }
 }
