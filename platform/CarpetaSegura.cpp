@@ -28,22 +28,6 @@ Descriptor::~Descriptor() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool Compartida(const struct stat& carpeta) {
-    return carpeta.st_mode & (S_IWGRP | S_IWOTH);
-}
-
-bool EnlacePermitido(const struct stat& carpeta, const struct stat& enlace) {
-    return !Compartida(carpeta) || enlace.st_uid == ::geteuid() || enlace.st_uid == carpeta.st_uid;
-}
-
-QString NombreDeCuenta(uid_t uid) {
-    struct passwd pw {};
-    struct passwd* r = nullptr;
-    char buf[1024];
-    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &r) == 0 && r) return QString::fromLocal8Bit(r->pw_name);
-    return QString::number(uid);
-}
-
 QString Motivo(int codigo) {
     switch (codigo) {
     case EACCES:
@@ -71,6 +55,27 @@ QString Motivo(int codigo) {
 }
 
 namespace {
+
+// Whether accounts other than its owner may write the folder: its group or everybody.
+bool compartida(const struct stat& carpeta) {
+    return carpeta.st_mode & (S_IWGRP | S_IWOTH);
+}
+
+// Whether the link `enlace`, found in folder `carpeta`, may be followed: in a
+// folder that only its owner writes always; in a shared one only a link of
+// this account or of the folder's owner (the kernel's rule for shared folders).
+bool enlacePermitido(const struct stat& carpeta, const struct stat& enlace) {
+    return !compartida(carpeta) || enlace.st_uid == ::geteuid() || enlace.st_uid == carpeta.st_uid;
+}
+
+// The name of the account `uid`, or its number.
+QString nombreDeCuenta(uid_t uid) {
+    struct passwd pw {};
+    struct passwd* r = nullptr;
+    char buf[1024];
+    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &r) == 0 && r) return QString::fromLocal8Bit(r->pw_name);
+    return QString::number(uid);
+}
 
 QString deRuta(const QList<QByteArray>& pila) {
     QByteArray r;
@@ -161,13 +166,13 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
             struct stat carpeta {};
             if (::fstat(actual.get(), &carpeta) != 0) return fallar(errno, QStringLiteral("No se puede leer la carpeta ") + deRuta(pila));
             const QString enlace = deRuta(pila + QList<QByteArray>{nombre});
-            if (!EnlacePermitido(carpeta, s))
-                return fallar(EPERM, enlace + QStringLiteral(" es un enlace de la cuenta \"") + NombreDeCuenta(s.st_uid) +
+            if (!enlacePermitido(carpeta, s))
+                return fallar(EPERM, enlace + QStringLiteral(" es un enlace de la cuenta \"") + nombreDeCuenta(s.st_uid) +
                                          QStringLiteral("\" en la carpeta ") + deRuta(pila) +
                                          QStringLiteral(", en la que otras cuentas pueden escribir: el programa "
                                                         "no sigue allí un enlace que no sea de este usuario ni del "
                                                         "dueño de la carpeta (\"") +
-                                         NombreDeCuenta(carpeta.st_uid) + QStringLiteral("\")."));
+                                         nombreDeCuenta(carpeta.st_uid) + QStringLiteral("\")."));
             if (++enlaces > 40) return fallar(ELOOP, enlace + QStringLiteral(": demasiados enlaces seguidos."));
             QByteArray destino(4096, '\0');
             const ssize_t n = ::readlinkat(d.get(), "", destino.data(), destino.size());
@@ -204,15 +209,6 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
     u.ruta = QStringLiteral("/");
     u.carpeta = std::move(actual);
     return u;
-}
-
-Descriptor Abrir(const Ubicacion& u, int flags, mode_t modo) {
-    if (u.nombre.isEmpty()) return Descriptor(::openat(u.carpeta.get(), ".", flags | O_CLOEXEC, modo));
-    return Descriptor(::openat(u.carpeta.get(), u.nombre.constData(), flags | O_NOFOLLOW | O_CLOEXEC, modo));
-}
-
-Descriptor AbrirCarpeta(const Ubicacion& u) {
-    return Abrir(u, O_RDONLY | O_DIRECTORY);
 }
 
 std::optional<QByteArray> Leer(int carpeta, const QByteArray& nombre, qint64 maximo) {
@@ -394,7 +390,7 @@ QString MotivoNoConfiable(const QString& ruta) {
     const uid_t yo = ::geteuid();
     auto ajeno = [&](const struct stat& s, const QString& que) -> QString {
         if (s.st_uid != 0 && s.st_uid != yo)
-            return que + QStringLiteral(" es de la cuenta \"") + NombreDeCuenta(s.st_uid) + QStringLiteral("\"");
+            return que + QStringLiteral(" es de la cuenta \"") + nombreDeCuenta(s.st_uid) + QStringLiteral("\"");
         const bool carpeta = S_ISDIR(s.st_mode);
         if ((s.st_mode & (S_IWGRP | S_IWOTH)) && !(carpeta && (s.st_mode & S_ISVTX)))
             return que + QStringLiteral(" puede ser modificad") + (carpeta ? QStringLiteral("a") : QStringLiteral("o")) +

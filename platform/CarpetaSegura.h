@@ -37,14 +37,6 @@ private:
     int fd_ = -1;
 };
 
-// Whether accounts other than its owner may write the folder: its group or everybody.
-bool Compartida(const struct stat& carpeta);
-
-// Whether the link `enlace`, found in folder `carpeta`, may be followed: in a
-// folder that only its owner writes always; in a shared one only a link of
-// this account or of the folder's owner.
-bool EnlacePermitido(const struct stat& carpeta, const struct stat& enlace);
-
 // A path resolved: the folder that holds its last name, open, and that name.
 // The links on the way (the last name's too, unless asked otherwise) were
 // followed where the rule above lets them be; `ruta` is the path that the
@@ -66,15 +58,6 @@ struct Ubicacion {
 // link that the rule does not let be followed end it with `error` set. The
 // last name may be missing: the place where it would be made is resolved.
 Ubicacion Resolver(const QString& ruta, bool seguirUltimo = true);
-
-// Opens the name of `u` (never following a link: one put there since the
-// resolution makes the opening fail with ELOOP). -1 and errno on failure.
-Descriptor Abrir(const Ubicacion& u, int flags, mode_t modo = 0);
-
-// Opens the folder that `u` names (a folder is needed to list it, to make
-// names in it or to change it), or the folder `u` resolved into when its
-// name is empty ("/").
-Descriptor AbrirCarpeta(const Ubicacion& u);
 
 // Reads a regular file `nombre` of `carpeta` without following a link and
 // without waiting on what is not a file (a pipe); none when it is not there
@@ -133,8 +116,5 @@ QString Motivo(int codigo);
 // bit excepted, where others cannot move what is not theirs). Empty when only
 // root can change them. Such a file would decide where root writes.
 QString MotivoNoConfiable(const QString& ruta);
-
-// The name of the account `uid`, or its number.
-QString NombreDeCuenta(uid_t uid);
 
 } // namespace CarpetaSegura
