@@ -17,7 +17,6 @@
 #include "platform/UserSettings.h"
 
 #include <QFileInfo>
-#include <algorithm>
 #include <functional>
 
 namespace Global {
@@ -63,24 +62,6 @@ public:
 // path. Folders are compared exactly: on Linux "ncm/" and "NCM/" are two.
 const QString kAvisosDeRed = QStringLiteral("CARPETAS_EN_RED");
 
-// Whether this account was told of the folder already. Earlier versions wrote
-// the folder as the key (and its kind as the value): such a key still counts.
-bool YaAvisada(const QStringList& claves, const QString& carpeta) {
-    for (const QString& clave : claves)
-        if (clave == carpeta ||
-            UserSettings::GetSetting(QStringLiteral("QUENDA"), kAvisosDeRed, clave) == carpeta)
-            return true;
-    return false;
-}
-
-// The key for the next folder told: one more than the highest number there.
-QString ClaveNueva(const QStringList& claves) {
-    int mayor = 0;
-    for (const QString& clave : claves)
-        mayor = std::max(mayor, clave.toInt());
-    return QString::number(mayor + 1);
-}
-
 // A database folder on a network file system: this account reads once per
 // folder that the embedded files are safe there for one computer only. Only
 // a start that goes on tells it, and only of folders that are there; the
@@ -89,10 +70,10 @@ void AvisarCarpetasEnRed() {
     for (const QString& carpeta : dam().CarpetasDeLaBase()) {
         if (!QFileInfo(carpeta).isDir()) continue;
         const QString red = SistemaDeArchivos::DeRed(SistemaDeArchivos::De(carpeta));
-        const QStringList claves = UserSettings::Claves(QStringLiteral("QUENDA"), kAvisosDeRed);
-        if (red.isEmpty() || YaAvisada(claves, carpeta)) continue;
-        const bool anotada =
-            UserSettings::SaveSetting(QStringLiteral("QUENDA"), kAvisosDeRed, ClaveNueva(claves), carpeta);
+        if (red.isEmpty() || UserSettings::Anotado(QStringLiteral("QUENDA"), kAvisosDeRed, carpeta)) continue;
+        // Noted under the store's lock: another start of this account noting
+        // another folder at the same moment keeps its line too.
+        const bool anotada = UserSettings::Anotar(QStringLiteral("QUENDA"), kAvisosDeRed, carpeta);
         UiHost::MsgBox(
             QStringLiteral("La carpeta de la base de datos ") + carpeta +
                 QStringLiteral(" está en un sistema de archivos de red (") + red +

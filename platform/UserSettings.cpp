@@ -1,8 +1,11 @@
 #include "platform/UserSettings.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThread>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -65,14 +68,18 @@ std::optional<std::optional<QString>> retenido(const QString& aplicacion, const 
     return std::nullopt;
 }
 
+// The store's file.
+QString archivoDe(const QString& aplicacion) {
+    return Carpeta() + QStringLiteral("/") + codificar(aplicacion) + QStringLiteral(".ini");
+}
+
 // Reading a store makes nothing: its folder is made when it is first written.
 QSettings& almacen(const QString& aplicacion) {
     const QString clave = aplicacion.toUpper();
     auto it = abiertos.find(clave);
     if (it == abiertos.end()) {
-        const QString archivo =
-            Carpeta() + QStringLiteral("/") + codificar(aplicacion) + QStringLiteral(".ini");
-        it = abiertos.emplace(clave, std::make_unique<QSettings>(archivo, QSettings::IniFormat)).first;
+        auto s = std::make_unique<QSettings>(archivoDe(aplicacion), QSettings::IniFormat);
+        it = abiertos.emplace(clave, std::move(s)).first;
     }
     return *it->second;
 }
@@ -87,6 +94,15 @@ QString buscar(const QStringList& existentes, const QString& nombre) {
 
 QString grupo(QSettings& s, const QString& seccion) {
     return buscar(s.childGroups(), seccion);
+}
+
+// Notes the value in the list as the store (with the held changes) reads now.
+bool anotar(const QString& aplicacion, const QString& seccion, const QString& valor) {
+    if (Anotado(aplicacion, seccion, valor)) return true;
+    int mayor = 0;
+    for (const QString& clave : Claves(aplicacion, seccion))
+        mayor = std::max(mayor, clave.toInt());
+    return SaveSetting(aplicacion, seccion, QString::number(mayor + 1), valor);
 }
 
 } // namespace
@@ -197,6 +213,31 @@ QStringList Claves(const QString& aplicacion, const QString& seccion) {
         }
     }
     return r;
+}
+
+bool Anotado(const QString& aplicacion, const QString& seccion, const QString& valor) {
+    for (const QString& clave : Claves(aplicacion, seccion))
+        if (clave == valor || GetSetting(aplicacion, seccion, clave) == valor) return true;
+    return false;
+}
+
+bool Anotar(const QString& aplicacion, const QString& seccion, const QString& valor) {
+    if (retenidas) return anotar(aplicacion, seccion, valor);
+    // Reading the list and writing the next number is one step for all the
+    // account's processes: otherwise two of them may take the same number and
+    // the later write replace the earlier value.
+    QDir().mkpath(Carpeta());
+    QLockFile cerrojo(archivoDe(aplicacion) + QStringLiteral(".anotar.lock"));
+    cerrojo.setStaleLockTime(std::chrono::milliseconds(kAnotarAbandonadoMs));
+    // Held a few milliseconds: looked at again every few, rather than after
+    // QLockFile's own waits (100 ms, doubling).
+    const QDeadlineTimer plazo(kAnotarEsperaMs);
+    while (!cerrojo.tryLock(std::chrono::milliseconds(0))) {
+        if (cerrojo.error() != QLockFile::LockFailedError || plazo.hasExpired()) return false;
+        QThread::msleep(5);
+    }
+    almacen(aplicacion).sync();
+    return anotar(aplicacion, seccion, valor);
 }
 
 void Retener() {

@@ -30,6 +30,22 @@ void DeleteSetting(const QString& aplicacion, const QString& seccion, const QStr
 // The keys of a section, with the case they were first written in.
 QStringList Claves(const QString& aplicacion, const QString& seccion);
 
+// A section kept as a list, one value a line under a number ("1=/srv/red/"):
+// whether the value is among its values (compared exactly; a value that an
+// older layout wrote as the key counts too).
+bool Anotado(const QString& aplicacion, const QString& seccion, const QString& valor);
+// Adds the value to such a list under the next number unless it is there
+// already; true when it is noted, before or now. The store is read again and
+// written under a lock that every process of the account takes
+// ("<store>.anotar.lock" beside it), so two programs that note a value each at
+// the same moment keep both. While writes are held, the value is held as well.
+bool Anotar(const QString& aplicacion, const QString& seccion, const QString& valor);
+// How long Anotar waits for another process to release the lock, and the age
+// at which a lock is taken as left behind (one of a process of this computer
+// that no longer runs is taken at once).
+constexpr int kAnotarEsperaMs = 15000;
+constexpr int kAnotarAbandonadoMs = 10000;
+
 // How many values were read since the program started (performance checks count them).
 long Lecturas();
 

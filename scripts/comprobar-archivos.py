@@ -8,9 +8,9 @@ can then lean on an include or a name that another file of its batch, or the
 precompiled header, brings. This reads the build's compile commands and
 compiles (syntax only) each source of every batch alone, with its batch's
 flags but without the precompiled header, one per core at a time (or
-QUENDA_TRABAJOS at a time, a whole number above zero, as for the build). It
-prints the files that fail with the compiler's first lines, and exits 1 when
-any does.
+QUENDA_TRABAJOS at a time, a whole number above zero, as for the build; unset
+or empty, one per core). It prints the files that fail with the compiler's
+first lines, and exits 1 when any does.
 """
 import concurrent.futures
 import json
@@ -22,14 +22,22 @@ import sys
 
 # The rule and message of scripts/trabajos.sh, checked before anything is read:
 # the digits 0-9 only (int() alone would also take " 3", "+3" and the digits of
-# other alphabets) and above zero.
+# other alphabets) and above zero. Cores are counted as nproc counts them: the
+# processors this process may use (os.cpu_count() counts every one of the
+# computer's, also under taskset or a container's limit). The message quotes
+# the value byte for byte, as the shell prints it.
 valor = os.environ.get('QUENDA_TRABAJOS', '')
 if not valor:
-    a_la_vez = os.cpu_count() or 1
+    try:
+        a_la_vez = len(os.sched_getaffinity(0))
+    except (AttributeError, OSError):
+        a_la_vez = os.cpu_count() or 1
 elif re.fullmatch(r'[0-9]+', valor) and int(valor) > 0:
     a_la_vez = int(valor)
 else:
-    sys.exit('QUENDA_TRABAJOS must be a whole number above zero')
+    sys.stderr.buffer.write(b"QUENDA_TRABAJOS must be a whole number above zero, not '" +
+                            os.fsencode(valor) + b"'\n")
+    sys.exit(1)
 
 raiz = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 carpeta = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(raiz, 'build'))

@@ -1,10 +1,15 @@
 #include "platform/UserSettings.h"
 
+#include "ProcesoAparte.h"
+
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <set>
 
 class UserSettingsTest : public ::testing::Test {
 protected:
@@ -126,4 +131,90 @@ TEST_F(UserSettingsTest, RetenidasHastaSoltar) {
                   escribir ? QStringLiteral("/p.ini") : QStringLiteral("-"));
         EXPECT_EQ(QFileInfo::exists(carpeta), escribir);
     }
+}
+
+// Processes of one account that note a value each in one list at the same moment keep every value, each
+// under a number of its own, one readable line each; a value that an older layout wrote as the key is
+// noted already, and the numbers go on after those there. Many rounds: the processes have to meet.
+TEST_F(UserSettingsTest, AnotacionesSimultaneasSeConservan) {
+    const QString app = QStringLiteral("QUENDA");
+    const QString seccion = QStringLiteral("CARPETAS_EN_RED");
+    const QString viejo = QStringLiteral("/srv/red/vieja/");
+    constexpr int kProcesos = 4, kRondas = 30;
+    const auto valor = [&](int p) { return p < kProcesos ? QStringLiteral("/srv/red/p%1/").arg(p) : viejo; };
+    for (int ronda = 0; ronda < kRondas; ++ronda) {
+        SCOPED_TRACE(ronda);
+        // Odd rounds start from a store an older version wrote (the folder as key), even ones from none.
+        const bool conAnteriores = ronda % 2;
+        const QString carpeta = dir.path() + QStringLiteral("/r%1").arg(ronda);
+        UserSettings::UsarCarpeta(carpeta);
+        if (conAnteriores) {
+            ASSERT_TRUE(
+                UserSettings::SaveSettings(app, {{seccion, viejo, QStringLiteral("sshfs")},
+                                                 {seccion, QStringLiteral("2"), QStringLiteral("/b/")}}));
+            UserSettings::UsarCarpeta(carpeta);
+        }
+        const auto procesos = ALaVez(kProcesos + conAnteriores, [&](int p, int) {
+            return UserSettings::Anotar(app, seccion, valor(p)) ? 0 : 1;
+        });
+        for (const ProcesoTerminado& p : procesos)
+            EXPECT_EQ(p.estado, 0);
+
+        QFile f(carpeta + QStringLiteral("/QUENDA.ini"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList lineas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        lineas.sort();
+        QStringList valores;
+        std::set<int> numeros;
+        for (const QString& linea : lineas) {
+            const auto n = linea.section(QLatin1Char('='), 0, 0).toInt();
+            if (n <= (conAnteriores ? 2 : 0)) continue;
+            numeros.insert(n);
+            valores << linea.section(QLatin1Char('='), 1);
+        }
+        valores.sort();
+        const std::string archivo = lineas.join(u'|').toStdString();
+        EXPECT_EQ(valores.join(u' ').toStdString(), "/srv/red/p0/ /srv/red/p1/ /srv/red/p2/ /srv/red/p3/") << archivo;
+        EXPECT_EQ(numeros.size(), size_t(kProcesos)) << archivo;
+        EXPECT_EQ(lineas.size(), kProcesos + 1 + 2 * conAnteriores) << archivo;
+        EXPECT_FALSE(QFileInfo::exists(f.fileName() + QStringLiteral(".anotar.lock")));
+    }
+}
+
+// While writes are held, a value noted is read back from memory and written with the others.
+TEST_F(UserSettingsTest, AnotacionRetenida) {
+    const QString app = QStringLiteral("QUENDA");
+    const QString seccion = QStringLiteral("CARPETAS_EN_RED");
+    ASSERT_TRUE(UserSettings::SaveSetting(app, seccion, QStringLiteral("1"), QStringLiteral("/a/")));
+    UserSettings::Retener();
+    const long antes = UserSettings::Escrituras();
+    EXPECT_TRUE(UserSettings::Anotar(app, seccion, QStringLiteral("/b/")));
+    EXPECT_TRUE(UserSettings::Anotar(app, seccion, QStringLiteral("/a/")));
+    EXPECT_TRUE(UserSettings::Anotado(app, seccion, QStringLiteral("/b/")));
+    EXPECT_FALSE(UserSettings::Anotado(app, seccion, QStringLiteral("/B/")));
+    EXPECT_EQ(UserSettings::Escrituras(), antes);
+    UserSettings::Soltar(true);
+    UserSettings::UsarCarpeta(dir.path());
+    EXPECT_EQ(UserSettings::GetSetting(app, seccion, QStringLiteral("2")), QStringLiteral("/b/"));
+    EXPECT_EQ(UserSettings::Claves(app, seccion).size(), 2);
+}
+
+// A process that ended while it held the lock does not keep the others from noting: its lock is taken at
+// once, not after its age.
+TEST_F(UserSettingsTest, CerrojoDeUnProcesoTerminado) {
+    const QString archivo = dir.path() + QStringLiteral("/QUENDA.ini");
+    const ProcesoTerminado hijo = EnProcesoAparte([&](int) {
+        auto* cerrojo = new QLockFile(archivo + QStringLiteral(".anotar.lock")); // never released
+        return cerrojo->tryLock(std::chrono::milliseconds(0)) ? 0 : 1;
+    });
+    ASSERT_EQ(hijo.estado, 0);
+    ASSERT_TRUE(QFileInfo::exists(archivo + QStringLiteral(".anotar.lock")));
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_TRUE(UserSettings::Anotar(QStringLiteral("QUENDA"), QStringLiteral("CARPETAS_EN_RED"),
+                                     QStringLiteral("/srv/red/")));
+    EXPECT_LT(reloj.elapsed(), UserSettings::kAnotarAbandonadoMs);
+    EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("CARPETAS_EN_RED"),
+                                       QStringLiteral("1")),
+              QStringLiteral("/srv/red/"));
 }

@@ -37,19 +37,33 @@ void Escribir(int salida, const QByteArray& texto) {
     }
 }
 
-ProcesoTerminado EnProcesoAparte(const std::function<int(int salida)>& trabajo, bool otraCuenta) {
-    ProcesoTerminado r;
+namespace {
+
+struct Hijo {
+    pid_t pid = -1;
+    int lectura = -1; // where the parent reads what the work wrote
+};
+
+// Starts `trabajo` in a child process; the child first waits for `largada`,
+// when given, to be closed by the parent.
+Hijo Lanzar(const std::function<int(int salida)>& trabajo, bool otraCuenta, const int* largada = nullptr) {
     int tubo[2];
-    if (pipe(tubo) != 0) return r;
+    if (pipe(tubo) != 0) return {};
     std::fflush(nullptr); // nothing buffered here is written twice
     const pid_t pid = fork();
     if (pid < 0) {
         close(tubo[0]);
         close(tubo[1]);
-        return r;
+        return {};
     }
     if (pid == 0) {
         close(tubo[0]);
+        if (largada) {
+            close(largada[1]);
+            char c;
+            while (read(largada[0], &c, 1) < 0 && errno == EINTR) {
+            }
+        }
         int estado = 125;
         try {
             if (!otraCuenta || dejarDeSerRoot()) estado = trabajo(tubo[1]);
@@ -60,14 +74,44 @@ ProcesoTerminado EnProcesoAparte(const std::function<int(int salida)>& trabajo, 
         _exit(estado);
     }
     close(tubo[1]);
+    return {pid, tubo[0]};
+}
+
+// Reads what the child wrote until it ends, and collects it.
+ProcesoTerminado Esperar(const Hijo& hijo) {
+    ProcesoTerminado r;
+    if (hijo.pid < 0) return r;
     char bloque[4096];
-    for (ssize_t n; (n = read(tubo[0], bloque, sizeof bloque)) != 0;) {
+    for (ssize_t n; (n = read(hijo.lectura, bloque, sizeof bloque)) != 0;) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) break;
         r.salida.append(bloque, n);
     }
-    close(tubo[0]);
+    close(hijo.lectura);
     int estado = 0;
-    if (waitpid(pid, &estado, 0) == pid && WIFEXITED(estado)) r.estado = WEXITSTATUS(estado);
+    if (waitpid(hijo.pid, &estado, 0) == hijo.pid && WIFEXITED(estado)) r.estado = WEXITSTATUS(estado);
+    return r;
+}
+
+} // namespace
+
+ProcesoTerminado EnProcesoAparte(const std::function<int(int salida)>& trabajo, bool otraCuenta) {
+    return Esperar(Lanzar(trabajo, otraCuenta));
+}
+
+std::vector<ProcesoTerminado> ALaVez(int procesos,
+                                     const std::function<int(int numero, int salida)>& trabajo) {
+    std::vector<ProcesoTerminado> r(size_t(procesos), ProcesoTerminado{});
+    int largada[2];
+    if (pipe(largada) != 0) return r;
+    std::vector<Hijo> hijos;
+    for (int p = 0; p < procesos; ++p)
+        hijos.push_back(Lanzar([&trabajo, p](int salida) { return trabajo(p, salida); }, false, largada));
+    close(largada[0]);
+    close(largada[1]); // the start: every child's read returns
+    // What a child writes is read after the ones before it have ended: the
+    // work writes little, well within what its pipe holds.
+    for (int p = 0; p < procesos; ++p)
+        r[size_t(p)] = Esperar(hijos[size_t(p)]);
     return r;
 }

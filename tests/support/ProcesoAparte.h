@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <functional>
 #include <sys/types.h>
+#include <vector>
 
 struct ProcesoTerminado {
     int estado = -1;   // the exit status; -1 when the process did not end normally
@@ -19,6 +20,11 @@ struct ProcesoTerminado {
 // they run as an ordinary account the child stays that account, and the test
 // takes the owner's rights away too with the modes it sets.
 ProcesoTerminado EnProcesoAparte(const std::function<int(int salida)>& trabajo, bool otraCuenta = false);
+
+// Runs `trabajo` in `procesos` child processes that all start it at the same
+// moment (each waits until every one is made), and waits for them; the work
+// gets its process's number (from 0) and its descriptor.
+std::vector<ProcesoTerminado> ALaVez(int procesos, const std::function<int(int numero, int salida)>& trabajo);
 
 // Writes a text to a descriptor, whole.
 void Escribir(int salida, const QByteArray& texto);
