@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <cerrno>
 #include <cfenv>
 #include <cmath>
 #include <optional>
@@ -118,7 +119,9 @@ std::optional<short> EnteroCorto(double valor) {
 QString UbicarArchivoINI() {
     if (!gPerfil.isEmpty()) {
         gPerfil.replace(QStringLiteral("ini"), QStringLiteral("cfg"), Qt::CaseSensitive);
-        if (QFileInfo::exists(gPerfil)) return gPerfil;
+        // The name itself: a link there is the file, even one that leads nowhere.
+        const QFileInfo cfg(gPerfil);
+        if (cfg.exists() || cfg.isSymLink()) return gPerfil;
     }
     return AgregarBarra(Sistema::CarpetaPrograma()) + QStringLiteral("QUENDA.ini");
 }
@@ -147,6 +150,17 @@ void LeerConfig() {
         paso = 20;
         const QString perfil = gPerfil;
         gArchivoINI = UbicarArchivoINI();
+        // A configuration file reached through a link that this account does
+        // not follow (or that is no file) is refused once, and nothing of it is
+        // read or written: the start ends on that message.
+        const CarpetaSegura::Ubicacion archivoINI = CarpetaSegura::Resolver(gArchivoINI);
+        if ((!archivoINI.valida() && archivoINI.codigo != ENOENT && archivoINI.codigo != ENOTDIR) ||
+            (archivoINI.existe && !S_ISREG(archivoINI.datos.st_mode)))
+            throw AppError(AppError::BaseInaccesible,
+                           QStringLiteral("No se usa el archivo de configuración ") + gArchivoINI + QStringLiteral(": ") +
+                               (archivoINI.valida() ? archivoINI.ruta + QStringLiteral(" no es un archivo.")
+                                                    : archivoINI.error),
+                           QStringLiteral("Global.LeerConfig"));
         // Run by root, the profile and the configuration file decide where
         // root writes: one that another account may change is refused.
         if (::geteuid() == 0) {

@@ -292,6 +292,11 @@ QString archivoParaAbrir(const QString& archivo) {
     if (!u.valida()) throw rechazo(u.error);
     if (u.existe && !S_ISREG(u.datos.st_mode))
         throw rechazo(u.ruta + QStringLiteral(" no es un archivo."));
+    // A file with a second name elsewhere (a hard link that another account
+    // may have made to a file of this one) would be written in place.
+    if (u.existe && u.datos.st_nlink > 1)
+        throw rechazo(u.ruta + QStringLiteral(" tiene también otro nombre (un enlace duro), quizás en otra carpeta: "
+                                              "el programa no escribe en él."));
     // The engine's journal beside the file is made and removed by name: a
     // name there that is not a file would be followed or removed by it.
     for (const char* diario : {"-journal", "-wal", "-shm"}) {

@@ -54,6 +54,23 @@ QString Motivo(int codigo) {
     }
 }
 
+std::vector<QByteArray> Nombres(int carpeta) {
+    std::vector<QByteArray> nombres;
+    const int copia = ::openat(carpeta, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (copia < 0) return nombres;
+    DIR* dir = ::fdopendir(copia);
+    if (!dir) {
+        ::close(copia);
+        return nombres;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray n(e->d_name);
+        if (n != "." && n != "..") nombres.push_back(n);
+    }
+    ::closedir(dir);
+    return nombres;
+}
+
 namespace {
 
 // Whether accounts other than its owner may write the folder: its group or everybody.
@@ -61,11 +78,14 @@ bool compartida(const struct stat& carpeta) {
     return carpeta.st_mode & (S_IWGRP | S_IWOTH);
 }
 
-// Whether the link `enlace`, found in folder `carpeta`, may be followed: in a
-// folder that only its owner writes always; in a shared one only a link of
-// this account or of the folder's owner (the kernel's rule for shared folders).
-bool enlacePermitido(const struct stat& carpeta, const struct stat& enlace) {
-    return !compartida(carpeta) || enlace.st_uid == ::geteuid() || enlace.st_uid == carpeta.st_uid;
+// Whether the link `enlace`, found in folder `carpeta`, may be followed. A
+// link of this account or of root always; one of another account only in a
+// folder that no other account could have put where it is (`expuesta` empty),
+// and there, in a shared folder, only the folder owner's (the kernel's rule
+// for shared folders).
+bool enlacePermitido(const struct stat& carpeta, const QString& expuesta, const struct stat& enlace) {
+    if (enlace.st_uid == ::geteuid() || enlace.st_uid == 0) return true;
+    return expuesta.isEmpty() && (!compartida(carpeta) || enlace.st_uid == carpeta.st_uid);
 }
 
 // The name of the account `uid`, or its number.
@@ -111,6 +131,11 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
     std::vector<QByteArray> pendientes;
     agregarDelante(pendientes, QFile::encodeName(ruta));
     QList<QByteArray> pila; // the folders walked, none a link
+    // For each folder walked, the shared folder in which another account could
+    // have put it (a folder of that account in a folder that others may
+    // write), empty when none could: what that account put there is its own.
+    QList<QString> expuestas;
+    const auto expuesta = [&] { return expuestas.isEmpty() ? QString() : expuestas.last(); };
     Descriptor actual(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     int enlaces = 0;
     auto fallar = [&](int codigo, const QString& texto) {
@@ -131,12 +156,14 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
                 if (!arriba.valido()) return fallar(errno, QStringLiteral("No se puede abrir la carpeta ") + deRuta(pila));
                 actual = std::move(arriba);
                 pila.removeLast();
+                expuestas.removeLast();
             }
             if (ultimo) {
                 // The path ends in a folder: it is named from the folder above it.
                 pendientes.clear();
                 if (pila.isEmpty()) break;
                 const QByteArray ultimoNombre = pila.takeLast();
+                expuestas.removeLast();
                 Descriptor arriba(::openat(actual.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
                 if (!arriba.valido()) return fallar(errno, QStringLiteral("No se puede abrir la carpeta ") + deRuta(pila));
                 actual = std::move(arriba);
@@ -162,17 +189,25 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
                                                    : QStringLiteral("No se puede abrir ") + falta + QStringLiteral(": ") +
                                                          Motivo(codigo) + QLatin1Char('.'));
         }
+        struct stat carpeta {};
+        if (::fstat(actual.get(), &carpeta) != 0)
+            return fallar(errno, QStringLiteral("No se puede leer la carpeta ") + deRuta(pila));
         if (S_ISLNK(s.st_mode) && (!ultimo || seguirUltimo)) {
-            struct stat carpeta {};
-            if (::fstat(actual.get(), &carpeta) != 0) return fallar(errno, QStringLiteral("No se puede leer la carpeta ") + deRuta(pila));
             const QString enlace = deRuta(pila + QList<QByteArray>{nombre});
-            if (!enlacePermitido(carpeta, s))
-                return fallar(EPERM, enlace + QStringLiteral(" es un enlace de la cuenta \"") + nombreDeCuenta(s.st_uid) +
-                                         QStringLiteral("\" en la carpeta ") + deRuta(pila) +
-                                         QStringLiteral(", en la que otras cuentas pueden escribir: el programa "
-                                                        "no sigue allí un enlace que no sea de este usuario ni del "
-                                                        "dueño de la carpeta (\"") +
-                                         nombreDeCuenta(carpeta.st_uid) + QStringLiteral("\")."));
+            const QString deQuien = enlace + QStringLiteral(" es un enlace de la cuenta \"") + nombreDeCuenta(s.st_uid) +
+                                    QStringLiteral("\" en la carpeta ") + deRuta(pila);
+            if (!enlacePermitido(carpeta, expuesta(), s))
+                return fallar(
+                    EPERM,
+                    expuesta().isEmpty()
+                        ? deQuien + QStringLiteral(", en la que otras cuentas pueden escribir: el programa no sigue "
+                                                   "allí un enlace que no sea de este usuario ni del dueño de la "
+                                                   "carpeta (\"") +
+                              nombreDeCuenta(carpeta.st_uid) + QStringLiteral("\").")
+                        : deQuien + QStringLiteral(", de la cuenta \"") + nombreDeCuenta(carpeta.st_uid) +
+                              QStringLiteral("\", dentro de la carpeta ") + expuesta() +
+                              QStringLiteral(", en la que otras cuentas pueden escribir: el programa no sigue allí un "
+                                             "enlace que no sea de este usuario."));
             if (++enlaces > 40) return fallar(ELOOP, enlace + QStringLiteral(": demasiados enlaces seguidos."));
             QByteArray destino(4096, '\0');
             const ssize_t n = ::readlinkat(d.get(), "", destino.data(), destino.size());
@@ -182,6 +217,7 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
                 Descriptor raiz(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
                 actual = std::move(raiz);
                 pila.clear();
+                expuestas.clear();
             }
             agregarDelante(pendientes, destino);
             if (pendientes.empty()) {
@@ -200,8 +236,15 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
         }
         if (!S_ISDIR(s.st_mode))
             return fallar(ENOTDIR, deRuta(pila + QList<QByteArray>{nombre}) + QStringLiteral(" no es una carpeta."));
+        // A folder of another account in a shared folder may have been put
+        // there by that account, and so may all it holds.
+        QString e = expuesta();
+        if (e.isEmpty() && compartida(carpeta) && s.st_uid != ::geteuid() && s.st_uid != 0 &&
+            s.st_uid != carpeta.st_uid)
+            e = deRuta(pila);
         actual = std::move(d);
         pila << nombre;
+        expuestas << e;
     }
     // The path named "/" (or a link to it).
     u.existe = true;
@@ -254,19 +297,13 @@ QByteArray nombrePropio(const QByteArray& nombre, const char* clase) {
 // Removes the names in folder `nombre` of `carpeta` that are not folders,
 // never following a link.
 void vaciar(int carpeta, const QByteArray& nombre) {
-    const int fd = ::openat(carpeta, nombre.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return;
+    const Descriptor d(::openat(carpeta, nombre.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!d.valido()) return;
+    for (const QByteArray& n : Nombres(d.get())) {
+        struct stat s {};
+        if (::fstatat(d.get(), n.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(s.st_mode))
+            ::unlinkat(d.get(), n.constData(), 0);
     }
-    std::vector<QByteArray> nombres;
-    while (const dirent* e = ::readdir(dir))
-        if (e->d_type != DT_DIR) nombres.emplace_back(e->d_name);
-    for (const QByteArray& n : nombres)
-        ::unlinkat(::dirfd(dir), n.constData(), 0);
-    ::closedir(dir);
 }
 
 } // namespace
@@ -352,40 +389,43 @@ Descriptor CrearCarpeta(int carpeta, const QByteArray& nombre) {
     return d;
 }
 
+void QuitarArchivosAbandonados(int carpeta, const QByteArray& prefijo, qint64 edadMs) {
+    const qint64 ahora = ahoraMs();
+    for (const QByteArray& n : Nombres(carpeta)) {
+        struct stat s {};
+        if (n.startsWith(prefijo) && ::fstatat(carpeta, n.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(s.st_mode) && ahora - enMs(s.st_mtim) > edadMs)
+            ::unlinkat(carpeta, n.constData(), 0);
+    }
+}
+
 bool Apartar(int carpeta, const QByteArray& nombre) {
     return ::renameat(carpeta, nombre.constData(), carpeta, nombrePropio(nombre, "apartada").constData()) == 0;
 }
 
 void QuitarCarpetasAbandonadas(int carpeta, const QByteArray& nombre, qint64 edadMs) {
-    const int copia = ::openat(carpeta, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (copia < 0) return;
-    DIR* dir = ::fdopendir(copia);
-    if (!dir) {
-        ::close(copia);
-        return;
-    }
     const QByteArray nueva = nombre + ".nueva.", apartada = nombre + ".apartada.";
     const qint64 ahora = ahoraMs();
-    std::vector<QByteArray> viejas;
-    while (const dirent* e = ::readdir(dir)) {
-        const QByteArray n(e->d_name);
+    for (const QByteArray& n : Nombres(carpeta)) {
         if (!n.startsWith(nueva) && !n.startsWith(apartada)) continue;
         struct stat s {};
-        if (::fstatat(carpeta, n.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(s.st_mode) &&
-            (n.startsWith(apartada) || ahora - enMs(s.st_mtim) > edadMs))
-            viejas.push_back(n);
-    }
-    ::closedir(dir);
-    for (const QByteArray& n : viejas) {
+        if (::fstatat(carpeta, n.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(s.st_mode)) continue;
         // What a folder set aside holds is removed as names, where this account may.
-        if (n.startsWith(apartada)) vaciar(carpeta, n);
+        if (n.startsWith(apartada))
+            vaciar(carpeta, n);
+        else if (ahora - enMs(s.st_mtim) <= edadMs)
+            continue;
         ::unlinkat(carpeta, n.constData(), AT_REMOVEDIR); // only when empty
     }
 }
 
 QString MotivoNoConfiable(const QString& ruta) {
     const Ubicacion u = Resolver(ruta);
-    if (!u.valida() && u.codigo != ENOENT && u.codigo != ENOTDIR) return u.error;
+    if (!u.valida() && u.codigo != ENOENT && u.codigo != ENOTDIR) {
+        QString r = u.error; // a reason for the caller's sentence, without its full stop
+        if (r.endsWith(QLatin1Char('.'))) r.chop(1);
+        return r;
+    }
     if (!u.valida()) return {}; // nothing there to decide anything
     const uid_t yo = ::geteuid();
     auto ajeno = [&](const struct stat& s, const QString& que) -> QString {

@@ -5,14 +5,18 @@
 #include <optional>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 
 // Names in folders that other accounts may write (a group's shared folder, an
 // office's program folder) are a boundary between accounts: another account
 // can put a link or a folder there at any moment. This is how the program
 // works on them, as the kernel does for shared folders and coreutils do:
-// - a link is followed only where no other account can have put it: in a
-//   folder that only its owner writes, or when the link belongs to this
-//   account or to the folder's owner;
+// - a link is followed only where no other account can have put it: one of
+//   this account or of root always; another account's only in a folder that
+//   only its owner writes, or that is shared and the link its owner's, and
+//   in either case a folder that no other account could have put there (a
+//   folder of another account inside a shared folder is that account's
+//   doing, and so is all it holds);
 // - a path is resolved once, into an open folder and a name in it, and every
 //   later step works through that descriptor, never by path after a check;
 // - what the program makes there follows its folder: the folder's group and
@@ -106,6 +110,14 @@ void FijarAntesDeNombrar(std::function<void()> accion);
 // empty and older than `edadMs`), and those that Apartar moved aside (their
 // names first, where this account may).
 void QuitarCarpetasAbandonadas(int carpeta, const QByteArray& nombre, qint64 edadMs);
+
+// Removes, in `carpeta`, the regular files whose names start with `prefijo`
+// and that are older than `edadMs`: what writers that were stopped left of
+// the files they were making.
+void QuitarArchivosAbandonados(int carpeta, const QByteArray& prefijo, qint64 edadMs);
+
+// The names in folder `carpeta` ("." and ".." left out).
+std::vector<QByteArray> Nombres(int carpeta);
 
 // A failed system call's reason, in words for the user.
 QString Motivo(int codigo);

@@ -236,8 +236,11 @@ bool EscribirCadena(const QString& seccion, const QString& clave, const QString&
     const bool existia = ::fstatat(carpeta, u.nombre.constData(), &antes, AT_SYMLINK_NOFOLLOW) == 0 &&
                          S_ISREG(antes.st_mode);
     static std::atomic<int> contador{0};
-    const QByteArray temporal = '.' + u.nombre + ".guardar." + QByteArray::number(static_cast<qint64>(::getpid())) +
-                                '.' + QByteArray::number(++contador);
+    const QByteArray prefijo = '.' + u.nombre + ".guardar.";
+    // What writers stopped in the middle of a save left (never one still writing: those are this young).
+    CarpetaSegura::QuitarArchivosAbandonados(carpeta, prefijo, kBloqueoAjenoMs);
+    const QByteArray temporal = prefijo + QByteArray::number(static_cast<qint64>(::getpid())) + '.' +
+                                QByteArray::number(++contador);
     CarpetaSegura::Descriptor f(
         ::openat(carpeta, temporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!f.valido())

@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -217,24 +216,6 @@ bool Turno::abrirCola(const QDeadlineTimer& plazo) {
     }
 }
 
-// The names in the queue folder.
-std::vector<QByteArray> Turno::enCola() const {
-    std::vector<QByteArray> nombres;
-    const int fd = ::openat(cola_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return nombres;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return nombres;
-    }
-    while (const dirent* e = ::readdir(dir)) {
-        const QByteArray n(e->d_name);
-        if (n != "." && n != "..") nombres.push_back(n);
-    }
-    ::closedir(dir);
-    return nombres;
-}
-
 // The next number after the highest one waiting; a writer that asked at the
 // same moment takes the one after. A writer that leaves removes the queue
 // folder once it is empty, also between this one's finding it there and its
@@ -246,7 +227,7 @@ bool Turno::tomarNumero(const QDeadlineTimer& plazo) {
     for (;;) {
         if (!cola_.valido() && !abrirCola(plazo)) return false;
         qint64 mayor = 0;
-        for (const QByteArray& n : enCola())
+        for (const QByteArray& n : CarpetaSegura::Nombres(cola_.get()))
             mayor = std::max(mayor, numeroDe(n));
         for (qint64 n = mayor + 1; n <= mayor + 64; ++n) {
             const QByteArray nombre = QByteArray::number(n);
@@ -276,7 +257,7 @@ bool Turno::renovarNumero() {
 int Turno::anteriores(qint64 propio) {
     const qint64 referencia = modificado(cola_.get(), numero_);
     int vivos = 0;
-    for (const QByteArray& n : enCola()) {
+    for (const QByteArray& n : CarpetaSegura::Nombres(cola_.get())) {
         const qint64 numero = numeroDe(n);
         if (numero >= propio) continue;
         struct stat s {};

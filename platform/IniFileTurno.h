@@ -2,7 +2,6 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QString>
-#include <vector>
 
 #include "platform/CarpetaSegura.h"
 
@@ -39,7 +38,6 @@ public:
 
 private:
     bool abrirCola(const QDeadlineTimer& plazo);
-    std::vector<QByteArray> enCola() const;
     bool tomarNumero(const QDeadlineTimer& plazo);
     bool renovarNumero();
     int anteriores(qint64 propio);

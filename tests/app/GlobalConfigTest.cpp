@@ -454,3 +454,71 @@ TEST_F(LeerConfigTest, RootNoUsaUnaConfiguracionQueOtrosCambian) {
         EXPECT_EQ(QFileInfo::exists(ini()), c.archivo != 0);
     }
 }
+
+// A configuration file that another account of the group replaced by a link in the shared folder (to a file of
+// this account, to nothing, or inside a folder of its own that it put there): the reading is refused with one
+// message naming the link, before anything is read or written, instead of going on with an empty or another
+// configuration.
+TEST_F(LeerConfigTest, ConfiguracionQueEsUnEnlaceDeOtraCuenta) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give links to other accounts and become them";
+    constexpr gid_t grupo = 4242;
+    constexpr uid_t cuenta = 4243, otra = 4244;
+    const struct Caso {
+        const char* nombre;
+        const char* perfil; // under the shared folder; "" none (QUENDA.ini beside the program)
+        const char* destino;
+        const char* motivo;
+    } casos[] = {
+        {"QUENDA.ini a un archivo de la cuenta", "", "victima", "es un enlace de la cuenta"},
+        {"archivo del perfil a nada", "p.ini", "no-existe/p.cfg", "es un enlace de la cuenta"},
+        {"archivo del perfil en una carpeta de la otra cuenta", "suya/p.ini", "victima", "dentro de la carpeta"},
+    };
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755); // the account reaches the program's folder
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir raiz;
+        ::chmod(QFile::encodeName(raiz.path()).constData(), 0755);
+        const QString compartida = raiz.path() + QStringLiteral("/compartida/");
+        QDir().mkpath(compartida + QStringLiteral("suya"));
+        ::chown(QFile::encodeName(compartida).constData(), 0, grupo);
+        ::chmod(QFile::encodeName(compartida).constData(), 02775);
+        ::chown(QFile::encodeName(compartida + QStringLiteral("suya")).constData(), otra, otra);
+        const QString victima = raiz.path() + QStringLiteral("/victima");
+        escribir(victima, "intacto\n");
+        ::chown(QFile::encodeName(victima).constData(), cuenta, cuenta);
+        const QString archivo = *c.perfil ? compartida + QString::fromLatin1(c.perfil).replace(QStringLiteral("ini"), QStringLiteral("cfg"))
+                                          : ini();
+        if (!*c.perfil) {
+            QFile::remove(ini());
+            ::chown(QFile::encodeName(programa).constData(), 0, grupo);
+            ::chmod(QFile::encodeName(programa).constData(), 02775);
+        }
+        const QByteArray enlace = QFile::encodeName(archivo);
+        ASSERT_EQ(::symlink(QFile::encodeName(raiz.path() + QLatin1Char('/') + QLatin1String(c.destino)).constData(),
+                            enlace.constData()),
+                  0);
+        ASSERT_EQ(::lchown(enlace.constData(), otra, otra), 0);
+        Global::gPerfil = *c.perfil ? compartida + QLatin1String(c.perfil) : QString();
+
+        const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+            if (!SerCuentaDelGrupo(cuenta, grupo)) return 2;
+            const auto error = leer();
+            Escribir(salida, error ? QByteArray::number(error->Number) + ' ' + error->Description.toUtf8() : "sin error");
+            Escribir(salida, '\0' + QByteArray::number(qint64(host.mensajes.size())));
+            return 0;
+        });
+        ::chmod(QFile::encodeName(programa).constData(), 0755);
+        ASSERT_EQ(hijo.estado, 0);
+        const QList<QByteArray> partes = hijo.salida.split('\0');
+        ASSERT_EQ(partes.size(), 2);
+        const QString texto = QString::fromUtf8(partes[0]);
+        EXPECT_TRUE(texto.startsWith(QString::number(AppError::BaseInaccesible) + QStringLiteral(" No se usa el archivo de configuración ") + archivo))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << texto.toStdString();
+        EXPECT_EQ(partes[1], QByteArray("0")) << "no message besides the refusal";
+        QFile v(victima);
+        ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+        EXPECT_EQ(v.readAll(), QByteArray("intacto\n"));
+        EXPECT_TRUE(QFileInfo(archivo).isSymLink());
+    }
+}

@@ -150,6 +150,8 @@ TEST(ArchivosDeLaBase, EnlacesPuestosEnLaCarpetaCompartida) {
         const char* carpetaDelPerfil; // under the shared folder
         const char* resultado;       // "ok" or a part of the message
         const char* creado;          // what the opening made under the other folder, "" nothing
+        bool deOtraCuenta = false;   // the link's folder is the other account's (the group's to write), put in the shared one
+        bool duro = false;           // a hard link instead, to a file of the account under the other folder
     } casos[] = {
         {"archivo de otra cuenta", "db/personal.db", "creado", kOtraCuenta, "db/", "es un enlace de la cuenta", ""},
         {"archivo propio", "db/personal.db", "creado", kCuenta, "db/", "ok", "creado"},
@@ -157,6 +159,10 @@ TEST(ArchivosDeLaBase, EnlacesPuestosEnLaCarpetaCompartida) {
         {"diario de otra cuenta", "db/personal.db-journal", "creado", kOtraCuenta, "db/", "no es un archivo común", ""},
         {"carpeta de otra cuenta", "otra", "otra", kOtraCuenta, "otra/", "es un enlace de la cuenta", ""},
         {"carpeta propia", "otra", "otra", kCuenta, "otra/", "ok", "otra/internos.db"},
+        {"carpeta puesta por otra cuenta", "suya/personal.db", "creado", kOtraCuenta, "suya/",
+         "dentro de la carpeta", "", true},
+        {"enlace duro", "db/personal.db", "propio.db", kCuenta, "db/", "otro nombre (un enlace duro)", "", false,
+         true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -170,9 +176,24 @@ TEST(ArchivosDeLaBase, EnlacesPuestosEnLaCarpetaCompartida) {
         deGrupo(compartida + QStringLiteral("db"));
         ::chmod(QFile::encodeName(afuera).constData(), 0777);
         ::chmod(QFile::encodeName(afuera + QStringLiteral("otra")).constData(), 0777);
+        if (c.deOtraCuenta) {
+            const QString suya = compartida + QStringLiteral("suya");
+            ASSERT_TRUE(QDir().mkpath(suya));
+            ::chown(QFile::encodeName(suya).constData(), kOtraCuenta, kGrupo);
+            ::chmod(QFile::encodeName(suya).constData(), 02775);
+        }
         const QByteArray enlace = QFile::encodeName(compartida + QLatin1String(c.enlace));
-        ASSERT_EQ(::symlink(QFile::encodeName(afuera + QLatin1String(c.destino)).constData(), enlace.constData()), 0);
-        ASSERT_EQ(::lchown(enlace.constData(), c.dueno, c.dueno), 0);
+        const QByteArray destino = QFile::encodeName(afuera + QLatin1String(c.destino));
+        if (c.duro) {
+            QFile f(afuera + QLatin1String(c.destino));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.close();
+            ASSERT_EQ(::chown(destino.constData(), c.dueno, c.dueno), 0);
+            ASSERT_EQ(::link(destino.constData(), enlace.constData()), 0);
+        } else {
+            ASSERT_EQ(::symlink(destino.constData(), enlace.constData()), 0);
+            ASSERT_EQ(::lchown(enlace.constData(), c.dueno, c.dueno), 0);
+        }
         const QStringList antes = contenido(afuera) + contenido(afuera + QStringLiteral("otra/"));
 
         const QString texto = comoCuenta(kCuenta, [&] { return preparar(compartida + QLatin1String(c.carpetaDelPerfil)); });
