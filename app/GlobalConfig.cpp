@@ -119,9 +119,10 @@ std::optional<short> EnteroCorto(double valor) {
 QString UbicarArchivoINI() {
     if (!gPerfil.isEmpty()) {
         gPerfil.replace(QStringLiteral("ini"), QStringLiteral("cfg"), Qt::CaseSensitive);
-        // The name itself: a link there is the file, even one that leads nowhere.
-        const QFileInfo cfg(gPerfil);
-        if (cfg.exists() || cfg.isSymLink()) return gPerfil;
+        // A link there that this account does not follow is not passed over
+        // for another file: the reading refuses it, naming it.
+        const CarpetaSegura::Ubicacion cfg = CarpetaSegura::Resolver(gPerfil);
+        if (cfg.existe || (!cfg.valida() && cfg.codigo != ENOENT && cfg.codigo != ENOTDIR)) return gPerfil;
     }
     return AgregarBarra(Sistema::CarpetaPrograma()) + QStringLiteral("QUENDA.ini");
 }

@@ -97,7 +97,21 @@ bool Main() {
     EscriturasDelArranque escrituras;
     // Step 10: every step below runs under the start-up report.
     Paso(20, [] { gDAM = std::make_unique<EntityStore::Broker>(); });
-    Paso(30, [] { gPerfil = dam().seleccionarPerfil(QStringLiteral("QUENDA3")); });
+    // A profile refused (another account's link) ends the start on its message.
+    bool sinPerfil = false;
+    Paso(30, [&sinPerfil] {
+        try {
+            gPerfil = dam().seleccionarPerfil(QStringLiteral("QUENDA3"));
+        } catch (const AppError& e) {
+            if (e.Number != AppError::BaseInaccesible) throw;
+            UiHost::MsgBox(e.Description, UiHost::vbCritical);
+            sinPerfil = true;
+        }
+    });
+    if (sinPerfil) {
+        Programa::Terminar(Programa::kSalidaConError);
+        return false;
+    }
     Paso(40, [] { dam().LoadParameters(); });
     Paso(50, [] { gCnnNCM = dam().getDataConnectionByEntity(QStringLiteral("NCM")); });
     Paso(60, [] { gCnnInternos = dam().getDataConnectionByEntity(QStringLiteral("INTERNOS")); });

@@ -292,11 +292,15 @@ QString archivoParaAbrir(const QString& archivo) {
     if (!u.valida()) throw rechazo(u.error);
     if (u.existe && !S_ISREG(u.datos.st_mode))
         throw rechazo(u.ruta + QStringLiteral(" no es un archivo."));
-    // A file with a second name elsewhere (a hard link that another account
-    // may have made to a file of this one) would be written in place.
-    if (u.existe && u.datos.st_nlink > 1)
-        throw rechazo(u.ruta + QStringLiteral(" tiene también otro nombre (un enlace duro), quizás en otra carpeta: "
-                                              "el programa no escribe en él."));
+    // A file that only its owner may write, with a second name (a hard link),
+    // may be a file of this account that another one gave a name in the
+    // shared folder: it would be written in place. A file that the group may
+    // write gains nothing from a second name: whoever could make it could
+    // write the file already.
+    if (u.existe && u.datos.st_nlink > 1 && !(u.datos.st_mode & (S_IWGRP | S_IWOTH)))
+        throw rechazo(u.ruta + QStringLiteral(" tiene también otro nombre (un enlace duro) y solo su dueño puede "
+                                              "escribirlo: otra cuenta pudo darle ese nombre para que el programa "
+                                              "escriba en un archivo de este usuario, y el programa no escribe en él."));
     // The engine's journal beside the file is made and removed by name: a
     // name there that is not a file would be followed or removed by it.
     for (const char* diario : {"-journal", "-wal", "-shm"}) {
@@ -510,7 +514,14 @@ QString Broker::seleccionarPerfil(const QString& aplicacion) {
     if (ruta.isEmpty())
         ruta = UserSettings::GetSetting(QStringLiteral("EntityStore"), aplicacion, QStringLiteral("Perfil"));
     Perfil p;
-    if (!ruta.isEmpty() && QFileInfo(ruta).isFile()) {
+    // The profile decides where the databases are: one reached through a link
+    // that this account does not follow (another account's, in a folder that
+    // others may write) is refused, rather than read as no profile.
+    const CarpetaSegura::Ubicacion u = ruta.isEmpty() ? CarpetaSegura::Ubicacion() : CarpetaSegura::Resolver(ruta);
+    if (!ruta.isEmpty() && !u.valida() && u.codigo != ENOENT && u.codigo != ENOTDIR)
+        throw AppError(AppError::BaseInaccesible, QStringLiteral("No se usa el perfil ") + ruta + QStringLiteral(": ") + u.error,
+                       QStringLiteral("EntityStore.Broker"));
+    if (!ruta.isEmpty() && u.existe && S_ISREG(u.datos.st_mode)) {
         const IniFile::Lector perfil(ruta);
         auto leer = [&](const char* clave) {
             return perfil.Leer(QStringLiteral("PERFIL"), QString::fromLatin1(clave), QString());

@@ -201,13 +201,13 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
                     EPERM,
                     expuesta().isEmpty()
                         ? deQuien + QStringLiteral(", en la que otras cuentas pueden escribir: el programa no sigue "
-                                                   "allí un enlace que no sea de este usuario ni del dueño de la "
-                                                   "carpeta (\"") +
+                                                   "allí un enlace que no sea de este usuario, de root o del dueño de "
+                                                   "la carpeta (\"") +
                               nombreDeCuenta(carpeta.st_uid) + QStringLiteral("\").")
                         : deQuien + QStringLiteral(", de la cuenta \"") + nombreDeCuenta(carpeta.st_uid) +
                               QStringLiteral("\", dentro de la carpeta ") + expuesta() +
                               QStringLiteral(", en la que otras cuentas pueden escribir: el programa no sigue allí un "
-                                             "enlace que no sea de este usuario."));
+                                             "enlace que no sea de este usuario o de root."));
             if (++enlaces > 40) return fallar(ELOOP, enlace + QStringLiteral(": demasiados enlaces seguidos."));
             QByteArray destino(4096, '\0');
             const ssize_t n = ::readlinkat(d.get(), "", destino.data(), destino.size());

@@ -240,6 +240,9 @@ TEST_F(LeerConfigTest, UbicacionDelArchivo) {
     escribir(raiz + QStringLiteral("/PERFIL.INI"),
              "[GENERAL]\r\nIVARIN=1\r\nIVARNI=2\r\nNROSUFIJ=mayusculas\r\n");
     escribir(ini(), "[GENERAL]\r\nIVARIN=1\r\nIVARNI=2\r\nNROSUFIJ=programa\r\n");
+    // A link of this account's own that leads nowhere: the file is not there.
+    QDir().mkpath(raiz + QStringLiteral("/enlace"));
+    ASSERT_TRUE(QFile::link(raiz + QStringLiteral("/no-existe.cfg"), raiz + QStringLiteral("/enlace/perfil.cfg")));
     struct Caso {
         QString perfil, archivo, perfilDespues, sufijo;
     } casos[] = {
@@ -250,6 +253,8 @@ TEST_F(LeerConfigTest, UbicacionDelArchivo) {
         {raiz + QStringLiteral("/otro/perfil.ini"), ini(), raiz + QStringLiteral("/otro/perfil.cfg"),
          QStringLiteral("programa")},
         {QString(), ini(), QString(), QStringLiteral("programa")},
+        {raiz + QStringLiteral("/enlace/perfil.ini"), ini(), raiz + QStringLiteral("/enlace/perfil.cfg"),
+         QStringLiteral("programa")},
     };
     for (const auto& c : casos) {
         Global::gPerfil = c.perfil;

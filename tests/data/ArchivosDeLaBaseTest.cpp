@@ -152,6 +152,7 @@ TEST(ArchivosDeLaBase, EnlacesPuestosEnLaCarpetaCompartida) {
         const char* creado;          // what the opening made under the other folder, "" nothing
         bool deOtraCuenta = false;   // the link's folder is the other account's (the group's to write), put in the shared one
         bool duro = false;           // a hard link instead, to a file of the account under the other folder
+        mode_t modoDuro = 0644;      // that file's mode
     } casos[] = {
         {"archivo de otra cuenta", "db/personal.db", "creado", kOtraCuenta, "db/", "es un enlace de la cuenta", ""},
         {"archivo propio", "db/personal.db", "creado", kCuenta, "db/", "ok", "creado"},
@@ -161,8 +162,10 @@ TEST(ArchivosDeLaBase, EnlacesPuestosEnLaCarpetaCompartida) {
         {"carpeta propia", "otra", "otra", kCuenta, "otra/", "ok", "otra/internos.db"},
         {"carpeta puesta por otra cuenta", "suya/personal.db", "creado", kOtraCuenta, "suya/",
          "dentro de la carpeta", "", true},
-        {"enlace duro", "db/personal.db", "propio.db", kCuenta, "db/", "otro nombre (un enlace duro)", "", false,
-         true},
+        {"enlace duro a un archivo propio", "db/personal.db", "propio.db", kCuenta, "db/",
+         "otro nombre (un enlace duro)", "", false, true},
+        {"enlace duro a un archivo que el grupo escribe", "db/personal.db", "delGrupo.db", kCuenta, "db/", "ok",
+         "delGrupo.db", false, true, 0664},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -188,7 +191,8 @@ TEST(ArchivosDeLaBase, EnlacesPuestosEnLaCarpetaCompartida) {
             QFile f(afuera + QLatin1String(c.destino));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.close();
-            ASSERT_EQ(::chown(destino.constData(), c.dueno, c.dueno), 0);
+            ASSERT_EQ(::chown(destino.constData(), c.dueno, kGrupo), 0);
+            ASSERT_EQ(::chmod(destino.constData(), c.modoDuro), 0);
             ASSERT_EQ(::link(destino.constData(), enlace.constData()), 0);
         } else {
             ASSERT_EQ(::symlink(destino.constData(), enlace.constData()), 0);

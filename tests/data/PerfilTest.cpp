@@ -1,9 +1,15 @@
+#include "ProcesoAparte.h"
 #include "data/Broker.h"
+#include "platform/AppError.h"
 #include "platform/IniFile.h"
 #include "platform/UserSettings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class PerfilTest : public ::testing::Test {
 protected:
@@ -57,4 +63,48 @@ TEST_F(PerfilTest, CarpetasDeLasBases) {
     EXPECT_EQ(b.ArchivoEntidad(QStringLiteral("INTERNOS")), QStringLiteral("/srv/quenda/internos.db"));
     EXPECT_EQ(b.ArchivoEntidad(QStringLiteral("CATALOGOS")), QStringLiteral("/srv/quenda/catalogos.db"));
     EXPECT_TRUE(b.ArchivoEntidad(QStringLiteral("NCM")).endsWith(QStringLiteral("/db/ncm.db")));
+}
+
+// A profile that another account of the group put as a link in a shared folder decides where this account's
+// databases go: it is refused, naming the link, rather than read or taken as no profile. A link of the account's
+// own is followed.
+TEST_F(PerfilTest, PerfilQueEsUnEnlaceDeOtraCuenta) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give links to other accounts and become them";
+    constexpr gid_t grupo = 4242;
+    constexpr uid_t cuenta = 4243, otra = 4244;
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    const QString compartida = dir.filePath(QStringLiteral("compartida"));
+    QDir().mkpath(compartida);
+    ::chown(QFile::encodeName(compartida).constData(), 0, grupo);
+    ::chmod(QFile::encodeName(compartida).constData(), 02775);
+    const QString destino = dir.filePath(QStringLiteral("verdadero.ini"));
+    IniFile::EscribirCadena(QStringLiteral("PERFIL"), QStringLiteral("NOMBRE"), QStringLiteral("Verdadero"), destino);
+    for (const uid_t dueno : {otra, cuenta}) {
+        SCOPED_TRACE(dueno == otra ? "de otra cuenta" : "propio");
+        const QString enlace = compartida + QStringLiteral("/p.ini");
+        QFile::remove(enlace);
+        ASSERT_TRUE(QFile::link(destino, enlace));
+        ASSERT_EQ(::lchown(QFile::encodeName(enlace).constData(), dueno, dueno), 0);
+        qputenv("QUENDA_PERFIL", enlace.toUtf8());
+        const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+            if (!SerCuentaDelGrupo(cuenta, grupo)) return 2;
+            EntityStore::Broker b;
+            try {
+                b.seleccionarPerfil(QStringLiteral("QUENDA3"));
+                Escribir(salida, b.obtenerNombreDePerfilSeleccionado().toUtf8());
+            } catch (const AppError& e) {
+                Escribir(salida, QByteArray::number(e.Number) + ' ' + e.Description.toUtf8());
+            }
+            return 0;
+        });
+        ASSERT_EQ(hijo.estado, 0);
+        const QString texto = QString::fromUtf8(hijo.salida);
+        if (dueno == otra) {
+            EXPECT_TRUE(texto.startsWith(QString::number(AppError::BaseInaccesible) + QStringLiteral(" No se usa el perfil ") + enlace))
+                << texto.toStdString();
+            EXPECT_TRUE(texto.contains(QStringLiteral("es un enlace de la cuenta"))) << texto.toStdString();
+        } else {
+            EXPECT_EQ(texto, QStringLiteral("Verdadero"));
+        }
+    }
 }
