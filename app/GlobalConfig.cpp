@@ -11,7 +11,6 @@
 
 #include <QFileInfo>
 #include <QLocale>
-#include <cerrno>
 #include <cfenv>
 #include <cmath>
 #include <optional>
@@ -122,7 +121,7 @@ QString UbicarArchivoINI() {
         // A link there that this account does not follow is not passed over
         // for another file: the reading refuses it, naming it.
         const CarpetaSegura::Ubicacion cfg = CarpetaSegura::Resolver(gPerfil);
-        if (cfg.existe || (!cfg.valida() && cfg.codigo != ENOENT && cfg.codigo != ENOTDIR)) return gPerfil;
+        if (cfg.existe || cfg.rechazada()) return gPerfil;
     }
     return AgregarBarra(Sistema::CarpetaPrograma()) + QStringLiteral("QUENDA.ini");
 }
@@ -155,8 +154,7 @@ void LeerConfig() {
         // not follow (or that is no file) is refused once, and nothing of it is
         // read or written: the start ends on that message.
         const CarpetaSegura::Ubicacion archivoINI = CarpetaSegura::Resolver(gArchivoINI);
-        if ((!archivoINI.valida() && archivoINI.codigo != ENOENT && archivoINI.codigo != ENOTDIR) ||
-            (archivoINI.existe && !S_ISREG(archivoINI.datos.st_mode)))
+        if (archivoINI.rechazada() || (archivoINI.existe && !S_ISREG(archivoINI.datos.st_mode)))
             throw AppError(AppError::BaseInaccesible,
                            QStringLiteral("No se usa el archivo de configuración ") + gArchivoINI + QStringLiteral(": ") +
                                (archivoINI.valida() ? archivoINI.ruta + QStringLiteral(" no es un archivo.")

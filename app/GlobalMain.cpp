@@ -97,21 +97,30 @@ bool Main() {
     EscriturasDelArranque escrituras;
     // Step 10: every step below runs under the start-up report.
     Paso(20, [] { gDAM = std::make_unique<EntityStore::Broker>(); });
-    // A profile refused (another account's link) ends the start on its message.
-    bool sinPerfil = false;
-    Paso(30, [&sinPerfil] {
-        try {
-            gPerfil = dam().seleccionarPerfil(QStringLiteral("QUENDA3"));
-        } catch (const AppError& e) {
-            if (e.Number != AppError::BaseInaccesible) throw;
-            UiHost::MsgBox(e.Description, UiHost::vbCritical);
-            sinPerfil = true;
-        }
-    });
-    if (sinPerfil) {
+    // A step whose failure leaves nothing to work on (the server's database
+    // refused the connection, this account cannot write the database files, a
+    // profile, file or folder is refused): its own message says which and
+    // what to do, and the start ends.
+    bool sinBase = false;
+    const auto terminal = [&sinBase](const std::function<void()>& accion) {
+        return [&sinBase, accion] {
+            try {
+                accion();
+            } catch (const AppError& e) {
+                if (e.Number != AppError::BaseInaccesible) throw;
+                UiHost::MousePointer(UiHost::vbArrow);
+                UiHost::MsgBox(e.Description, UiHost::vbCritical);
+                sinBase = true;
+            }
+        };
+    };
+    // A start that ends on one of them ends on an error, and says so to the system.
+    const auto terminar = [] {
         Programa::Terminar(Programa::kSalidaConError);
         return false;
-    }
+    };
+    Paso(30, terminal([] { gPerfil = dam().seleccionarPerfil(QStringLiteral("QUENDA3")); }));
+    if (sinBase) return terminar();
     Paso(40, [] { dam().LoadParameters(); });
     Paso(50, [] { gCnnNCM = dam().getDataConnectionByEntity(QStringLiteral("NCM")); });
     Paso(60, [] { gCnnInternos = dam().getDataConnectionByEntity(QStringLiteral("INTERNOS")); });
@@ -133,34 +142,13 @@ bool Main() {
     // The item window asks the automotive-regime question through its window.
     FrmVerItem::CrearPreguntaAEC = [](QWidget* padre) { return FrmABMClientes::Pregunta(padre); };
     Paso(190, [] { UiHost::MousePointer(UiHost::vbHourglass); });
-    // A step whose failure leaves nothing to work on (the server's database
-    // refused the connection, this account cannot write the database files, a
-    // file or folder is refused): its own message says which and what to do,
-    // and the start ends.
-    bool sinBase = false;
-    const auto terminal = [&sinBase](const std::function<void()>& accion) {
-        return [&sinBase, accion] {
-            try {
-                accion();
-            } catch (const AppError& e) {
-                if (e.Number != AppError::BaseInaccesible) throw;
-                UiHost::MousePointer(UiHost::vbArrow);
-                UiHost::MsgBox(e.Description, UiHost::vbCritical);
-                sinBase = true;
-            }
-        };
-    };
     // The configuration reading reports its own failures as error 11111.
     Paso(200, terminal([] { LeerConfig(); }));
     // The databases are prepared once the configuration has named their folders:
     // a folder that is not there, or a change of the schema that the rows refuse,
     // is reported here.
     if (!sinBase) Paso(205, terminal([] { dam().PrepararBases(); }));
-    // A start that ends here ends on an error, and says so to the system.
-    if (sinBase) {
-        Programa::Terminar(Programa::kSalidaConError);
-        return false;
-    }
+    if (sinBase) return terminar();
     Paso(210, [] { VerificarDatos(); });
     if (Programa::Terminado()) return false; // the probe failed and ended the program
     escrituras.Confirmar();

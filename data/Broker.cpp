@@ -518,7 +518,7 @@ QString Broker::seleccionarPerfil(const QString& aplicacion) {
     // that this account does not follow (another account's, in a folder that
     // others may write) is refused, rather than read as no profile.
     const CarpetaSegura::Ubicacion u = ruta.isEmpty() ? CarpetaSegura::Ubicacion() : CarpetaSegura::Resolver(ruta);
-    if (!ruta.isEmpty() && !u.valida() && u.codigo != ENOENT && u.codigo != ENOTDIR)
+    if (!ruta.isEmpty() && u.rechazada())
         throw AppError(AppError::BaseInaccesible, QStringLiteral("No se usa el perfil ") + ruta + QStringLiteral(": ") + u.error,
                        QStringLiteral("EntityStore.Broker"));
     if (!ruta.isEmpty() && u.existe && S_ISREG(u.datos.st_mode)) {
@@ -639,7 +639,7 @@ void Broker::comprobarCarpetas() const {
         const QString carpeta = QFileInfo(ArchivoEntidad(e)).absolutePath();
         const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(carpeta);
         // A folder on the way that is missing or is a file: the folder is not found.
-        if (!u.valida() && u.codigo != ENOENT && u.codigo != ENOTDIR) throw rechazo(carpeta + QLatin1Char('/'), u.error);
+        if (u.rechazada()) throw rechazo(carpeta + QLatin1Char('/'), u.error);
         if (u.esCarpeta()) continue;
         if (!u.existe && QDir::cleanPath(carpeta) == porDefecto) {
             crear = true;

@@ -285,14 +285,13 @@ void SeguirCarpeta(int fd, const struct stat& carpeta) {
     if (modo != (s.st_mode & 07777)) ::fchmod(fd, modo);
 }
 
-namespace {
-
-// A name of a writer's own for what it makes before it takes its name.
-QByteArray nombrePropio(const QByteArray& nombre, const char* clase) {
+QByteArray NombrePropio(const QByteArray& nombre, const char* clase) {
     static std::atomic<int> contador{0};
     return nombre + '.' + clase + '.' + QByteArray::number(static_cast<qint64>(::getpid())) + '.' +
            QByteArray::number(++contador);
 }
+
+namespace {
 
 // Removes the names in folder `nombre` of `carpeta` that are not folders,
 // never following a link.
@@ -323,7 +322,7 @@ Creacion CrearArchivo(int carpeta, const QByteArray& nombre, const QByteArray& c
                       mode_t modo, bool seguir) {
     struct stat dondeVa {};
     if (seguir && ::fstat(carpeta, &dondeVa) != 0) return Creacion::Error;
-    const QByteArray t = nombrePropio(QByteArray(".") + nombre, "nuevo");
+    const QByteArray t = NombrePropio(QByteArray(".") + nombre, "nuevo");
     Descriptor fd(::openat(temporal, t.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modo));
     if (!fd.valido()) return Creacion::Error;
     if (seguir) SeguirCarpeta(fd.get(), dondeVa);
@@ -359,7 +358,7 @@ void FijarAntesDeNombrar(std::function<void()> accion) {
 Descriptor CrearCarpeta(int carpeta, const QByteArray& nombre) {
     struct stat dondeVa {};
     if (::fstat(carpeta, &dondeVa) != 0) return {};
-    const QByteArray t = nombrePropio(nombre, "nueva");
+    const QByteArray t = NombrePropio(nombre, "nueva");
     if (::mkdirat(carpeta, t.constData(), 0777) != 0) return {};
     Descriptor d(::openat(carpeta, t.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!d.valido()) {
@@ -400,7 +399,7 @@ void QuitarArchivosAbandonados(int carpeta, const QByteArray& prefijo, qint64 ed
 }
 
 bool Apartar(int carpeta, const QByteArray& nombre) {
-    return ::renameat(carpeta, nombre.constData(), carpeta, nombrePropio(nombre, "apartada").constData()) == 0;
+    return ::renameat(carpeta, nombre.constData(), carpeta, NombrePropio(nombre, "apartada").constData()) == 0;
 }
 
 void QuitarCarpetasAbandonadas(int carpeta, const QByteArray& nombre, qint64 edadMs) {
@@ -421,7 +420,7 @@ void QuitarCarpetasAbandonadas(int carpeta, const QByteArray& nombre, qint64 eda
 
 QString MotivoNoConfiable(const QString& ruta) {
     const Ubicacion u = Resolver(ruta);
-    if (!u.valida() && u.codigo != ENOENT && u.codigo != ENOTDIR) {
+    if (u.rechazada()) {
         QString r = u.error; // a reason for the caller's sentence, without its full stop
         if (r.endsWith(QLatin1Char('.'))) r.chop(1);
         return r;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <cerrno>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
@@ -54,6 +55,9 @@ struct Ubicacion {
     int codigo = 0;        // the system's error number of a failed resolution
     QString error;         // why the path could not be resolved (Spanish), empty when it was
     bool valida() const { return error.isEmpty(); }
+    // Refused, rather than merely not there: a folder on the way is missing or
+    // is a file (the path leads nowhere) is not a refusal.
+    bool rechazada() const { return !valida() && codigo != ENOENT && codigo != ENOTDIR; }
     bool esCarpeta() const { return existe && S_ISDIR(datos.st_mode); }
 };
 
@@ -100,6 +104,10 @@ Descriptor CrearCarpeta(int carpeta, const QByteArray& nombre);
 // beside it, so that the name is free at once even where this account cannot
 // remove what it holds.
 bool Apartar(int carpeta, const QByteArray& nombre);
+
+// A name of a writer's own, beside `nombre`, for what it makes before it takes
+// its name: "<nombre>.<clase>.<pid>.<n>".
+QByteArray NombrePropio(const QByteArray& nombre, const char* clase);
 
 // Tests: called in CrearCarpeta once the folder is made and set up, before
 // it takes its name.

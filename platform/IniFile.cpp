@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -235,12 +234,10 @@ bool EscribirCadena(const QString& seccion, const QString& clave, const QString&
     struct stat antes {};
     const bool existia = ::fstatat(carpeta, u.nombre.constData(), &antes, AT_SYMLINK_NOFOLLOW) == 0 &&
                          S_ISREG(antes.st_mode);
-    static std::atomic<int> contador{0};
-    const QByteArray prefijo = '.' + u.nombre + ".guardar.";
+    const QByteArray oculto = '.' + u.nombre;
     // What writers stopped in the middle of a save left (never one still writing: those are this young).
-    CarpetaSegura::QuitarArchivosAbandonados(carpeta, prefijo, kBloqueoAjenoMs);
-    const QByteArray temporal = prefijo + QByteArray::number(static_cast<qint64>(::getpid())) + '.' +
-                                QByteArray::number(++contador);
+    CarpetaSegura::QuitarArchivosAbandonados(carpeta, oculto + ".guardar.", kBloqueoAjenoMs);
+    const QByteArray temporal = CarpetaSegura::NombrePropio(oculto, "guardar");
     CarpetaSegura::Descriptor f(
         ::openat(carpeta, temporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!f.valido())

@@ -3,10 +3,8 @@
 #include "platform/IniFile.h"
 #include "platform/CarpetaSegura.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QSysInfo>
 #include <algorithm>
 #include <atomic>
