@@ -152,7 +152,22 @@ void LeerConfig() {
         gArchivoINI = UbicarArchivoINI();
         // A configuration file reached through a link that this account does
         // not follow (or that is no file) is refused once, and nothing of it is
-        // read or written: the start ends on that message.
+        // read or written: the start ends on that message. Run by root, the
+        // profile and the configuration file decide where root writes: one that
+        // another account may change, or reached through anything that another
+        // account may change, is refused the same way.
+        for (const QString& archivo : {perfil, gArchivoINI}) {
+            if (archivo.isEmpty()) continue;
+            const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(archivo);
+            if (u.porRoot)
+                throw AppError(AppError::BaseInaccesible,
+                               QStringLiteral("No se usa el archivo ") + archivo + QStringLiteral(": ") + u.error +
+                                   QStringLiteral("\n\nEl programa no trabaja como root con un perfil o un archivo de "
+                                                  "configuración que otras cuentas pueden cambiar, porque decidirían "
+                                                  "dónde escribe root: inicie el programa con una de las cuentas que "
+                                                  "los comparten."),
+                               QStringLiteral("Global.LeerConfig"));
+        }
         const CarpetaSegura::Ubicacion archivoINI = CarpetaSegura::Resolver(gArchivoINI);
         if (archivoINI.rechazada() || (archivoINI.existe && !S_ISREG(archivoINI.datos.st_mode)))
             throw AppError(AppError::BaseInaccesible,
@@ -160,22 +175,6 @@ void LeerConfig() {
                                (archivoINI.valida() ? archivoINI.ruta + QStringLiteral(" no es un archivo.")
                                                     : archivoINI.error),
                            QStringLiteral("Global.LeerConfig"));
-        // Run by root, the profile and the configuration file decide where
-        // root writes: one that another account may change is refused.
-        if (::geteuid() == 0) {
-            for (const QString& archivo : {perfil, gArchivoINI}) {
-                if (archivo.isEmpty()) continue;
-                const QString motivo = CarpetaSegura::MotivoNoConfiable(archivo);
-                if (!motivo.isEmpty())
-                    throw AppError(AppError::BaseInaccesible,
-                                   QStringLiteral("No se usa el archivo ") + archivo + QStringLiteral(": ") + motivo +
-                                       QStringLiteral(".\n\nEl programa no trabaja como root con un perfil o un "
-                                                      "archivo de configuración que otras cuentas pueden cambiar, "
-                                                      "porque decidirían dónde escribe root: inicie el programa con "
-                                                      "una de las cuentas que los comparten."),
-                                   QStringLiteral("Global.LeerConfig"));
-            }
-        }
 
         paso = 30;
         const QString programa = AgregarBarra(Sistema::CarpetaPrograma());

@@ -272,6 +272,50 @@ sqlite3* manejador(const QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
+// After a refusal by the rule that root's program keeps: why, and what to do.
+QString paraRoot(const CarpetaSegura::Ubicacion& u) {
+    return u.porRoot ? QStringLiteral("\n\nEl programa no trabaja como root en una carpeta ni con un archivo que otras "
+                                      "cuentas pueden cambiar, porque decidirían dónde escribe root: inicie el "
+                                      "programa con una de las cuentas que comparten la carpeta.")
+                     : QString();
+}
+
+// Why the name `nombre` of `carpeta`, where the engine makes the journal of
+// the database file `ruta`, cannot be left to the engine: it is not a file
+// (the engine would follow it or remove it) or, run by root, it is a file that
+// another account may change (the engine reads it to undo a change left
+// halfway). Empty when it is not there or can be used.
+QString diarioAjeno(int carpeta, const QByteArray& nombre, const QString& ruta) {
+    struct stat s {};
+    if (::fstatat(carpeta, nombre.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    const QString cuenta = QStringLiteral("de la cuenta \"") + CarpetaSegura::NombreDeCuenta(s.st_uid) + QLatin1Char('"');
+    QString que;
+    if (S_ISLNK(s.st_mode)) {
+        QByteArray destino(4096, '\0');
+        const ssize_t n = ::readlinkat(carpeta, nombre.constData(), destino.data(), destino.size());
+        que = QStringLiteral("es un enlace ") + cuenta +
+              (n > 0 && n < destino.size() ? QStringLiteral(" a ") + QFile::decodeName(destino.left(n)) : QString()) +
+              QStringLiteral(", que el motor seguiría o quitaría");
+    } else if (S_ISDIR(s.st_mode)) {
+        que = QStringLiteral("es una carpeta ") + cuenta;
+    } else if (!S_ISREG(s.st_mode)) {
+        que = QStringLiteral("no es un archivo común (es ") + cuenta + QLatin1Char(')');
+    } else if (::geteuid() == 0 && (s.st_uid != 0 || (s.st_mode & (S_IWGRP | S_IWOTH)))) {
+        que = (s.st_uid != 0 ? QStringLiteral("es un archivo ") + cuenta
+                             : QStringLiteral("es un archivo que otras cuentas pueden modificar (modo %1)")
+                                   .arg(s.st_mode & 07777, 4, 8, QLatin1Char('0'))) +
+              QStringLiteral(", y el programa iniciado por root no lo usa: el motor lo lee para deshacer un cambio "
+                             "que quedó a medias");
+    } else {
+        return {};
+    }
+    return ruta + QFile::decodeName(nombre.mid(nombre.lastIndexOf('-'))) +
+           QStringLiteral(", el nombre del archivo temporal que el motor de la base de datos hace junto a ") + ruta +
+           QStringLiteral(" en cada cambio, ") + que +
+           QStringLiteral(". Nadie más que el motor hace ese nombre: si ningún programa está usando la base de datos, "
+                          "quítelo, o pida a quien cuida la carpeta que lo quite, y vuelva a iniciar el programa.");
+}
+
 // A database file's path as the engine opens it: resolved with the links on
 // the way followed only where the rule for shared folders lets them be (see
 // CarpetaSegura), so the engine is handed a path with no link in it. A file
@@ -282,42 +326,44 @@ sqlite3* manejador(const QSqlDatabase& db) {
 // only its owner (0644, less what the umask takes away); others never. The
 // engine gives its journal files the database file's mode.
 QString archivoParaAbrir(const QString& archivo) {
-    const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(archivo);
     auto rechazo = [&](const QString& motivo) {
         return AppError(AppError::BaseInaccesible,
                         QStringLiteral("No se abre el archivo de la base de datos ") + archivo +
                             QStringLiteral(": ") + motivo,
                         QStringLiteral("EntityStore.Broker"));
     };
-    if (!u.valida()) throw rechazo(u.error);
-    if (u.existe && !S_ISREG(u.datos.st_mode))
-        throw rechazo(u.ruta + QStringLiteral(" no es un archivo."));
-    // A file that only its owner may write, with a second name (a hard link),
-    // may be a file of this account that another one gave a name in the
-    // shared folder: it would be written in place. A file that the group may
-    // write gains nothing from a second name: whoever could make it could
-    // write the file already.
-    if (u.existe && u.datos.st_nlink > 1 && !(u.datos.st_mode & (S_IWGRP | S_IWOTH)))
-        throw rechazo(u.ruta + QStringLiteral(" tiene también otro nombre (un enlace duro) y solo su dueño puede "
-                                              "escribirlo: otra cuenta pudo darle ese nombre para que el programa "
-                                              "escriba en un archivo de este usuario, y el programa no escribe en él."));
-    // The engine's journal beside the file is made and removed by name: a
-    // name there that is not a file would be followed or removed by it.
-    for (const char* diario : {"-journal", "-wal", "-shm"}) {
-        struct stat s {};
-        const QByteArray nombre = u.nombre + diario;
-        if (::fstatat(u.carpeta.get(), nombre.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(s.st_mode))
-            throw rechazo(QFile::decodeName(nombre) + QStringLiteral(", el archivo temporal de la base de datos, "
-                                                                     "no es un archivo común."));
-    }
-    if (!u.existe) {
+    for (int intento = 0;; ++intento) {
+        const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(archivo);
+        if (!u.valida()) throw rechazo(u.error + paraRoot(u));
+        if (u.existe && !S_ISREG(u.datos.st_mode))
+            throw rechazo(u.ruta + QStringLiteral(" no es un archivo."));
+        // A file that only its owner may write, with a second name (a hard
+        // link) elsewhere, may be a file of this account that another one
+        // gave a name in the shared folder: it would be written in place. A
+        // file that the group may write gains nothing from a second name:
+        // whoever could make it could write the file already. The passing
+        // name that a workstation gives a file while it makes it (where the
+        // file system has no unnamed files) is no such name.
+        if (u.existe && u.datos.st_nlink > 1 && !(u.datos.st_mode & (S_IWGRP | S_IWOTH)) &&
+            !CarpetaSegura::SoloNombresPasajeros(u.carpeta.get(), u.nombre, u.datos))
+            throw rechazo(u.ruta + QStringLiteral(" tiene también otro nombre (un enlace duro) y solo su dueño puede "
+                                                  "escribirlo: otra cuenta pudo darle ese nombre para que el programa "
+                                                  "escriba en un archivo de este usuario, y el programa no escribe en "
+                                                  "él."));
+        // The engine's journal beside the file is made and removed by name.
+        for (const char* diario : {"-journal", "-wal", "-shm"})
+            if (const QString r = diarioAjeno(u.carpeta.get(), u.nombre + diario, u.ruta); !r.isEmpty())
+                throw rechazo(r);
+        if (u.existe) return u.ruta;
         const CarpetaSegura::Creacion c =
             CarpetaSegura::CrearArchivo(u.carpeta.get(), u.nombre, {}, u.carpeta.get(), 0644, true);
-        if (c == CarpetaSegura::Creacion::Error)
-            throw rechazo(QStringLiteral("no se pudo crear (") + CarpetaSegura::Motivo(errno) +
+        if (c == CarpetaSegura::Creacion::Creado) return u.ruta;
+        // Made meanwhile by another workstation (or another account): judged as found.
+        if (c == CarpetaSegura::Creacion::Error || intento >= 2)
+            throw rechazo(QStringLiteral("no se pudo crear (") +
+                          CarpetaSegura::Motivo(c == CarpetaSegura::Creacion::Error ? errno : EEXIST) +
                           QStringLiteral(")."));
     }
-    return u.ruta;
 }
 
 // What every embedded connection needs before its first statement: the busy
@@ -519,7 +565,8 @@ QString Broker::seleccionarPerfil(const QString& aplicacion) {
     // others may write) is refused, rather than read as no profile.
     const CarpetaSegura::Ubicacion u = ruta.isEmpty() ? CarpetaSegura::Ubicacion() : CarpetaSegura::Resolver(ruta);
     if (!ruta.isEmpty() && u.rechazada())
-        throw AppError(AppError::BaseInaccesible, QStringLiteral("No se usa el perfil ") + ruta + QStringLiteral(": ") + u.error,
+        throw AppError(AppError::BaseInaccesible,
+                       QStringLiteral("No se usa el perfil ") + ruta + QStringLiteral(": ") + u.error + paraRoot(u),
                        QStringLiteral("EntityStore.Broker"));
     if (!ruta.isEmpty() && u.existe && S_ISREG(u.datos.st_mode)) {
         const IniFile::Lector perfil(ruta);
@@ -625,21 +672,30 @@ QString Broker::ArchivoEntidad(const QString& entidad) const {
 void Broker::comprobarCarpetas() const {
     // A folder that is not there (a share that is not mounted) must not look
     // like an empty office: only the default folder beside the program is made.
-    // Folders are resolved as the files will be: a link that another account
-    // put in a shared folder is refused here, before anything is written.
+    // Folders and files are resolved as the engine will open them, ".." where
+    // the kernel takes it (never a path cleaned as text first): a link that
+    // another account put in a shared folder, or run by root anything on the
+    // way that another account may change, is refused here, before anything
+    // is written.
     const QString porDefecto = QDir::cleanPath(carpetaPorDefecto());
-    auto rechazo = [](const QString& carpeta, const QString& motivo) {
+    auto rechazo = [](const QString& que, const QString& ruta, const CarpetaSegura::Ubicacion& u) {
         return AppError(AppError::BaseInaccesible,
-                        QStringLiteral("No se usa la carpeta de la base de datos ") + carpeta + QStringLiteral(": ") +
-                            motivo,
+                        QStringLiteral("No se usa ") + que + ruta + QStringLiteral(": ") + u.error + paraRoot(u),
                         QStringLiteral("EntityStore.Broker"));
+    };
+    const QString laCarpeta = QStringLiteral("la carpeta de la base de datos ");
+    const QString elArchivo = QStringLiteral("el archivo de la base de datos ");
+    // The folder of an entity's file, as written.
+    const auto carpetaDe = [this](const QString& entidad) {
+        const QString archivo = ArchivoEntidad(entidad);
+        return archivo.left(archivo.lastIndexOf(QLatin1Char('/')) + 1);
     };
     bool crear = false;
     for (const QString& e : Entidades()) {
-        const QString carpeta = QFileInfo(ArchivoEntidad(e)).absolutePath();
+        const QString carpeta = carpetaDe(e);
         const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(carpeta);
         // A folder on the way that is missing or is a file: the folder is not found.
-        if (u.rechazada()) throw rechazo(carpeta + QLatin1Char('/'), u.error);
+        if (u.rechazada()) throw rechazo(laCarpeta, carpeta, u);
         if (u.esCarpeta()) continue;
         if (!u.existe && QDir::cleanPath(carpeta) == porDefecto) {
             crear = true;
@@ -658,27 +714,10 @@ void Broker::comprobarCarpetas() const {
                      QStringLiteral(" del archivo de configuración");
         }
         throw AppError(76,
-                       QStringLiteral("No se encuentra la carpeta de la base de datos ") + carpeta +
-                           QStringLiteral("/ (") + origen +
+                       QStringLiteral("No se encuentra la carpeta de la base de datos ") +
+                           QDir::cleanPath(carpeta) + QStringLiteral("/ (") + origen +
                            QStringLiteral("). No se crea una base de datos nueva en su lugar."),
                        QStringLiteral("EntityStore.Broker"));
-    }
-    // Run by root, the program works only on folders that no other account can
-    // change: one that another account may write would let it decide where
-    // root writes (a link, a folder put in the place of a file).
-    if (::geteuid() == 0) {
-        for (const QString& carpeta : CarpetasDeLaBase()) {
-            // The default folder, still to be made, is judged by the program's folder that will hold it.
-            const bool porHacer = crear && QDir::cleanPath(carpeta) == porDefecto;
-            const QString motivo =
-                CarpetaSegura::MotivoNoConfiable(porHacer ? QFileInfo(porDefecto).absolutePath() : carpeta);
-            if (!motivo.isEmpty())
-                throw rechazo(carpeta,
-                              motivo + QStringLiteral(
-                                           ".\n\nEl programa no trabaja como root en una carpeta que otras cuentas "
-                                           "pueden cambiar: inicie el programa con una de las cuentas que comparten "
-                                           "la carpeta."));
-        }
     }
     // This account writes in every folder (the engine makes a journal beside
     // a file it changes) and in every file: one that it cannot write is
@@ -687,20 +726,31 @@ void Broker::comprobarCarpetas() const {
     // made only once the others passed.
     for (const QString& e : Entidades()) {
         const QString archivo = ArchivoEntidad(e);
-        const QString carpeta = QFileInfo(archivo).absolutePath() + QLatin1Char('/');
+        const QString carpeta = carpetaDe(e);
         if (crear && QDir::cleanPath(carpeta) == porDefecto) continue;
+        // The folder passed: what is refused now is the file, or what it leads to.
         const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(archivo);
-        if (!u.valida()) throw rechazo(carpeta, u.error);
-        if (::faccessat(u.carpeta.get(), ".", W_OK | X_OK, AT_EACCESS) != 0) throw sinEscritura(carpeta, true);
-        if (u.existe && !S_ISREG(u.datos.st_mode)) throw rechazo(carpeta, u.ruta + QStringLiteral(" no es un archivo."));
+        if (!u.valida()) throw rechazo(elArchivo, archivo, u);
+        if (::faccessat(u.carpeta.get(), ".", W_OK | X_OK, AT_EACCESS) != 0)
+            throw sinEscritura(QDir::cleanPath(carpeta) + QLatin1Char('/'), true);
+        if (u.existe && !S_ISREG(u.datos.st_mode))
+            throw AppError(AppError::BaseInaccesible,
+                           QStringLiteral("No se usa ") + elArchivo + archivo + QStringLiteral(": ") + u.ruta +
+                               QStringLiteral(" no es un archivo."),
+                           QStringLiteral("EntityStore.Broker"));
         if (u.existe && ::faccessat(u.carpeta.get(), u.nombre.constData(), R_OK | W_OK, AT_EACCESS) != 0)
             throw sinEscritura(archivo, false);
+        for (const char* diario : {"-journal", "-wal", "-shm"})
+            if (const QString r = diarioAjeno(u.carpeta.get(), u.nombre + diario, u.ruta); !r.isEmpty())
+                throw AppError(AppError::BaseInaccesible,
+                               QStringLiteral("No se usa ") + elArchivo + archivo + QStringLiteral(": ") + r,
+                               QStringLiteral("EntityStore.Broker"));
     }
     if (crear) {
         // Made complete (the group's, in a folder that its group can write)
         // before it takes its name.
         const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(porDefecto);
-        if (!u.valida()) throw rechazo(porDefecto + QLatin1Char('/'), u.error);
+        if (!u.valida()) throw rechazo(laCarpeta, porDefecto + QLatin1Char('/'), u);
         if (!u.esCarpeta()) {
             const CarpetaSegura::Descriptor hecha = CarpetaSegura::CrearCarpeta(u.carpeta.get(), u.nombre);
             const int error = errno;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <ctime>
@@ -71,6 +72,24 @@ std::vector<QByteArray> Nombres(int carpeta) {
     return nombres;
 }
 
+QString NombreDeCuenta(uid_t uid) {
+    struct passwd pw {};
+    struct passwd* r = nullptr;
+    char buf[1024];
+    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &r) == 0 && r) return QString::fromLocal8Bit(r->pw_name);
+    return QString::number(uid);
+}
+
+qint64 EnMs(const struct timespec& t) {
+    return static_cast<qint64>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+qint64 AhoraMs() {
+    struct timespec t {};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return EnMs(t);
+}
+
 namespace {
 
 // Whether accounts other than its owner may write the folder: its group or everybody.
@@ -82,19 +101,35 @@ bool compartida(const struct stat& carpeta) {
 // link of this account or of root always; one of another account only in a
 // folder that no other account could have put where it is (`expuesta` empty),
 // and there, in a shared folder, only the folder owner's (the kernel's rule
-// for shared folders).
+// for shared folders). Where it leads is judged once it is reached.
 bool enlacePermitido(const struct stat& carpeta, const QString& expuesta, const struct stat& enlace) {
     if (enlace.st_uid == ::geteuid() || enlace.st_uid == 0) return true;
     return expuesta.isEmpty() && (!compartida(carpeta) || enlace.st_uid == carpeta.st_uid);
 }
 
-// The name of the account `uid`, or its number.
-QString nombreDeCuenta(uid_t uid) {
-    struct passwd pw {};
-    struct passwd* r = nullptr;
-    char buf[1024];
-    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &r) == 0 && r) return QString::fromLocal8Bit(r->pw_name);
-    return QString::number(uid);
+// What the office can do about a link that the program does not follow.
+const QString& queHacerConElEnlace() {
+    static const QString t =
+        QStringLiteral(" Quite ese enlace, o pida a quien cuida la carpeta que lo quite o lo cambie.");
+    return t;
+}
+
+// Run by root: why `s`, the file, folder or link at `ruta`, may be changed by
+// an account other than root (another account owns it, or others may write
+// it: a folder with the sticky bit excepted, where others cannot move what is
+// not theirs); empty when only root can change it.
+QString ajenoParaRoot(const struct stat& s, const QString& ruta) {
+    const bool carpeta = S_ISDIR(s.st_mode), enlace = S_ISLNK(s.st_mode);
+    const QString que = (enlace    ? QStringLiteral("El enlace ")
+                         : carpeta ? QStringLiteral("La carpeta ")
+                                   : QStringLiteral("El archivo ")) +
+                        ruta;
+    if (s.st_uid != 0)
+        return que + QStringLiteral(" es de la cuenta \"") + NombreDeCuenta(s.st_uid) + QStringLiteral("\".");
+    if (!enlace && (s.st_mode & (S_IWGRP | S_IWOTH)) && !(carpeta && (s.st_mode & S_ISVTX)))
+        return que + QStringLiteral(" puede ser modificad") + (carpeta ? QStringLiteral("a") : QStringLiteral("o")) +
+               QStringLiteral(" por otras cuentas (modo %1).").arg(s.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    return {};
 }
 
 QString deRuta(const QList<QByteArray>& pila) {
@@ -104,21 +139,35 @@ QString deRuta(const QList<QByteArray>& pila) {
     return r.isEmpty() ? QStringLiteral("/") : QFile::decodeName(r);
 }
 
-void agregarDelante(std::vector<QByteArray>& pendientes, const QByteArray& texto) {
+// A step of a resolution still to take: a name to walk, or a mark left where a
+// link of another account was followed, judged once its target is reached.
+struct Paso {
+    QByteArray nombre;
+    bool marca = false;
+    uid_t dueno = 0; // a mark's: the link's owner
+    QString enlace;  // a mark's: the link's path
+};
+
+void agregarDelante(std::vector<Paso>& pendientes, const QByteArray& texto) {
     const QList<QByteArray> partes = texto.split('/');
     for (auto it = partes.rbegin(); it != partes.rend(); ++it)
-        if (!it->isEmpty() && *it != ".") pendientes.push_back(*it);
+        if (!it->isEmpty() && *it != ".") pendientes.push_back({*it, false, 0, {}});
 }
 
-// Milliseconds since the epoch of a time of the file system.
-qint64 enMs(const struct timespec& t) {
-    return static_cast<qint64>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+bool quedanNombres(const std::vector<Paso>& pendientes) {
+    return std::any_of(pendientes.begin(), pendientes.end(), [](const Paso& p) { return !p.marca; });
 }
 
-qint64 ahoraMs() {
-    struct timespec t {};
-    ::clock_gettime(CLOCK_REALTIME, &t);
-    return enMs(t);
+// Why a mark's link may not lead to `ruta`, whose owner is `dueno` (none when
+// nothing is there); empty when it is the link owner's own.
+QString destinoAjeno(const Paso& marca, const QString& ruta, std::optional<uid_t> dueno) {
+    if (dueno && *dueno == marca.dueno) return {};
+    return marca.enlace + QStringLiteral(" es un enlace de la cuenta \"") + NombreDeCuenta(marca.dueno) +
+           QStringLiteral("\" que lleva a ") + ruta +
+           (dueno ? QStringLiteral(", de la cuenta \"") + NombreDeCuenta(*dueno) + QLatin1Char('"')
+                  : QStringLiteral(", donde no hay nada")) +
+           QStringLiteral(": el programa sigue el enlace de otra cuenta solo hasta lo que es de esa misma cuenta.") +
+           queHacerConElEnlace();
 }
 
 } // namespace
@@ -127,8 +176,8 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
     Ubicacion u;
     QString ruta = rutaPedida;
     if (!ruta.startsWith(QLatin1Char('/'))) ruta = QDir::currentPath() + QLatin1Char('/') + ruta;
-    // Components still to walk, the next one last.
-    std::vector<QByteArray> pendientes;
+    // Steps still to take, the next one last.
+    std::vector<Paso> pendientes;
     agregarDelante(pendientes, QFile::encodeName(ruta));
     QList<QByteArray> pila; // the folders walked, none a link
     // For each folder walked, the shared folder in which another account could
@@ -136,20 +185,40 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
     // write), empty when none could: what that account put there is its own.
     QList<QString> expuestas;
     const auto expuesta = [&] { return expuestas.isEmpty() ? QString() : expuestas.last(); };
+    const bool root = ::geteuid() == 0;
     Descriptor actual(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     int enlaces = 0;
-    auto fallar = [&](int codigo, const QString& texto) {
+    auto fallar = [&](int codigo, const QString& texto, bool porRoot = false) {
         u.codigo = codigo;
         u.error = texto;
+        u.porRoot = porRoot;
         u.carpeta = std::move(actual);
         return std::move(u);
     };
-    if (!actual.valido()) return fallar(errno, QStringLiteral("No se puede abrir la carpeta raíz."));
+    // The folder walked to now, as it is (for root's rule and the marks).
+    struct stat aqui {};
+    const auto leerAqui = [&] { return ::fstat(actual.get(), &aqui) == 0; };
+    if (!actual.valido() || !leerAqui()) return fallar(errno, QStringLiteral("No se puede abrir la carpeta raíz."));
+    // The marks still pending once no name is left: they all lead to what the path names.
+    const auto marcasFinales = [&](const QString& donde, std::optional<uid_t> dueno) {
+        for (const Paso& p : pendientes)
+            if (const QString r = p.marca ? destinoAjeno(p, donde, dueno) : QString(); !r.isEmpty()) return r;
+        return QString();
+    };
+    if (root) {
+        if (const QString r = ajenoParaRoot(aqui, QStringLiteral("/")); !r.isEmpty()) return fallar(EPERM, r, true);
+    }
 
     while (!pendientes.empty()) {
-        const QByteArray nombre = pendientes.back();
+        const Paso paso = pendientes.back();
         pendientes.pop_back();
-        const bool ultimo = pendientes.empty();
+        if (paso.marca) {
+            if (!leerAqui()) return fallar(errno, QStringLiteral("No se puede leer la carpeta ") + deRuta(pila));
+            if (const QString r = destinoAjeno(paso, deRuta(pila), aqui.st_uid); !r.isEmpty()) return fallar(EPERM, r);
+            continue;
+        }
+        const QByteArray& nombre = paso.nombre;
+        const bool ultimo = !quedanNombres(pendientes);
         if (nombre == "..") {
             if (!pila.isEmpty()) {
                 Descriptor arriba(::openat(actual.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -157,9 +226,14 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
                 actual = std::move(arriba);
                 pila.removeLast();
                 expuestas.removeLast();
+                if (!leerAqui()) return fallar(errno, QStringLiteral("No se puede leer la carpeta ") + deRuta(pila));
+                if (root) {
+                    if (const QString r = ajenoParaRoot(aqui, deRuta(pila)); !r.isEmpty()) return fallar(EPERM, r, true);
+                }
             }
             if (ultimo) {
                 // The path ends in a folder: it is named from the folder above it.
+                if (const QString r = marcasFinales(deRuta(pila), aqui.st_uid); !r.isEmpty()) return fallar(EPERM, r);
                 pendientes.clear();
                 if (pila.isEmpty()) break;
                 const QByteArray ultimoNombre = pila.takeLast();
@@ -167,10 +241,12 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
                 Descriptor arriba(::openat(actual.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
                 if (!arriba.valido()) return fallar(errno, QStringLiteral("No se puede abrir la carpeta ") + deRuta(pila));
                 actual = std::move(arriba);
-                pendientes.push_back(ultimoNombre);
+                if (!leerAqui()) return fallar(errno, QStringLiteral("No se puede leer la carpeta ") + deRuta(pila));
+                pendientes.push_back({ultimoNombre, false, 0, {}});
             }
             continue;
         }
+        const QString donde = deRuta(pila + QList<QByteArray>{nombre});
         // The name itself, never what a link there points to: its owner and
         // its target are read from this one descriptor, so a link put in its
         // place meanwhile is not the one judged.
@@ -179,76 +255,78 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
         if (!d.valido() || ::fstat(d.get(), &s) != 0) {
             const int codigo = errno;
             if (codigo == ENOENT && ultimo) {
+                // Another account's link that leads nowhere would have the program make a file for it.
+                if (const QString r = marcasFinales(donde, std::nullopt); !r.isEmpty()) return fallar(EPERM, r);
                 u.nombre = nombre;
-                u.ruta = deRuta(pila + QList<QByteArray>{nombre});
+                u.ruta = donde;
                 u.carpeta = std::move(actual);
                 return u;
             }
-            const QString falta = deRuta(pila + QList<QByteArray>{nombre});
-            return fallar(codigo, codigo == ENOENT ? QStringLiteral("No existe la carpeta ") + falta
-                                                   : QStringLiteral("No se puede abrir ") + falta + QStringLiteral(": ") +
+            return fallar(codigo, codigo == ENOENT ? QStringLiteral("No existe la carpeta ") + donde
+                                                   : QStringLiteral("No se puede abrir ") + donde + QStringLiteral(": ") +
                                                          Motivo(codigo) + QLatin1Char('.'));
         }
-        struct stat carpeta {};
-        if (::fstat(actual.get(), &carpeta) != 0)
-            return fallar(errno, QStringLiteral("No se puede leer la carpeta ") + deRuta(pila));
         if (S_ISLNK(s.st_mode) && (!ultimo || seguirUltimo)) {
-            const QString enlace = deRuta(pila + QList<QByteArray>{nombre});
-            const QString deQuien = enlace + QStringLiteral(" es un enlace de la cuenta \"") + nombreDeCuenta(s.st_uid) +
+            const QString deQuien = donde + QStringLiteral(" es un enlace de la cuenta \"") + NombreDeCuenta(s.st_uid) +
                                     QStringLiteral("\" en la carpeta ") + deRuta(pila);
-            if (!enlacePermitido(carpeta, expuesta(), s))
+            if (!enlacePermitido(aqui, expuesta(), s))
                 return fallar(
                     EPERM,
-                    expuesta().isEmpty()
-                        ? deQuien + QStringLiteral(", en la que otras cuentas pueden escribir: el programa no sigue "
-                                                   "allí un enlace que no sea de este usuario, de root o del dueño de "
-                                                   "la carpeta (\"") +
-                              nombreDeCuenta(carpeta.st_uid) + QStringLiteral("\").")
-                        : deQuien + QStringLiteral(", de la cuenta \"") + nombreDeCuenta(carpeta.st_uid) +
-                              QStringLiteral("\", dentro de la carpeta ") + expuesta() +
-                              QStringLiteral(", en la que otras cuentas pueden escribir: el programa no sigue allí un "
-                                             "enlace que no sea de este usuario o de root."));
-            if (++enlaces > 40) return fallar(ELOOP, enlace + QStringLiteral(": demasiados enlaces seguidos."));
+                    (expuesta().isEmpty()
+                         ? deQuien + QStringLiteral(", en la que otras cuentas pueden escribir: el programa no sigue "
+                                                    "allí un enlace que no sea de este usuario, de root o del dueño de "
+                                                    "la carpeta (\"") +
+                               NombreDeCuenta(aqui.st_uid) + QStringLiteral("\").")
+                         : deQuien + QStringLiteral(", de la cuenta \"") + NombreDeCuenta(aqui.st_uid) +
+                               QStringLiteral("\", dentro de la carpeta ") + expuesta() +
+                               QStringLiteral(", en la que otras cuentas pueden escribir: el programa no sigue allí un "
+                                              "enlace que no sea de este usuario o de root.")) +
+                        queHacerConElEnlace());
+            if (root) {
+                if (const QString r = ajenoParaRoot(s, donde); !r.isEmpty()) return fallar(EPERM, r, true);
+            }
+            if (++enlaces > 40) return fallar(ELOOP, donde + QStringLiteral(": demasiados enlaces seguidos."));
             QByteArray destino(4096, '\0');
             const ssize_t n = ::readlinkat(d.get(), "", destino.data(), destino.size());
-            if (n <= 0 || n >= destino.size()) return fallar(errno, QStringLiteral("No se puede leer el enlace ") + enlace);
+            if (n <= 0 || n >= destino.size()) return fallar(errno, QStringLiteral("No se puede leer el enlace ") + donde);
             destino.truncate(n);
+            // Another account's link: what it leads to must be that account's own.
+            if (s.st_uid != ::geteuid() && s.st_uid != 0) pendientes.push_back({{}, true, s.st_uid, donde});
             if (destino.startsWith('/')) {
-                Descriptor raiz(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-                actual = std::move(raiz);
+                actual = Descriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                if (!actual.valido() || !leerAqui()) return fallar(errno, QStringLiteral("No se puede abrir la carpeta raíz."));
                 pila.clear();
                 expuestas.clear();
             }
             agregarDelante(pendientes, destino);
-            if (pendientes.empty()) {
-                // A link to "/" itself.
-                break;
-            }
             continue;
         }
+        if (root) {
+            if (const QString r = ajenoParaRoot(s, donde); !r.isEmpty()) return fallar(EPERM, r, true);
+        }
         if (ultimo) {
+            if (const QString r = marcasFinales(donde, s.st_uid); !r.isEmpty()) return fallar(EPERM, r);
             u.nombre = nombre;
             u.existe = true;
             u.datos = s;
-            u.ruta = deRuta(pila + QList<QByteArray>{nombre});
+            u.ruta = donde;
             u.carpeta = std::move(actual);
             return u;
         }
-        if (!S_ISDIR(s.st_mode))
-            return fallar(ENOTDIR, deRuta(pila + QList<QByteArray>{nombre}) + QStringLiteral(" no es una carpeta."));
+        if (!S_ISDIR(s.st_mode)) return fallar(ENOTDIR, donde + QStringLiteral(" no es una carpeta."));
         // A folder of another account in a shared folder may have been put
         // there by that account, and so may all it holds.
         QString e = expuesta();
-        if (e.isEmpty() && compartida(carpeta) && s.st_uid != ::geteuid() && s.st_uid != 0 &&
-            s.st_uid != carpeta.st_uid)
+        if (e.isEmpty() && compartida(aqui) && s.st_uid != ::geteuid() && s.st_uid != 0 && s.st_uid != aqui.st_uid)
             e = deRuta(pila);
         actual = std::move(d);
+        aqui = s;
         pila << nombre;
         expuestas << e;
     }
     // The path named "/" (or a link to it).
     u.existe = true;
-    ::fstat(actual.get(), &u.datos);
+    u.datos = aqui;
     u.ruta = QStringLiteral("/");
     u.carpeta = std::move(actual);
     return u;
@@ -261,7 +339,7 @@ std::optional<QByteArray> Leer(int carpeta, const QByteArray& nombre, qint64 max
     QByteArray datos;
     char buf[8192];
     while (datos.size() < maximo) {
-        const ssize_t n = ::read(d.get(), buf, sizeof buf);
+        const ssize_t n = ::read(d.get(), buf, static_cast<size_t>(std::min<qint64>(sizeof buf, maximo - datos.size())));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         datos.append(buf, n);
@@ -269,11 +347,34 @@ std::optional<QByteArray> Leer(int carpeta, const QByteArray& nombre, qint64 max
     return datos;
 }
 
-void SeguirCarpeta(int fd, const struct stat& carpeta) {
+mode_t Mascara() {
+    // The umask cannot be read without setting it, which would change it for
+    // every thread meanwhile: the kernel shows it in the process's status.
+    const Descriptor d(::open("/proc/self/status", O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    QByteArray texto;
+    char buf[4096];
+    for (ssize_t n; d.valido() && texto.size() < 16384 && (n = ::read(d.get(), buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        texto.append(buf, n);
+    }
+    for (const QByteArray& linea : texto.split('\n')) {
+        if (!linea.startsWith("Umask:")) continue;
+        bool ok = false;
+        const uint m = linea.mid(6).trimmed().toUInt(&ok, 8);
+        if (ok && m <= 0777) return static_cast<mode_t>(m);
+    }
+    return 022;
+}
+
+void SeguirCarpeta(int fd, const struct stat& carpeta, std::optional<mode_t> base) {
     struct stat s {};
     if (::fstat(fd, &s) != 0) return;
-    mode_t modo = s.st_mode & 07777 & ~S_IWOTH;
-    if (carpeta.st_mode & S_IWGRP) {
+    mode_t modo = (base ? *base : s.st_mode) & 07777 & ~S_IWOTH;
+    // Root's program works only where no other account can change anything,
+    // and what it makes stays so: no other account may write it.
+    if (::geteuid() == 0) modo &= ~S_IWGRP;
+    else if (carpeta.st_mode & S_IWGRP) {
         // The group only where this account could give it: otherwise the
         // right would go to the account's own group, not the folder's.
         if (s.st_gid != carpeta.st_gid && ::fchown(fd, static_cast<uid_t>(-1), carpeta.st_gid) == 0)
@@ -291,22 +392,6 @@ QByteArray NombrePropio(const QByteArray& nombre, const char* clase) {
            QByteArray::number(++contador);
 }
 
-namespace {
-
-// Removes the names in folder `nombre` of `carpeta` that are not folders,
-// never following a link.
-void vaciar(int carpeta, const QByteArray& nombre) {
-    const Descriptor d(::openat(carpeta, nombre.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!d.valido()) return;
-    for (const QByteArray& n : Nombres(d.get())) {
-        struct stat s {};
-        if (::fstatat(d.get(), n.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(s.st_mode))
-            ::unlinkat(d.get(), n.constData(), 0);
-    }
-}
-
-} // namespace
-
 bool EscribirTodo(int fd, const QByteArray& contenido) {
     qint64 hecho = 0;
     while (hecho < contenido.size()) {
@@ -318,10 +403,72 @@ bool EscribirTodo(int fd, const QByteArray& contenido) {
     return true;
 }
 
+namespace {
+
+std::atomic<bool> sinArchivosSinNombre{false};
+
+// Whether `texto` is a number as NombrePropio writes one.
+bool esNumero(const QByteArray& texto) {
+    return !texto.isEmpty() && texto.size() <= 20 &&
+           std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Makes `nombre` of `carpeta` an unnamed file holding `contenido`, then gives
+// it that name; nullopt where the file system has no unnamed files or they
+// cannot be named (no /proc and no right to name them otherwise).
+std::optional<Creacion> crearSinNombre(int carpeta, const QByteArray& nombre, const QByteArray& contenido,
+                                       mode_t modo, const struct stat* dondeVa) {
+    if (sinArchivosSinNombre) return std::nullopt;
+    Descriptor fd(::openat(carpeta, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, modo));
+    if (!fd.valido()) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT) return std::nullopt;
+        return Creacion::Error;
+    }
+    if (dondeVa) SeguirCarpeta(fd.get(), *dondeVa);
+    if (!EscribirTodo(fd.get(), contenido)) return Creacion::Error;
+    const QByteArray propio = "/proc/self/fd/" + QByteArray::number(fd.get());
+    int r = ::linkat(AT_FDCWD, propio.constData(), carpeta, nombre.constData(), AT_SYMLINK_FOLLOW);
+    if (r != 0 && errno == ENOENT && ::access("/proc/self/fd", X_OK) != 0)
+        r = ::linkat(fd.get(), "", carpeta, nombre.constData(), AT_EMPTY_PATH); // without /proc: root only
+    if (r == 0) return Creacion::Creado;
+    if (errno == EEXIST) return Creacion::Existe;
+    if (errno == ENOENT || errno == EPERM || errno == EACCES) return std::nullopt;
+    return Creacion::Error;
+}
+
+} // namespace
+
+void FijarSinArchivosSinNombre(bool sin) {
+    sinArchivosSinNombre = sin;
+}
+
+bool PasajeroDe(const QByteArray& nombre, const QByteArray& de) {
+    const QByteArray prefijo = '.' + de + ".nuevo.";
+    if (!nombre.startsWith(prefijo)) return false;
+    const QList<QByteArray> numeros = nombre.mid(prefijo.size()).split('.');
+    return numeros.size() == 2 && esNumero(numeros[0]) && esNumero(numeros[1]);
+}
+
+bool SoloNombresPasajeros(int carpeta, const QByteArray& nombre, const struct stat& s) {
+    nlink_t aqui = 1;
+    for (const QByteArray& n : Nombres(carpeta)) {
+        struct stat otro {};
+        if (PasajeroDe(n, nombre) && ::fstatat(carpeta, n.constData(), &otro, AT_SYMLINK_NOFOLLOW) == 0 &&
+            otro.st_dev == s.st_dev && otro.st_ino == s.st_ino)
+            ++aqui;
+    }
+    // Looked at again: a passing name removed meanwhile no longer counts.
+    struct stat ahora {};
+    return ::fstatat(carpeta, nombre.constData(), &ahora, AT_SYMLINK_NOFOLLOW) == 0 && ahora.st_dev == s.st_dev &&
+           ahora.st_ino == s.st_ino && ahora.st_nlink <= aqui;
+}
+
 Creacion CrearArchivo(int carpeta, const QByteArray& nombre, const QByteArray& contenido, int temporal,
                       mode_t modo, bool seguir) {
     struct stat dondeVa {};
     if (seguir && ::fstat(carpeta, &dondeVa) != 0) return Creacion::Error;
+    if (const std::optional<Creacion> c = crearSinNombre(carpeta, nombre, contenido, modo, seguir ? &dondeVa : nullptr))
+        return *c;
     const QByteArray t = NombrePropio(QByteArray(".") + nombre, "nuevo");
     Descriptor fd(::openat(temporal, t.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modo));
     if (!fd.valido()) return Creacion::Error;
@@ -359,7 +506,9 @@ Descriptor CrearCarpeta(int carpeta, const QByteArray& nombre) {
     struct stat dondeVa {};
     if (::fstat(carpeta, &dondeVa) != 0) return {};
     const QByteArray t = NombrePropio(nombre, "nueva");
-    if (::mkdirat(carpeta, t.constData(), 0777) != 0) return {};
+    // Only this account may enter it until it has its group and its mode:
+    // nothing of another account gets in meanwhile, whatever the umask.
+    if (::mkdirat(carpeta, t.constData(), 0700) != 0) return {};
     Descriptor d(::openat(carpeta, t.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!d.valido()) {
         const int error = errno;
@@ -367,7 +516,7 @@ Descriptor CrearCarpeta(int carpeta, const QByteArray& nombre) {
         errno = error;
         return {};
     }
-    SeguirCarpeta(d.get(), dondeVa);
+    SeguirCarpeta(d.get(), dondeVa, 0777 & ~Mascara());
     if (antesDeNombrar) antesDeNombrar();
     int r = ::renameat2(carpeta, t.constData(), carpeta, nombre.constData(), RENAME_NOREPLACE);
     if (r != 0 && errno == EINVAL) {
@@ -389,11 +538,11 @@ Descriptor CrearCarpeta(int carpeta, const QByteArray& nombre) {
 }
 
 void QuitarArchivosAbandonados(int carpeta, const QByteArray& prefijo, qint64 edadMs) {
-    const qint64 ahora = ahoraMs();
+    const qint64 ahora = AhoraMs();
     for (const QByteArray& n : Nombres(carpeta)) {
         struct stat s {};
         if (n.startsWith(prefijo) && ::fstatat(carpeta, n.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(s.st_mode) && ahora - enMs(s.st_mtim) > edadMs)
+            S_ISREG(s.st_mode) && ahora - EnMs(s.st_mtim) > edadMs)
             ::unlinkat(carpeta, n.constData(), 0);
     }
 }
@@ -402,56 +551,27 @@ bool Apartar(int carpeta, const QByteArray& nombre) {
     return ::renameat(carpeta, nombre.constData(), carpeta, NombrePropio(nombre, "apartada").constData()) == 0;
 }
 
-void QuitarCarpetasAbandonadas(int carpeta, const QByteArray& nombre, qint64 edadMs) {
+void QuitarCarpetasAbandonadas(int carpeta, const QByteArray& nombre, qint64 edadMs,
+                               const std::function<bool(int carpeta, const QByteArray& nombre)>& quitable) {
     const QByteArray nueva = nombre + ".nueva.", apartada = nombre + ".apartada.";
-    const qint64 ahora = ahoraMs();
+    const qint64 ahora = AhoraMs();
     for (const QByteArray& n : Nombres(carpeta)) {
         if (!n.startsWith(nueva) && !n.startsWith(apartada)) continue;
         struct stat s {};
         if (::fstatat(carpeta, n.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(s.st_mode)) continue;
-        // What a folder set aside holds is removed as names, where this account may.
-        if (n.startsWith(apartada))
-            vaciar(carpeta, n);
-        else if (ahora - enMs(s.st_mtim) <= edadMs)
+        if (n.startsWith(apartada)) {
+            // Another account may have put one of this account's own folders
+            // under such a name: only what writers make there goes, never
+            // following a link.
+            const Descriptor d(::openat(carpeta, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (d.valido())
+                for (const QByteArray& dentro : Nombres(d.get()))
+                    if (quitable(d.get(), dentro)) ::unlinkat(d.get(), dentro.constData(), 0);
+        } else if (ahora - EnMs(s.st_mtim) <= edadMs) {
             continue;
+        }
         ::unlinkat(carpeta, n.constData(), AT_REMOVEDIR); // only when empty
     }
-}
-
-QString MotivoNoConfiable(const QString& ruta) {
-    const Ubicacion u = Resolver(ruta);
-    if (u.rechazada()) {
-        QString r = u.error; // a reason for the caller's sentence, without its full stop
-        if (r.endsWith(QLatin1Char('.'))) r.chop(1);
-        return r;
-    }
-    if (!u.valida()) return {}; // nothing there to decide anything
-    const uid_t yo = ::geteuid();
-    auto ajeno = [&](const struct stat& s, const QString& que) -> QString {
-        if (s.st_uid != 0 && s.st_uid != yo)
-            return que + QStringLiteral(" es de la cuenta \"") + nombreDeCuenta(s.st_uid) + QStringLiteral("\"");
-        const bool carpeta = S_ISDIR(s.st_mode);
-        if ((s.st_mode & (S_IWGRP | S_IWOTH)) && !(carpeta && (s.st_mode & S_ISVTX)))
-            return que + QStringLiteral(" puede ser modificad") + (carpeta ? QStringLiteral("a") : QStringLiteral("o")) +
-                   QStringLiteral(" por otras cuentas (modo %1)").arg(s.st_mode & 07777, 4, 8, QLatin1Char('0'));
-        return {};
-    };
-    // A name not there yet would be made in the folders above it: they are judged.
-    const bool esCarpeta = S_ISDIR(u.datos.st_mode);
-    QString r = u.existe ? ajeno(u.datos, (esCarpeta ? QStringLiteral("La carpeta ") : QStringLiteral("El archivo ")) + u.ruta)
-                         : QString();
-    if (!r.isEmpty()) return r;
-    // Every folder above it, from the nearest up.
-    QString arriba = u.ruta;
-    while (arriba != QStringLiteral("/")) {
-        arriba = arriba.left(arriba.lastIndexOf(QLatin1Char('/')));
-        if (arriba.isEmpty()) arriba = QStringLiteral("/");
-        struct stat s {};
-        if (::lstat(QFile::encodeName(arriba).constData(), &s) != 0) break;
-        r = ajeno(s, QStringLiteral("La carpeta ") + arriba);
-        if (!r.isEmpty()) return r;
-    }
-    return {};
 }
 
 } // namespace CarpetaSegura

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cerrno>
 #include <functional>
+#include <ctime>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -10,19 +11,28 @@
 
 // Names in folders that other accounts may write (a group's shared folder, an
 // office's program folder) are a boundary between accounts: another account
-// can put a link or a folder there at any moment. This is how the program
-// works on them, as the kernel does for shared folders and coreutils do:
-// - a link is followed only where no other account can have put it: one of
-//   this account or of root always; another account's only in a folder that
-//   only its owner writes, or that is shared and the link its owner's, and
-//   in either case a folder that no other account could have put there (a
-//   folder of another account inside a shared folder is that account's
-//   doing, and so is all it holds);
+// can put a link, a folder or a file there at any moment. This is how the
+// program works on them, as the kernel does for shared folders and
+// coreutils and OpenSSH do:
+// - a link of this account or of root is followed; one of another account
+//   only where that account could not have put it to lead this one astray:
+//   in a folder that only its owner writes, or that is shared and the link
+//   its owner's, and in either case a folder that no other account could
+//   have put there (a folder of another account inside a shared folder is
+//   that account's doing, and so is all it holds); and then only to what
+//   that same account owns (Apache's SymLinksIfOwnerMatch);
+// - run by root, every folder, link and file that a resolution passes
+//   through is judged, not only where it ends (OpenSSH's StrictModes): each
+//   must be root's and writable by no other account (a folder with the
+//   sticky bit excepted, where others cannot move what is not theirs);
 // - a path is resolved once, into an open folder and a name in it, and every
 //   later step works through that descriptor, never by path after a check;
-// - what the program makes there follows its folder: the folder's group and
-//   the group's right to write, never the right of others, set on the
-//   descriptor of what was made, before it takes its name.
+//   ".." is taken where the kernel takes it (after a link, the parent of the
+//   link's target);
+// - what the program makes there follows its folder from its first moment:
+//   the folder's group and the group's right to write, never the right of
+//   others, set on the descriptor of what was made before it takes its one
+//   name.
 namespace CarpetaSegura {
 
 // An open descriptor, closed with its holder.
@@ -54,6 +64,7 @@ struct Ubicacion {
     struct stat datos {};  // what the name is, when it is there
     int codigo = 0;        // the system's error number of a failed resolution
     QString error;         // why the path could not be resolved (Spanish), empty when it was
+    bool porRoot = false;  // refused by the rule that root's program keeps (see above)
     bool valida() const { return error.isEmpty(); }
     // Refused, rather than merely not there: a folder on the way is missing or
     // is a file (the path leads nowhere) is not a refusal.
@@ -62,22 +73,24 @@ struct Ubicacion {
 };
 
 // Resolves `ruta` (relative to the working folder unless it starts with "/").
-// A folder on the way that is missing or not a folder, too many links, or a
-// link that the rule does not let be followed end it with `error` set. The
+// A folder on the way that is missing or not a folder, too many links, a link
+// that the rules above do not let be followed, or (run by root) a folder,
+// link or file that another account may change end it with `error` set. The
 // last name may be missing: the place where it would be made is resolved.
 Ubicacion Resolver(const QString& ruta, bool seguirUltimo = true);
 
 // Reads a regular file `nombre` of `carpeta` without following a link and
-// without waiting on what is not a file (a pipe); none when it is not there
-// or is not a regular file.
+// without waiting on what is not a file (a pipe), `maximo` bytes at most;
+// none when it is not there or is not a regular file.
 std::optional<QByteArray> Leer(int carpeta, const QByteArray& nombre, qint64 maximo = 1 << 20);
 
 // Gives `fd`, just made in `carpeta`, what the folder asks of what is made in
-// it: in a folder that its group can write, the
-// folder's group, where this account may, and then the group's right to read
-// and write it (a folder: also to enter it, and the setgid bit); never the
-// right of others to write.
-void SeguirCarpeta(int fd, const struct stat& carpeta);
+// it: in a folder that its group can write, the folder's group, where this
+// account may, and then the group's right to read and write it (a folder:
+// also to enter it, and the setgid bit); never the right of others to write.
+// The other rights are `base` when given, else those it has. Made by root, it
+// gets no right of other accounts to write.
+void SeguirCarpeta(int fd, const struct stat& carpeta, std::optional<mode_t> base = std::nullopt);
 
 // Writes all of `contenido` to `fd`; false (errno set) when it could not.
 bool EscribirTodo(int fd, const QByteArray& contenido);
@@ -85,17 +98,34 @@ bool EscribirTodo(int fd, const QByteArray& contenido);
 enum class Creacion { Creado, Existe, Error };
 
 // Makes file `nombre` in `carpeta`, holding `contenido`, never over a name that
-// is there (a link included): it is written whole under a name of its own in
-// `temporal` (a folder on the same file system) and then linked in one step,
-// so the name never holds a half-made file. Where the file system has no
-// links, the file is made exclusively and then written. With `seguir`, it
-// first gets what `carpeta` asks (SeguirCarpeta).
+// is there (a link included), and never under a second name: it is made
+// unnamed, written whole and then given its one name, so no one sees it half
+// made or under two names. Where the file system has no unnamed files, it is
+// written whole under a passing name of its own in `temporal` (a folder on
+// the same file system: "<.nombre>.nuevo.<pid>.<n>", see PasajeroDe), linked
+// to its name and the passing name removed; where it has no links either, it
+// is made exclusively and then written. With `seguir`, it first gets what
+// `carpeta` asks (SeguirCarpeta).
 Creacion CrearArchivo(int carpeta, const QByteArray& nombre, const QByteArray& contenido, int temporal,
                       mode_t modo, bool seguir);
 
+// Whether `nombre` is a passing name that CrearArchivo gives a file `de`
+// while it makes it on a file system without unnamed files.
+bool PasajeroDe(const QByteArray& nombre, const QByteArray& de);
+
+// Whether every name of the file `s` (what `nombre` of `carpeta` is) other
+// than `nombre` is one of its passing names in the same folder (PasajeroDe):
+// a second name that a writer gives for a moment, not one given elsewhere.
+bool SoloNombresPasajeros(int carpeta, const QByteArray& nombre, const struct stat& s);
+
+// Tests: makes CrearArchivo work as on a file system without unnamed files.
+void FijarSinArchivosSinNombre(bool sin);
+
 // Makes folder `nombre` in `carpeta`, complete before it takes its name: made
-// under a name of its own, given what `carpeta` asks (SeguirCarpeta) through
-// its descriptor, then renamed into place without replacing anything. The new
+// under a name of its own that only this account may enter, given what
+// `carpeta` asks (SeguirCarpeta) and the mode that the umask leaves (never
+// others' right to write) through its descriptor, then renamed into place
+// without replacing anything. The new
 // folder, open for reading; invalid with errno EEXIST when the name was taken
 // meanwhile, or another errno on failure.
 Descriptor CrearCarpeta(int carpeta, const QByteArray& nombre);
@@ -115,9 +145,12 @@ void FijarAntesDeNombrar(std::function<void()> accion);
 
 // Removes, in `carpeta`, the folders made for `nombre` that were left behind:
 // those that CrearCarpeta made and a writer that stopped never named (once
-// empty and older than `edadMs`), and those that Apartar moved aside (their
-// names first, where this account may).
-void QuitarCarpetasAbandonadas(int carpeta, const QByteArray& nombre, qint64 edadMs);
+// empty and older than `edadMs`), and those that Apartar moved aside, once
+// empty. In a folder set aside only the names for which `quitable` holds
+// are removed (what writers make there), where this account may: a folder
+// that holds anything else stays as it is.
+void QuitarCarpetasAbandonadas(int carpeta, const QByteArray& nombre, qint64 edadMs,
+                               const std::function<bool(int carpeta, const QByteArray& nombre)>& quitable);
 
 // Removes, in `carpeta`, the regular files whose names start with `prefijo`
 // and that are older than `edadMs`: what writers that were stopped left of
@@ -130,11 +163,14 @@ std::vector<QByteArray> Nombres(int carpeta);
 // A failed system call's reason, in words for the user.
 QString Motivo(int codigo);
 
-// For a program run by root: why the file or folder at `ruta` (resolved), or
-// a folder above it, may be changed by an account other than root: one that
-// another account owns, or that others may write (a folder with the sticky
-// bit excepted, where others cannot move what is not theirs). Empty when only
-// root can change them. Such a file would decide where root writes.
-QString MotivoNoConfiable(const QString& ruta);
+// The name of the account `uid`, or its number.
+QString NombreDeCuenta(uid_t uid);
+
+// The process's umask, read without changing it (022 when it cannot be read).
+mode_t Mascara();
+
+// Milliseconds since the epoch of a time of the file system, and now.
+qint64 EnMs(const struct timespec& t);
+qint64 AhoraMs();
 
 } // namespace CarpetaSegura

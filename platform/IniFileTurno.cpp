@@ -4,15 +4,15 @@
 #include "platform/CarpetaSegura.h"
 
 #include <QElapsedTimer>
-#include <QFile>
+#include <QList>
 #include <QSysInfo>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -21,12 +21,23 @@ namespace IniFile {
 
 namespace {
 
-QByteArray leerTodo(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+// A file of the system (/proc), `maximo` bytes at most, never waiting on it;
+// empty when it cannot be read.
+QByteArray leerDelSistema(const QByteArray& ruta, qint64 maximo = 4096) {
+    const CarpetaSegura::Descriptor d(::open(ruta.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    QByteArray datos;
+    char buf[4096];
+    while (d.valido() && datos.size() < maximo) {
+        const ssize_t n = ::read(d.get(), buf, static_cast<size_t>(std::min<qint64>(sizeof buf, maximo - datos.size())));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        datos.append(buf, n);
+    }
+    return datos;
 }
 
-// A ticket or lock: a regular file, read without following a link.
+// A ticket or lock: a regular file, read without following a link, no more
+// than a writer's text can hold.
 QByteArray leerEn(int carpeta, const QByteArray& nombre) {
     return CarpetaSegura::Leer(carpeta, nombre, 4096).value_or(QByteArray());
 }
@@ -40,14 +51,23 @@ const QByteArray& maquina() {
 
 // This start of the workstation: a process of an earlier one no longer runs.
 const QByteArray& arranque() {
-    static const QByteArray a = leerTodo(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed();
+    static const QByteArray a = leerDelSistema("/proc/sys/kernel/random/boot_id").trimmed();
     return a;
 }
 
+// Whether `texto` is a whole number written with at most `cifras` digits.
+bool soloCifras(const QByteArray& texto, int cifras) {
+    return !texto.isEmpty() && texto.size() <= cifras &&
+           std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The largest process number the kernel gives (no pid_max goes above it).
+constexpr qint64 kPidMaximo = 4194304;
+
 // The fields of /proc/<pid>/stat after the program's name (the state first),
-// empty when the process is not there.
+// empty when the process is not there. `pid` is a number checked before.
 QList<QByteArray> estadoDe(const QByteArray& pid) {
-    const QByteArray stat = leerTodo(QStringLiteral("/proc/") + QString::fromLatin1(pid) + QStringLiteral("/stat"));
+    const QByteArray stat = leerDelSistema("/proc/" + pid + "/stat");
     const auto fin = stat.lastIndexOf(')');
     if (fin < 0) return {};
     return stat.mid(fin + 1).simplified().split(' ');
@@ -57,7 +77,7 @@ QList<QByteArray> estadoDe(const QByteArray& pid) {
 // pid it names one process, even once the pid is given to another.
 QByteArray inicioDe(const QByteArray& pid) {
     const QList<QByteArray> campos = estadoDe(pid);
-    return campos.size() > 19 ? campos[19] : QByteArray();
+    return campos.size() > 19 && soloCifras(campos[19], 20) ? campos[19] : QByteArray();
 }
 
 // This process: workstation, its start, pid and the process's start. Taken
@@ -83,37 +103,54 @@ QByteArray firmaNueva() {
     return proceso() + QByteArray::number(++serie) + '\n';
 }
 
-// Whether a process of this workstation still runs: a pid that is gone, ended
-// (a zombie its parent has not collected) or given to a later process does not.
+// A writer's text, read as data: what other accounts put in the folder may
+// hold anything.
+struct Firma {
+    QByteArray maquina, arranque, pid, inicio;
+};
+
+// The writer's text that `texto` is, when it is one: five lines, the
+// workstation (not empty), its start, a pid from 1 to the kernel's largest,
+// the process's start (a number, or empty where the system does not tell it)
+// and the writer's own number.
+std::optional<Firma> leerFirma(const QByteArray& texto) {
+    if (!texto.endsWith('\n')) return std::nullopt;
+    const QList<QByteArray> l = texto.chopped(1).split('\n');
+    if (l.size() != 5 || l[0].isEmpty() || !soloCifras(l[2], 7) || l[2].startsWith('0') ||
+        l[2].toLongLong() > kPidMaximo || !(l[3].isEmpty() || soloCifras(l[3], 20)) || !soloCifras(l[4], 19))
+        return std::nullopt;
+    return Firma{l[0], l[1], l[2], l[3]};
+}
+
+// Whether the process `pid` of this workstation that started at `inicio`
+// still runs: not when it is gone, ended (a zombie its parent has not
+// collected) or its pid given to a later process.
 bool procesoVivo(const QByteArray& pid, const QByteArray& inicio) {
-    static const bool conProc = !estadoDe(QByteArray::number(static_cast<qint64>(getpid()))).isEmpty();
-    if (!conProc) {
-        bool ok = false;
-        const pid_t p = static_cast<pid_t>(pid.toLongLong(&ok));
-        return !ok || p <= 0 || kill(p, 0) == 0 || errno == EPERM;
-    }
     const QList<QByteArray> campos = estadoDe(pid);
     if (campos.isEmpty() || campos[0] == "Z" || campos[0] == "X") return false;
-    return inicio.isEmpty() || (campos.size() > 19 && campos[19] == inicio);
+    return campos.size() > 19 && campos[19] == inicio;
 }
 
 // The last change of a name of `carpeta` in milliseconds, -1 when it is not there.
 qint64 modificado(int carpeta, const QByteArray& nombre) {
     struct stat s {};
     if (nombre.isEmpty() || ::fstatat(carpeta, nombre.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0) return -1;
-    return static_cast<qint64>(s.st_mtim.tv_sec) * 1000 + s.st_mtim.tv_nsec / 1000000;
+    return CarpetaSegura::EnMs(s.st_mtim);
 }
 
-// Whether the ticket or lock `nombre` of `carpeta` (whose content is
-// `contenido`) was left behind: by a process of this workstation that no
-// longer runs, at once; by another workstation, when it is older than
+// Whether the ticket or lock `nombre` of `carpeta` (whose writer's text is
+// `firma`, none when it holds none) was left behind: one that names exactly a
+// process of this workstation that no longer runs (or of an earlier start of
+// it), at once; any other, a living writer's included, when it is older than
 // `edadMaxima` against `referencia`, the time of a file that this writer has
-// just renewed.
-bool abandonado(int carpeta, const QByteArray& nombre, const QByteArray& contenido, qint64 referencia,
+// just renewed. A living writer renews its ticket every second and holds the
+// lock for milliseconds: a text naming a process that lives on without doing
+// so (the system's first process, say) holds no place for ever.
+bool abandonado(int carpeta, const QByteArray& nombre, const std::optional<Firma>& firma, qint64 referencia,
                 int edadMaxima) {
-    const QList<QByteArray> l = contenido.split('\n');
-    if (l.size() >= 4 && l[0] == maquina() && !l[2].isEmpty())
-        return l[1] != arranque() || !procesoVivo(l[2], l[3]);
+    if (firma && firma->maquina == maquina() && !firma->inicio.isEmpty() &&
+        (firma->arranque != arranque() || !procesoVivo(firma->pid, firma->inicio)))
+        return true;
     const qint64 m = modificado(carpeta, nombre);
     return m >= 0 && referencia >= 0 && referencia - m > edadMaxima;
 }
@@ -124,11 +161,46 @@ bool quitarNombre(int carpeta, const QByteArray& nombre, const struct stat& s) {
     return ::unlinkat(carpeta, nombre.constData(), S_ISDIR(s.st_mode) ? AT_REMOVEDIR : 0) == 0;
 }
 
-// The ticket number a queue entry's name holds; 0 for other files.
+// Ticket numbers stay at most this: a name of more digits is no ticket, and a
+// queue folder whose numbers reach it is set aside for a new one.
+constexpr qint64 kNumeroMaximo = 999999999;
+
+// The ticket number a queue entry's name holds; 0 for other names.
 qint64 numeroDe(const QByteArray& nombre) {
-    bool ok = false;
-    const qint64 n = nombre.toLongLong(&ok);
-    return ok && n > 0 ? n : 0;
+    return soloCifras(nombre, 9) && !nombre.startsWith('0') ? nombre.toLongLong() : 0;
+}
+
+// The name under which a writer sets a lock left behind aside in the queue folder.
+QByteArray apartado() {
+    return "x." + QByteArray::number(static_cast<qint64>(getpid()));
+}
+
+// What a name in the queue folder (or in one set aside) is: a writer's ticket,
+// another file that writers make there (a lock set aside, a ticket or lock
+// being made on a file system without unnamed files), each a regular file
+// holding a writer's text or nothing yet; or anything else, which writers
+// never remove.
+struct Entrada {
+    enum Clase { Turno, DeEscritor, Ajena } clase = Ajena;
+    std::optional<Firma> firma; // none while it is empty
+    qint64 edad = 0;            // milliseconds since its last change
+};
+
+Entrada entrada(int carpeta, const QByteArray& nombre, const QByteArray& bloqueo) {
+    Entrada e;
+    const bool propio = numeroDe(nombre) > 0 || (nombre.startsWith("x.") && soloCifras(nombre.mid(2), 7));
+    const auto desde = nombre.indexOf(".nuevo.");
+    const QByteArray de = desde > 1 && nombre.startsWith('.') ? nombre.mid(1, desde - 1) : QByteArray();
+    const bool pasajero = (numeroDe(de) > 0 || de == bloqueo) && CarpetaSegura::PasajeroDe(nombre, de);
+    if (!propio && !pasajero) return e;
+    struct stat s {};
+    if (::fstatat(carpeta, nombre.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(s.st_mode)) return e;
+    const QByteArray texto = leerEn(carpeta, nombre);
+    e.firma = leerFirma(texto);
+    if (!e.firma && !texto.isEmpty()) return e;
+    e.edad = CarpetaSegura::AhoraMs() - CarpetaSegura::EnMs(s.st_mtim);
+    e.clase = numeroDe(nombre) > 0 ? Entrada::Turno : Entrada::DeEscritor;
+    return e;
 }
 
 } // namespace
@@ -160,11 +232,27 @@ QString Turno::Motivo() const {
     return motivo_;
 }
 
+// Leaves the queue folder, taking this writer's ticket with it, and sets it
+// aside when it is still the one at its name: it holds what writers do not
+// make there (another account may have put one of this account's own folders
+// under that name), which no writer empties, or its numbers ran out.
+void Turno::apartarCola() {
+    quitarSiEsPropio(cola_.get(), numero_);
+    numero_.clear();
+    struct stat abierta {}, nombrada {};
+    if (::fstat(cola_.get(), &abierta) == 0 &&
+        ::fstatat(carpeta_, nombreCola_.constData(), &nombrada, AT_SYMLINK_NOFOLLOW) == 0 &&
+        abierta.st_dev == nombrada.st_dev && abierta.st_ino == nombrada.st_ino)
+        CarpetaSegura::Apartar(carpeta_, nombreCola_);
+    cola_ = CarpetaSegura::Descriptor();
+}
+
 // The queue folder, open: the one at its name when this writer can use it,
 // else one made anew. What stops a writer there is cleared at once: a link or
 // a file in its place is removed as a name; a folder that this account cannot
 // write (left by a writer of another account that stopped before the folder
-// was the group's, or put there) is moved aside.
+// was the group's, or put there), or run by root one of another account, is
+// moved aside.
 bool Turno::abrirCola(const QDeadlineTimer& plazo) {
     for (;;) {
         CarpetaSegura::Descriptor d(
@@ -172,7 +260,8 @@ bool Turno::abrirCola(const QDeadlineTimer& plazo) {
         const int error = errno;
         struct stat s {};
         if (d.valido()) {
-            if (::faccessat(d.get(), ".", W_OK | X_OK, AT_EACCESS) == 0) {
+            if (::faccessat(d.get(), ".", W_OK | X_OK, AT_EACCESS) == 0 &&
+                (::geteuid() != 0 || (::fstat(d.get(), &s) == 0 && s.st_uid == 0))) {
                 cola_ = std::move(d);
                 return true;
             }
@@ -183,7 +272,11 @@ bool Turno::abrirCola(const QDeadlineTimer& plazo) {
             }
         } else if (error == ENOENT) {
             // Folders of writers that stopped before naming them, and those set aside, go first.
-            CarpetaSegura::QuitarCarpetasAbandonadas(carpeta_, nombreCola_, kBloqueoAjenoMs);
+            CarpetaSegura::QuitarCarpetasAbandonadas(
+                carpeta_, nombreCola_, kBloqueoAjenoMs, [this](int carpeta, const QByteArray& nombre) {
+                    const Entrada e = entrada(carpeta, nombre, nombreBloqueo_);
+                    return e.clase != Entrada::Ajena && (e.firma || e.edad > kBloqueoAjenoMs);
+                });
             d = CarpetaSegura::CrearCarpeta(carpeta_, nombreCola_);
             if (d.valido()) {
                 cola_ = std::move(d);
@@ -227,7 +320,11 @@ bool Turno::tomarNumero(const QDeadlineTimer& plazo) {
         qint64 mayor = 0;
         for (const QByteArray& n : CarpetaSegura::Nombres(cola_.get()))
             mayor = std::max(mayor, numeroDe(n));
-        for (qint64 n = mayor + 1; n <= mayor + 64; ++n) {
+        if (mayor >= kNumeroMaximo) {
+            apartarCola();
+            continue;
+        }
+        for (qint64 n = mayor + 1; n <= std::min(mayor + 64, kNumeroMaximo); ++n) {
             const QByteArray nombre = QByteArray::number(n);
             const CarpetaSegura::Creacion c =
                 CarpetaSegura::CrearArchivo(cola_.get(), nombre, firma_, cola_.get(), 0644, false);
@@ -250,28 +347,39 @@ bool Turno::renovarNumero() {
            ::utimensat(cola_.get(), numero_.constData(), nullptr, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// How many living writers wait ahead of this one; tickets and files left behind
-// are removed on the way, and so is any name that is not a file.
+// How many living writers wait ahead of this one; what writers left behind
+// there is removed on the way. -1 when the folder holds anything that writers
+// do not make: it is then set aside.
 int Turno::anteriores(qint64 propio) {
     const qint64 referencia = modificado(cola_.get(), numero_);
     int vivos = 0;
     for (const QByteArray& n : CarpetaSegura::Nombres(cola_.get())) {
+        if (n == numero_) continue;
+        const Entrada e = entrada(cola_.get(), n, nombreBloqueo_);
+        if (e.clase == Entrada::Ajena) {
+            apartarCola();
+            return -1;
+        }
         const qint64 numero = numeroDe(n);
         if (numero >= propio) continue;
-        struct stat s {};
-        if (::fstatat(cola_.get(), n.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISREG(s.st_mode)) {
-            quitarNombre(cola_.get(), n, s);
-            continue;
-        }
         // Files that are not tickets only last a moment, unless their writer died.
         const int edad = numero > 0 ? kTurnoAjenoMs : kBloqueoAjenoMs;
-        if (abandonado(cola_.get(), n, leerEn(cola_.get(), n), referencia, edad))
+        if (e.firma ? abandonado(cola_.get(), n, e.firma, referencia, edad) : e.edad > kBloqueoAjenoMs)
             ::unlinkat(cola_.get(), n.constData(), 0);
         else if (numero > 0)
             ++vivos;
     }
     return vivos;
+}
+
+// Puts a lock that was moved aside (to `aparte` of `carpeta`) back at its
+// name, without replacing a lock taken there meanwhile; false when it could not.
+bool Turno::devolverBloqueo(int carpeta, const QByteArray& aparte) const {
+    if (::renameat2(carpeta, aparte.constData(), carpeta_, nombreBloqueo_.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL) return false;
+    // A file system that cannot rename without replacing.
+    return ::linkat(carpeta, aparte.constData(), carpeta_, nombreBloqueo_.constData(), 0) == 0 &&
+           ::unlinkat(carpeta, aparte.constData(), 0) == 0;
 }
 
 bool Turno::tomarBloqueo() {
@@ -285,11 +393,12 @@ bool Turno::tomarBloqueo() {
         case CarpetaSegura::Creacion::Existe:
             break;
         }
-        // A lock is a file: anything else in its place is removed as a name.
+        // A lock is a file: anything else in its place is removed as a name,
+        // or moved aside when it is a folder that holds something.
         struct stat s {};
         if (::fstatat(carpeta_, nombreBloqueo_.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISREG(s.st_mode)) {
-            if (!quitarNombre(carpeta_, nombreBloqueo_, s)) {
+            if (!quitarNombre(carpeta_, nombreBloqueo_, s) && !CarpetaSegura::Apartar(carpeta_, nombreBloqueo_)) {
                 motivo_ = QStringLiteral("En lugar del archivo de bloqueo ") + QString::fromLocal8Bit(nombreBloqueo_) +
                           QStringLiteral(" hay algo que este usuario no puede quitar.");
                 return false;
@@ -297,19 +406,22 @@ bool Turno::tomarBloqueo() {
             continue;
         }
         const QByteArray titular = leerEn(carpeta_, nombreBloqueo_);
-        if (!abandonado(carpeta_, nombreBloqueo_, titular, modificado(cola_.get(), numero_), kBloqueoAjenoMs))
+        const std::optional<Firma> firma = leerFirma(titular);
+        if (!abandonado(carpeta_, nombreBloqueo_, firma, modificado(cola_.get(), numero_), kBloqueoAjenoMs))
             return false;
-        // The lock left behind is moved aside, and removed only when it is the
-        // one judged: a lock taken meanwhile by another writer goes back.
-        const QByteArray aparte = "x." + QByteArray::number(static_cast<qint64>(getpid()));
-        if (::renameat(carpeta_, nombreBloqueo_.constData(), cola_.get(), aparte.constData()) != 0) return false;
-        if (leerEn(cola_.get(), aparte) != titular) {
-            [[maybe_unused]] const int r =
-                ::linkat(cola_.get(), aparte.constData(), carpeta_, nombreBloqueo_.constData(), 0);
-            ::unlinkat(cola_.get(), aparte.constData(), 0);
+        // The lock left behind is moved aside and looked at there: a lock
+        // taken meanwhile by another writer goes back. A writer's is then
+        // removed; a file that holds no writer's text stays aside, beside the
+        // file, since writers remove only what writers make.
+        const int dondeVa = firma ? cola_.get() : carpeta_;
+        const QByteArray aparte =
+            firma ? apartado() : CarpetaSegura::NombrePropio(nombreBloqueo_, "apartada");
+        if (::renameat(carpeta_, nombreBloqueo_.constData(), dondeVa, aparte.constData()) != 0) return false;
+        if (leerEn(dondeVa, aparte) != titular) {
+            if (!devolverBloqueo(dondeVa, aparte) && firma) ::unlinkat(dondeVa, aparte.constData(), 0);
             return false;
         }
-        ::unlinkat(cola_.get(), aparte.constData(), 0);
+        if (firma) ::unlinkat(dondeVa, aparte.constData(), 0);
     }
     return false;
 }
@@ -326,6 +438,12 @@ bool Turno::Esperar(int ms) {
             renovado = reloj.elapsed();
         }
         const int delante = anteriores(numeroDe(numero_));
+        if (delante < 0) {
+            // The folder was set aside: a ticket in a new one.
+            if (!tomarNumero(plazo)) return false;
+            renovado = reloj.elapsed();
+            continue;
+        }
         if (delante == 0 && tomarBloqueo()) return true;
         if (!motivo_.isEmpty() || plazo.hasExpired()) return false;
         // The head of the queue looks often; the others the less, the farther back they are.

@@ -16,10 +16,15 @@ namespace IniFile {
 //   the head of the queue, lets one writer in at a time whatever happens to
 //   the queue.
 // Tickets and the lock name their writer (workstation, boot, pid, the
-// process's start time, a number of the writer's own). One of a process of this workstation that no longer runs is removed
-// at once; one of another workstation by its age, measured against the
+// process's start time, a number of the writer's own). Other accounts may
+// write in these folders: what they hold is read as data, checked before use.
+// A ticket or lock that names exactly a process of this workstation that no
+// longer runs is removed at once; any other by its age, measured against the
 // waiter's own ticket (both stamped by the same file server): a ticket not
-// renewed for `kTurnoAjenoMs`, a lock older than `kBloqueoAjenoMs`.
+// renewed for `kTurnoAjenoMs`, a lock older than `kBloqueoAjenoMs`. Writers
+// remove only what writers make: a queue folder that holds anything else is
+// set aside, and a lock that holds no writer's text is moved aside beside the
+// file once it is old.
 class Turno {
 public:
     // The file `nombre` of the open folder `carpeta`, which the caller keeps
@@ -42,6 +47,8 @@ private:
     bool renovarNumero();
     int anteriores(qint64 propio);
     bool tomarBloqueo();
+    bool devolverBloqueo(int carpeta, const QByteArray& aparte) const;
+    void apartarCola();
     bool esPropio(int carpeta, const QByteArray& nombre) const;
     void quitarSiEsPropio(int carpeta, const QByteArray& nombre) const;
 

@@ -461,22 +461,25 @@ TEST_F(LeerConfigTest, RootNoUsaUnaConfiguracionQueOtrosCambian) {
 }
 
 // A configuration file that another account of the group replaced by a link in the shared folder (to a file of
-// this account, to nothing, or inside a folder of its own that it put there): the reading is refused with one
-// message naming the link, before anything is read or written, instead of going on with an empty or another
-// configuration.
+// this account, to nothing, or inside a folder of its own that it put there), or that is another account's link to
+// a file of this account in a folder that only that account writes: the reading is refused with one message naming
+// the link, before anything is read or written, instead of going on with an empty or another configuration.
 TEST_F(LeerConfigTest, ConfiguracionQueEsUnEnlaceDeOtraCuenta) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can give links to other accounts and become them";
     constexpr gid_t grupo = 4242;
     constexpr uid_t cuenta = 4243, otra = 4244;
     const struct Caso {
         const char* nombre;
-        const char* perfil; // under the shared folder; "" none (QUENDA.ini beside the program)
+        const char* perfil; // under the test's folder; "" none (QUENDA.ini beside the program)
         const char* destino;
         const char* motivo;
     } casos[] = {
         {"QUENDA.ini a un archivo de la cuenta", "", "victima", "es un enlace de la cuenta"},
-        {"archivo del perfil a nada", "p.ini", "no-existe/p.cfg", "es un enlace de la cuenta"},
-        {"archivo del perfil en una carpeta de la otra cuenta", "suya/p.ini", "victima", "dentro de la carpeta"},
+        {"archivo del perfil a nada", "compartida/p.ini", "no-existe/p.cfg", "es un enlace de la cuenta"},
+        {"archivo del perfil en una carpeta de la otra cuenta", "compartida/suya/p.ini", "victima",
+         "dentro de la carpeta"},
+        {"archivo del perfil en una carpeta que solo la otra cuenta escribe", "ajena/p.ini", "victima",
+         "solo hasta lo que es de esa misma cuenta"},
     };
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755); // the account reaches the program's folder
     for (const Caso& c : casos) {
@@ -488,11 +491,15 @@ TEST_F(LeerConfigTest, ConfiguracionQueEsUnEnlaceDeOtraCuenta) {
         ::chown(QFile::encodeName(compartida).constData(), 0, grupo);
         ::chmod(QFile::encodeName(compartida).constData(), 02775);
         ::chown(QFile::encodeName(compartida + QStringLiteral("suya")).constData(), otra, otra);
+        QDir().mkpath(raiz.path() + QStringLiteral("/ajena"));
+        ::chown(QFile::encodeName(raiz.path() + QStringLiteral("/ajena")).constData(), otra, otra);
         const QString victima = raiz.path() + QStringLiteral("/victima");
         escribir(victima, "intacto\n");
         ::chown(QFile::encodeName(victima).constData(), cuenta, cuenta);
-        const QString archivo = *c.perfil ? compartida + QString::fromLatin1(c.perfil).replace(QStringLiteral("ini"), QStringLiteral("cfg"))
-                                          : ini();
+        const QString archivo =
+            *c.perfil ? raiz.path() + QLatin1Char('/') +
+                            QString::fromLatin1(c.perfil).replace(QStringLiteral("ini"), QStringLiteral("cfg"))
+                      : ini();
         if (!*c.perfil) {
             QFile::remove(ini());
             ::chown(QFile::encodeName(programa).constData(), 0, grupo);
@@ -503,7 +510,7 @@ TEST_F(LeerConfigTest, ConfiguracionQueEsUnEnlaceDeOtraCuenta) {
                             enlace.constData()),
                   0);
         ASSERT_EQ(::lchown(enlace.constData(), otra, otra), 0);
-        Global::gPerfil = *c.perfil ? compartida + QLatin1String(c.perfil) : QString();
+        Global::gPerfil = *c.perfil ? raiz.path() + QLatin1Char('/') + QLatin1String(c.perfil) : QString();
 
         const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
             if (!SerCuentaDelGrupo(cuenta, grupo)) return 2;

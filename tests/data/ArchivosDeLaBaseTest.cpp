@@ -13,6 +13,7 @@
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -60,7 +61,7 @@ private:
 
 // The accounts of the shared-folder cases: the folder's group, two accounts of it and one outside it.
 constexpr gid_t kGrupo = 4242;
-constexpr uid_t kCuenta = 4243, kOtraCuenta = 4244;
+constexpr uid_t kCuenta = 4243, kOtraCuenta = 4244, kDeAfuera = 4245;
 
 // Runs `trabajo` as an account of `kGrupo` when the tests run as root (root is refused folders that others
 // may write), as this account otherwise; what it writes is the result.
@@ -120,20 +121,94 @@ TEST(ArchivosDeLaBase, ModoSegunLaCarpeta) {
     }
 }
 
-// Run by root, the program does not work in a database folder that other accounts may change (they would
-// decide where root writes), and says so; nothing is made there.
+// Run by root, the program does not work in a database folder that other accounts may change, nor through one on
+// the way (".." after root's own link taken where the kernel takes it, not as written), nor with a database file or
+// journal that another account made first in a folder with the sticky bit: it says so, and nothing is made or
+// changed there.
 TEST(ArchivosDeLaBase, RootNoTrabajaEnUnaCarpetaQueOtrosCambian) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root is refused such a folder";
-    for (const mode_t m : {02775, 0777}) {
-        SCOPED_TRACE(QString::number(m, 8).toStdString());
+    const struct Caso {
+        const char* nombre;
+        mode_t modo;          // of folder "db" (root's, of the group)
+        const char* perfil;   // the profile's folder, under the test's folder
+        const char* ajeno;    // a file of an account outside the group in "db", or nullptr
+        const char* motivo;
+    } casos[] = {
+        {"carpeta del grupo", 02775, "db/", nullptr, "/db puede ser modificada por otras cuentas (modo 2775)"},
+        {"carpeta de todos", 0777, "db/", nullptr, "/db puede ser modificada por otras cuentas (modo 0777)"},
+        {".. tras un enlace de root a una carpeta del grupo", 02775, "deRoot/l/../", nullptr,
+         "/db puede ser modificada por otras cuentas (modo 2775)"},
+        {"archivo de otra cuenta en una carpeta con sticky", 01777, "db/", "usuario.db",
+         "/db/usuario.db es de la cuenta \"4245\""},
+        {"diario de otra cuenta en una carpeta con sticky", 01777, "db/", "personal.db-journal",
+         "personal.db-journal, el nombre del archivo temporal"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
         QTemporaryDir dir;
         const QString carpeta = dir.path() + QStringLiteral("/db/");
-        ASSERT_TRUE(QDir().mkpath(carpeta));
-        deGrupo(carpeta, m);
-        const QString texto = preparar(carpeta);
-        EXPECT_TRUE(texto.contains(QStringLiteral("puede ser modificada por otras cuentas"))) << texto.toStdString();
-        EXPECT_TRUE(texto.contains(QStringLiteral("no trabaja como root"))) << texto.toStdString();
-        EXPECT_TRUE(QDir(carpeta).isEmpty());
+        ASSERT_TRUE(QDir().mkpath(carpeta + QStringLiteral("sub")));
+        deGrupo(carpeta, c.modo);
+        deGrupo(carpeta + QStringLiteral("sub"), c.modo);
+        // Root's own folder, with root's link into the folder of the group.
+        ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/deRoot")));
+        ASSERT_EQ(::symlink(QFile::encodeName(carpeta + QStringLiteral("sub")).constData(),
+                            QFile::encodeName(dir.path() + QStringLiteral("/deRoot/l")).constData()),
+                  0);
+        if (c.ajeno) {
+            const QString ruta = carpeta + QLatin1String(c.ajeno);
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.close();
+            ASSERT_EQ(::chown(QFile::encodeName(ruta).constData(), kDeAfuera, kDeAfuera), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), 0666), 0);
+        }
+        const QStringList antes = contenido(carpeta) + contenido(carpeta + QStringLiteral("sub/"));
+        const QString texto = preparar(dir.path() + QLatin1Char('/') + QLatin1String(c.perfil));
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("root"))) << texto.toStdString();
+        EXPECT_EQ(contenido(carpeta) + contenido(carpeta + QStringLiteral("sub/")), antes);
+    }
+}
+
+// Run by root on its own database in a folder with the sticky bit, a journal that an account outside the group
+// puts beside a file once it is open is not used: the change fails and that file is left as it was.
+TEST(ArchivosDeLaBase, RootNoUsaUnDiarioAjeno) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root is refused such a journal";
+    QTemporaryDir dir;
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    const QString carpeta = dir.path() + QStringLiteral("/db/");
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    ::chmod(QFile::encodeName(carpeta).constData(), 01777);
+    EntityStore::Broker b;
+    b.UsarPerfil(enCarpeta(carpeta));
+    ASSERT_NO_THROW(b.PrepararBases());
+    const EntityStore::ConnectionPtr cn = b.getDataConnectionByEntity(QStringLiteral("PERSONAL"));
+    cn->Sql = QStringLiteral("CREATE TABLE prueba_diario (n INTEGER)");
+    ASSERT_NO_THROW(cn->Ejecutar());
+
+    // The account outside puts a journal beside every database file.
+    QStringList diarios;
+    for (const QString& nombre : QDir(carpeta).entryList({QStringLiteral("*.db")}, QDir::Files))
+        diarios << carpeta + nombre + QStringLiteral("-journal");
+    const ProcesoTerminado ajeno = EnProcesoAparte([&](int) {
+        if (!SerCuentaDelGrupo(kDeAfuera, kDeAfuera)) return 2;
+        for (const QString& diario : diarios) {
+            QFile f(diario);
+            if (!f.open(QIODevice::WriteOnly)) return 3;
+            f.write("puesto\n");
+            f.close();
+            if (::chmod(QFile::encodeName(diario).constData(), 0666) != 0) return 4;
+        }
+        return 0;
+    });
+    ASSERT_EQ(ajeno.estado, 0);
+    cn->Sql = QStringLiteral("INSERT INTO prueba_diario (n) VALUES (1)");
+    EXPECT_THROW(cn->Ejecutar(), AppError);
+    for (const QString& diario : diarios) {
+        QFile f(diario);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("puesto\n")) << diario.toStdString();
     }
 }
 
@@ -154,10 +229,12 @@ TEST(ArchivosDeLaBase, EnlacesPuestosEnLaCarpetaCompartida) {
         bool duro = false;           // a hard link instead, to a file of the account under the other folder
         mode_t modoDuro = 0644;      // that file's mode
     } casos[] = {
-        {"archivo de otra cuenta", "db/personal.db", "creado", kOtraCuenta, "db/", "es un enlace de la cuenta", ""},
+        {"archivo de otra cuenta", "db/personal.db", "creado", kOtraCuenta, "db/",
+         "No se usa el archivo de la base de datos", ""},
         {"archivo propio", "db/personal.db", "creado", kCuenta, "db/", "ok", "creado"},
         {"archivo del dueño de la carpeta", "db/personal.db", "creado", 0, "db/", "ok", "creado"},
-        {"diario de otra cuenta", "db/personal.db-journal", "creado", kOtraCuenta, "db/", "no es un archivo común", ""},
+        {"diario de otra cuenta", "db/personal.db-journal", "creado", kOtraCuenta, "db/",
+         "personal.db-journal, el nombre del archivo temporal que el motor de la base de datos hace junto a", ""},
         {"carpeta de otra cuenta", "otra", "otra", kOtraCuenta, "otra/", "es un enlace de la cuenta", ""},
         {"carpeta propia", "otra", "otra", kCuenta, "otra/", "ok", "otra/internos.db"},
         {"carpeta puesta por otra cuenta", "suya/personal.db", "creado", kOtraCuenta, "suya/",
@@ -208,6 +285,79 @@ TEST(ArchivosDeLaBase, EnlacesPuestosEnLaCarpetaCompartida) {
             EXPECT_EQ(contenido(afuera) + contenido(afuera + QStringLiteral("otra/")), antes);
             EXPECT_FALSE(QFileInfo::exists(afuera + QStringLiteral("creado")));
         }
+    }
+}
+
+// Another account's links in a folder that only it writes lead this account's program only to what that account
+// owns itself: a database file that is its link to a file of this account is refused, and that file is left as it
+// was; one to a file of its own is used.
+TEST(ArchivosDeLaBase, EnlacesEnUnaCarpetaDeOtraCuenta) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give links to other accounts and become them";
+    const struct Caso {
+        const char* nombre;
+        const char* destino; // under the test's folder
+        const char* resultado;
+    } casos[] = {
+        {"a un archivo de la cuenta que abre", "victima", "solo hasta lo que es de esa misma cuenta"},
+        {"a un archivo suyo", "ajena/real/suyo.db", "ok"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir dir;
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        const QString r = dir.path() + QLatin1Char('/');
+        // ajena/: the other account's, with its link db to a folder of its own that the group writes.
+        ASSERT_TRUE(QDir().mkpath(r + QStringLiteral("ajena/real")));
+        ::chown(QFile::encodeName(r + QStringLiteral("ajena")).constData(), kOtraCuenta, kOtraCuenta);
+        ::chown(QFile::encodeName(r + QStringLiteral("ajena/real")).constData(), kOtraCuenta, kGrupo);
+        ::chmod(QFile::encodeName(r + QStringLiteral("ajena/real")).constData(), 02775);
+        ASSERT_EQ(::symlink(QFile::encodeName(r + QStringLiteral("ajena/real")).constData(),
+                            QFile::encodeName(r + QStringLiteral("ajena/db")).constData()),
+                  0);
+        for (const auto& [archivo, dueno] : {std::pair{"victima", kCuenta}, std::pair{"ajena/real/suyo.db", kOtraCuenta}}) {
+            QFile f(r + QLatin1String(archivo));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.close();
+            ::chown(QFile::encodeName(f.fileName()).constData(), dueno, kGrupo);
+            ::chmod(QFile::encodeName(f.fileName()).constData(), 0664);
+        }
+        ASSERT_EQ(::symlink(QFile::encodeName(r + QLatin1String(c.destino)).constData(),
+                            QFile::encodeName(r + QStringLiteral("ajena/real/personal.db")).constData()),
+                  0);
+        for (const char* enlace : {"ajena/db", "ajena/real/personal.db"})
+            ::lchown(QFile::encodeName(r + QLatin1String(enlace)).constData(), kOtraCuenta, kOtraCuenta);
+
+        const QString texto = comoCuenta(kCuenta, [&] { return preparar(r + QStringLiteral("ajena/db/")); });
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.resultado))) << texto.toStdString();
+        EXPECT_EQ(QFileInfo(r + QStringLiteral("victima")).size(), 0);
+    }
+}
+
+// Where the file system has no unnamed files, a workstation that makes a database file gives it a passing name of
+// its own beside it for a moment: another workstation that opens the file then takes it (the file has no name
+// outside the folder), while a file that only its owner writes with any other second name is still refused.
+TEST(ArchivosDeLaBase, NombrePasajeroDeOtraEstacion) {
+    const struct Caso {
+        const char* nombre;
+        const char* segundo; // the second name of personal.db, in its folder
+        const char* resultado;
+    } casos[] = {
+        {"nombre pasajero", ".personal.db.nuevo.123.1", "ok"},
+        {"otro nombre en la carpeta", "copia.db", "otro nombre (un enlace duro)"},
+        {"nombre que solo se parece a uno pasajero", ".personal.db.nuevo.x.1", "otro nombre (un enlace duro)"},
+    };
+    const Mascara mascara(022);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir dir;
+        const QString carpeta = dir.path() + QStringLiteral("/db/");
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        ASSERT_EQ(preparar(carpeta), QStringLiteral("ok"));
+        ASSERT_EQ(modo(carpeta + QStringLiteral("personal.db")), 0644u);
+        ASSERT_EQ(::link(QFile::encodeName(carpeta + QStringLiteral("personal.db")).constData(),
+                         QFile::encodeName(carpeta + QLatin1String(c.segundo)).constData()),
+                  0);
+        EXPECT_TRUE(preparar(carpeta).contains(QString::fromUtf8(c.resultado)));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "data/Broker.h"
 #include "platform/AppError.h"
+#include "platform/CarpetaSegura.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,8 +38,10 @@ namespace {
 } // namespace
 
 // Workstations (separate processes) that make their first access to a new embedded database at the
-// same moment wait for each other: none meets "database is locked", and the database is made once.
-// QUENDA_RONDAS_ARRANQUE sets the number of rounds (a longer run: bench/arranque-concurrente.sh).
+// same moment wait for each other: none meets "database is locked", none refuses a file that another
+// one is making, and the database is made once. Half the rounds make the files as on a file system
+// without unnamed files. QUENDA_RONDAS_ARRANQUE sets the number of rounds (a longer run:
+// bench/arranque-concurrente.sh).
 TEST(ArranqueConcurrente, PrimerAccesoSimultaneoSinBloqueos) {
     const int rondas = qEnvironmentVariableIsSet("QUENDA_RONDAS_ARRANQUE")
                            ? qEnvironmentVariableIntValue("QUENDA_RONDAS_ARRANQUE")
@@ -46,6 +49,8 @@ TEST(ArranqueConcurrente, PrimerAccesoSimultaneoSinBloqueos) {
     constexpr int kProcesos = 4;
     QStringList fallas;
     for (int r = 0; r < rondas; ++r) {
+        // Forked workstations inherit the setting.
+        CarpetaSegura::FijarSinArchivosSinNombre(r % 2 == 1);
         QTemporaryDir dir;
         const QString carpeta = dir.path() + QStringLiteral("/db/");
         ASSERT_TRUE(QDir().mkpath(carpeta));
@@ -88,6 +93,7 @@ TEST(ArranqueConcurrente, PrimerAccesoSimultaneoSinBloqueos) {
         EXPECT_EQ(rs.Fields(0).toInt(), 1);
         EXPECT_EQ(rs.Fields(1).toInt(), 5);
     }
+    CarpetaSegura::FijarSinArchivosSinNombre(false);
     EXPECT_TRUE(fallas.isEmpty()) << fallas.size() << " of " << rondas * kProcesos << ": "
                                   << fallas.join(QStringLiteral(" | ")).toStdString();
 }

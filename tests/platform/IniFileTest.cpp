@@ -17,6 +17,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -44,6 +45,18 @@ void envejecer(const QString& ruta, int segundos) {
     t[1] = t[0];
     ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), t, 0), 0);
 }
+// Puts a file holding `texto`, `segundos` old, beside the configuration file `ruta` (`archivo` is what follows
+// its name: ".lock", ".cola/1"); its path.
+QString ponerJunto(const QString& ruta, const char* archivo, const QByteArray& texto, int segundos) {
+    const QString puesto = ruta + QLatin1String(archivo);
+    QDir().mkpath(QFileInfo(puesto).path());
+    QFile f(puesto);
+    f.open(QIODevice::WriteOnly);
+    f.write(texto);
+    f.close();
+    envejecer(puesto, segundos);
+    return puesto;
+}
 // The numbered tickets waiting in a queue folder. A writer's file written beside a ticket before it is linked
 // (or beside the lock) is there for a moment and holds no place.
 int tickets(const QString& cola) {
@@ -60,6 +73,16 @@ struct EsperaMaxima {
 // Long enough for a machine loaded many times over: tests of who writes and in which order must not fail on
 // the time limit.
 constexpr int kEsperaHolgadaMs = 120000;
+// Key GENERAL/`clave` of `ruta` as an account of group 4242 reads it when the tests run as root: root's program
+// reads no file that another account may change.
+QString leerDelGrupo(const QString& ruta, const QString& clave) {
+    const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+        if (::geteuid() == 0 && !SerCuentaDelGrupo(4243, 4242)) return 2;
+        Escribir(salida, IniFile::LeerCadena(QStringLiteral("GENERAL"), clave, {}, ruta).toUtf8());
+        return 0;
+    });
+    return hijo.estado == 0 ? QString::fromUtf8(hijo.salida) : QStringLiteral("estado %1").arg(hijo.estado);
+}
 } // namespace
 
 // Keys are found whatever their case, without surrounding blanks or one pair of quotes.
@@ -339,7 +362,7 @@ TEST(IniFileTest, BloqueoDeEscritorMuertoSeToma) {
 // Another workstation's lock and its place in the queue are respected while they are recent (the writer gives
 // up after its wait, the file untouched) and given up once older than any write or wait of theirs.
 TEST(IniFileTest, BloqueoYTurnoDeOtraEstacion) {
-    const QByteArray ajeno = "otra-estacion/0123456789abcdef\nbbbb\n4242\n777\n";
+    const QByteArray ajeno = "otra-estacion/0123456789abcdef\nbbbb\n4242\n777\n1\n";
     const struct {
         const char* nombre;
         const char* archivo; // beside the configuration file
@@ -357,13 +380,7 @@ TEST(IniFileTest, BloqueoYTurnoDeOtraEstacion) {
         QTemporaryDir dir;
         const QByteArray antes = "[GENERAL]\r\nIVARIN=21\r\n";
         const QString ruta = escribirArchivo(dir, antes);
-        const QString suyo = ruta + QLatin1String(c.archivo);
-        QDir().mkpath(QFileInfo(suyo).path());
-        QFile f(suyo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(ajeno);
-        f.close();
-        envejecer(suyo, c.edad);
+        const QString suyo = ponerJunto(ruta, c.archivo, ajeno, c.edad);
         EXPECT_EQ(IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), QStringLiteral("1"), ruta),
                   c.escribe);
         EXPECT_EQ(leerArchivo(ruta), c.escribe ? antes + "X=1\r\n" : antes);
@@ -383,7 +400,7 @@ TEST(IniFileTest, EscritoresEnElOrdenEnQuePidieron) {
     {
         QFile f(primero);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("otra-estacion/0123456789abcdef\nbbbb\n4242\n777\n");
+        f.write("otra-estacion/0123456789abcdef\nbbbb\n4242\n777\n1\n");
     }
     const EsperaMaxima espera(kEsperaHolgadaMs);
     std::vector<pid_t> hijos;
@@ -429,9 +446,10 @@ TEST(IniFileTest, EscritoresEnElOrdenEnQuePidieron) {
 
 // Whoever saves the file, it keeps its owner and group where the saving account may, and its mode: an account
 // that belongs to the file's group (not as its primary group) keeps the group in a folder without the setgid bit,
-// so that the other accounts of the group can still save it; root keeps the owner too. The queue folder that the
-// writer makes, seen while it holds its turn, can be written by the group of a folder that its group can write,
-// so that a writer of another account of the group queues behind it.
+// so that the other accounts of the group can still save it. The queue folder that the writer makes, seen while
+// it holds its turn, can be written by the group of a folder that its group can write, so that a writer of another
+// account of the group queues behind it. Root saves no file that another account may change (one of another
+// account, or in a folder that others may write): it says why and the file stays as it was.
 TEST(IniFileTest, GuardarConservaDuenoGrupoYModo) {
     if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other accounts and become them";
     const passwd* nobody = getpwnam("nobody");
@@ -447,16 +465,20 @@ TEST(IniFileTest, GuardarConservaDuenoGrupoYModo) {
         uid_t duenoDespues;
         mode_t modo;
         bool colaDelGrupo;
+        const char* rechazo; // root's refusal, or nullptr
     } casos[] = {
-        {"una cuenta del grupo guarda el archivo de root", nadie, 0775, root, nadie, 0664, true},
-        {"otra cuenta del grupo guarda el archivo de la primera", segunda, 0775, nadie, segunda, 0664, true},
-        {"root guarda el archivo de otra cuenta", root, 0755, nadie, nadie, 0666, false},
-        {"root en una carpeta con setgid", root, 02775, nadie, nadie, 0640, true},
+        {"una cuenta del grupo guarda el archivo de root", nadie, 0775, root, nadie, 0664, true, nullptr},
+        {"otra cuenta del grupo guarda el archivo de la primera", segunda, 0775, nadie, segunda, 0664, true, nullptr},
+        {"root guarda su archivo", root, 0755, root, root, 0640, false, nullptr},
+        {"root y el archivo de otra cuenta", root, 0755, nadie, nadie, 0666, false, "es de la cuenta \"nobody\""},
+        {"root en una carpeta con setgid", root, 02775, root, root, 0640, false,
+         "puede ser modificada por otras cuentas (modo 2775)"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         QTemporaryDir dir;
-        const QString ruta = escribirArchivo(dir, "[GENERAL]\r\nIVARIN=21\r\n");
+        const QByteArray antes = "[GENERAL]\r\nIVARIN=21\r\n";
+        const QString ruta = escribirArchivo(dir, antes);
         const QByteArray carpeta = QFile::encodeName(dir.path()), archivo = QFile::encodeName(ruta);
         ASSERT_EQ(::chown(carpeta.constData(), root, grupo), 0);
         ASSERT_EQ(::chmod(carpeta.constData(), c.carpeta), 0);
@@ -475,20 +497,27 @@ TEST(IniFileTest, GuardarConservaDuenoGrupoYModo) {
                     Escribir(salida, QByteArray::number(s.st_mode & 07777, 8) + ' ' + QByteArray::number(s.st_gid));
                 return true;
             });
-            return IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARIN"), QStringLiteral("27"),
-                                           ruta)
-                       ? 0
-                       : 1;
+            QString motivo;
+            if (IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARIN"), QStringLiteral("27"),
+                                        ruta, &motivo))
+                return 0;
+            Escribir(salida, motivo.toUtf8());
+            return 1;
         });
-        ASSERT_EQ(hijo.estado, 0);
-
-        EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARIN"), {}, ruta),
-                  QStringLiteral("27"));
         struct stat s {};
         ASSERT_EQ(::stat(archivo.constData(), &s), 0);
         EXPECT_EQ(s.st_uid, c.duenoDespues);
         EXPECT_EQ(s.st_gid, grupo);
         EXPECT_EQ(s.st_mode & 07777, c.modo);
+        if (c.rechazo) {
+            EXPECT_EQ(hijo.estado, 1);
+            EXPECT_TRUE(QString::fromUtf8(hijo.salida).contains(QString::fromUtf8(c.rechazo))) << hijo.salida.toStdString();
+            EXPECT_EQ(leerArchivo(ruta), antes);
+            EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(cola)));
+            continue;
+        }
+        ASSERT_EQ(hijo.estado, 0);
+        EXPECT_EQ(leerDelGrupo(ruta, QStringLiteral("IVARIN")), QStringLiteral("27"));
 
         const QList<QByteArray> vistaCola = hijo.salida.split(' ');
         ASSERT_EQ(vistaCola.size(), 2) << hijo.salida.toStdString();
@@ -629,8 +658,7 @@ TEST(IniFileTest, EnlacesPuestosEnLaCarpetaCompartida) {
         QStringList despues = vistaDe(d.afuera);
         if (c.escritoEn && *c.escritoEn) {
             const QString escrito = d.afuera + QStringLiteral("/") + QLatin1String(c.escritoEn);
-            EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), {}, escrito),
-                      QStringLiteral("1"));
+            EXPECT_EQ(leerDelGrupo(escrito, QStringLiteral("X")), QStringLiteral("1"));
             EXPECT_TRUE(QFileInfo(d.ini).isSymLink());
             despues.removeIf([&](const QString& l) { return l.startsWith(QLatin1String(c.escritoEn) + ' '); });
             QStringList sinEl = antes;
@@ -640,7 +668,7 @@ TEST(IniFileTest, EnlacesPuestosEnLaCarpetaCompartida) {
             EXPECT_EQ(despues, antes);
         }
         if (c.escritoEn && !*c.escritoEn) {
-            EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), {}, d.ini), QStringLiteral("1"));
+            EXPECT_EQ(leerDelGrupo(d.ini, QStringLiteral("X")), QStringLiteral("1"));
             // What stopped the writers there is gone; nothing else is left beside the file.
             EXPECT_FALSE(QFileInfo::exists(d.ini + QStringLiteral(".lock")) || QFileInfo(d.ini + QStringLiteral(".lock")).isSymLink());
             EXPECT_FALSE(QFileInfo(d.ini + QStringLiteral(".cola")).isSymLink());
@@ -679,7 +707,7 @@ TEST(IniFileTest, ColaDejadaPorOtraCuentaNoDetieneAlGrupo) {
         reloj.start();
         EXPECT_EQ(guardarComo(otraCuentaDelGrupo, d.ini), QStringLiteral("ok"));
         EXPECT_LT(reloj.elapsed(), IniFile::kEsperaMaximaMs);
-        EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), {}, d.ini), QStringLiteral("1"));
+        EXPECT_EQ(leerDelGrupo(d.ini, QStringLiteral("X")), QStringLiteral("1"));
         EXPECT_FALSE(QFileInfo::exists(cola)) << "the queue folder left is no longer at its name";
 
         // While the other account holds its turn, its queue folder is the group's.
@@ -720,7 +748,7 @@ TEST(IniFileTest, MotivoDeUnaEscrituraFallida) {
         if (c.turnoAjeno) {
             QFile f(ruta + QStringLiteral(".lock"));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("otra-estacion/0123456789abcdef\nbbbb\n4242\n777\n");
+            f.write("otra-estacion/0123456789abcdef\nbbbb\n4242\n777\n1\n");
         }
         ::chmod(QFile::encodeName(ruta).constData(), c.archivo);
         ::chmod(QFile::encodeName(dir.path()).constData(), c.carpeta);
@@ -739,4 +767,165 @@ TEST(IniFileTest, MotivoDeUnaEscrituraFallida) {
         EXPECT_TRUE(QString::fromUtf8(hijo.salida).contains(QString::fromUtf8(c.motivo))) << hijo.salida.toStdString();
         EXPECT_EQ(leerArchivo(ruta), QByteArray("[GENERAL]\r\nIVARIN=21\r\n"));
     }
+}
+
+namespace {
+
+// What the program writes of this workstation in a lock: its name and its start.
+QByteArray estaEstacion() {
+    QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    f.open(QIODevice::ReadOnly);
+    return QSysInfo::machineHostName().toUtf8() + '/' + QSysInfo::machineUniqueId() + '\n' + f.readAll().trimmed();
+}
+
+// The start of the system's first process, as the kernel tells it.
+QByteArray inicioDelPrimerProceso() {
+    const QByteArray stat = leerArchivo(QStringLiteral("/proc/1/stat"));
+    const QList<QByteArray> campos = stat.mid(stat.lastIndexOf(')') + 1).simplified().split(' ');
+    return campos.size() > 19 ? campos[19] : QByteArray();
+}
+
+} // namespace
+
+// A lock or ticket is data that another account may have written: its process number is never made a path (one
+// that leads to a pipe would make every writer wait for good, one to /dev/zero read without end), a text that names
+// no process of this workstation exactly (or one that lives on without writing, the system's first process) is judged
+// by its age, and a ticket number too large for the queue does not turn the writer's own into a number that holds no
+// place. Each writer ends well within its wait (a hung one is stopped), and what holds no writer's text is moved
+// aside, never removed.
+TEST(IniFileTest, TextoDeBloqueoYTurnoSeLeeComoDato) {
+    const struct Caso {
+        const char* nombre;
+        const char* archivo; // beside the configuration file
+        QByteArray pid, inicio;
+        bool deEscritor; // the text is a writer's (else it is moved aside and kept)
+    } casos[] = {
+        {"pid que lleva a una tubería", ".lock", "../@/trampa", "777", false},
+        {"pid que lleva a /dev/zero", ".lock", "../@/cero", "777", false},
+        {"pid self sin inicio", ".lock", "self", "", false},
+        {"el primer proceso del sistema", ".lock", "1", inicioDelPrimerProceso(), true},
+        {"turno de número enorme", ".cola/9223372036854775807", "4242", "777", true},
+    };
+    const EsperaMaxima espera(5000);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir dir;
+        const QByteArray antes = "[GENERAL]\r\nIVARIN=21\r\n";
+        const QString ruta = escribirArchivo(dir, antes);
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("trampa"))));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("trampa/stat"))).constData(), 0644), 0);
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("cero"))));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("cero/stat"))));
+        const QByteArray pid = QByteArray(c.pid).replace('@', QFile::encodeName(dir.path()).mid(1));
+        const QByteArray texto = estaEstacion() + '\n' + pid + '\n' + c.inicio + "\n1\n";
+        ponerJunto(ruta, c.archivo, texto, 60);
+
+        const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+            ::alarm(30); // a writer that hangs is stopped
+            // The queue as it stands while the writer holds its turn: only tickets of the writers' own numbers.
+            IniFile::FijarAntesDeReemplazar([&] {
+                for (const QString& n : QDir(ruta + QStringLiteral(".cola")).entryList(QDir::Files))
+                    Escribir(salida, n.toUtf8() + ' ');
+                return true;
+            });
+            QString motivo;
+            const bool ok = IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), QStringLiteral("1"),
+                                                    ruta, &motivo);
+            Escribir(salida, ok ? QByteArray("ok") : motivo.toUtf8());
+            return 0;
+        });
+        ASSERT_EQ(hijo.estado, 0) << "the writer hung or ended";
+        const QList<QByteArray> partes = hijo.salida.trimmed().split(' ');
+        EXPECT_EQ(partes.last(), QByteArray("ok")) << hijo.salida.toStdString();
+        for (const QByteArray& n : partes.mid(0, partes.size() - 1))
+            EXPECT_TRUE(n.toLongLong() > 0 && n.size() <= 9) << n.toStdString();
+        EXPECT_EQ(leerArchivo(ruta), antes + "X=1\r\n");
+        // What holds no writer's text is kept, aside; a writer's text left behind is removed.
+        QStringList guardados;
+        QDirIterator it(dir.path(), QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (leerArchivo(it.next()) == texto) guardados << it.filePath();
+        EXPECT_EQ(guardados.size(), c.deEscritor && QLatin1String(c.archivo) == QLatin1String(".lock") ? 0 : 1)
+            << guardados.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// Another account of the group renamed a folder of this account (that it cannot write itself) to the queue
+// folder's name, or to that of one set aside: this account's save leaves everything in it as it was (an old file,
+// one named like a ticket), sets the folder aside and writes through a queue of its own.
+TEST(IniFileTest, CarpetaDeUnaCuentaConElNombreDeLaCola) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other accounts and become them";
+    for (const char* nombre : {"QUENDA.ini.cola", "QUENDA.ini.cola.apartada.1.1"}) {
+        SCOPED_TRACE(nombre);
+        CarpetasCompartidas d;
+        const QString suya = d.compartida + QLatin1Char('/') + QLatin1String(nombre);
+        ASSERT_TRUE(QDir().mkpath(suya));
+        const QStringList archivos = {QStringLiteral("notas.txt"), QStringLiteral("3")};
+        for (const QString& a : archivos) {
+            CarpetasCompartidas::escribirEn(suya + QLatin1Char('/') + a, "de la cuenta\n", cuentaQueEscribe, 0644);
+            envejecer(suya + QLatin1Char('/') + a, 3600);
+        }
+        ::chown(QFile::encodeName(suya).constData(), cuentaQueEscribe, cuentaQueEscribe);
+        ::chmod(QFile::encodeName(suya).constData(), 0755);
+
+        EXPECT_EQ(guardarComo(cuentaQueEscribe, d.ini), QStringLiteral("ok"));
+        EXPECT_EQ(guardarComo(cuentaQueEscribe, d.ini), QStringLiteral("ok")); // the next save, once one was set aside
+        EXPECT_EQ(leerDelGrupo(d.ini, QStringLiteral("X")), QStringLiteral("1"));
+        // The account's folder is still whole, wherever it is now.
+        QStringList halladas;
+        QDirIterator it(d.compartida, QDir::Dirs | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            const QString carpeta = it.next();
+            if (QFileInfo(carpeta + QStringLiteral("/notas.txt")).exists()) halladas << carpeta;
+        }
+        ASSERT_EQ(halladas.size(), 1);
+        for (const QString& a : archivos)
+            EXPECT_EQ(leerArchivo(halladas[0] + QLatin1Char('/') + a), QByteArray("de la cuenta\n")) << a.toStdString();
+        EXPECT_EQ(QDir(halladas[0]).entryList(QDir::Files | QDir::Hidden).size(), archivos.size());
+    }
+}
+
+// A writer that saves under umask 000 makes no queue folder that others may write, not even for a moment: an
+// account outside the group that keeps trying meanwhile gets nothing into one.
+TEST(IniFileTest, ColaNuevaSinDerechoDeOtros) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other accounts and become them";
+    CarpetasCompartidas d;
+    auto* fin = static_cast<std::atomic<bool>*>(
+        ::mmap(nullptr, sizeof(std::atomic<bool>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(fin, MAP_FAILED);
+    new (fin) std::atomic<bool>(false);
+    const std::vector<ProcesoTerminado> r = ALaVez(2, [&](int numero, int salida) {
+        if (numero == 0) {
+            // The writer: an account of the group, umask 000, many saves.
+            if (!SerCuentaDelGrupo(cuentaQueEscribe, grupoCompartido)) return 2;
+            ::umask(0);
+            int hechas = 0;
+            for (int i = 0; i < 200; ++i)
+                hechas += IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("N"), QString::number(i),
+                                                  d.ini);
+            fin->store(true);
+            Escribir(salida, QByteArray::number(hechas));
+            return 0;
+        }
+        // The account outside the group: a file into every queue folder it sees being made.
+        if (!SerCuentaDelGrupo(4245, 4245)) return 2;
+        const CarpetaSegura::Descriptor carpeta(::open(QFile::encodeName(d.compartida).constData(), O_PATH | O_DIRECTORY));
+        int puestos = 0;
+        while (!fin->load())
+            for (const QByteArray& n : CarpetaSegura::Nombres(carpeta.get()))
+                if (n.contains(".cola")) {
+                    const int f = ::openat(carpeta.get(), (n + "/99").constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+                    if (f >= 0) {
+                        ++puestos;
+                        ::close(f);
+                    }
+                }
+        Escribir(salida, QByteArray::number(puestos));
+        return 0;
+    });
+    ::munmap(fin, sizeof(std::atomic<bool>));
+    ASSERT_EQ(r[0].estado, 0);
+    ASSERT_EQ(r[1].estado, 0);
+    EXPECT_EQ(r[0].salida, QByteArray("200"));
+    EXPECT_EQ(r[1].salida, QByteArray("0")) << "files put into a queue folder by an account outside the group";
 }
