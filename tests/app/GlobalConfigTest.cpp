@@ -22,6 +22,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -458,6 +459,40 @@ TEST_F(LeerConfigTest, RootNoUsaUnaConfiguracionQueOtrosCambian) {
         EXPECT_TRUE(error->Description.contains(QStringLiteral("no trabaja como root"))) << error->Description.toStdString();
         EXPECT_EQ(QFileInfo::exists(ini()), c.archivo != 0);
     }
+}
+
+// Run by root, a profile and a configuration file reached through a folder of another account are refused, also when
+// that account's links there lead to root's own files in root's folders: the start ends on one message and those
+// files stay as they were.
+TEST_F(LeerConfigTest, RootNoPasaPorLaCarpetaDeOtraCuenta) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root is refused such a path";
+    constexpr uid_t otra = 4244;
+    QTemporaryDir raiz;
+    ::chmod(QFile::encodeName(raiz.path()).constData(), 0755);
+    const QString ajena = raiz.path() + QStringLiteral("/ajena/");
+    QDir().mkpath(ajena);
+    ::chown(QFile::encodeName(ajena).constData(), otra, otra);
+    // Root's own files, which the other account's links in its folder lead to.
+    const QByteArray perfil = "[PERFIL]\r\nNOMBRE=Oficina\r\n", secreto = "[GENERAL]\r\nIVARIN=21\r\n";
+    escribir(raiz.path() + QStringLiteral("/perfil-de-root"), perfil);
+    escribir(raiz.path() + QStringLiteral("/secreto"), secreto);
+    for (const auto& [enlace, destino] : {std::pair{"p.ini", "/perfil-de-root"}, std::pair{"p.cfg", "/secreto"}}) {
+        const QByteArray e = QFile::encodeName(ajena + QLatin1String(enlace));
+        ASSERT_EQ(::symlink(QFile::encodeName(raiz.path() + QLatin1String(destino)).constData(), e.constData()), 0);
+        ASSERT_EQ(::lchown(e.constData(), otra, otra), 0);
+    }
+    Global::gPerfil = ajena + QStringLiteral("p.ini");
+
+    const auto error = leer();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->Number, AppError::BaseInaccesible);
+    EXPECT_TRUE(error->Description.contains(QStringLiteral("/ajena es de la cuenta \"4244\"")))
+        << error->Description.toStdString();
+    EXPECT_TRUE(error->Description.contains(QStringLiteral("no trabaja como root"))) << error->Description.toStdString();
+    QFile p(raiz.path() + QStringLiteral("/perfil-de-root")), c(raiz.path() + QStringLiteral("/secreto"));
+    ASSERT_TRUE(p.open(QIODevice::ReadOnly) && c.open(QIODevice::ReadOnly));
+    EXPECT_EQ(p.readAll(), perfil);
+    EXPECT_EQ(c.readAll(), secreto);
 }
 
 // A configuration file that another account of the group replaced by a link in the shared folder (to a file of

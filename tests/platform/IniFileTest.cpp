@@ -831,14 +831,15 @@ TEST(IniFileTest, TextoDeBloqueoYTurnoSeLeeComoDato) {
             QString motivo;
             const bool ok = IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), QStringLiteral("1"),
                                                     ruta, &motivo);
-            Escribir(salida, ok ? QByteArray("ok") : motivo.toUtf8());
+            Escribir(salida, '\n' + (ok ? QByteArray("ok") : motivo.toUtf8()));
             return 0;
         });
-        ASSERT_EQ(hijo.estado, 0) << "the writer hung or ended";
-        const QList<QByteArray> partes = hijo.salida.trimmed().split(' ');
-        EXPECT_EQ(partes.last(), QByteArray("ok")) << hijo.salida.toStdString();
-        for (const QByteArray& n : partes.mid(0, partes.size() - 1))
-            EXPECT_TRUE(n.toLongLong() > 0 && n.size() <= 9) << n.toStdString();
+        EXPECT_EQ(hijo.estado, 0) << "the writer hung or ended";
+        if (hijo.estado != 0) continue;
+        const QByteArray resultado = hijo.salida.mid(hijo.salida.lastIndexOf('\n') + 1);
+        EXPECT_EQ(resultado, QByteArray("ok")) << resultado.toStdString();
+        for (const QByteArray& n : hijo.salida.left(hijo.salida.lastIndexOf('\n')).split(' '))
+            EXPECT_TRUE(n.isEmpty() || (n.toLongLong() > 0 && n.size() <= 9)) << n.toStdString();
         EXPECT_EQ(leerArchivo(ruta), antes + "X=1\r\n");
         // What holds no writer's text is kept, aside; a writer's text left behind is removed.
         QStringList guardados;
