@@ -181,7 +181,7 @@ QByteArray apartado() {
 // holding a writer's text or nothing yet; or anything else, which writers
 // never remove.
 struct Entrada {
-    enum Clase { Turno, DeEscritor, Ajena } clase = Ajena;
+    enum Clase { Turno, DeEscritor, Ajena, Ida } clase = Ajena; // Ida: no longer there
     std::optional<Firma> firma; // none while it is empty
     qint64 edad = 0;            // milliseconds since its last change
 };
@@ -193,11 +193,20 @@ Entrada entrada(int carpeta, const QByteArray& nombre, const QByteArray& bloqueo
     const QByteArray de = desde > 1 && nombre.startsWith('.') ? nombre.mid(1, desde - 1) : QByteArray();
     const bool pasajero = (numeroDe(de) > 0 || de == bloqueo) && CarpetaSegura::PasajeroDe(nombre, de);
     if (!propio && !pasajero) return e;
+    // A writer that ends removes its ticket at any moment: what went meanwhile is no stranger's.
     struct stat s {};
-    if (::fstatat(carpeta, nombre.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(s.st_mode)) return e;
-    const QByteArray texto = leerEn(carpeta, nombre);
-    e.firma = leerFirma(texto);
-    if (!e.firma && !texto.isEmpty()) return e;
+    if (::fstatat(carpeta, nombre.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0) {
+        e.clase = Entrada::Ida;
+        return e;
+    }
+    if (!S_ISREG(s.st_mode)) return e;
+    const std::optional<QByteArray> texto = CarpetaSegura::Leer(carpeta, nombre, 4096);
+    if (!texto) {
+        e.clase = Entrada::Ida;
+        return e;
+    }
+    e.firma = leerFirma(*texto);
+    if (!e.firma && !texto->isEmpty()) return e;
     e.edad = CarpetaSegura::AhoraMs() - CarpetaSegura::EnMs(s.st_mtim);
     e.clase = numeroDe(nombre) > 0 ? Entrada::Turno : Entrada::DeEscritor;
     return e;
@@ -275,7 +284,8 @@ bool Turno::abrirCola(const QDeadlineTimer& plazo) {
             CarpetaSegura::QuitarCarpetasAbandonadas(
                 carpeta_, nombreCola_, kBloqueoAjenoMs, [this](int carpeta, const QByteArray& nombre) {
                     const Entrada e = entrada(carpeta, nombre, nombreBloqueo_);
-                    return e.clase != Entrada::Ajena && (e.firma || e.edad > kBloqueoAjenoMs);
+                    return (e.clase == Entrada::Turno || e.clase == Entrada::DeEscritor) &&
+                           (e.firma || e.edad > kBloqueoAjenoMs);
                 });
             d = CarpetaSegura::CrearCarpeta(carpeta_, nombreCola_);
             if (d.valido()) {
@@ -356,6 +366,7 @@ int Turno::anteriores(qint64 propio) {
     for (const QByteArray& n : CarpetaSegura::Nombres(cola_.get())) {
         if (n == numero_) continue;
         const Entrada e = entrada(cola_.get(), n, nombreBloqueo_);
+        if (e.clase == Entrada::Ida) continue;
         if (e.clase == Entrada::Ajena) {
             apartarCola();
             return -1;
