@@ -316,6 +316,14 @@ QString diarioAjeno(int carpeta, const QByteArray& nombre, const QString& ruta) 
                           "quítelo, o pida a quien cuida la carpeta que lo quite, y vuelva a iniciar el programa.");
 }
 
+// The same for each journal name of the resolved database file `u`: the
+// first refusal, empty when none.
+QString diariosAjenos(const CarpetaSegura::Ubicacion& u) {
+    for (const char* diario : {"-journal", "-wal", "-shm"})
+        if (QString r = diarioAjeno(u.carpeta.get(), u.nombre + diario, u.ruta); !r.isEmpty()) return r;
+    return {};
+}
+
 // A database file's path as the engine opens it: resolved with the links on
 // the way followed only where the rule for shared folders lets them be (see
 // CarpetaSegura), so the engine is handed a path with no link in it. A file
@@ -351,9 +359,7 @@ QString archivoParaAbrir(const QString& archivo) {
                                                   "escriba en un archivo de este usuario, y el programa no escribe en "
                                                   "él."));
         // The engine's journal beside the file is made and removed by name.
-        for (const char* diario : {"-journal", "-wal", "-shm"})
-            if (const QString r = diarioAjeno(u.carpeta.get(), u.nombre + diario, u.ruta); !r.isEmpty())
-                throw rechazo(r);
+        if (const QString r = diariosAjenos(u); !r.isEmpty()) throw rechazo(r);
         if (u.existe) return u.ruta;
         const CarpetaSegura::Creacion c =
             CarpetaSegura::CrearArchivo(u.carpeta.get(), u.nombre, {}, u.carpeta.get(), 0644, true);
@@ -678,9 +684,8 @@ void Broker::comprobarCarpetas() const {
     // way that another account may change, is refused here, before anything
     // is written.
     const QString porDefecto = QDir::cleanPath(carpetaPorDefecto());
-    auto rechazo = [](const QString& que, const QString& ruta, const CarpetaSegura::Ubicacion& u) {
-        return AppError(AppError::BaseInaccesible,
-                        QStringLiteral("No se usa ") + que + ruta + QStringLiteral(": ") + u.error + paraRoot(u),
+    auto rechazo = [](const QString& que, const QString& ruta, const QString& motivo) {
+        return AppError(AppError::BaseInaccesible, QStringLiteral("No se usa ") + que + ruta + QStringLiteral(": ") + motivo,
                         QStringLiteral("EntityStore.Broker"));
     };
     const QString laCarpeta = QStringLiteral("la carpeta de la base de datos ");
@@ -695,7 +700,7 @@ void Broker::comprobarCarpetas() const {
         const QString carpeta = carpetaDe(e);
         const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(carpeta);
         // A folder on the way that is missing or is a file: the folder is not found.
-        if (u.rechazada()) throw rechazo(laCarpeta, carpeta, u);
+        if (u.rechazada()) throw rechazo(laCarpeta, carpeta, u.error + paraRoot(u));
         if (u.esCarpeta()) continue;
         if (!u.existe && QDir::cleanPath(carpeta) == porDefecto) {
             crear = true;
@@ -730,27 +735,20 @@ void Broker::comprobarCarpetas() const {
         if (crear && QDir::cleanPath(carpeta) == porDefecto) continue;
         // The folder passed: what is refused now is the file, or what it leads to.
         const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(archivo);
-        if (!u.valida()) throw rechazo(elArchivo, archivo, u);
+        if (!u.valida()) throw rechazo(elArchivo, archivo, u.error + paraRoot(u));
         if (::faccessat(u.carpeta.get(), ".", W_OK | X_OK, AT_EACCESS) != 0)
             throw sinEscritura(QDir::cleanPath(carpeta) + QLatin1Char('/'), true);
         if (u.existe && !S_ISREG(u.datos.st_mode))
-            throw AppError(AppError::BaseInaccesible,
-                           QStringLiteral("No se usa ") + elArchivo + archivo + QStringLiteral(": ") + u.ruta +
-                               QStringLiteral(" no es un archivo."),
-                           QStringLiteral("EntityStore.Broker"));
+            throw rechazo(elArchivo, archivo, u.ruta + QStringLiteral(" no es un archivo."));
         if (u.existe && ::faccessat(u.carpeta.get(), u.nombre.constData(), R_OK | W_OK, AT_EACCESS) != 0)
             throw sinEscritura(archivo, false);
-        for (const char* diario : {"-journal", "-wal", "-shm"})
-            if (const QString r = diarioAjeno(u.carpeta.get(), u.nombre + diario, u.ruta); !r.isEmpty())
-                throw AppError(AppError::BaseInaccesible,
-                               QStringLiteral("No se usa ") + elArchivo + archivo + QStringLiteral(": ") + r,
-                               QStringLiteral("EntityStore.Broker"));
+        if (const QString r = diariosAjenos(u); !r.isEmpty()) throw rechazo(elArchivo, archivo, r);
     }
     if (crear) {
         // Made complete (the group's, in a folder that its group can write)
         // before it takes its name.
         const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(porDefecto);
-        if (!u.valida()) throw rechazo(laCarpeta, porDefecto + QLatin1Char('/'), u);
+        if (!u.valida()) throw rechazo(laCarpeta, porDefecto + QLatin1Char('/'), u.error + paraRoot(u));
         if (!u.esCarpeta()) {
             const CarpetaSegura::Descriptor hecha = CarpetaSegura::CrearCarpeta(u.carpeta.get(), u.nombre);
             const int error = errno;

@@ -332,14 +332,14 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
     return u;
 }
 
-std::optional<QByteArray> Leer(int carpeta, const QByteArray& nombre, qint64 maximo) {
-    Descriptor d(::openat(carpeta, nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat s {};
-    if (!d.valido() || ::fstat(d.get(), &s) != 0 || !S_ISREG(s.st_mode)) return std::nullopt;
+namespace {
+
+// What `fd` holds, `maximo` bytes at most.
+QByteArray leerAcotado(int fd, qint64 maximo) {
     QByteArray datos;
     char buf[8192];
     while (datos.size() < maximo) {
-        const ssize_t n = ::read(d.get(), buf, static_cast<size_t>(std::min<qint64>(sizeof buf, maximo - datos.size())));
+        const ssize_t n = ::read(fd, buf, static_cast<size_t>(std::min<qint64>(sizeof buf, maximo - datos.size())));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         datos.append(buf, n);
@@ -347,18 +347,29 @@ std::optional<QByteArray> Leer(int carpeta, const QByteArray& nombre, qint64 max
     return datos;
 }
 
+} // namespace
+
+std::optional<QByteArray> Leer(int carpeta, const QByteArray& nombre, qint64 maximo) {
+    Descriptor d(::openat(carpeta, nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat s {};
+    if (!d.valido() || ::fstat(d.get(), &s) != 0 || !S_ISREG(s.st_mode)) return std::nullopt;
+    return leerAcotado(d.get(), maximo);
+}
+
+QByteArray LeerDelSistema(const QByteArray& ruta, qint64 maximo) {
+    const Descriptor d(::open(ruta.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    return d.valido() ? leerAcotado(d.get(), maximo) : QByteArray();
+}
+
+bool SoloCifras(const QByteArray& texto, int cifras) {
+    return !texto.isEmpty() && texto.size() <= cifras &&
+           std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 mode_t Mascara() {
     // The umask cannot be read without setting it, which would change it for
     // every thread meanwhile: the kernel shows it in the process's status.
-    const Descriptor d(::open("/proc/self/status", O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    QByteArray texto;
-    char buf[4096];
-    for (ssize_t n; d.valido() && texto.size() < 16384 && (n = ::read(d.get(), buf, sizeof buf)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        texto.append(buf, n);
-    }
-    for (const QByteArray& linea : texto.split('\n')) {
+    for (const QByteArray& linea : LeerDelSistema("/proc/self/status", 16384).split('\n')) {
         if (!linea.startsWith("Umask:")) continue;
         bool ok = false;
         const uint m = linea.mid(6).trimmed().toUInt(&ok, 8);
@@ -407,12 +418,6 @@ namespace {
 
 std::atomic<bool> sinArchivosSinNombre{false};
 
-// Whether `texto` is a number as NombrePropio writes one.
-bool esNumero(const QByteArray& texto) {
-    return !texto.isEmpty() && texto.size() <= 20 &&
-           std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // Makes `nombre` of `carpeta` an unnamed file holding `contenido`, then gives
 // it that name; nullopt where the file system has no unnamed files or they
 // cannot be named (no /proc and no right to name them otherwise).
@@ -446,7 +451,7 @@ bool PasajeroDe(const QByteArray& nombre, const QByteArray& de) {
     const QByteArray prefijo = '.' + de + ".nuevo.";
     if (!nombre.startsWith(prefijo)) return false;
     const QList<QByteArray> numeros = nombre.mid(prefijo.size()).split('.');
-    return numeros.size() == 2 && esNumero(numeros[0]) && esNumero(numeros[1]);
+    return numeros.size() == 2 && SoloCifras(numeros[0], 20) && SoloCifras(numeros[1], 20);
 }
 
 bool SoloNombresPasajeros(int carpeta, const QByteArray& nombre, const struct stat& s) {

@@ -84,6 +84,13 @@ Ubicacion Resolver(const QString& ruta, bool seguirUltimo = true);
 // none when it is not there or is not a regular file.
 std::optional<QByteArray> Leer(int carpeta, const QByteArray& nombre, qint64 maximo = 1 << 20);
 
+// A file of the system (/proc), `maximo` bytes at most, never waiting on it;
+// empty when it cannot be read.
+QByteArray LeerDelSistema(const QByteArray& ruta, qint64 maximo = 4096);
+
+// Whether `texto` is a whole number written with at most `cifras` digits.
+bool SoloCifras(const QByteArray& texto, int cifras);
+
 // Gives `fd`, just made in `carpeta`, what the folder asks of what is made in
 // it: in a folder that its group can write, the folder's group, where this
 // account may, and then the group's right to read and write it (a folder:

@@ -21,21 +21,6 @@ namespace IniFile {
 
 namespace {
 
-// A file of the system (/proc), `maximo` bytes at most, never waiting on it;
-// empty when it cannot be read.
-QByteArray leerDelSistema(const QByteArray& ruta, qint64 maximo = 4096) {
-    const CarpetaSegura::Descriptor d(::open(ruta.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    QByteArray datos;
-    char buf[4096];
-    while (d.valido() && datos.size() < maximo) {
-        const ssize_t n = ::read(d.get(), buf, static_cast<size_t>(std::min<qint64>(sizeof buf, maximo - datos.size())));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        datos.append(buf, n);
-    }
-    return datos;
-}
-
 // A ticket or lock: a regular file, read without following a link, no more
 // than a writer's text can hold.
 QByteArray leerEn(int carpeta, const QByteArray& nombre) {
@@ -51,14 +36,8 @@ const QByteArray& maquina() {
 
 // This start of the workstation: a process of an earlier one no longer runs.
 const QByteArray& arranque() {
-    static const QByteArray a = leerDelSistema("/proc/sys/kernel/random/boot_id").trimmed();
+    static const QByteArray a = CarpetaSegura::LeerDelSistema("/proc/sys/kernel/random/boot_id").trimmed();
     return a;
-}
-
-// Whether `texto` is a whole number written with at most `cifras` digits.
-bool soloCifras(const QByteArray& texto, int cifras) {
-    return !texto.isEmpty() && texto.size() <= cifras &&
-           std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The largest process number the kernel gives (no pid_max goes above it).
@@ -67,7 +46,7 @@ constexpr qint64 kPidMaximo = 4194304;
 // The fields of /proc/<pid>/stat after the program's name (the state first),
 // empty when the process is not there. `pid` is a number checked before.
 QList<QByteArray> estadoDe(const QByteArray& pid) {
-    const QByteArray stat = leerDelSistema("/proc/" + pid + "/stat");
+    const QByteArray stat = CarpetaSegura::LeerDelSistema("/proc/" + pid + "/stat");
     const auto fin = stat.lastIndexOf(')');
     if (fin < 0) return {};
     return stat.mid(fin + 1).simplified().split(' ');
@@ -77,7 +56,7 @@ QList<QByteArray> estadoDe(const QByteArray& pid) {
 // pid it names one process, even once the pid is given to another.
 QByteArray inicioDe(const QByteArray& pid) {
     const QList<QByteArray> campos = estadoDe(pid);
-    return campos.size() > 19 && soloCifras(campos[19], 20) ? campos[19] : QByteArray();
+    return campos.size() > 19 && CarpetaSegura::SoloCifras(campos[19], 20) ? campos[19] : QByteArray();
 }
 
 // This process: workstation, its start, pid and the process's start. Taken
@@ -116,8 +95,8 @@ struct Firma {
 std::optional<Firma> leerFirma(const QByteArray& texto) {
     if (!texto.endsWith('\n')) return std::nullopt;
     const QList<QByteArray> l = texto.chopped(1).split('\n');
-    if (l.size() != 5 || l[0].isEmpty() || !soloCifras(l[2], 7) || l[2].startsWith('0') ||
-        l[2].toLongLong() > kPidMaximo || !(l[3].isEmpty() || soloCifras(l[3], 20)) || !soloCifras(l[4], 19))
+    if (l.size() != 5 || l[0].isEmpty() || !CarpetaSegura::SoloCifras(l[2], 7) || l[2].startsWith('0') ||
+        l[2].toLongLong() > kPidMaximo || !(l[3].isEmpty() || CarpetaSegura::SoloCifras(l[3], 20)) || !CarpetaSegura::SoloCifras(l[4], 19))
         return std::nullopt;
     return Firma{l[0], l[1], l[2], l[3]};
 }
@@ -167,7 +146,7 @@ constexpr qint64 kNumeroMaximo = 999999999;
 
 // The ticket number a queue entry's name holds; 0 for other names.
 qint64 numeroDe(const QByteArray& nombre) {
-    return soloCifras(nombre, 9) && !nombre.startsWith('0') ? nombre.toLongLong() : 0;
+    return CarpetaSegura::SoloCifras(nombre, 9) && !nombre.startsWith('0') ? nombre.toLongLong() : 0;
 }
 
 // The name under which a writer sets a lock left behind aside in the queue folder.
@@ -188,7 +167,7 @@ struct Entrada {
 
 Entrada entrada(int carpeta, const QByteArray& nombre, const QByteArray& bloqueo) {
     Entrada e;
-    const bool propio = numeroDe(nombre) > 0 || (nombre.startsWith("x.") && soloCifras(nombre.mid(2), 7));
+    const bool propio = numeroDe(nombre) > 0 || (nombre.startsWith("x.") && CarpetaSegura::SoloCifras(nombre.mid(2), 7));
     const auto desde = nombre.indexOf(".nuevo.");
     const QByteArray de = desde > 1 && nombre.startsWith('.') ? nombre.mid(1, desde - 1) : QByteArray();
     const bool pasajero = (numeroDe(de) > 0 || de == bloqueo) && CarpetaSegura::PasajeroDe(nombre, de);

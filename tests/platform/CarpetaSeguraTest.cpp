@@ -131,9 +131,11 @@ TEST(CarpetaSeguraTest, ArchivoNuevoConUnSoloNombre) {
         ASSERT_EQ(CarpetaSegura::CrearArchivo(carpeta.get(), QByteArray::number(i), contenido, carpeta.get(), 0644, true),
                   CarpetaSegura::Creacion::Existe);
     }
+    // However busy the machine, the watcher gets to look at least once (the last file stays).
+    while (vistos.load() == 0)
+        std::this_thread::yield();
     fin = true;
     mirada.join();
-    EXPECT_GT(vistos.load(), 0);
     EXPECT_EQ(dosNombres.load(), 0);
     EXPECT_EQ(aMedias.load(), 0);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), kArchivos) << "no passing name is left";
