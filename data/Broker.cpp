@@ -103,21 +103,39 @@ QString archivoDeClavesIgnorado() {
     return (datos.st_mode & (S_IRWXG | S_IRWXO)) ? archivo : QString();
 }
 
+// "servidor "db.oficina.local" (puerto 5432)", after "el" or "El".
+QString nombreDelServidor(const Perfil& p) {
+    return QStringLiteral("servidor ") +
+           (p.servidor.isEmpty() ? QStringLiteral("de este equipo")
+                                 : QLatin1Char('"') + p.servidor + QLatin1Char('"')) +
+           QStringLiteral(" (puerto ") + QString::number(p.puerto) + QLatin1Char(')');
+}
+
+// A blank user or database in the profile: the client library's own choice,
+// the session's user and a database of that name.
+QString usuarioDelPerfil(const Perfil& p) {
+    return p.usuario.isEmpty() ? Sistema::UsuarioDeSesion() : p.usuario;
+}
+QString baseDelPerfil(const Perfil& p) {
+    return QLatin1Char('"') + (p.baseDatos.isEmpty() ? usuarioDelPerfil(p) : p.baseDatos) + QLatin1Char('"');
+}
+
+// The profile and the driver's own text, after a message on the server.
+QString conPerfilYDetalle(QString texto, const Perfil& p, const QString& detalle) {
+    if (!p.ruta.isEmpty()) texto += QStringLiteral("\n\nPerfil: ") + p.ruta;
+    if (!detalle.isEmpty()) texto += QStringLiteral("\n\nDetalle: ") + detalle;
+    return texto;
+}
+
 } // namespace
 
 // The server's database cannot be opened: the user reads in Spanish which
 // server and database, and what to do; the driver's own text follows only
 // as detail.
 QString Broker::MensajeDeConexion(const QString& detalle, const Perfil& p) {
-    // "servidor "db.oficina.local" (puerto 5432)", after "el" or "El".
-    const QString servidor = QStringLiteral("servidor ") +
-                             (p.servidor.isEmpty() ? QStringLiteral("de este equipo")
-                                                   : QLatin1Char('"') + p.servidor + QLatin1Char('"')) +
-                             QStringLiteral(" (puerto ") + QString::number(p.puerto) + QLatin1Char(')');
-    // A blank user or database in the profile: the client library's own
-    // choice, the session's user and a database of that name.
-    const QString quien = p.usuario.isEmpty() ? Sistema::UsuarioDeSesion() : p.usuario;
-    const QString base = QLatin1Char('"') + (p.baseDatos.isEmpty() ? quien : p.baseDatos) + QLatin1Char('"');
+    const QString servidor = nombreDelServidor(p);
+    const QString quien = usuarioDelPerfil(p);
+    const QString base = baseDelPerfil(p);
     const QString usuario = QLatin1Char('"') + quien + QLatin1Char('"');
     // What the two pg_hba.conf refusals share: whom the server turns away, and
     // the reload that the administrator's change needs.
@@ -181,9 +199,23 @@ QString Broker::MensajeDeConexion(const QString& detalle, const Perfil& p) {
                     "rechaza el ingreso, revise la contraseña en PGPASSWORD o en ~/.pgpass.");
         break;
     }
-    if (!p.ruta.isEmpty()) texto += QStringLiteral("\n\nPerfil: ") + p.ruta;
-    if (!detalle.isEmpty()) texto += QStringLiteral("\n\nDetalle: ") + detalle;
-    return texto;
+    return conPerfilYDetalle(texto, p, detalle);
+}
+
+QString Broker::MensajeDeMinusculas(const QString& lcCtype, const Perfil& p) {
+    return conPerfilYDetalle(
+        QStringLiteral("La base de datos ") + baseDelPerfil(p) + QStringLiteral(" del ") + nombreDelServidor(p) +
+            QStringLiteral(" tiene LC_CTYPE \"") + lcCtype +
+            QStringLiteral("\": con él el servidor no pasa a minúsculas la Ñ ni las vocales acentuadas (ÑÁÉÍÓÚÜ), y "
+                           "el programa, que compara los textos sin distinguir mayúsculas, tomaría allí \"AÑO-7\" y "
+                           "\"Año-7\" por dos internos distintos y no hallaría las mayúsculas al buscar en "
+                           "minúsculas. El programa no usa esa base de datos.\n\n"
+                           "El administrador del servidor crea la base de datos con una configuración regional "
+                           "UTF-8 (createdb --locale=C.UTF-8 --template=template0, o es_AR.UTF-8 donde el servidor "
+                           "la tenga) y la extensión citext, como indica el README del programa. Los datos de una "
+                           "base que ya está en uso pasan a la nueva con pg_dump y una restauración (pg_restore), "
+                           "como indica el mismo README. Luego vuelva a iniciar el programa."),
+        p, QString());
 }
 
 namespace {
@@ -947,6 +979,29 @@ QSqlDatabase Broker::conectarSQLite(const QString& clave) {
     return db;
 }
 
+namespace {
+
+// Texts are compared without regard to case through citext, which lowers
+// them with the database's LC_CTYPE. Where that leaves accented capitals as
+// they are (LC_CTYPE "C" or "POSIX"), two internos that the embedded engine
+// takes for one would be two on the server: such a database is refused
+// before anything is written in it.
+void exigirMinusculas(QSqlDatabase& db, const Perfil& p) {
+    QString lcCtype;
+    {
+        QSqlQuery q = ejecutar(
+            db, QStringLiteral("SELECT lower(CAST(? AS text)) = CAST(? AS text), current_setting('lc_ctype')"),
+            {QStringLiteral("ÑÁÉÍÓÚÜ"), QStringLiteral("ñáéíóúü")});
+        if (!q.next()) return;
+        if (q.value(0).toBool()) return;
+        lcCtype = q.value(1).toString();
+    }
+    db.close();
+    throw AppError(AppError::BaseInaccesible, Broker::MensajeDeMinusculas(lcCtype, p), kFuente);
+}
+
+} // namespace
+
 QSqlDatabase Broker::abrirPostgres() {
     const QString nombre = nombreConexion(QStringLiteral("PG"));
     QSqlDatabase db = QSqlDatabase::contains(nombre)
@@ -959,6 +1014,7 @@ QSqlDatabase Broker::abrirPostgres() {
     // The password comes from the environment (PGPASSWORD) or the user's .pgpass.
     db.setConnectOptions(QStringLiteral("connect_timeout=10"));
     if (!db.open()) throw errorDeConexion(db.lastError(), perfil_);
+    if (!esquemaListo_) exigirMinusculas(db, perfil_);
     // Statements stay prepared (see sentencia), yet each execution is planned
     // with its own values, as when every statement was prepared afresh.
     ejecutar(db, QStringLiteral("SET plan_cache_mode = force_custom_plan"), {});

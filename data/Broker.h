@@ -193,6 +193,11 @@ public:
     // with the server and database of the profile and what to do.
     static QString MensajeDeConexion(const QString& detalle, const Perfil& perfil);
 
+    // Why the server's database is not used: its LC_CTYPE (`lcCtype`, as the
+    // server lists it) does not lower accented capitals, so texts that the
+    // program takes for one would be two there; with what to do.
+    static QString MensajeDeMinusculas(const QString& lcCtype, const Perfil& perfil);
+
     // The open database of an entity (opened and prepared on first use).
     QSqlDatabase Base(const QString& entidad);
 

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -469,6 +471,95 @@ TEST(GlobalMainNuevo, BaseDelServidorInaccesible) {
         EXPECT_EQ(FrmPrincipal::Existente(), nullptr);
         EXPECT_EQ(MenuP::Instancia(), nullptr);
     }
+}
+
+// A server database made with a locale whose LC_CTYPE does not lower accented capitals (as a cluster made
+// where LANG was unset gives): the start is refused with one message that names the server, the database and
+// its LC_CTYPE and says how to make and move the database, and nothing is made in it. The same database made
+// with a UTF-8 locale starts.
+TEST(GlobalMainNuevo, BaseDelServidorQueNoPasaAMinusculas) {
+    BaseDePrueba base(EntityStore::Motor::PostgreSQL);
+    if (!base.disponible()) {
+        if (qEnvironmentVariableIsSet("QUENDA_PG_OBLIGATORIO")) FAIL() << base.motivo().toStdString();
+        GTEST_SKIP() << base.motivo().toStdString();
+    }
+    const EntityStore::Perfil servidor = base.broker().PerfilActual();
+    const QString puerto = QStringLiteral(" (puerto ") + QString::number(servidor.puerto) + QLatin1Char(')');
+    QSqlDatabase admin = base.otraConexion(QStringLiteral("administrar-locale"));
+    // Runs one statement on database `nombre`, through a connection of its own: the first value it gives.
+    const auto enLaBase = [&](const QString& nombre, const QString& sql) {
+        QVariant valor;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("en-la-base"));
+            db.setHostName(servidor.servidor);
+            db.setPort(servidor.puerto);
+            db.setUserName(servidor.usuario);
+            db.setDatabaseName(nombre);
+            QSqlQuery q(db);
+            EXPECT_TRUE(db.open() && q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+            if (q.next()) valor = q.value(0);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("en-la-base"));
+        return valor;
+    };
+    const struct Caso {
+        const char* locale;
+        const char* sufijo;
+        bool rechazada;
+    } casos[] = {{"C", "c", true}, {"C.UTF-8", "c_utf8", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.locale);
+        Global::Reiniciar();
+        const QString nombre =
+            QStringLiteral("prueba_locale_%1_%2").arg(QCoreApplication::applicationPid()).arg(QLatin1String(c.sufijo));
+        QSqlQuery crear(admin);
+        ASSERT_TRUE(crear.exec(QStringLiteral("CREATE DATABASE ") + nombre +
+                               QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE '") +
+                               QLatin1String(c.locale) + QStringLiteral("' LC_CTYPE '") + QLatin1String(c.locale) +
+                               QLatin1Char('\'')))
+            << crear.lastError().text().toStdString();
+        enLaBase(nombre, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+        EntityStore::Perfil perfil = servidor;
+        perfil.baseDatos = nombre;
+        QFile::remove(Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"),
+                                Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini")));
+        {
+            Arranque a;
+            const QString archivo = base.carpeta() + QStringLiteral("oficina.ini");
+            a.perfil(archivo, textoPerfil(perfil, QStringLiteral("Oficina")));
+            EXPECT_EQ(Global::Main(), !c.rechazada);
+            EXPECT_EQ(FrmPrincipal::Existente() != nullptr, !c.rechazada);
+            if (c.rechazada) {
+                EXPECT_EQ(a.terminaciones, 1);
+                EXPECT_EQ(Programa::EstadoDeSalida(), Programa::kSalidaConError);
+                ASSERT_EQ(a.host.mensajes.size(), 1u) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
+                const QString& texto = a.host.mensajes[0].texto;
+                EXPECT_TRUE(texto.startsWith(QStringLiteral("La base de datos \"") + nombre +
+                                             QStringLiteral("\" del servidor \"") + servidor.servidor +
+                                             QLatin1Char('"') + puerto + QStringLiteral(" tiene LC_CTYPE \"C\"")))
+                    << texto.toStdString();
+                for (const char* remedio : {"createdb --locale=C.UTF-8 --template=template0", "pg_dump", "README"})
+                    EXPECT_TRUE(texto.contains(QLatin1String(remedio))) << remedio << ": " << texto.toStdString();
+                EXPECT_TRUE(texto.endsWith(QStringLiteral("\n\nPerfil: ") + archivo)) << texto.toStdString();
+                EXPECT_EQ(a.host.mensajes[0].icono(), UiHost::vbCritical);
+            } else {
+                EXPECT_EQ(a.terminaciones, 0);
+                EXPECT_TRUE(a.host.mensajes.empty()) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
+            }
+        }
+        Global::Reiniciar();
+        // The refused database holds nothing of the program's.
+        const int tablas =
+            enLaBase(nombre, QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'")).toInt();
+        EXPECT_EQ(tablas == 0, c.rechazada) << tablas;
+        QSqlQuery borrar(admin);
+        EXPECT_TRUE(borrar.exec(QStringLiteral("DROP DATABASE ") + nombre + QStringLiteral(" WITH (FORCE)")))
+            << borrar.lastError().text().toStdString();
+    }
+    admin.close();
+    admin = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("administrar-locale"));
 }
 
 namespace {
