@@ -9,7 +9,8 @@ namespace {
 
 // A value as the messages show it: "[SECTION] KEY=value".
 QString comoLinea(const Valor& v) {
-    return QLatin1Char('[') + v.seccion + QStringLiteral("] ") + v.clave.toUpper() + QLatin1Char('=') + v.valor;
+    return QLatin1Char('[') + v.seccion + QStringLiteral("] ") + v.clave.toUpper() + QLatin1Char('=') +
+           v.valor;
 }
 
 } // namespace
@@ -31,17 +32,19 @@ bool EscribirINI(const QList<Valor>& valores, const QString& archivo) {
     QStringList rechazos, losDemas;
     for (const Valor& v : valores) {
         if (const QString motivo = IniFile::MotivoRechazo(v.valor); !motivo.isEmpty())
-            rechazos << QStringLiteral("No se grabó la clave ") + v.clave.toUpper() + QStringLiteral(" (sección ") +
-                            v.seccion + QStringLiteral(") en el archivo de configuración ") + archivo +
+            rechazos << QStringLiteral("No se grabó la clave ") + v.clave.toUpper() +
+                            QStringLiteral(" (sección ") + v.seccion +
+                            QStringLiteral(") en el archivo de configuración ") + archivo +
                             QStringLiteral(": el valor ") + motivo + QStringLiteral(".");
         else
             losDemas << comoLinea(v);
     }
     if (!rechazos.isEmpty()) {
         UiHost::MsgBox(rechazos.join(QLatin1Char('\n')) +
-                           (losDemas.isEmpty() ? QString()
-                                               : QStringLiteral("\n\nPor eso tampoco se grabaron estos valores:\n") +
-                                                     losDemas.join(QLatin1Char('\n'))),
+                           (losDemas.isEmpty()
+                                ? QString()
+                                : QStringLiteral("\n\nPor eso tampoco se grabaron estos valores:\n") +
+                                      losDemas.join(QLatin1Char('\n'))),
                        UiHost::vbExclamation);
         return false;
     }

@@ -494,8 +494,9 @@ void FrmConGen::guardar() {
     const bool preferenciaNumero = indiceNumero && EsNumero(txtPrefPorc->text(), preferencia);
     if (!preferenciaNumero) {
         grabar();
-        UiHost::MsgBox(indiceNumero ? QStringLiteral("El campo Preferencia Porcentual debe tener un valor númerico")
-                                    : QStringLiteral("El campo Indice Maximo Arancel debe tener un valor númerico"),
+        UiHost::MsgBox(indiceNumero
+                           ? QStringLiteral("El campo Preferencia Porcentual debe tener un valor númerico")
+                           : QStringLiteral("El campo Indice Maximo Arancel debe tener un valor númerico"),
                        UiHost::vbExclamation);
         return;
     }

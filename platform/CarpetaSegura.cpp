@@ -142,6 +142,7 @@ QString ajenoParaRoot(const struct stat& s, const QString& ruta) {
 // works elsewhere. Anything else is shared by the accounts that may change it,
 // which use the program instead.
 QString queHacerComoRoot(const struct stat& s, const struct stat* carpeta) {
+    const QString otraCarpeta = QStringLiteral("o use una carpeta de root en la que ninguna otra cuenta pueda escribir.");
     if (carpeta && s.st_uid != 0) {
         if ((carpeta->st_mode & S_ISVTX) && (carpeta->st_mode & S_IWOTH)) {
             const bool esCarpeta = S_ISDIR(s.st_mode);
@@ -150,12 +151,11 @@ QString queHacerComoRoot(const struct stat& s, const struct stat* carpeta) {
                     : esCarpeta        ? QStringLiteral("esa carpeta")
                                        : QStringLiteral("ese archivo")) +
                    QStringLiteral(" (root puede quitarl") + (esCarpeta ? QLatin1Char('a') : QLatin1Char('o')) +
-                   QStringLiteral(" aunque sea de otra cuenta), o use una carpeta de root en la que ninguna otra "
-                                  "cuenta pueda escribir.");
+                   QStringLiteral(" aunque sea de otra cuenta), ") + otraCarpeta;
         }
         if (!compartida(*carpeta))
             return QStringLiteral("inicie el programa con la cuenta \"") + NombreDeCuenta(s.st_uid) +
-                   QStringLiteral("\", o use una carpeta de root en la que ninguna otra cuenta pueda escribir.");
+                   QStringLiteral("\", ") + otraCarpeta;
     }
     return QStringLiteral("inicie el programa con una de las cuentas que comparten la carpeta.");
 }
