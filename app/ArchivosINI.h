@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/IniFile.h"
 
+#include <QList>
 #include <QString>
 
 // Reading and writing one key of the configuration file. Every reader and
@@ -21,5 +22,16 @@ QString LeerINI(const QString& seccion, const QString& clave, const IniFile::Lec
 // (read-only file or folder, or its turn not come in time) is reported too;
 // returns false then.
 bool EscribirINI(const QString& seccion, const QString& clave, const QString& valor, const QString& archivo);
+
+// One value of the configuration file, for a save of several.
+struct Valor {
+    QString seccion, clave, valor;
+};
+
+// Writes the values in order, each as the procedure above. A value that the
+// file cannot hold stops the save before anything is written; a write that
+// fails ends it there. Either way one message says why and names every value
+// that was not written; returns false then.
+bool EscribirINI(const QList<Valor>& valores, const QString& archivo);
 
 } // namespace ArchivosINI

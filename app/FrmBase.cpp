@@ -135,9 +135,10 @@ void FrmBase::Form_Unload() {
             const QString texto = c.caja->text().trimmed();
             c.caja->setText(texto.isEmpty() ? texto : Global::AgregarBarra(texto));
         }
+        QList<ArchivosINI::Valor> valores;
         for (const auto& c : carpetas)
-            if (!ArchivosINI::EscribirINI(c.seccion, c.clave, c.caja->text().trimmed(), Global::gArchivoINI))
-                throw EscrituraFallida{};
+            valores.push_back({c.seccion, c.clave, c.caja->text().trimmed()});
+        if (!ArchivosINI::EscribirINI(valores, Global::gArchivoINI)) throw EscrituraFallida{};
         const QString porDefecto = Global::AgregarBarra(Sistema::CarpetaPrograma()) + QStringLiteral("db/");
         for (const auto& c : carpetas)
             *c.ruta = (c.caja->text().isEmpty() ? porDefecto : Sistema::CarpetaDesdePrograma(c.caja->text())) +

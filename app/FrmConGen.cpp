@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -242,8 +243,15 @@ QString FrmConGen::leer(const QString& clave) const {
     return ArchivosINI::LeerINI(GENERAL, clave, archivoINI_);
 }
 
-void FrmConGen::escribir(const QString& clave, const QString& valor) const {
-    if (!ArchivosINI::EscribirINI(GENERAL, clave, valor, archivoINI_)) throw EscrituraFallida{};
+void FrmConGen::escribir(const QString& clave, const QString& valor) {
+    porGrabar_.push_back({GENERAL, clave, valor});
+}
+
+// Writes the values of the save so far in one go, so that a failure names
+// every value it did not write.
+void FrmConGen::grabar() {
+    const QList<ArchivosINI::Valor> valores = std::exchange(porGrabar_, {});
+    if (!ArchivosINI::EscribirINI(valores, archivoINI_)) throw EscrituraFallida{};
 }
 
 void FrmConGen::Form_Load() {
@@ -407,6 +415,7 @@ void FrmConGen::Form_KeyDown(int& KeyCode, int) {
 
 void FrmConGen::guardar() {
     using namespace Global;
+    porGrabar_.clear();
     escribir(QStringLiteral("INICIALES"), textIniciales->text().toUpper());
 
     gListado = static_cast<short>(cboListado->currentIndex());
@@ -479,19 +488,21 @@ void FrmConGen::guardar() {
     gNoEnviarDescripcionAlITEM = chkNoMandarDescripcionenITEM->isChecked();
     escribir(QStringLiteral("NoEnviarDescripcionAlITEM"), SN(gNoEnviarDescripcionAlITEM));
 
+    // A DIEM-CHINA box without a number keeps the window open; everything else is saved.
     double indice = 0, preferencia = 0;
-    if (!EsNumero(txtIndMaxArancel->text(), indice)) {
-        UiHost::MsgBox(QStringLiteral("El campo Indice Maximo Arancel debe tener un valor númerico"),
-                       UiHost::vbExclamation);
-        return;
-    }
-    if (!EsNumero(txtPrefPorc->text(), preferencia)) {
-        UiHost::MsgBox(QStringLiteral("El campo Preferencia Porcentual debe tener un valor númerico"),
+    const bool indiceNumero = EsNumero(txtIndMaxArancel->text(), indice);
+    const bool preferenciaNumero = indiceNumero && EsNumero(txtPrefPorc->text(), preferencia);
+    if (!preferenciaNumero) {
+        grabar();
+        UiHost::MsgBox(indiceNumero
+                           ? QStringLiteral("El campo Preferencia Porcentual debe tener un valor númerico")
+                           : QStringLiteral("El campo Indice Maximo Arancel debe tener un valor númerico"),
                        UiHost::vbExclamation);
         return;
     }
     escribir(QStringLiteral("DIEMCHINA-IndMaxArancel"), FormatoRegional(indice));
     escribir(QStringLiteral("DIEMCHINA-PrefPorc"), FormatoRegional(preferencia));
+    grabar();
     gDiemChinaPrefPorc = preferencia;
     gDiemChinaIndMaxArancel = indice;
     DescargarFormulario(this);

@@ -1,5 +1,8 @@
 #pragma once
+#include "app/ArchivosINI.h"
+
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 class ClCntrl;
@@ -71,7 +74,10 @@ private:
     void cargar();
     void guardar();
     QString leer(const QString& clave) const;
-    void escribir(const QString& clave, const QString& valor) const;
+    void escribir(const QString& clave, const QString& valor);
+    void grabar();
+
+    QList<ArchivosINI::Valor> porGrabar_; // the values of a save, written together by grabar()
 
     QString archivoINI_; // the configuration file's path, kept for reads and writes
     ClCntrl* oRIN = nullptr;

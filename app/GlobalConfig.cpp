@@ -164,16 +164,22 @@ void LeerConfig() {
                                QStringLiteral("No se usa el archivo ") + archivo + QStringLiteral(": ") + u.error +
                                    QStringLiteral("\n\nEl programa no trabaja como root con un perfil o un archivo de "
                                                   "configuración que otras cuentas pueden cambiar, porque decidirían "
-                                                  "dónde escribe root: inicie el programa con una de las cuentas que "
-                                                  "los comparten."),
+                                                  "dónde escribe root: ") +
+                                   u.queHacer,
                                QStringLiteral("Global.LeerConfig"));
         }
+        // Nor is one that another account's link leads to: this account's
+        // first save would leave that link leading to a file that is not its
+        // owner's, and every later start and save of this account would fail.
         const CarpetaSegura::Ubicacion archivoINI = CarpetaSegura::Resolver(gArchivoINI);
-        if (archivoINI.rechazada() || (archivoINI.existe && !S_ISREG(archivoINI.datos.st_mode)))
+        const QString enlaceAlArchivo = archivoINI.valida() ? IniFile::MotivoEnlaceAlArchivo(archivoINI) : QString();
+        if (archivoINI.rechazada() || (archivoINI.existe && !S_ISREG(archivoINI.datos.st_mode)) ||
+            !enlaceAlArchivo.isEmpty())
             throw AppError(AppError::BaseInaccesible,
                            QStringLiteral("No se usa el archivo de configuración ") + gArchivoINI + QStringLiteral(": ") +
-                               (archivoINI.valida() ? archivoINI.ruta + QStringLiteral(" no es un archivo.")
-                                                    : archivoINI.error),
+                               (!archivoINI.valida()          ? archivoINI.error
+                                : !enlaceAlArchivo.isEmpty() ? enlaceAlArchivo
+                                                              : archivoINI.ruta + QStringLiteral(" no es un archivo.")),
                            QStringLiteral("Global.LeerConfig"));
 
         paso = 30;

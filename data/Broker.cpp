@@ -307,8 +307,8 @@ sqlite3* manejador(const QSqlDatabase& db) {
 // After a refusal by the rule that root's program keeps: why, and what to do.
 QString paraRoot(const CarpetaSegura::Ubicacion& u) {
     return u.porRoot ? QStringLiteral("\n\nEl programa no trabaja como root en una carpeta ni con un archivo que otras "
-                                      "cuentas pueden cambiar, porque decidirían dónde escribe root: inicie el "
-                                      "programa con una de las cuentas que comparten la carpeta.")
+                                      "cuentas pueden cambiar, porque decidirían dónde escribe root: ") +
+                           u.queHacer
                      : QString();
 }
 
@@ -389,7 +389,9 @@ QString archivoParaAbrir(const QString& archivo) {
             throw rechazo(u.ruta + QStringLiteral(" tiene también otro nombre (un enlace duro) y solo su dueño puede "
                                                   "escribirlo: otra cuenta pudo darle ese nombre para que el programa "
                                                   "escriba en un archivo de este usuario, y el programa no escribe en "
-                                                  "él."));
+                                                  "él. Quite el nombre que sobra (este, si lo dio otra cuenta; el "
+                                                  "otro, si es una copia hecha con un enlace duro), o pida a quien "
+                                                  "cuida la carpeta que lo quite, y vuelva a iniciar el programa."));
         // The engine's journal beside the file is made and removed by name.
         if (const QString r = diariosAjenos(u); !r.isEmpty()) throw rechazo(r);
         if (u.existe) return u.ruta;

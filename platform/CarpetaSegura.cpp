@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QStringList>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -132,6 +133,33 @@ QString ajenoParaRoot(const struct stat& s, const QString& ruta) {
     return {};
 }
 
+// Run by root: what to do about `s`, refused by root's rule (see
+// ajenoParaRoot), found in folder `carpeta` (none for "/" and for a folder
+// reached by ".."). Another account's name in a folder with the sticky bit
+// that every account may write is that account's doing alone: root removes it
+// or works in a folder of its own. Another account's name in a folder that
+// no other account shares is that account's: it uses the program, or root
+// works elsewhere. Anything else is shared by the accounts that may change it,
+// which use the program instead.
+QString queHacerComoRoot(const struct stat& s, const struct stat* carpeta) {
+    const QString otraCarpeta = QStringLiteral("o use una carpeta de root en la que ninguna otra cuenta pueda escribir.");
+    if (carpeta && s.st_uid != 0) {
+        if ((carpeta->st_mode & S_ISVTX) && (carpeta->st_mode & S_IWOTH)) {
+            const bool esCarpeta = S_ISDIR(s.st_mode);
+            return QStringLiteral("quite ") +
+                   (S_ISLNK(s.st_mode) ? QStringLiteral("ese enlace")
+                    : esCarpeta        ? QStringLiteral("esa carpeta")
+                                       : QStringLiteral("ese archivo")) +
+                   QStringLiteral(" (root puede quitarl") + (esCarpeta ? QLatin1Char('a') : QLatin1Char('o')) +
+                   QStringLiteral(" aunque sea de otra cuenta), ") + otraCarpeta;
+        }
+        if (!compartida(*carpeta))
+            return QStringLiteral("inicie el programa con la cuenta \"") + NombreDeCuenta(s.st_uid) +
+                   QStringLiteral("\", ") + otraCarpeta;
+    }
+    return QStringLiteral("inicie el programa con una de las cuentas que comparten la carpeta.");
+}
+
 QString deRuta(const QList<QByteArray>& pila) {
     QByteArray r;
     for (const QByteArray& c : pila)
@@ -188,25 +216,43 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
     const bool root = ::geteuid() == 0;
     Descriptor actual(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     int enlaces = 0;
-    auto fallar = [&](int codigo, const QString& texto, bool porRoot = false) {
+    // The links followed on the way, which a refusal further on names: what it
+    // refuses is where they led.
+    QStringList seguidos;
+    auto fallar = [&](int codigo, const QString& texto) {
         u.codigo = codigo;
         u.error = texto;
-        u.porRoot = porRoot;
         u.carpeta = std::move(actual);
         return std::move(u);
+    };
+    // A refusal by root's rule of `s`, found in folder `carpeta` (see queHacerComoRoot).
+    auto fallarPorRoot = [&](const QString& texto, const struct stat& s, const struct stat* carpeta) {
+        u.porRoot = true;
+        u.queHacer = queHacerComoRoot(s, carpeta);
+        if (seguidos.isEmpty()) return fallar(EPERM, texto);
+        return fallar(EPERM, texto + (seguidos.size() == 1 ? QStringLiteral(" Se llegó allí por el enlace ")
+                                                           : QStringLiteral(" Se llegó allí por los enlaces ")) +
+                                 seguidos.join(QStringLiteral(", ")) + QLatin1Char('.'));
     };
     // The folder walked to now, as it is (for root's rule and the marks).
     struct stat aqui {};
     const auto leerAqui = [&] { return ::fstat(actual.get(), &aqui) == 0; };
     if (!actual.valido() || !leerAqui()) return fallar(errno, QStringLiteral("No se puede abrir la carpeta raíz."));
     // The marks still pending once no name is left: they all lead to what the path names.
+    // The first of them, when they lead there, is reported (see Ubicacion::enlaceAjeno).
     const auto marcasFinales = [&](const QString& donde, std::optional<uid_t> dueno) {
         for (const Paso& p : pendientes)
             if (const QString r = p.marca ? destinoAjeno(p, donde, dueno) : QString(); !r.isEmpty()) return r;
+        for (const Paso& p : pendientes)
+            if (p.marca) {
+                u.enlaceAjeno = p.enlace;
+                u.duenoDelEnlace = p.dueno;
+                break;
+            }
         return QString();
     };
     if (root) {
-        if (const QString r = ajenoParaRoot(aqui, QStringLiteral("/")); !r.isEmpty()) return fallar(EPERM, r, true);
+        if (const QString r = ajenoParaRoot(aqui, QStringLiteral("/")); !r.isEmpty()) return fallarPorRoot(r, aqui, nullptr);
     }
 
     while (!pendientes.empty()) {
@@ -228,7 +274,8 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
                 expuestas.removeLast();
                 if (!leerAqui()) return fallar(errno, QStringLiteral("No se puede leer la carpeta ") + deRuta(pila));
                 if (root) {
-                    if (const QString r = ajenoParaRoot(aqui, deRuta(pila)); !r.isEmpty()) return fallar(EPERM, r, true);
+                    if (const QString r = ajenoParaRoot(aqui, deRuta(pila)); !r.isEmpty())
+                        return fallarPorRoot(r, aqui, nullptr);
                 }
             }
             if (ultimo) {
@@ -283,7 +330,7 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
                                               "enlace que no sea de este usuario o de root.")) +
                         queHacerConElEnlace());
             if (root) {
-                if (const QString r = ajenoParaRoot(s, donde); !r.isEmpty()) return fallar(EPERM, r, true);
+                if (const QString r = ajenoParaRoot(s, donde); !r.isEmpty()) return fallarPorRoot(r, s, &aqui);
             }
             if (++enlaces > 40) return fallar(ELOOP, donde + QStringLiteral(": demasiados enlaces seguidos."));
             QByteArray destino(4096, '\0');
@@ -292,6 +339,7 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
             destino.truncate(n);
             // Another account's link: what it leads to must be that account's own.
             if (s.st_uid != ::geteuid() && s.st_uid != 0) pendientes.push_back({{}, true, s.st_uid, donde});
+            seguidos << donde;
             if (destino.startsWith('/')) {
                 actual = Descriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
                 if (!actual.valido() || !leerAqui()) return fallar(errno, QStringLiteral("No se puede abrir la carpeta raíz."));
@@ -302,7 +350,7 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
             continue;
         }
         if (root) {
-            if (const QString r = ajenoParaRoot(s, donde); !r.isEmpty()) return fallar(EPERM, r, true);
+            if (const QString r = ajenoParaRoot(s, donde); !r.isEmpty()) return fallarPorRoot(r, s, &aqui);
         }
         if (ultimo) {
             if (const QString r = marcasFinales(donde, s.st_uid); !r.isEmpty()) return fallar(EPERM, r);

@@ -65,6 +65,13 @@ struct Ubicacion {
     int codigo = 0;        // the system's error number of a failed resolution
     QString error;         // why the path could not be resolved (Spanish), empty when it was
     bool porRoot = false;  // refused by the rule that root's program keeps (see above)
+    QString queHacer;      // with porRoot: what to do about it (Spanish, a sentence without its capital)
+    // Another account's link that leads to the last name itself (followed,
+    // since what it leads to is that account's own), and that account: a file
+    // that this account puts in the name's place is this account's, and the
+    // link then leads where the rule above does not follow it. Empty when none.
+    QString enlaceAjeno;
+    uid_t duenoDelEnlace = 0;
     bool valida() const { return error.isEmpty(); }
     // Refused, rather than merely not there: a folder on the way is missing or
     // is a file (the path leads nowhere) is not a refusal.

@@ -160,6 +160,20 @@ bool puedeEscribir(int carpeta, const char* nombre) {
 
 } // namespace
 
+QString MotivoEnlaceAlArchivo(const CarpetaSegura::Ubicacion& u) {
+    if (u.enlaceAjeno.isEmpty()) return {};
+    const QString cuenta = QLatin1Char('"') + CarpetaSegura::NombreDeCuenta(u.duenoDelEnlace) + QLatin1Char('"');
+    return u.enlaceAjeno + QStringLiteral(" es un enlace de la cuenta ") + cuenta + QStringLiteral(" que lleva al archivo ") +
+           u.ruta +
+           QStringLiteral(". Al grabar la configuración, el programa pone en el lugar del archivo uno nuevo de este "
+                          "usuario, y el enlace de la cuenta ") +
+           cuenta +
+           QStringLiteral(" llevaría entonces a un archivo que no es de ella, que el programa no sigue: las "
+                          "grabaciones siguientes fallarían. Ponga el enlace a la carpeta que tiene el archivo, no al "
+                          "archivo (un enlace a la carpeta sigue valiendo después de cada grabación), o pida a quien "
+                          "cuida la carpeta que lo cambie.");
+}
+
 bool EscribirCadena(const QString& seccion, const QString& clave, const QString& valorNuevo,
                     const QString& archivo, QString* motivo) {
     const auto fallar = [motivo](const QString& texto) {
@@ -174,6 +188,7 @@ bool EscribirCadena(const QString& seccion, const QString& clave, const QString&
     const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(archivo);
     if (!u.valida()) return fallar(u.error);
     if (u.existe && !S_ISREG(u.datos.st_mode)) return fallar(u.ruta + QStringLiteral(" no es un archivo."));
+    if (const QString r = MotivoEnlaceAlArchivo(u); !r.isEmpty()) return fallar(r);
     const int carpeta = u.carpeta.get();
     if (u.existe && !puedeEscribir(carpeta, u.nombre.constData()))
         return fallar(usuario() + QStringLiteral(" no puede escribir el archivo."));

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/CarpetaSegura.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -48,6 +50,14 @@ private:
 // `kLargoMaximo` would not be read back whole), or an empty text when it can.
 QString MotivoRechazo(const QString& valor);
 
+// Why a file resolved as `u` is not written: another account's link leads to
+// the file itself (`Ubicacion::enlaceAjeno`). A save puts a new file of this
+// account in the old one's place, and that account's link would then lead to
+// a file that is not its own, which no other account's program follows: the
+// message says to link the folder instead, which every save leaves as it is.
+// Empty when no such link leads there.
+QString MotivoEnlaceAlArchivo(const CarpetaSegura::Ubicacion& u);
+
 // Writes the key with the given value. The file and the section are created
 // when missing; a key already present (in any case) keeps its spelling and gets
 // the new value; every other line is kept. Writers of one file, in this and in
@@ -59,8 +69,9 @@ QString MotivoRechazo(const QString& valor);
 // owner and group where this account may, and its mode; a new file follows its
 // folder (the group's, in a folder that its group can write). The path is
 // resolved once, and a link that another account put in a folder that others
-// may write is not followed. Returns false, writing nothing, for a value that
-// `MotivoRechazo` refuses, when this account cannot write the file or its
+// may write is not followed, nor is one of another account that leads to the
+// file itself (`MotivoEnlaceAlArchivo`). Returns false, writing nothing, for a
+// value that `MotivoRechazo` refuses, when this account cannot write the file or its
 // folder, when the turn did not come in time, and when the file could not be
 // written; `motivo` then says why, in words for the user.
 bool EscribirCadena(const QString& seccion, const QString& clave, const QString& valor,

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <vector>
 
 namespace {
 
@@ -120,6 +121,55 @@ TEST_F(FrmBaseTest, EscrituraFallidaSeInforma) {
     EXPECT_TRUE(host.mensajes[0].texto.contains(Global::gArchivoINI));
     EXPECT_EQ(Global::gBaseInternos, QStringLiteral("/antes/internos.mdb"));
     EXPECT_EQ(host.puntero, UiHost::vbArrow);
+}
+
+// A save that fails names, in its one message, every folder it did not write: all five when the file cannot
+// be written at all, the one that failed and those after it when the file stops taking writes after the first
+// (as when another account's link leads to it), saying that those before it were written.
+TEST_F(FrmBaseTest, EscrituraFallidaNombraCadaValorNoGrabado) {
+    const struct Caso {
+        const char* nombre;
+        int falla; // the write that fails, from 1; 0: the file cannot be written at all
+        std::vector<const char*> noGrabados;
+        bool anteriores;
+    } casos[] = {
+        {"archivo que no se puede escribir",
+         0,
+         {"[BASESERVER] INTERNO=/srv/datos/", "[BASESERVER] PERSONAL=/datos/personal/",
+          "[BASESERVER] NCM=/datos/ncm/", "[BASELOCAL] USUARIO=/local/usuario/", "[BASESERVER] ESTADO="},
+         false},
+        {"archivo que falla tras la primera clave",
+         2,
+         {"[BASESERVER] PERSONAL=/datos/personal/", "[BASESERVER] NCM=/datos/ncm/",
+          "[BASELOCAL] USUARIO=/local/usuario/", "[BASESERVER] ESTADO="},
+         true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        host.limpiar();
+        const QString archivo = Global::gArchivoINI;
+        auto f = abrir();
+        if (c.falla == 0) archivoInaccesible();
+        int escrituras = 0;
+        IniFile::FijarAntesDeReemplazar([&] { return ++escrituras != c.falla; });
+        f->txtInterno->setText(QStringLiteral("/srv/datos"));
+        QTest::keyClick(f->txtInterno, Qt::Key_Escape);
+        IniFile::FijarAntesDeReemplazar({});
+        Global::gArchivoINI = archivo;
+        ASSERT_EQ(host.mensajes.size(), 1u);
+        const QString& texto = host.mensajes[0].texto;
+        for (const char* valor : c.noGrabados)
+            EXPECT_TRUE(texto.contains(QLatin1String(valor) + QLatin1Char('\n')) ||
+                        texto.endsWith(QLatin1String(valor)))
+                << valor << "\n"
+                << texto.toStdString();
+        EXPECT_EQ(texto.contains(QStringLiteral("[BASESERVER] INTERNO=")), !c.anteriores)
+            << texto.toStdString();
+        EXPECT_EQ(texto.contains(QStringLiteral("Los valores anteriores se grabaron.")), c.anteriores);
+        if (c.anteriores) {
+            EXPECT_EQ(ini("BASESERVER", "INTERNO"), QStringLiteral("/srv/datos/"));
+        }
+    }
 }
 
 } // namespace

@@ -323,4 +323,27 @@ TEST_F(FrmConGenTest, EscrituraFallidaSeInforma) {
     EXPECT_TRUE(host.mensajes[0].texto.contains(Global::gArchivoINI));
 }
 
+// A save that stops taking writes after its first value names in its one message every value it did not
+// write, up to the last one, and the window stays open.
+TEST_F(FrmConGenTest, EscrituraFallidaNombraCadaValorNoGrabado) {
+    auto f = abrir();
+    f->txtIndMaxArancel->setText(QStringLiteral("33.5"));
+    f->txtRIN->setText(QStringLiteral("27"));
+    int escrituras = 0;
+    IniFile::FijarAntesDeReemplazar([&] { return ++escrituras < 2; });
+    escape(*f);
+    IniFile::FijarAntesDeReemplazar({});
+    EXPECT_TRUE(f->isVisible());
+    ASSERT_EQ(host.mensajes.size(), 1u);
+    const QString& texto = host.mensajes[0].texto;
+    for (const char* clave : {"LISTADO", "GROUPBYART", "DEVICENAME", "IVARIN", "NoEnviarDescripcionAlITEM",
+                              "DIEMCHINA-IndMaxArancel", "DIEMCHINA-PrefPorc"})
+        EXPECT_TRUE(texto.contains(QStringLiteral("[GENERAL] ") + QString::fromLatin1(clave).toUpper() +
+                                   QLatin1Char('=')))
+            << clave << "\n"
+            << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("[GENERAL] DIEMCHINA-INDMAXARANCEL=33.5")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("INICIALES")));
+}
+
 } // namespace

@@ -515,6 +515,9 @@ TEST_F(LeerConfigTest, ConfiguracionQueEsUnEnlaceDeOtraCuenta) {
          "dentro de la carpeta"},
         {"archivo del perfil en una carpeta que solo la otra cuenta escribe", "ajena/p.ini", "victima",
          "solo hasta lo que es de esa misma cuenta"},
+        // The first save would leave the link leading to a file of this account, not its owner's.
+        {"archivo del perfil: enlace de la otra cuenta a un archivo suyo", "deOtra/p.ini", "deOtra/real.cfg",
+         "Ponga el enlace a la carpeta que tiene el archivo, no al archivo"},
     };
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755); // the account reaches the program's folder
     for (const Caso& c : casos) {
@@ -531,6 +534,13 @@ TEST_F(LeerConfigTest, ConfiguracionQueEsUnEnlaceDeOtraCuenta) {
         const QString victima = raiz.path() + QStringLiteral("/victima");
         escribir(victima, "intacto\n");
         ::chown(QFile::encodeName(victima).constData(), cuenta, cuenta);
+        // deOtra/: the other account's folder that the group writes, with a configuration file of its own.
+        const QString deOtra = raiz.path() + QStringLiteral("/deOtra/");
+        escribir(deOtra + QStringLiteral("real.cfg"), "[GENERAL]\r\n");
+        for (const QString& r : {deOtra, deOtra + QStringLiteral("real.cfg")})
+            ::chown(QFile::encodeName(r).constData(), otra, grupo);
+        ::chmod(QFile::encodeName(deOtra).constData(), 02775);
+        ::chmod(QFile::encodeName(deOtra + QStringLiteral("real.cfg")).constData(), 0664);
         const QString archivo =
             *c.perfil ? raiz.path() + QLatin1Char('/') +
                             QString::fromLatin1(c.perfil).replace(QStringLiteral("ini"), QStringLiteral("cfg"))
@@ -566,6 +576,10 @@ TEST_F(LeerConfigTest, ConfiguracionQueEsUnEnlaceDeOtraCuenta) {
         QFile v(victima);
         ASSERT_TRUE(v.open(QIODevice::ReadOnly));
         EXPECT_EQ(v.readAll(), QByteArray("intacto\n"));
+        QFile suyo(deOtra + QStringLiteral("real.cfg"));
+        ASSERT_TRUE(suyo.open(QIODevice::ReadOnly));
+        EXPECT_EQ(suyo.readAll(), QByteArray("[GENERAL]\r\n"));
+        EXPECT_EQ(QFileInfo(suyo).ownerId(), otra);
         EXPECT_TRUE(QFileInfo(archivo).isSymLink());
     }
 }

@@ -133,13 +133,18 @@ TEST(ArchivosDeLaBase, RootNoTrabajaEnUnaCarpetaQueOtrosCambian) {
         const char* perfil;   // the profile's folder, under the test's folder
         const char* ajeno;    // a file of an account outside the group in "db", or nullptr
         const char* motivo;
+        const char* queHacer = ""; // a part of what the message says to do ("@" is the test's folder)
+        const char* noDice = "";   // advice that does not fit the case
     } casos[] = {
-        {"carpeta del grupo", 02775, "db/", nullptr, "/db puede ser modificada por otras cuentas (modo 2775)"},
+        {"carpeta del grupo", 02775, "db/", nullptr, "/db puede ser modificada por otras cuentas (modo 2775)",
+         "inicie el programa con una de las cuentas que comparten la carpeta"},
         {"carpeta de todos", 0777, "db/", nullptr, "/db puede ser modificada por otras cuentas (modo 0777)"},
         {".. tras un enlace de root a una carpeta del grupo", 02775, "deRoot/l/../", nullptr,
-         "/db puede ser modificada por otras cuentas (modo 2775)"},
+         "/db puede ser modificada por otras cuentas (modo 2775)", "Se llegó allí por el enlace @/deRoot/l."},
         {"archivo de otra cuenta en una carpeta con sticky", 01777, "db/", "usuario.db",
-         "/db/usuario.db es de la cuenta \"4245\""},
+         "/db/usuario.db es de la cuenta \"4245\"",
+         "quite ese archivo (root puede quitarlo aunque sea de otra cuenta), o use una carpeta de root",
+         "cuentas que comparten la carpeta"},
         {"diario de otra cuenta en una carpeta con sticky", 01777, "db/", "personal.db-journal",
          "personal.db-journal, el nombre del archivo temporal"},
     };
@@ -167,6 +172,11 @@ TEST(ArchivosDeLaBase, RootNoTrabajaEnUnaCarpetaQueOtrosCambian) {
         const QString texto = preparar(dir.path() + QLatin1Char('/') + QLatin1String(c.perfil));
         EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("root"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.queHacer).replace(QLatin1Char('@'), dir.path())))
+            << texto.toStdString();
+        if (*c.noDice) {
+            EXPECT_FALSE(texto.contains(QString::fromUtf8(c.noDice))) << texto.toStdString();
+        }
         EXPECT_EQ(contenido(carpeta) + contenido(carpeta + QStringLiteral("sub/")), antes);
     }
 }
@@ -357,7 +367,12 @@ TEST(ArchivosDeLaBase, NombrePasajeroDeOtraEstacion) {
         ASSERT_EQ(::link(QFile::encodeName(carpeta + QStringLiteral("personal.db")).constData(),
                          QFile::encodeName(carpeta + QLatin1String(c.segundo)).constData()),
                   0);
-        EXPECT_TRUE(preparar(carpeta).contains(QString::fromUtf8(c.resultado)));
+        const QString texto = preparar(carpeta);
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.resultado))) << texto.toStdString();
+        // A refusal says what to do about the second name.
+        if (qstrcmp(c.resultado, "ok") != 0) {
+            EXPECT_TRUE(texto.contains(QStringLiteral("Quite el nombre que sobra"))) << texto.toStdString();
+        }
     }
 }
 

@@ -676,6 +676,49 @@ TEST(IniFileTest, EnlacesPuestosEnLaCarpetaCompartida) {
     }
 }
 
+// Another account of the group keeps the configuration file in a folder of its own that the group writes. Its link
+// there to that file would lead, after this account's first save, to this account's file, which no longer counts
+// as the link owner's: the save refuses it at once, saying to link the folder, and leaves the file as it was. Its
+// link to the folder leads to the file through every save.
+TEST(IniFileTest, EnlaceDeOtraCuentaAlArchivoNoAlaCarpeta) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other accounts and become them";
+    const struct Caso {
+        const char* nombre;
+        const char* ruta; // what the writer saves, under the test's folder
+        const char* resultado;
+    } casos[] = {
+        {"enlace al archivo", "suya/oficina.cfg", "Ponga el enlace a la carpeta que tiene el archivo, no al archivo"},
+        {"enlace a la carpeta", "cfg/real.cfg", "ok"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir raiz;
+        ::chmod(QFile::encodeName(raiz.path()).constData(), 0755);
+        const QString suya = raiz.path() + QStringLiteral("/suya");
+        QDir().mkpath(suya);
+        ::chown(QFile::encodeName(suya).constData(), otraCuentaDelGrupo, grupoCompartido);
+        ::chmod(QFile::encodeName(suya).constData(), 02775);
+        const QString real = CarpetasCompartidas::escribirEn(suya + QStringLiteral("/real.cfg"), "[GENERAL]\r\nIVARIN=21\r\n",
+                                                             otraCuentaDelGrupo, 0664);
+        enlazar(real, suya + QStringLiteral("/oficina.cfg"), otraCuentaDelGrupo);
+        enlazar(suya, raiz.path() + QStringLiteral("/cfg"), otraCuentaDelGrupo);
+        const QString ruta = raiz.path() + QLatin1Char('/') + QLatin1String(c.ruta);
+
+        EXPECT_TRUE(guardarComo(cuentaQueEscribe, ruta).contains(QLatin1String(c.resultado)));
+        struct stat s {};
+        ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &s), 0);
+        if (QLatin1String(c.resultado) != QLatin1String("ok")) {
+            EXPECT_EQ(leerArchivo(real), QByteArray("[GENERAL]\r\nIVARIN=21\r\n"));
+            EXPECT_EQ(s.st_uid, otraCuentaDelGrupo);
+            continue;
+        }
+        // The file is now the writer's; the folder's link still leads to it, for the next save too.
+        EXPECT_EQ(s.st_uid, cuentaQueEscribe);
+        EXPECT_EQ(guardarComo(cuentaQueEscribe, ruta), QStringLiteral("ok"));
+        EXPECT_EQ(leerDelGrupo(real, QStringLiteral("X")), QStringLiteral("1"));
+    }
+}
+
 // Queue folders that stop a writer of another account of the group: one that a writer killed while it made it
 // left, and one of another account that its group cannot write with a ticket of a writer that is gone (an earlier
 // version made it so, or it was put there). The next save of another account succeeds without waiting its whole
