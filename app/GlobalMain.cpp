@@ -119,6 +119,11 @@ bool Main() {
         Programa::Terminar(Programa::kSalidaConError);
         return false;
     };
+    // A per-user store that another account may change is not believed (it
+    // would choose this account's profile and database folders): said once,
+    // and the start goes on with the program's own configuration.
+    if (const QString aviso = UserSettings::NoCreido(); !aviso.isEmpty())
+        UiHost::MsgBox(aviso, UiHost::vbExclamation);
     Paso(30, terminal([] { gPerfil = dam().seleccionarPerfil(QStringLiteral("QUENDA3")); }));
     if (sinBase) return terminar();
     Paso(40, [] { dam().LoadParameters(); });

@@ -63,4 +63,17 @@ bool Reteniendo();
 QString Carpeta();
 void UsarCarpeta(const QString& carpeta);
 
+// The store is this account's alone: the folders that the program makes for
+// it are 0700 and its files 0600, whatever the umask (an existing folder on
+// the way, such as the user's own ~/.config, is left as it is). A store that
+// another account may change is not believed, since it would steer this
+// account's program (the profile, the database folders): when the folder, a
+// folder or link on its way, or a store's file is another account's, or its
+// group or others may write it, nothing of that store is read or written for
+// the rest of the run; values saved there are kept in memory only, and the
+// saving functions answer false. It is judged once for a folder, at its first
+// use. The text says what is not believed and what to do (Spanish, for the
+// user); empty when everything is this account's alone.
+QString NoCreido();
+
 } // namespace UserSettings

@@ -29,7 +29,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -660,6 +662,16 @@ TEST(GlobalMainNuevo, EstadoDeSalidaSegunComoTermina) {
             abrirATodos(base.carpeta());
             ASSERT_EQ(::chmod(QFile::encodeName(programa + QStringLiteral("db/ncm.db")).constData(), 0444),
                       0);
+            // The account's home is its own, as a real one is, in a folder that keeps what each account
+            // put there (as /tmp does): a home that others may write holds no settings to believe.
+            ASSERT_EQ(::chmod(QFile::encodeName(base.carpeta()).constData(), 01777), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(casa).constData(), 0700), 0);
+            if (::geteuid() == 0) {
+                const passwd* nadie = ::getpwnam("nobody");
+                ASSERT_EQ(::chown(QFile::encodeName(casa).constData(), nadie ? nadie->pw_uid : 65534,
+                                  nadie ? nadie->pw_gid : 65534),
+                          0);
+            }
         }
 
         const ProcesoTerminado hijo = EnProcesoAparte(
@@ -699,6 +711,77 @@ TEST(GlobalMainNuevo, EstadoDeSalidaSegunComoTermina) {
                 QStringLiteral("el administrador del equipo les da un grupo en común")));
             EXPECT_FALSE(mostrados[0].contains(QStringLiteral("readonly"), Qt::CaseInsensitive));
         }
+    }
+}
+
+// Another account that may write this account's settings names a file of this account's (its ~/.bashrc) as
+// the profile to use: the start does not believe the store, says so once, naming what others may write and
+// what to do, and goes on with the program's own configuration beside the program, up to the main window;
+// the named file and the store stay as they were. A store of this account's alone is believed.
+TEST(GlobalMainNuevo, AlmacenQueOtrosPuedenCambiarNoEligeElPerfil) {
+    const struct Caso {
+        const char* nombre;
+        mode_t carpeta, archivo; // the store's folder and EntityStore.ini
+        const char* nombrado;    // what the message names, below the store's folder ("" believed)
+    } casos[] = {
+        {"solo de esta cuenta", 0700, 0600, nullptr},
+        {"carpeta abierta a todos", 0777, 0666, ""},
+        {"carpeta del grupo", 0770, 0660, ""},
+        {"archivo abierto a todos", 0700, 0666, "/EntityStore.ini"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        BaseDePrueba base(EntityStore::Motor::SQLite);
+        Arranque a;
+        const QString programa = Sistema::CarpetaPrograma();
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"),
+                                programa + QStringLiteral("QUENDA.ini")));
+        const QString casa = base.carpeta() + QStringLiteral("victima");
+        const QString bashrc = casa + QStringLiteral("/.bashrc");
+        ASSERT_TRUE(QDir().mkpath(casa));
+        {
+            QFile f(bashrc);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("alias ll='ls -l'\n");
+        }
+        const QString almacen = UserSettings::Carpeta();
+        ASSERT_TRUE(QDir().mkpath(almacen));
+        {
+            QFile f(almacen + QStringLiteral("/EntityStore.ini"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[QUENDA3]\nPerfil=" + bashrc.toUtf8() + "\n");
+        }
+        ASSERT_EQ(
+            ::chmod(QFile::encodeName(almacen + QStringLiteral("/EntityStore.ini")).constData(), c.archivo),
+            0);
+        ASSERT_EQ(::chmod(QFile::encodeName(almacen).constData(), c.carpeta), 0);
+        UserSettings::UsarCarpeta(almacen);
+        const QStringList antesCasa = arbol(casa), antesAlmacen = arbol(almacen);
+
+        const bool arranco = Global::Main();
+        if (!c.nombrado) {
+            // Believed: the profile that it names is read (the account's own choice).
+            EXPECT_FALSE(Global::gPerfil.isEmpty());
+            EXPECT_FALSE(a.host.textos().join(QLatin1Char(' ')).contains(almacen));
+            continue;
+        }
+        EXPECT_TRUE(arranco);
+        EXPECT_TRUE(Global::gPerfil.isEmpty()) << Global::gPerfil.toStdString();
+        EXPECT_EQ(Global::gArchivoINI, programa + QStringLiteral("QUENDA.ini"));
+        ASSERT_EQ(a.host.mensajes.size(), 1u) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
+        const QString& texto = a.host.mensajes[0].texto;
+        EXPECT_TRUE(texto.contains(QStringLiteral("\n- ") + almacen + QString::fromLatin1(c.nombrado) +
+                                   QStringLiteral(": ")))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("chmod "))) << texto.toStdString();
+        EXPECT_EQ(a.host.mensajes[0].icono(), UiHost::vbExclamation);
+        EXPECT_EQ(arbol(casa), antesCasa);
+        // The store not believed is not written (a file of this account's alone beside it is).
+        EXPECT_EQ(arbol(almacen).filter(QStringLiteral("EntityStore.ini")), antesAlmacen);
+        EXPECT_EQ(arbol(almacen).size(), *c.nombrado ? 2 : 1);
+        ASSERT_TRUE(FrmPrincipal::Existente());
+        EXPECT_TRUE(FrmPrincipal::Existente()->isVisible());
+        ::chmod(QFile::encodeName(almacen).constData(), 0700);
     }
 }
 

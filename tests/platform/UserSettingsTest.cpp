@@ -3,13 +3,17 @@
 #include "ProcesoAparte.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class UserSettingsTest : public ::testing::Test {
 protected:
@@ -217,4 +221,210 @@ TEST_F(UserSettingsTest, CerrojoDeUnProcesoTerminado) {
     EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("CARPETAS_EN_RED"),
                                        QStringLiteral("1")),
               QStringLiteral("/srv/red/"));
+}
+
+namespace {
+
+// The mode bits of a file or folder (-1 when it is not there).
+int modo(const QString& ruta) {
+    struct stat s {};
+    return ::lstat(QFile::encodeName(ruta).constData(), &s) == 0 ? int(s.st_mode & 07777) : -1;
+}
+
+void cambiarModo(const QString& ruta, mode_t m) {
+    ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), m), 0) << ruta.toStdString();
+}
+
+QByteArray contenido(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no está)");
+}
+
+void escribir(const QString& ruta, const QByteArray& texto) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << ruta.toStdString();
+    f.write(texto);
+}
+
+} // namespace
+
+// A first start of an account whose umask is 000 (or takes more away than usual): the settings folder that
+// the program makes in the home (~/.config when it is missing, ~/.config/QUENDA) admits no other account and
+// the store's files are the account's alone, as the XDG rules ask; every write leaves nothing else in the
+// folder (the store's lock and its new text come and go inside it). An existing ~/.config is the user's and
+// keeps its mode; a QUENDA folder and file that an earlier run left wider lose the others' rights at the
+// next write.
+TEST_F(UserSettingsTest, SoloDeEstaCuentaConCualquierMascara) {
+    const struct Caso {
+        const char* nombre;
+        mode_t mascara;
+        int configExistente; // the mode of an existing ~/.config, -1 when the program makes it
+        bool anterior;       // a QUENDA folder (0755) and QUENDA.ini (0644) from an earlier run
+    } casos[] = {
+        {"umask 000", 0, -1, false},
+        {"umask 022", 022, -1, false},
+        {"umask 077", 077, -1, false},
+        {"umask 777", 0777, -1, false},
+        {"umask 000, ~/.config del usuario", 0, 0755, false},
+        {"umask 000, carpeta y archivo de antes", 0, 0755, true},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString casa = dir.path() + QStringLiteral("/casa%1").arg(n++);
+        const QString config = casa + QStringLiteral("/.config"),
+                      carpeta = config + QStringLiteral("/QUENDA");
+        ASSERT_TRUE(QDir().mkpath(casa));
+        cambiarModo(casa, 0755);
+        if (c.configExistente >= 0) {
+            ASSERT_TRUE(QDir().mkpath(config));
+            cambiarModo(config, mode_t(c.configExistente));
+        }
+        if (c.anterior) {
+            ASSERT_TRUE(QDir().mkpath(carpeta));
+            cambiarModo(carpeta, 0755);
+            escribir(carpeta + QStringLiteral("/QUENDA.ini"), "[AEC]\nX=N\n");
+            cambiarModo(carpeta + QStringLiteral("/QUENDA.ini"), 0644);
+        }
+        // In a process of its own: the umask and the home are the process's.
+        const ProcesoTerminado hijo = EnProcesoAparte([&](int) {
+            ::umask(c.mascara);
+            qputenv("HOME", QFile::encodeName(casa));
+            qunsetenv("XDG_CONFIG_HOME");
+            UserSettings::UsarCarpeta(QString());
+            if (UserSettings::Carpeta() != carpeta) return 2;
+            if (!UserSettings::NoCreido().isEmpty()) return 3;
+            if (!UserSettings::SaveSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"),
+                                           QStringLiteral("NCM"), QStringLiteral("/srv/ncm/")))
+                return 4;
+            if (!UserSettings::Anotar(QStringLiteral("QUENDA"), QStringLiteral("CARPETAS_EN_RED"),
+                                      QStringLiteral("/srv/red/")))
+                return 5;
+            if (!UserSettings::SaveSetting(QStringLiteral("EntityStore"), QStringLiteral("QUENDA3"),
+                                           QStringLiteral("Perfil"), QStringLiteral("/srv/p.ini")))
+                return 6;
+            return 0;
+        });
+        ASSERT_EQ(hijo.estado, 0);
+        EXPECT_EQ(modo(casa), 0755);
+        EXPECT_EQ(modo(config), c.configExistente >= 0 ? c.configExistente : 0700);
+        EXPECT_EQ(modo(carpeta), 0700);
+        EXPECT_EQ(
+            QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList{QStringLiteral("EntityStore.ini"), QStringLiteral("QUENDA.ini")}));
+        EXPECT_EQ(modo(carpeta + QStringLiteral("/QUENDA.ini")), 0600);
+        EXPECT_EQ(modo(carpeta + QStringLiteral("/EntityStore.ini")), 0600);
+        UserSettings::UsarCarpeta(carpeta);
+        EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"),
+                                           QStringLiteral("NCM")),
+                  QStringLiteral("/srv/ncm/"));
+        EXPECT_EQ(
+            UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("AEC"), QStringLiteral("X")),
+            c.anterior ? QStringLiteral("N") : QString());
+    }
+}
+
+// A store that another account may change is not believed: the profile it names, the database folders and
+// every other value of it read as not there; nothing is written to it (what this run saves is read back from
+// memory, and the saving functions say it was not kept), and the text for the user names what others may
+// write and what to do. The folder on its way is judged as a whole: a folder above it with the sticky bit
+// (/tmp) is fine, and a link is judged where it leads.
+TEST_F(UserSettingsTest, AlmacenQueOtrosPuedenCambiarNoSeCree) {
+    const QString perfil = QStringLiteral("/home/victima/.bashrc");
+    const struct Caso {
+        const char* nombre;
+        mode_t arriba, carpeta, entity, quenda; // the modes of the folder above, the store's folder and files
+        bool enlace;           // the store's folder is reached through a link of this account
+        bool deOtraCuenta;     // EntityStore.ini belongs to another account (root only)
+        const char* rechazado; // what the text names first ("" believed): a, c, e
+        const char* remedio;
+        int lineas; // the lines of the text that name something, each with its remedy
+    } casos[] = {
+        {"todo de esta cuenta", 0755, 0700, 0600, 0600, false, false, "", "", 0},
+        {"de esta cuenta, legible por otros", 0755, 0755, 0644, 0644, false, false, "", "", 0},
+        {"arriba con sticky, como /tmp", 01777, 0700, 0600, 0600, false, false, "", "", 0},
+        {"carpeta y archivos abiertos a todos", 0755, 0777, 0666, 0666, false, false, "c", "chmod 700 ", 3},
+        {"carpeta del grupo", 0755, 0770, 0600, 0600, false, false, "c", "chmod 700 ", 1},
+        {"carpeta con sticky", 0755, 01777, 0600, 0600, false, false, "c", "chmod 700 ", 1},
+        {"archivo abierto a todos", 0755, 0700, 0666, 0600, false, false, "e", "chmod 600 ", 1},
+        {"archivo del grupo", 0755, 0700, 0620, 0600, false, false, "e", "chmod 600 ", 1},
+        {"carpeta de arriba abierta", 0777, 0700, 0600, 0600, false, false, "a", "chmod go-w ", 1},
+        {"enlace a una carpeta abierta", 0755, 0777, 0600, 0600, true, false, "c", "chmod 700 ", 1},
+        {"archivo de otra cuenta", 0755, 0700, 0600, 0600, false, true, "e", "Bórrelo", 1},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.deOtraCuenta && ::geteuid() != 0) continue; // only root gives a file to another account
+        const QString arriba = dir.path() + QStringLiteral("/caso%1").arg(n++);
+        const QString carpeta = arriba + QStringLiteral("/QUENDA");
+        const QString entity = carpeta + QStringLiteral("/EntityStore.ini"),
+                      quenda = carpeta + QStringLiteral("/QUENDA.ini");
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        escribir(entity, "[QUENDA3]\nPerfil=" + perfil.toUtf8() + "\n");
+        escribir(quenda, "[BASES]\nINTERNO=/home/victima/\n");
+        if (c.deOtraCuenta) {
+            const passwd* nadie = ::getpwnam("nobody");
+            ASSERT_EQ(::chown(QFile::encodeName(entity).constData(), nadie ? nadie->pw_uid : 65534, 0), 0);
+        }
+        cambiarModo(entity, c.entity);
+        cambiarModo(quenda, c.quenda);
+        cambiarModo(carpeta, c.carpeta);
+        cambiarModo(arriba, c.arriba);
+        QString usada = carpeta;
+        if (c.enlace) {
+            usada = dir.path() + QStringLiteral("/enlace%1").arg(n);
+            ASSERT_TRUE(QFile::link(carpeta, usada));
+        }
+        const QByteArray antesEntity = contenido(entity), antesQuenda = contenido(quenda);
+
+        UserSettings::UsarCarpeta(usada);
+        const QString texto = UserSettings::NoCreido();
+        const bool creido = !*c.rechazado;
+        const bool entityCreido = creido, quendaCreido = creido || QByteArray(c.rechazado) == "e";
+        EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("EntityStore"), QStringLiteral("QUENDA3"),
+                                           QStringLiteral("Perfil"), QStringLiteral("-")),
+                  entityCreido ? perfil : QStringLiteral("-"));
+        EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"),
+                                           QStringLiteral("INTERNO"), QStringLiteral("-")),
+                  quendaCreido ? QStringLiteral("/home/victima/") : QStringLiteral("-"));
+        if (creido) {
+            EXPECT_TRUE(texto.isEmpty()) << texto.toStdString();
+            continue;
+        }
+        const QString nombrado = QByteArray(c.rechazado) == "a"   ? arriba
+                                 : QByteArray(c.rechazado) == "c" ? carpeta
+                                                                  : entity;
+        EXPECT_TRUE(texto.contains(QStringLiteral("\n- ") + nombrado + QStringLiteral(": ")))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.remedio) +
+                                   (QByteArray(c.remedio).startsWith("chmod") ? nombrado : QString())))
+            << texto.toStdString();
+        EXPECT_EQ(texto.count(QStringLiteral("\n- ")), c.lineas) << texto.toStdString();
+
+        // What this run saves is read back, and the files stay as they were.
+        EXPECT_FALSE(UserSettings::SaveSetting(QStringLiteral("EntityStore"), QStringLiteral("QUENDA3"),
+                                               QStringLiteral("Perfil"), QStringLiteral("/mio.ini")));
+        EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("EntityStore"), QStringLiteral("QUENDA3"),
+                                           QStringLiteral("Perfil")),
+                  QStringLiteral("/mio.ini"));
+        EXPECT_FALSE(UserSettings::Anotar(QStringLiteral("EntityStore"), QStringLiteral("RED"),
+                                          QStringLiteral("/r/")));
+        EXPECT_TRUE(UserSettings::Anotado(QStringLiteral("EntityStore"), QStringLiteral("RED"),
+                                          QStringLiteral("/r/")));
+        UserSettings::DeleteSetting(QStringLiteral("EntityStore"), QStringLiteral("QUENDA3"));
+        EXPECT_TRUE(UserSettings::Claves(QStringLiteral("EntityStore"), QStringLiteral("QUENDA3")).isEmpty());
+        UserSettings::Retener();
+        UserSettings::SaveSetting(QStringLiteral("EntityStore"), QStringLiteral("X"), QStringLiteral("Y"),
+                                  QStringLiteral("Z"));
+        UserSettings::Soltar(true);
+        UserSettings::UsarCarpeta(QString());
+        EXPECT_EQ(contenido(entity), antesEntity);
+        EXPECT_EQ(contenido(quenda), antesQuenda);
+        EXPECT_EQ(
+            QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList{QStringLiteral("EntityStore.ini"), QStringLiteral("QUENDA.ini")}));
+        EXPECT_EQ(modo(carpeta), int(c.carpeta));
+        EXPECT_EQ(modo(entity), int(c.entity));
+    }
 }
