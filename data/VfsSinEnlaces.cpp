@@ -93,7 +93,8 @@ QString juzgar(int fd, const Destino& d) {
                               : QStringLiteral("es un archivo que otras cuentas pueden modificar (modo %1)")
                                     .arg(s.st_mode & 07777, 4, 8, QLatin1Char('0'))) +
                QStringLiteral(", y el programa iniciado por root no lo usa: otra cuenta decidiría lo que root lee "
-                              "o escribe. Inicie el programa con una de las cuentas que comparten la carpeta.");
+                              "o escribe. Si ningún programa está usando la base de datos, quite ese archivo, o pida "
+                              "a quien cuida la carpeta que lo quite.");
     if (d.diario) {
         // A journal is made by the engine under its one name: another name
         // is another file's, which the engine would write over.

@@ -116,6 +116,12 @@ TEST_F(LoComprobado, LoQueSeCambiaAntesDeAbrirNoSeAbre) {
              renombrar(archivo + QStringLiteral(".aparte"), archivo);
          },
          "ya no es el archivo que el programa comprobó"},
+        {"un segundo nombre afuera que el archivo gana",
+         [](const QString& r, const QString& archivo) { enlazarDuro(archivo, r + QStringLiteral("otra/copia.db")); },
+         [](const QString& r, const QString&) {
+             ::unlink(QFile::encodeName(r + QStringLiteral("otra/copia.db")).constData());
+         },
+         "ahora tiene también otro nombre (un enlace duro)"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
