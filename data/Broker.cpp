@@ -332,12 +332,13 @@ QString diariosAjenos(const CarpetaSegura::Ubicacion& u) {
 // CarpetaSegura), so the engine is handed a path with no link in it; the
 // file judged is noted (VfsSinEnlaces), so that the engine opens it and its
 // journals through the folder that was judged, whatever the path leads to
-// later. A file that is not there yet is made here, empty, rather than by the engine, so
-// that it follows its folder from its first moment: in a folder that its
-// group can write (a folder shared by several accounts of the computer, mode
-// 2775) the folder's group and its right to write (0664), in any other folder
-// only its owner (0644, less what the umask takes away); others never. The
-// engine gives its journal files the database file's mode.
+// later. A file that is not there yet is made here, empty, rather than by
+// the engine, and then judged as found, so that it follows its folder from
+// its first moment: in a folder that its group can write (a folder shared by
+// several accounts of the computer, mode 2775) the folder's group and its
+// right to write (0664), in any other folder only its owner (0644, less what
+// the umask takes away); others never. The engine gives its journal files
+// the database file's mode.
 QString archivoParaAbrir(const QString& archivo) {
     auto rechazo = [&](const QString& motivo) {
         return AppError(AppError::BaseInaccesible,
