@@ -49,6 +49,9 @@ QString nombreDeBase(const QSqlDriver* driver) {
 }
 
 AppError errorDe(const QSqlError& e, const QSqlDriver* driver = nullptr) {
+    // A file that the engine was refused, checked as it was opened: why, rather than the engine's "cannot open".
+    if (const QString r = VfsSinEnlaces::TomarRechazo(); !r.isEmpty())
+        return AppError(AppError::BaseInaccesible, r, kFuente);
     const QString texto = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     const QString codigo = e.nativeErrorCode();
     // A wait for another workstation that ran out: the embedded engine's busy
@@ -358,13 +361,16 @@ QString diariosAjenos(const CarpetaSegura::Ubicacion& u) {
 
 // A database file's path as the engine opens it: resolved with the links on
 // the way followed only where the rule for shared folders lets them be (see
-// CarpetaSegura), so the engine is handed a path with no link in it. A file
-// that is not there yet is made here, empty, rather than by the engine, so
-// that it follows its folder from its first moment: in a folder that its
-// group can write (a folder shared by several accounts of the computer, mode
-// 2775) the folder's group and its right to write (0664), in any other folder
-// only its owner (0644, less what the umask takes away); others never. The
-// engine gives its journal files the database file's mode.
+// CarpetaSegura), so the engine is handed a path with no link in it; the
+// file judged is noted (VfsSinEnlaces), so that the engine opens it and its
+// journals through the folder that was judged, whatever the path leads to
+// later. A file that is not there yet is made here, empty, rather than by
+// the engine, and then judged as found, so that it follows its folder from
+// its first moment: in a folder that its group can write (a folder shared by
+// several accounts of the computer, mode 2775) the folder's group and its
+// right to write (0664), in any other folder only its owner (0644, less what
+// the umask takes away); others never. The engine gives its journal files
+// the database file's mode.
 QString archivoParaAbrir(const QString& archivo) {
     auto rechazo = [&](const QString& motivo) {
         return AppError(AppError::BaseInaccesible,
@@ -394,15 +400,20 @@ QString archivoParaAbrir(const QString& archivo) {
                                                   "cuida la carpeta que lo quite, y vuelva a iniciar el programa."));
         // The engine's journal beside the file is made and removed by name.
         if (const QString r = diariosAjenos(u); !r.isEmpty()) throw rechazo(r);
-        if (u.existe) return u.ruta;
+        if (u.existe) {
+            // The engine opens this very file, and its journals, in this folder.
+            if (!VfsSinEnlaces::Anotar(u.ruta, u.carpeta.get(), u.nombre, u.datos))
+                throw rechazo(CarpetaSegura::Motivo(errno) + QLatin1Char('.'));
+            return u.ruta;
+        }
+        if (intento >= 3)
+            throw rechazo(QStringLiteral("no se pudo crear (") + CarpetaSegura::Motivo(EEXIST) + QStringLiteral(")."));
         const CarpetaSegura::Creacion c =
             CarpetaSegura::CrearArchivo(u.carpeta.get(), u.nombre, {}, u.carpeta.get(), 0644, true);
-        if (c == CarpetaSegura::Creacion::Creado) return u.ruta;
-        // Made meanwhile by another workstation (or another account): judged as found.
-        if (c == CarpetaSegura::Creacion::Error || intento >= 2)
-            throw rechazo(QStringLiteral("no se pudo crear (") +
-                          CarpetaSegura::Motivo(c == CarpetaSegura::Creacion::Error ? errno : EEXIST) +
-                          QStringLiteral(")."));
+        // Made now, or meanwhile by another workstation (or another account):
+        // judged as found.
+        if (c == CarpetaSegura::Creacion::Error)
+            throw rechazo(QStringLiteral("no se pudo crear (") + CarpetaSegura::Motivo(errno) + QStringLiteral(")."));
     }
 }
 

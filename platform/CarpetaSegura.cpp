@@ -13,6 +13,7 @@
 #include <pwd.h>
 #include <stdio.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace CarpetaSegura {
@@ -502,18 +503,52 @@ bool PasajeroDe(const QByteArray& nombre, const QByteArray& de) {
     return numeros.size() == 2 && SoloCifras(numeros[0], 20) && SoloCifras(numeros[1], 20);
 }
 
+namespace {
+std::function<void()> trasContarPasajeros;
+} // namespace
+
+void FijarTrasContarPasajeros(std::function<void()> accion) {
+    trasContarPasajeros = std::move(accion);
+}
+
 bool SoloNombresPasajeros(int carpeta, const QByteArray& nombre, const struct stat& s) {
-    nlink_t aqui = 1;
-    for (const QByteArray& n : Nombres(carpeta)) {
-        struct stat otro {};
-        if (PasajeroDe(n, nombre) && ::fstatat(carpeta, n.constData(), &otro, AT_SYMLINK_NOFOLLOW) == 0 &&
-            otro.st_dev == s.st_dev && otro.st_ino == s.st_ino)
-            ++aqui;
+    // The file's number of names, while `nombre` is still that file.
+    const auto nombres = [&]() -> std::optional<nlink_t> {
+        struct stat ahora {};
+        if (::fstatat(carpeta, nombre.constData(), &ahora, AT_SYMLINK_NOFOLLOW) != 0 || ahora.st_dev != s.st_dev ||
+            ahora.st_ino != s.st_ino)
+            return std::nullopt;
+        return ahora.st_nlink;
+    };
+    // The passing names are found one by one while others may give or take
+    // names: a count holds only when the number of names was the same before
+    // and after it, and the same count and number came twice running (a
+    // passing name removed while the others were counted would otherwise
+    // cover a name elsewhere). Names that keep changing are not believed.
+    std::optional<std::pair<nlink_t, std::vector<QByteArray>>> anterior;
+    for (int vuelta = 0; vuelta < 8; ++vuelta) {
+        const std::optional<nlink_t> antes = nombres();
+        if (!antes) return false;
+        std::vector<QByteArray> pasajeros;
+        for (const QByteArray& n : Nombres(carpeta)) {
+            struct stat otro {};
+            if (PasajeroDe(n, nombre) && ::fstatat(carpeta, n.constData(), &otro, AT_SYMLINK_NOFOLLOW) == 0 &&
+                otro.st_dev == s.st_dev && otro.st_ino == s.st_ino)
+                pasajeros.push_back(n);
+        }
+        if (trasContarPasajeros) trasContarPasajeros();
+        const std::optional<nlink_t> despues = nombres();
+        if (!despues) return false;
+        if (*antes != *despues) {
+            anterior.reset();
+            continue;
+        }
+        std::sort(pasajeros.begin(), pasajeros.end());
+        if (anterior && anterior->first == *despues && anterior->second == pasajeros)
+            return *despues <= 1 + pasajeros.size();
+        anterior = std::pair{*despues, std::move(pasajeros)};
     }
-    // Looked at again: a passing name removed meanwhile no longer counts.
-    struct stat ahora {};
-    return ::fstatat(carpeta, nombre.constData(), &ahora, AT_SYMLINK_NOFOLLOW) == 0 && ahora.st_dev == s.st_dev &&
-           ahora.st_ino == s.st_ino && ahora.st_nlink <= aqui;
+    return false;
 }
 
 Creacion CrearArchivo(int carpeta, const QByteArray& nombre, const QByteArray& contenido, int temporal,

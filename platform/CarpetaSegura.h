@@ -130,7 +130,12 @@ bool PasajeroDe(const QByteArray& nombre, const QByteArray& de);
 // Whether every name of the file `s` (what `nombre` of `carpeta` is) other
 // than `nombre` is one of its passing names in the same folder (PasajeroDe):
 // a second name that a writer gives for a moment, not one given elsewhere.
+// Names that keep changing while they are counted are not believed (false).
 bool SoloNombresPasajeros(int carpeta, const QByteArray& nombre, const struct stat& s);
+
+// Tests: called in SoloNombresPasajeros after each count of the passing
+// names, before the file's number of names is read again.
+void FijarTrasContarPasajeros(std::function<void()> accion);
 
 // Tests: makes CrearArchivo work as on a file system without unnamed files.
 void FijarSinArchivosSinNombre(bool sin);

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -139,4 +140,45 @@ TEST(CarpetaSeguraTest, ArchivoNuevoConUnSoloNombre) {
     EXPECT_EQ(dosNombres.load(), 0);
     EXPECT_EQ(aMedias.load(), 0);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), kArchivos) << "no passing name is left";
+}
+
+// A file's second names count as passing ones only while they are there: one that a writer removes while the
+// others are counted does not cover a name that the file has outside its folder.
+TEST(CarpetaSeguraTest, NombresPasajerosQueCambianMientrasSeCuentan) {
+    const struct Caso {
+        const char* nombre;
+        bool afuera;   // the file also has a name in another folder
+        bool quitado;  // its passing name is removed once, right after the first count
+        bool resultado;
+    } casos[] = {
+        {"solo un nombre pasajero", false, false, true},
+        {"un nombre pasajero y otro afuera", true, false, false},
+        {"un nombre pasajero que se quita mientras se cuenta, y otro afuera", true, true, false},
+        {"un nombre pasajero que se quita mientras se cuenta", false, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir dir;
+        const QByteArray r = QFile::encodeName(dir.path());
+        ASSERT_EQ(::mkdir((r + "/db").constData(), 0755), 0);
+        ASSERT_EQ(::mkdir((r + "/otra").constData(), 0755), 0);
+        const QByteArray archivo = r + "/db/personal.db", pasajero = r + "/db/.personal.db.nuevo.77.1";
+        {
+            QFile f(QFile::decodeName(archivo));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        ASSERT_EQ(::link(archivo.constData(), pasajero.constData()), 0);
+        if (c.afuera) {
+            ASSERT_EQ(::link(archivo.constData(), (r + "/otra/copia.db").constData()), 0);
+        }
+        bool quitar = c.quitado;
+        CarpetaSegura::FijarTrasContarPasajeros([&] {
+            if (std::exchange(quitar, false)) ::unlink(pasajero.constData());
+        });
+        const CarpetaSegura::Descriptor carpeta(::open((r + "/db").constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat s {};
+        ASSERT_EQ(::fstatat(carpeta.get(), "personal.db", &s, AT_SYMLINK_NOFOLLOW), 0);
+        EXPECT_EQ(CarpetaSegura::SoloNombresPasajeros(carpeta.get(), "personal.db", s), c.resultado);
+        CarpetaSegura::FijarTrasContarPasajeros({});
+    }
 }
