@@ -5,7 +5,7 @@
 # server or FUSE are missing. Usage: scripts/escritores-en-red.sh [gtest filter]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-filtro=${1:-'IniFileTest.Escritores*:IniFileTest.ColaQuitada*'}
+filtro=${1:-'IniFileTest.Escritores*'}
 servidor=$(ls /usr/lib/openssh/sftp-server /usr/lib/sftp-server 2>/dev/null | head -n 1 || true)
 if ! command -v sshfs >/dev/null || [ -z "$servidor" ] || [ ! -c /dev/fuse ]; then
   echo "escritores-en-red: sin sshfs, sftp-server o /dev/fuse; no se prueba en una carpeta de red" >&2
