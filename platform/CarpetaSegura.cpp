@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <ctime>
 #include <dirent.h>
@@ -57,20 +58,64 @@ QString Motivo(int codigo) {
     }
 }
 
-std::vector<QByteArray> Nombres(int carpeta) {
-    std::vector<QByteArray> nombres;
+namespace {
+
+std::atomic<bool> comoRed{false};
+
+// With the test switch on, a folder removed under its descriptor answers
+// ESTALE, as it does on a network file system.
+bool caducada(int carpeta) {
+    struct stat s {};
+    if (!comoRed || ::fstat(carpeta, &s) != 0 || !S_ISDIR(s.st_mode) || s.st_nlink != 0) return false;
+    errno = ESTALE;
+    return true;
+}
+
+} // namespace
+
+void FijarComoRed(bool como) {
+    comoRed = como;
+}
+
+Recorrido Recorrer(int carpeta, const std::function<bool(const QByteArray&)>& cada, const QDeadlineTimer& plazo) {
+    if (caducada(carpeta)) return Recorrido::Fallido;
     const int copia = ::openat(carpeta, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (copia < 0) return nombres;
+    if (copia < 0) return Recorrido::Fallido;
     DIR* dir = ::fdopendir(copia);
     if (!dir) {
+        const int error = errno;
         ::close(copia);
-        return nombres;
+        errno = error;
+        return Recorrido::Fallido;
     }
-    while (const dirent* e = ::readdir(dir)) {
+    // The C library reads the names from the system a batch at a time (getdents).
+    Recorrido r = comoRed && !cada(".fuse_hidden0000000a00000001") ? Recorrido::Cortado : Recorrido::Completo;
+    while (r == Recorrido::Completo) {
+        if (plazo.hasExpired()) {
+            r = Recorrido::Cortado;
+            break;
+        }
+        errno = 0;
+        const dirent* e = ::readdir(dir);
+        if (!e) {
+            if (errno != 0) r = Recorrido::Fallido;
+            break;
+        }
         const QByteArray n(e->d_name);
-        if (n != "." && n != "..") nombres.push_back(n);
+        if (n != "." && n != ".." && !cada(n)) r = Recorrido::Cortado;
     }
+    const int error = errno;
     ::closedir(dir);
+    errno = error;
+    return r;
+}
+
+std::vector<QByteArray> Nombres(int carpeta) {
+    std::vector<QByteArray> nombres;
+    Recorrer(carpeta, [&](const QByteArray& n) {
+        nombres.push_back(n);
+        return true;
+    });
     return nombres;
 }
 
@@ -90,6 +135,23 @@ qint64 AhoraMs() {
     struct timespec t {};
     ::clock_gettime(CLOCK_REALTIME, &t);
     return EnMs(t);
+}
+
+bool Vencido(qint64 momento, qint64 referencia, qint64 edadMs, qint64 adelantoMs) {
+    return referencia - momento > edadMs || momento - referencia > adelantoMs;
+}
+
+bool NombreDeRed(const QByteArray& nombre) {
+    const auto hexadecimal = [](const QByteArray& t, int cifras) {
+        return t.size() == cifras &&
+               std::all_of(t.begin(), t.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    };
+    return (nombre.startsWith(".fuse_hidden") && hexadecimal(nombre.mid(12), 16)) ||
+           (nombre.startsWith(".nfs") && hexadecimal(nombre.mid(4), 24));
+}
+
+bool CambioAlMirar(int codigo) {
+    return codigo == ENOENT || codigo == EEXIST || codigo == ENOTEMPTY || codigo == ESTALE;
 }
 
 namespace {
@@ -590,6 +652,66 @@ void FijarAntesDeNombrar(std::function<void()> accion) {
     antesDeNombrar = std::move(accion);
 }
 
+bool HechaPorCrearCarpeta(const struct stat& s, const struct stat& carpeta) {
+    // Root works only where no other account can move a folder of root's.
+    if (::geteuid() == 0) return s.st_uid == 0;
+    if (!compartida(carpeta)) return true;
+    const mode_t m = s.st_mode;
+    return (m & S_ISGID) && !(m & (S_ISVTX | S_IWOTH)) && (s.st_gid != carpeta.st_gid || (m & S_IRWXG) == S_IRWXG);
+}
+
+bool EnHechura(const struct stat& s) {
+    return S_ISDIR(s.st_mode) && (s.st_mode & S_ISVTX) && !(s.st_mode & 077);
+}
+
+bool PuedeEscribir(int carpeta) {
+    return !caducada(carpeta) && ::faccessat(carpeta, ".", W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+int RenombrarSinReemplazar(int de, const QByteArray& nombre, int a, const QByteArray& nuevo) {
+    if (comoRed) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(de, nombre.constData(), a, nuevo.constData(), RENAME_NOREPLACE);
+}
+
+int Renombrar(int de, const QByteArray& nombre, int a, const QByteArray& nuevo) {
+    if (caducada(de) || caducada(a)) return -1;
+    if (comoRed) {
+        // sshfs: a rename onto a folder that holds anything is refused as not permitted.
+        const Descriptor destino(::openat(a, nuevo.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        bool llena = false;
+        if (destino.valido())
+            Recorrer(destino.get(), [&](const QByteArray& n) {
+                llena = !n.startsWith(".fuse_hidden0000000a");
+                return !llena;
+            });
+        if (llena) {
+            errno = EPERM;
+            return -1;
+        }
+    }
+    return ::renameat(de, nombre.constData(), a, nuevo.constData());
+}
+
+namespace {
+
+// Gives folder `fd`, just made in `carpeta`, what CrearCarpeta gives its
+// folders: what the folder asks and the mode that the umask leaves, and
+// where other accounts may write `carpeta` the mark of a writers' folder
+// (the setgid bit, and the group's rights where it has the folder's group,
+// also where only others' right lets accounts in).
+void prepararCarpeta(int fd, const struct stat& carpeta) {
+    SeguirCarpeta(fd, carpeta, 0777 & ~Mascara());
+    struct stat s {};
+    if (::geteuid() == 0 || !compartida(carpeta) || ::fstat(fd, &s) != 0) return;
+    const mode_t modo = (s.st_mode & 07777) | S_ISGID | (s.st_gid == carpeta.st_gid ? S_IRWXG : 0);
+    if (modo != (s.st_mode & 07777)) ::fchmod(fd, modo);
+}
+
+} // namespace
+
 Descriptor CrearCarpeta(int carpeta, const QByteArray& nombre) {
     struct stat dondeVa {};
     if (::fstat(carpeta, &dondeVa) != 0) return {};
@@ -604,62 +726,89 @@ Descriptor CrearCarpeta(int carpeta, const QByteArray& nombre) {
         errno = error;
         return {};
     }
-    SeguirCarpeta(d.get(), dondeVa, 0777 & ~Mascara());
+    prepararCarpeta(d.get(), dondeVa);
     if (antesDeNombrar) antesDeNombrar();
-    int r = ::renameat2(carpeta, t.constData(), carpeta, nombre.constData(), RENAME_NOREPLACE);
-    if (r != 0 && errno == EINVAL) {
-        // A file system that cannot rename without replacing (some network
-        // ones): an empty folder there would be replaced, so look first.
-        struct stat s {};
-        if (::fstatat(carpeta, nombre.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0)
-            errno = EEXIST;
-        else
-            r = ::renameat(carpeta, t.constData(), carpeta, nombre.constData());
-    }
-    if (r != 0) {
-        const int error = errno == ENOTEMPTY ? EEXIST : errno;
-        ::unlinkat(carpeta, t.constData(), AT_REMOVEDIR);
-        errno = error;
+    if (RenombrarSinReemplazar(carpeta, t, carpeta, nombre) == 0) return d;
+    const int error = errno;
+    ::unlinkat(carpeta, t.constData(), AT_REMOVEDIR);
+    if (error != EINVAL) {
+        errno = error == ENOTEMPTY ? EEXIST : error;
         return {};
     }
+    // A file system that cannot rename without replacing (sshfs, some NFS
+    // servers): looking first and then renaming would replace a folder that
+    // another writer made meanwhile. The folder is made at its name directly,
+    // which never replaces anything, sticky and closed to all but this
+    // account until it is set up, so that no other account gets in meanwhile
+    // and writers tell it from a finished one (EnHechura).
+    if (::mkdirat(carpeta, nombre.constData(), S_ISVTX | 0700) != 0) return {};
+    d = Descriptor(::openat(carpeta, nombre.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    // A writer that leaves removes an empty queue folder at any moment: what
+    // is at the name now may be another writer's, which is not set up here.
+    struct stat s {};
+    if (!d.valido() || ::fstat(d.get(), &s) != 0 || s.st_uid != ::geteuid() || !EnHechura(s)) {
+        errno = EEXIST;
+        return {};
+    }
+    prepararCarpeta(d.get(), dondeVa);
     return d;
 }
 
-void QuitarArchivosAbandonados(int carpeta, const QByteArray& prefijo, qint64 edadMs) {
+void QuitarArchivosAbandonados(int carpeta, const QByteArray& prefijo, qint64 edadMs, const QDeadlineTimer& plazo) {
     const qint64 ahora = AhoraMs();
-    for (const QByteArray& n : Nombres(carpeta)) {
-        struct stat s {};
-        if (n.startsWith(prefijo) && ::fstatat(carpeta, n.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(s.st_mode) && ahora - EnMs(s.st_mtim) > edadMs)
-            ::unlinkat(carpeta, n.constData(), 0);
-    }
+    Recorrer(
+        carpeta,
+        [&](const QByteArray& n) {
+            struct stat s {};
+            if (n.startsWith(prefijo) && ::fstatat(carpeta, n.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(s.st_mode) && Vencido(EnMs(s.st_mtim), ahora, edadMs, kAdelantoDelRelojMs))
+                ::unlinkat(carpeta, n.constData(), 0);
+            return true;
+        },
+        plazo);
 }
 
 bool Apartar(int carpeta, const QByteArray& nombre) {
-    return ::renameat(carpeta, nombre.constData(), carpeta, NombrePropio(nombre, "apartada").constData()) == 0;
+    return Renombrar(carpeta, nombre, carpeta, NombrePropio(nombre, "apartada")) == 0;
 }
 
 void QuitarCarpetasAbandonadas(int carpeta, const QByteArray& nombre, qint64 edadMs,
-                               const std::function<bool(int carpeta, const QByteArray& nombre)>& quitable) {
+                               const std::function<bool(int carpeta, const QByteArray& nombre)>& quitable,
+                               const QDeadlineTimer& plazo) {
     const QByteArray nueva = nombre + ".nueva.", apartada = nombre + ".apartada.";
     const qint64 ahora = AhoraMs();
-    for (const QByteArray& n : Nombres(carpeta)) {
-        if (!n.startsWith(nueva) && !n.startsWith(apartada)) continue;
-        struct stat s {};
-        if (::fstatat(carpeta, n.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(s.st_mode)) continue;
-        if (n.startsWith(apartada)) {
-            // Another account may have put one of this account's own folders
-            // under such a name: only what writers make there goes, never
-            // following a link.
-            const Descriptor d(::openat(carpeta, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (d.valido())
-                for (const QByteArray& dentro : Nombres(d.get()))
-                    if (quitable(d.get(), dentro)) ::unlinkat(d.get(), dentro.constData(), 0);
-        } else if (ahora - EnMs(s.st_mtim) <= edadMs) {
-            continue;
-        }
-        ::unlinkat(carpeta, n.constData(), AT_REMOVEDIR); // only when empty
-    }
+    struct stat dondeEsta {};
+    if (::fstat(carpeta, &dondeEsta) != 0) return;
+    Recorrer(
+        carpeta,
+        [&](const QByteArray& n) {
+            if (!n.startsWith(nueva) && !n.startsWith(apartada)) return true;
+            struct stat s {};
+            if (::fstatat(carpeta, n.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(s.st_mode)) return true;
+            if (n.startsWith(apartada)) {
+                // Another account may have put one of this account's own
+                // folders under such a name: only a writers' folder is
+                // emptied, and only of what writers make there, never
+                // following a link.
+                const Descriptor d(::openat(carpeta, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                struct stat abierta {};
+                if (!d.valido() || ::fstat(d.get(), &abierta) != 0 ||
+                    !(HechaPorCrearCarpeta(abierta, dondeEsta) || EnHechura(abierta)))
+                    return true;
+                Recorrer(
+                    d.get(),
+                    [&](const QByteArray& dentro) {
+                        if (quitable(d.get(), dentro)) ::unlinkat(d.get(), dentro.constData(), 0);
+                        return true;
+                    },
+                    plazo);
+            } else if (!Vencido(EnMs(s.st_mtim), ahora, edadMs, kAdelantoDelRelojMs)) {
+                return true;
+            }
+            ::unlinkat(carpeta, n.constData(), AT_REMOVEDIR); // only when empty
+            return true;
+        },
+        plazo);
 }
 
 } // namespace CarpetaSegura

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 #include <cerrno>
 #include <functional>
@@ -142,17 +143,64 @@ void FijarSinArchivosSinNombre(bool sin);
 
 // Makes folder `nombre` in `carpeta`, complete before it takes its name: made
 // under a name of its own that only this account may enter, given what
-// `carpeta` asks (SeguirCarpeta) and the mode that the umask leaves (never
-// others' right to write) through its descriptor, then renamed into place
-// without replacing anything. The new
-// folder, open for reading; invalid with errno EEXIST when the name was taken
-// meanwhile, or another errno on failure.
+// `carpeta` asks (SeguirCarpeta), the mode that the umask leaves (never
+// others' right to write) and, where other accounts may write `carpeta`, the
+// mark of a folder that this function made (HechaPorCrearCarpeta), through
+// its descriptor, then renamed into place without replacing anything. Where
+// the file system cannot rename without replacing (sshfs, some NFS servers),
+// it never looks first and then renames: it is made at its name directly,
+// sticky and closed to all but this account (EnHechura) until it is set up,
+// so that writers tell it from a finished one. The new folder, open for
+// reading; invalid with errno EEXIST when the name was taken meanwhile (or
+// the folder went again at once), or another errno on failure.
 Descriptor CrearCarpeta(int carpeta, const QByteArray& nombre);
+
+// Whether folder `s`, found in folder `carpeta`, bears the mark that
+// CrearCarpeta gives its folders where other accounts may write `carpeta`:
+// the setgid bit, no sticky bit, no right of others to write, and where it
+// has the group of `carpeta`, the group's right to read, write and enter it.
+// A folder that an account makes in such a folder gets its group and setgid
+// bit but, under the usual umask, not the group's right to write; and another
+// account cannot change the mode of a folder of this one that it renames
+// there. In a folder that no other account writes, any folder is its owner's
+// doing, and so counts; run by root, any folder of root's.
+bool HechaPorCrearCarpeta(const struct stat& s, const struct stat& carpeta);
+
+// Whether folder `s` is one that CrearCarpeta made at its name directly and
+// is still setting up: sticky, with no right of its group or of others.
+bool EnHechura(const struct stat& s);
 
 // Moves folder (or anything) `nombre` of `carpeta` aside, to a name of its own
 // beside it, so that the name is free at once even where this account cannot
 // remove what it holds.
 bool Apartar(int carpeta, const QByteArray& nombre);
+
+// Renames as renameat2 with RENAME_NOREPLACE, and as renameat (`reemplazar`).
+// Through these the test switch below reaches the writers.
+int RenombrarSinReemplazar(int de, const QByteArray& nombre, int a, const QByteArray& nuevo);
+int Renombrar(int de, const QByteArray& nombre, int a, const QByteArray& nuevo);
+
+// Whether this account may write folder `carpeta` (and enter it); false with
+// errno set otherwise: ESTALE on a network file system means the folder was
+// removed or replaced under the descriptor, not that this account may not.
+bool PuedeEscribir(int carpeta);
+
+// Whether `codigo` tells that a name or descriptor changed under the caller
+// (gone, taken, replaced: ENOENT, EEXIST, ENOTEMPTY, ESTALE), which means
+// "look again", not "cannot".
+bool CambioAlMirar(int codigo);
+
+// Whether `nombre` is a name that a network file system gives for a moment to
+// a file removed while a process still has it open (FUSE's
+// ".fuse_hidden<16 hex digits>", the NFS client's ".nfs<24 hex digits>"): no
+// account's doing, and gone once the file is closed.
+bool NombreDeRed(const QByteArray& nombre);
+
+// Tests: makes the calls above answer as a network file system does:
+// RENAME_NOREPLACE gives EINVAL, a rename onto a folder that holds anything
+// EPERM, a folder removed under its descriptor ESTALE, and every reading of a
+// folder shows a FUSE passing name.
+void FijarComoRed(bool como);
 
 // A name of a writer's own, beside `nombre`, for what it makes before it takes
 // its name: "<nombre>.<clase>.<pid>.<n>".
@@ -164,17 +212,31 @@ void FijarAntesDeNombrar(std::function<void()> accion);
 
 // Removes, in `carpeta`, the folders made for `nombre` that were left behind:
 // those that CrearCarpeta made and a writer that stopped never named (once
-// empty and older than `edadMs`), and those that Apartar moved aside, once
-// empty. In a folder set aside only the names for which `quitable` holds
-// are removed (what writers make there), where this account may: a folder
-// that holds anything else stays as it is.
+// empty and older than `edadMs`, see Vencido), and those that Apartar moved
+// aside, once empty. Only a folder set aside that bears CrearCarpeta's mark
+// (or is one that it left half made) is emptied, and there only of the names
+// for which `quitable` holds (what writers make there), where this account
+// may: a folder that holds anything else, or that writers did not make (another
+// account may have given a folder of this one such a name), stays as it is.
+// It stops when `plazo` expires, leaving the rest to a later call.
 void QuitarCarpetasAbandonadas(int carpeta, const QByteArray& nombre, qint64 edadMs,
-                               const std::function<bool(int carpeta, const QByteArray& nombre)>& quitable);
+                               const std::function<bool(int carpeta, const QByteArray& nombre)>& quitable,
+                               const QDeadlineTimer& plazo);
 
 // Removes, in `carpeta`, the regular files whose names start with `prefijo`
-// and that are older than `edadMs`: what writers that were stopped left of
-// the files they were making.
-void QuitarArchivosAbandonados(int carpeta, const QByteArray& prefijo, qint64 edadMs);
+// and that are older than `edadMs` (see Vencido): what writers that were
+// stopped left of the files they were making. It stops when `plazo` expires.
+void QuitarArchivosAbandonados(int carpeta, const QByteArray& prefijo, qint64 edadMs, const QDeadlineTimer& plazo);
+
+// How a reading of a folder's names ended.
+enum class Recorrido { Completo, Cortado, Fallido };
+
+// Calls `cada` with each name in folder `carpeta` ("." and ".." left out),
+// read from the system in batches, until `cada` returns false or `plazo`
+// expires (Cortado), or the folder cannot be read (Fallido, errno set): a
+// folder of a million names costs a caller no more than its own bound.
+Recorrido Recorrer(int carpeta, const std::function<bool(const QByteArray&)>& cada,
+                   const QDeadlineTimer& plazo = QDeadlineTimer(QDeadlineTimer::Forever));
 
 // The names in folder `carpeta` ("." and ".." left out).
 std::vector<QByteArray> Nombres(int carpeta);
@@ -191,5 +253,18 @@ mode_t Mascara();
 // Milliseconds since the epoch of a time of the file system, and now.
 qint64 EnMs(const struct timespec& t);
 qint64 AhoraMs();
+
+// How far ahead of the time it is judged against a time of the file system
+// may be before it counts as old: against a time that the same file server
+// stamped, a few seconds; against this workstation's clock, from which a
+// file server's may be off, a day. No writer stamps a time ahead (`touch -d
+// 2099` or a file server whose clock runs ahead does), and one so would
+// otherwise hold its place for ever.
+constexpr qint64 kAdelantoMaximoMs = 5000;
+constexpr qint64 kAdelantoDelRelojMs = 24LL * 3600 * 1000;
+
+// Whether the time `momento` is older than `edadMs` against `referencia`, or
+// more than `adelantoMs` ahead of it.
+bool Vencido(qint64 momento, qint64 referencia, qint64 edadMs, qint64 adelantoMs);
 
 } // namespace CarpetaSegura

@@ -251,7 +251,7 @@ bool EscribirCadena(const QString& seccion, const QString& clave, const QString&
                          S_ISREG(antes.st_mode);
     const QByteArray oculto = '.' + u.nombre;
     // What writers stopped in the middle of a save left (never one still writing: those are this young).
-    CarpetaSegura::QuitarArchivosAbandonados(carpeta, oculto + ".guardar.", kBloqueoAjenoMs);
+    CarpetaSegura::QuitarArchivosAbandonados(carpeta, oculto + ".guardar.", kBloqueoAjenoMs, QDeadlineTimer(kLimpiezaMs));
     const QByteArray temporal = CarpetaSegura::NombrePropio(oculto, "guardar");
     CarpetaSegura::Descriptor f(
         ::openat(carpeta, temporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));

@@ -26,6 +26,9 @@ constexpr int kBloqueoAjenoMs = 30000;
 // A waiting writer marks its place in the queue every second; the place of
 // another workstation's writer left unmarked this long is given up.
 constexpr int kTurnoAjenoMs = 5000;
+// The most a save spends on removing what writers that stopped left beside
+// the file: what is not removed then is left for a later save.
+constexpr int kLimpiezaMs = 250;
 
 // The value of the key, or `porDefecto` when the file, the section or the key
 // is missing. At most `tamanoBuffer - 1` characters come back.

@@ -117,21 +117,15 @@ qint64 modificado(int carpeta, const QByteArray& nombre) {
     return CarpetaSegura::EnMs(s.st_mtim);
 }
 
-// Whether the ticket or lock `nombre` of `carpeta` (whose writer's text is
-// `firma`, none when it holds none) was left behind: one that names exactly a
-// process of this workstation that no longer runs (or of an earlier start of
-// it), at once; any other, a living writer's included, when it is older than
-// `edadMaxima` against `referencia`, the time of a file that this writer has
-// just renewed. A living writer renews its ticket every second and holds the
-// lock for milliseconds: a text naming a process that lives on without doing
-// so (the system's first process, say) holds no place for ever.
-bool abandonado(int carpeta, const QByteArray& nombre, const std::optional<Firma>& firma, qint64 referencia,
-                int edadMaxima) {
-    if (firma && firma->maquina == maquina() && !firma->inicio.isEmpty() &&
-        (firma->arranque != arranque() || !procesoVivo(firma->pid, firma->inicio)))
-        return true;
-    const qint64 m = modificado(carpeta, nombre);
-    return m >= 0 && referencia >= 0 && referencia - m > edadMaxima;
+// Whether a writer's text names exactly a process of this workstation that no
+// longer runs (or of an earlier start of it): what it holds is then left
+// behind at once. Any other, a living writer's included, is judged by its
+// age (Turno::vencido): a living writer renews its ticket every second and
+// holds the lock for milliseconds, so a text naming a process that lives on
+// without doing so (the system's first process, say) holds no place for ever.
+bool muerto(const std::optional<Firma>& firma) {
+    return firma && firma->maquina == maquina() && !firma->inicio.isEmpty() &&
+           (firma->arranque != arranque() || !procesoVivo(firma->pid, firma->inicio));
 }
 
 // Removes a name that is not a regular file (a link, a pipe, an empty
@@ -162,11 +156,17 @@ QByteArray apartado() {
 struct Entrada {
     enum Clase { Turno, DeEscritor, Ajena, Ida } clase = Ajena; // Ida: no longer there
     std::optional<Firma> firma; // none while it is empty
-    qint64 edad = 0;            // milliseconds since its last change
+    qint64 momento = 0;         // its last change, in milliseconds
 };
 
 Entrada entrada(int carpeta, const QByteArray& nombre, const QByteArray& bloqueo) {
     Entrada e;
+    // A ticket removed while another writer read it, shown for a moment under
+    // a name of the network file system's: gone, not a stranger's.
+    if (CarpetaSegura::NombreDeRed(nombre)) {
+        e.clase = Entrada::Ida;
+        return e;
+    }
     const bool propio = numeroDe(nombre) > 0 || (nombre.startsWith("x.") && CarpetaSegura::SoloCifras(nombre.mid(2), 7));
     const auto desde = nombre.indexOf(".nuevo.");
     const QByteArray de = desde > 1 && nombre.startsWith('.') ? nombre.mid(1, desde - 1) : QByteArray();
@@ -186,9 +186,27 @@ Entrada entrada(int carpeta, const QByteArray& nombre, const QByteArray& bloqueo
     }
     e.firma = leerFirma(*texto);
     if (!e.firma && !texto->isEmpty()) return e;
-    e.edad = CarpetaSegura::AhoraMs() - CarpetaSegura::EnMs(s.st_mtim);
+    e.momento = CarpetaSegura::EnMs(s.st_mtim);
     e.clase = numeroDe(nombre) > 0 ? Entrada::Turno : Entrada::DeEscritor;
     return e;
+}
+
+// Queue folders hold a ticket per waiting writer and, for a moment, a file
+// being made: a folder of more names than this is no writers' queue (another
+// account may have put a million names there), and is set aside unread.
+constexpr int kNombresMaximos = 1024;
+
+// A folder that CrearCarpeta is still setting up at the queue folder's name
+// (where the file system cannot rename without replacing) is waited for; one
+// that stays so this long, by this writer's own clock, was left by a writer
+// that stopped, and is set aside.
+constexpr int kHechuraMs = kTurnoAjenoMs;
+
+// The time that removing what others left may take of a save's wait:
+// what is not removed now is left for a later save.
+QDeadlineTimer paraLimpiar(const QDeadlineTimer& plazo) {
+    const QDeadlineTimer limpieza(kLimpiezaMs);
+    return plazo < limpieza ? plazo : limpieza;
 }
 
 } // namespace
@@ -199,8 +217,13 @@ Turno::Turno(int carpeta, const QByteArray& nombre)
 Turno::~Turno() {
     if (bloqueado_) quitarSiEsPropio(carpeta_, nombreBloqueo_);
     if (cola_.valido()) quitarSiEsPropio(cola_.get(), numero_);
-    // An empty queue folder goes; one still in use stays.
-    ::unlinkat(carpeta_, nombreCola_.constData(), AT_REMOVEDIR);
+    // An empty queue folder goes; one still in use stays, and so does one
+    // that writers did not make.
+    struct stat dondeEsta {}, s {};
+    if (::fstat(carpeta_, &dondeEsta) == 0 &&
+        ::fstatat(carpeta_, nombreCola_.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(s.st_mode) &&
+        CarpetaSegura::HechaPorCrearCarpeta(s, dondeEsta))
+        ::unlinkat(carpeta_, nombreCola_.constData(), AT_REMOVEDIR);
 }
 
 bool Turno::esPropio(int carpeta, const QByteArray& nombre) const {
@@ -237,23 +260,44 @@ void Turno::apartarCola() {
 
 // The queue folder, open: the one at its name when this writer can use it,
 // else one made anew. What stops a writer there is cleared at once: a link or
-// a file in its place is removed as a name; a folder that this account cannot
-// write (left by a writer of another account that stopped before the folder
-// was the group's, or put there), or run by root one of another account, is
-// moved aside.
+// a file in its place is removed as a name; a folder that writers did not make
+// (CarpetaSegura::HechaPorCrearCarpeta: another account may have renamed a
+// folder of this one there), that this account cannot write (left by a writer
+// of another account that stopped before the folder was the group's, or put
+// there), or run by root one of another account, is moved aside whole. One
+// that another writer is still setting up is waited for. An answer that tells
+// that the name changed under this look (a network file system's ESTALE
+// among them) means looking again, never "cannot".
 bool Turno::abrirCola(const QDeadlineTimer& plazo) {
-    for (;;) {
+    struct stat dondeEsta {};
+    if (::fstat(carpeta_, &dondeEsta) != 0) return false;
+    struct stat enHechura {}; // the folder being set up that this writer waits for
+    QElapsedTimer esperandoHechura;
+    for (int vuelta = 0;; ++vuelta) {
+        if (vuelta > 0) {
+            if (plazo.hasExpired()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         CarpetaSegura::Descriptor d(
             ::openat(carpeta_, nombreCola_.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         const int error = errno;
         struct stat s {};
         if (d.valido()) {
-            if (::faccessat(d.get(), ".", W_OK | X_OK, AT_EACCESS) == 0 &&
-                (::geteuid() != 0 || (::fstat(d.get(), &s) == 0 && s.st_uid == 0))) {
+            if (::fstat(d.get(), &s) != 0) continue;
+            const bool escribible = CarpetaSegura::PuedeEscribir(d.get());
+            if (!escribible && CarpetaSegura::CambioAlMirar(errno)) continue;
+            if (escribible && CarpetaSegura::HechaPorCrearCarpeta(s, dondeEsta)) {
                 cola_ = std::move(d);
                 return true;
             }
-            if (!CarpetaSegura::Apartar(carpeta_, nombreCola_)) {
+            if (CarpetaSegura::EnHechura(s)) {
+                if (!esperandoHechura.isValid() || s.st_dev != enHechura.st_dev || s.st_ino != enHechura.st_ino) {
+                    enHechura = s;
+                    esperandoHechura.start();
+                }
+                if (!esperandoHechura.hasExpired(kHechuraMs)) continue;
+            }
+            if (!CarpetaSegura::Apartar(carpeta_, nombreCola_) && !CarpetaSegura::CambioAlMirar(errno)) {
                 motivo_ = QStringLiteral("No se puede usar la carpeta de turnos ") + QString::fromLocal8Bit(nombreCola_) +
                           QStringLiteral(" ni apartarla: ") + CarpetaSegura::Motivo(errno) + QLatin1Char('.');
                 return false;
@@ -261,23 +305,27 @@ bool Turno::abrirCola(const QDeadlineTimer& plazo) {
         } else if (error == ENOENT) {
             // Folders of writers that stopped before naming them, and those set aside, go first.
             CarpetaSegura::QuitarCarpetasAbandonadas(
-                carpeta_, nombreCola_, kBloqueoAjenoMs, [this](int carpeta, const QByteArray& nombre) {
+                carpeta_, nombreCola_, kBloqueoAjenoMs,
+                [this](int carpeta, const QByteArray& nombre) {
                     const Entrada e = entrada(carpeta, nombre, nombreBloqueo_);
                     return (e.clase == Entrada::Turno || e.clase == Entrada::DeEscritor) &&
-                           (e.firma || e.edad > kBloqueoAjenoMs);
-                });
+                           (e.firma || CarpetaSegura::Vencido(e.momento, CarpetaSegura::AhoraMs(), kBloqueoAjenoMs,
+                                                              CarpetaSegura::kAdelantoDelRelojMs));
+                },
+                paraLimpiar(plazo));
             d = CarpetaSegura::CrearCarpeta(carpeta_, nombreCola_);
             if (d.valido()) {
                 cola_ = std::move(d);
                 return true;
             }
-            if (errno != EEXIST) {
+            if (!CarpetaSegura::CambioAlMirar(errno)) {
                 motivo_ = QStringLiteral("No se puede crear la carpeta de turnos ") + QString::fromLocal8Bit(nombreCola_) +
                           QStringLiteral(": ") + CarpetaSegura::Motivo(errno) + QLatin1Char('.');
                 return false;
             }
-        } else if (::fstatat(carpeta_, nombreCola_.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0) {
-            // Gone meanwhile: looked at again.
+        } else if (CarpetaSegura::CambioAlMirar(error) ||
+                   ::fstatat(carpeta_, nombreCola_.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Gone or replaced meanwhile: looked at again.
         } else if (!S_ISDIR(s.st_mode)) {
             if (!quitarNombre(carpeta_, nombreCola_, s)) {
                 motivo_ = QStringLiteral("En lugar de la carpeta de turnos ") + QString::fromLocal8Bit(nombreCola_) +
@@ -286,13 +334,12 @@ bool Turno::abrirCola(const QDeadlineTimer& plazo) {
                           QStringLiteral(" que este usuario no puede quitar.");
                 return false;
             }
-        } else if (!CarpetaSegura::Apartar(carpeta_, nombreCola_)) {
+        } else if (!CarpetaSegura::Apartar(carpeta_, nombreCola_) && !CarpetaSegura::CambioAlMirar(errno)) {
             // A folder that this account cannot even open.
             motivo_ = QStringLiteral("No se puede abrir la carpeta de turnos ") + QString::fromLocal8Bit(nombreCola_) +
                       QStringLiteral(" ni apartarla: ") + CarpetaSegura::Motivo(error) + QLatin1Char('.');
             return false;
         }
-        if (plazo.hasExpired()) return false;
     }
 }
 
@@ -300,30 +347,38 @@ bool Turno::abrirCola(const QDeadlineTimer& plazo) {
 // same moment takes the one after. A writer that leaves removes the queue
 // folder once it is empty, also between this one's finding it there and its
 // ticket being in it: a ticket that could not be made is tried again, the
-// folder made anew, until `plazo`.
+// folder made anew, until `plazo`. A folder of more names than a queue holds,
+// or whose numbers ran out, is set aside.
 bool Turno::tomarNumero(const QDeadlineTimer& plazo) {
     if (cola_.valido()) quitarSiEsPropio(cola_.get(), numero_);
     numero_.clear();
     for (;;) {
         if (!cola_.valido() && !abrirCola(plazo)) return false;
         qint64 mayor = 0;
-        for (const QByteArray& n : CarpetaSegura::Nombres(cola_.get()))
-            mayor = std::max(mayor, numeroDe(n));
-        if (mayor >= kNumeroMaximo) {
+        int nombres = 0;
+        const CarpetaSegura::Recorrido r = CarpetaSegura::Recorrer(
+            cola_.get(),
+            [&](const QByteArray& n) {
+                mayor = std::max(mayor, numeroDe(n));
+                return ++nombres <= kNombresMaximos;
+            });
+        if (nombres > kNombresMaximos || mayor >= kNumeroMaximo) {
             apartarCola();
-            continue;
-        }
-        for (qint64 n = mayor + 1; n <= std::min(mayor + 64, kNumeroMaximo); ++n) {
-            const QByteArray nombre = QByteArray::number(n);
-            const CarpetaSegura::Creacion c =
-                CarpetaSegura::CrearArchivo(cola_.get(), nombre, firma_, cola_.get(), 0644, false);
-            if (c == CarpetaSegura::Creacion::Creado) {
-                numero_ = nombre;
-                return true;
+        } else if (r == CarpetaSegura::Recorrido::Completo) {
+            for (qint64 n = mayor + 1; n <= std::min(mayor + 64, kNumeroMaximo); ++n) {
+                const QByteArray nombre = QByteArray::number(n);
+                const CarpetaSegura::Creacion c =
+                    CarpetaSegura::CrearArchivo(cola_.get(), nombre, firma_, cola_.get(), 0644, false);
+                if (c == CarpetaSegura::Creacion::Creado) {
+                    numero_ = nombre;
+                    return true;
+                }
+                if (c == CarpetaSegura::Creacion::Error) break; // the folder went meanwhile: opened or made again
             }
-            if (c == CarpetaSegura::Creacion::Error) break; // the folder went meanwhile: opened or made again
+            cola_ = CarpetaSegura::Descriptor();
+        } else {
+            cola_ = CarpetaSegura::Descriptor(); // gone under its descriptor
         }
-        cola_ = CarpetaSegura::Descriptor();
         if (plazo.hasExpired()) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -336,28 +391,54 @@ bool Turno::renovarNumero() {
            ::utimensat(cola_.get(), numero_.constData(), nullptr, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+// Whether the time `momento` of a ticket or lock (stamped by the file server)
+// is older than `edad` against this writer's ticket, or more than a few
+// seconds ahead of it. Before a time ahead is judged, the ticket is stamped
+// again: this writer may have stood still since it last did.
+bool Turno::vencido(qint64 momento, qint64 edad) {
+    if (momento < 0 || referencia_ < 0) return false;
+    if (momento - referencia_ > CarpetaSegura::kAdelantoMaximoMs && renovarNumero())
+        referencia_ = modificado(cola_.get(), numero_);
+    return CarpetaSegura::Vencido(momento, referencia_, edad, CarpetaSegura::kAdelantoMaximoMs);
+}
+
 // How many living writers wait ahead of this one; what writers left behind
-// there is removed on the way. -1 when the folder holds anything that writers
-// do not make: it is then set aside.
-int Turno::anteriores(qint64 propio) {
-    const qint64 referencia = modificado(cola_.get(), numero_);
-    int vivos = 0;
-    for (const QByteArray& n : CarpetaSegura::Nombres(cola_.get())) {
-        if (n == numero_) continue;
-        const Entrada e = entrada(cola_.get(), n, nombreBloqueo_);
-        if (e.clase == Entrada::Ida) continue;
-        if (e.clase == Entrada::Ajena) {
-            apartarCola();
-            return -1;
-        }
-        const qint64 numero = numeroDe(n);
-        if (numero >= propio) continue;
-        // Files that are not tickets only last a moment, unless their writer died.
-        const int edad = numero > 0 ? kTurnoAjenoMs : kBloqueoAjenoMs;
-        if (e.firma ? abandonado(cola_.get(), n, e.firma, referencia, edad) : e.edad > kBloqueoAjenoMs)
-            ::unlinkat(cola_.get(), n.constData(), 0);
-        else if (numero > 0)
-            ++vivos;
+// there is removed on the way. None when this writer needs a ticket in
+// another folder: the folder holds anything that writers do not make, or more
+// names than a queue holds (it is then set aside), or it went under its
+// descriptor.
+std::optional<int> Turno::anteriores(qint64 propio) {
+    referencia_ = modificado(cola_.get(), numero_);
+    int vivos = 0, nombres = 0;
+    bool ajena = false;
+    const CarpetaSegura::Recorrido r = CarpetaSegura::Recorrer(
+        cola_.get(),
+        [&](const QByteArray& n) {
+            if (++nombres > kNombresMaximos) return false;
+            if (n == numero_) return true;
+            const Entrada e = entrada(cola_.get(), n, nombreBloqueo_);
+            if (e.clase == Entrada::Ida) return true;
+            if (e.clase == Entrada::Ajena) {
+                ajena = true;
+                return false;
+            }
+            const qint64 numero = numeroDe(n);
+            if (numero >= propio) return true;
+            // Files that are not tickets only last a moment, unless their writer died.
+            if (muerto(e.firma) || vencido(e.momento, e.firma && numero > 0 ? kTurnoAjenoMs : kBloqueoAjenoMs))
+                ::unlinkat(cola_.get(), n.constData(), 0);
+            else if (numero > 0)
+                ++vivos;
+            return true;
+        });
+    if (ajena || nombres > kNombresMaximos) {
+        apartarCola();
+        return std::nullopt;
+    }
+    if (r == CarpetaSegura::Recorrido::Fallido) {
+        cola_ = CarpetaSegura::Descriptor();
+        numero_.clear();
+        return std::nullopt;
     }
     return vivos;
 }
@@ -365,7 +446,7 @@ int Turno::anteriores(qint64 propio) {
 // Puts a lock that was moved aside (to `aparte` of `carpeta`) back at its
 // name, without replacing a lock taken there meanwhile; false when it could not.
 bool Turno::devolverBloqueo(int carpeta, const QByteArray& aparte) const {
-    if (::renameat2(carpeta, aparte.constData(), carpeta_, nombreBloqueo_.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (CarpetaSegura::RenombrarSinReemplazar(carpeta, aparte, carpeta_, nombreBloqueo_) == 0) return true;
     if (errno != EINVAL) return false;
     // A file system that cannot rename without replacing.
     return ::linkat(carpeta, aparte.constData(), carpeta_, nombreBloqueo_.constData(), 0) == 0 &&
@@ -397,8 +478,8 @@ bool Turno::tomarBloqueo() {
         }
         const QByteArray titular = leerEn(carpeta_, nombreBloqueo_);
         const std::optional<Firma> firma = leerFirma(titular);
-        if (!abandonado(carpeta_, nombreBloqueo_, firma, modificado(cola_.get(), numero_), kBloqueoAjenoMs))
-            return false;
+        referencia_ = modificado(cola_.get(), numero_);
+        if (!muerto(firma) && !vencido(modificado(carpeta_, nombreBloqueo_), kBloqueoAjenoMs)) return false;
         // The lock left behind is moved aside and looked at there: a lock
         // taken meanwhile by another writer goes back. A writer's is then
         // removed; a file that holds no writer's text stays aside, beside the
@@ -427,17 +508,17 @@ bool Turno::Esperar(int ms) {
             if (!renovarNumero() && !tomarNumero(plazo)) return false;
             renovado = reloj.elapsed();
         }
-        const int delante = anteriores(numeroDe(numero_));
-        if (delante < 0) {
-            // The folder was set aside: a ticket in a new one.
+        const std::optional<int> delante = anteriores(numeroDe(numero_));
+        if (!delante) {
+            // The folder was set aside or went: a ticket in a new one.
             if (!tomarNumero(plazo)) return false;
             renovado = reloj.elapsed();
             continue;
         }
-        if (delante == 0 && tomarBloqueo()) return true;
+        if (*delante == 0 && tomarBloqueo()) return true;
         if (!motivo_.isEmpty() || plazo.hasExpired()) return false;
         // The head of the queue looks often; the others the less, the farther back they are.
-        std::this_thread::sleep_for(std::chrono::milliseconds(delante == 0 ? 1 : std::min(2 * delante, 20)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(*delante == 0 ? 1 : std::min(2 * *delante, 20)));
     }
 }
 

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QString>
+#include <optional>
 
 #include "platform/CarpetaSegura.h"
 
@@ -45,7 +46,8 @@ private:
     bool abrirCola(const QDeadlineTimer& plazo);
     bool tomarNumero(const QDeadlineTimer& plazo);
     bool renovarNumero();
-    int anteriores(qint64 propio);
+    bool vencido(qint64 momento, qint64 edad);
+    std::optional<int> anteriores(qint64 propio);
     bool tomarBloqueo();
     bool devolverBloqueo(int carpeta, const QByteArray& aparte) const;
     void apartarCola();
@@ -57,6 +59,7 @@ private:
     CarpetaSegura::Descriptor cola_; // the queue folder, once open
     QByteArray firma_;  // what this writer's ticket and lock hold
     QByteArray numero_; // the ticket's name in the queue folder, empty without one
+    qint64 referencia_ = -1; // the time of this writer's ticket, as its file server stamped it
     bool bloqueado_ = false;
     QString motivo_;
 };

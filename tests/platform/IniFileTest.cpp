@@ -70,6 +70,20 @@ struct EsperaMaxima {
     explicit EsperaMaxima(int ms) { IniFile::FijarEsperaMaxima(ms); }
     ~EsperaMaxima() { IniFile::FijarEsperaMaxima(0); }
 };
+// Where the writers' tests make their files: a new folder under the folder that QUENDA_CARPETA_DE_PRUEBA names (a
+// network file system's, such as the sshfs mount of scripts/escritores-en-red.sh), else under the temporary folder.
+QString plantillaDeEscritores() {
+    const QString red = qEnvironmentVariable("QUENDA_CARPETA_DE_PRUEBA");
+    return (red.isEmpty() ? QDir::tempPath() : red) + QStringLiteral("/quenda-XXXXXX");
+}
+// Writers on a network file system (sshfs, NFS) while the guard lives: the answers that such a file system gives
+// (RENAME_NOREPLACE refused, a rename onto a folder that holds tickets not permitted, a folder removed under its
+// descriptor stale, a passing name of FUSE in every folder) come back through the test switch; forked writers
+// inherit it.
+struct ComoRed {
+    explicit ComoRed(bool como) { CarpetaSegura::FijarComoRed(como); }
+    ~ComoRed() { CarpetaSegura::FijarComoRed(false); }
+};
 // Long enough for a machine loaded many times over: tests of who writes and in which order must not fail on
 // the time limit.
 constexpr int kEsperaHolgadaMs = 120000;
@@ -241,85 +255,97 @@ TEST(IniFileTest, ValoresQueElArchivoNoAdmite) {
 }
 
 // Workstations writing different keys of one file at the same time keep every key.
+// On a network file system too: no save fails, and no queue folder is set aside.
 TEST(IniFileTest, EscritoresConcurrentesConservanTodasLasClaves) {
-    QTemporaryDir dir;
-    const QString ruta = escribirArchivo(dir, "[GENERAL]\r\nIVARIN=21\r\n");
-    const EsperaMaxima espera(kEsperaHolgadaMs);
-    constexpr int kProcesos = 4, kClaves = 25;
-    int largada[2];
-    ASSERT_EQ(pipe(largada), 0);
-    std::vector<pid_t> hijos;
-    for (int p = 0; p < kProcesos; ++p) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(largada[1]);
-            char c;
-            [[maybe_unused]] auto n = read(largada[0], &c, 1); // every writer starts at once
-            int fallas = 0;
-            for (int k = 0; k < kClaves; ++k)
-                if (!IniFile::EscribirCadena(p % 2 ? QStringLiteral("GENERAL") : QStringLiteral("OTRA"),
-                                             QStringLiteral("P%1K%2").arg(p).arg(k), QString::number(k),
-                                             ruta))
-                    ++fallas;
-            _exit(fallas);
+    for (const bool red : {false, true}) {
+        SCOPED_TRACE(red ? "en una carpeta de red" : "en el disco");
+        const ComoRed comoRed(red);
+        QTemporaryDir dir(plantillaDeEscritores());
+        const QString ruta = escribirArchivo(dir, "[GENERAL]\r\nIVARIN=21\r\n");
+        const EsperaMaxima espera(kEsperaHolgadaMs);
+        constexpr int kProcesos = 4, kClaves = 25;
+        int largada[2];
+        ASSERT_EQ(pipe(largada), 0);
+        std::vector<pid_t> hijos;
+        for (int p = 0; p < kProcesos; ++p) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                close(largada[1]);
+                char c;
+                [[maybe_unused]] auto n = read(largada[0], &c, 1); // every writer starts at once
+                int fallas = 0;
+                for (int k = 0; k < kClaves; ++k)
+                    if (!IniFile::EscribirCadena(p % 2 ? QStringLiteral("GENERAL") : QStringLiteral("OTRA"),
+                                                 QStringLiteral("P%1K%2").arg(p).arg(k), QString::number(k),
+                                                 ruta))
+                        ++fallas;
+                _exit(fallas);
+            }
+            hijos.push_back(pid);
         }
-        hijos.push_back(pid);
+        close(largada[0]);
+        close(largada[1]); // the start signal: every reader's read returns
+        for (pid_t pid : hijos) {
+            int estado = 0;
+            ASSERT_EQ(waitpid(pid, &estado, 0), pid);
+            EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "writer " << pid;
+        }
+        int conservadas = 0;
+        for (int p = 0; p < kProcesos; ++p)
+            for (int k = 0; k < kClaves; ++k)
+                conservadas +=
+                    IniFile::LeerCadena(p % 2 ? QStringLiteral("GENERAL") : QStringLiteral("OTRA"),
+                                        QStringLiteral("P%1K%2").arg(p).arg(k), {}, ruta) == QString::number(k);
+        EXPECT_EQ(conservadas, kProcesos * kClaves);
+        EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARIN"), {}, ruta),
+                  QStringLiteral("21"));
+        EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".lock")));
+        EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".cola")));
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.apartada.*")}, QDir::AllEntries | QDir::Hidden),
+                  QStringList());
     }
-    close(largada[0]);
-    close(largada[1]); // the start signal: every reader's read returns
-    for (pid_t pid : hijos) {
-        int estado = 0;
-        ASSERT_EQ(waitpid(pid, &estado, 0), pid);
-        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "writer " << pid;
-    }
-    int conservadas = 0;
-    for (int p = 0; p < kProcesos; ++p)
-        for (int k = 0; k < kClaves; ++k)
-            conservadas +=
-                IniFile::LeerCadena(p % 2 ? QStringLiteral("GENERAL") : QStringLiteral("OTRA"),
-                                    QStringLiteral("P%1K%2").arg(p).arg(k), {}, ruta) == QString::number(k);
-    EXPECT_EQ(conservadas, kProcesos * kClaves);
-    EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARIN"), {}, ruta),
-              QStringLiteral("21"));
-    EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".lock")));
-    EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".cola")));
 }
 
 // Writers that come and go make the queue folder and remove it once it is empty, at any moment of another
 // writer's turn: also after that one found the folder there and before its ticket is in it. Every write is
 // made all the same, and nothing is left beside the file.
+// On a network file system too, where the folder removed under a writer answers ESTALE.
 TEST(IniFileTest, ColaQuitadaPorOtroEscritorNoHaceFallarLaEscritura) {
-    QTemporaryDir dir;
-    const QString ruta = escribirArchivo(dir, "[GENERAL]\r\nIVARIN=21\r\n");
-    const QByteArray cola = QFile::encodeName(ruta + QStringLiteral(".cola"));
-    const EsperaMaxima espera(kEsperaHolgadaMs);
-    std::atomic<bool> fin{false};
-    std::thread llegan([&] {
-        while (!fin)
-            ::mkdir(cola.constData(), 0777);
-    });
-    std::thread salen([&] {
-        while (!fin)
-            ::rmdir(cola.constData());
-    });
-    constexpr int kClaves = 100;
-    int escritas = 0;
-    for (int k = 0; k < kClaves; ++k)
-        escritas += IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("K%1").arg(k),
-                                            QString::number(k), ruta);
-    fin = true;
-    llegan.join();
-    salen.join();
-    ::rmdir(cola.constData()); // the one the others may have left: a ticket left in it keeps it there
-    EXPECT_EQ(escritas, kClaves);
-    int conservadas = 0;
-    for (int k = 0; k < kClaves; ++k)
-        conservadas += IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("K%1").arg(k), {},
-                                           ruta) == QString::number(k);
-    EXPECT_EQ(conservadas, kClaves);
-    EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".lock")));
-    EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".cola")));
+    for (const bool red : {false, true}) {
+        SCOPED_TRACE(red ? "en una carpeta de red" : "en el disco");
+        const ComoRed comoRed(red);
+        QTemporaryDir dir(plantillaDeEscritores());
+        const QString ruta = escribirArchivo(dir, "[GENERAL]\r\nIVARIN=21\r\n");
+        const QByteArray cola = QFile::encodeName(ruta + QStringLiteral(".cola"));
+        const EsperaMaxima espera(kEsperaHolgadaMs);
+        std::atomic<bool> fin{false};
+        std::thread llegan([&] {
+            while (!fin)
+                ::mkdir(cola.constData(), 0777);
+        });
+        std::thread salen([&] {
+            while (!fin)
+                ::rmdir(cola.constData());
+        });
+        constexpr int kClaves = 100;
+        int escritas = 0;
+        for (int k = 0; k < kClaves; ++k)
+            escritas += IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("K%1").arg(k),
+                                                QString::number(k), ruta);
+        fin = true;
+        llegan.join();
+        salen.join();
+        ::rmdir(cola.constData()); // the one the others may have left: a ticket left in it keeps it there
+        EXPECT_EQ(escritas, kClaves);
+        int conservadas = 0;
+        for (int k = 0; k < kClaves; ++k)
+            conservadas += IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("K%1").arg(k), {},
+                                               ruta) == QString::number(k);
+        EXPECT_EQ(conservadas, kClaves);
+        EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".lock")));
+        EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".cola")));
+    }
 }
 
 // A writer killed while it held the lock (its parent has collected it, or not yet): the next writer of this
@@ -360,19 +386,31 @@ TEST(IniFileTest, BloqueoDeEscritorMuertoSeToma) {
 }
 
 // Another workstation's lock and its place in the queue are respected while they are recent (the writer gives
-// up after its wait, the file untouched) and given up once older than any write or wait of theirs.
+// up after its wait, the file untouched) and given up once older than any write or wait of theirs. A time ahead (set
+// by hand, or by a file server whose clock runs ahead) counts as old once it is more than a few seconds ahead of the
+// waiting writer's own ticket; one a moment ahead (a writer that has just renewed it) keeps its place. A new text
+// left by a save that stopped, dated far ahead, is removed too.
 TEST(IniFileTest, BloqueoYTurnoDeOtraEstacion) {
     const QByteArray ajeno = "otra-estacion/0123456789abcdef\nbbbb\n4242\n777\n1\n";
+    constexpr int kDecadas = -2000000000; // some 63 years ahead
     const struct {
         const char* nombre;
         const char* archivo; // beside the configuration file
-        int edad;            // seconds
+        QByteArray texto;
+        int edad; // seconds; ahead when negative
         bool escribe;
     } casos[] = {
-        {"bloqueo reciente", ".lock", 0, false},
-        {"bloqueo abandonado", ".lock", IniFile::kBloqueoAjenoMs / 1000 + 5, true},
-        {"turno reciente", ".cola/1", 0, false},
-        {"turno abandonado", ".cola/1", IniFile::kTurnoAjenoMs / 1000 + 5, true},
+        {"bloqueo reciente", ".lock", ajeno, 0, false},
+        {"bloqueo abandonado", ".lock", ajeno, IniFile::kBloqueoAjenoMs / 1000 + 5, true},
+        {"turno reciente", ".cola/1", ajeno, 0, false},
+        {"turno abandonado", ".cola/1", ajeno, IniFile::kTurnoAjenoMs / 1000 + 5, true},
+        {"bloqueo en el futuro", ".lock", ajeno, kDecadas, true},
+        {"bloqueo sin texto de escritor en el futuro", ".lock", "suyo\n", kDecadas, true},
+        {"bloqueo un minuto adelante", ".lock", ajeno, -60, true},
+        {"bloqueo un instante adelante", ".lock", ajeno, -1, false},
+        {"turno en el futuro", ".cola/1", ajeno, kDecadas, true},
+        {"turno vacío en el futuro", ".cola/1", "", kDecadas, true},
+        {"turno un instante adelante", ".cola/1", ajeno, -1, false},
     };
     const EsperaMaxima espera(300);
     for (const auto& c : casos) {
@@ -380,68 +418,107 @@ TEST(IniFileTest, BloqueoYTurnoDeOtraEstacion) {
         QTemporaryDir dir;
         const QByteArray antes = "[GENERAL]\r\nIVARIN=21\r\n";
         const QString ruta = escribirArchivo(dir, antes);
-        const QString suyo = ponerJunto(ruta, c.archivo, ajeno, c.edad);
+        const QString suyo = ponerJunto(ruta, c.archivo, c.texto, c.edad);
+        const QString guardado = ponerJunto(dir.filePath(QStringLiteral(".QUENDA.ini")), ".guardar.4242.1",
+                                            "[GENERAL]\r\n", kDecadas);
         EXPECT_EQ(IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), QStringLiteral("1"), ruta),
                   c.escribe);
         EXPECT_EQ(leerArchivo(ruta), c.escribe ? antes + "X=1\r\n" : antes);
         EXPECT_EQ(QFile::exists(suyo), !c.escribe);
+        EXPECT_EQ(QFile::exists(guardado), !c.escribe);
+    }
+}
+
+// Many names that another account puts in the queue folder, or in one set aside, cost a save no more than its
+// wait: a queue folder of more names than writers make is set aside unread, and the names of a folder set aside
+// are looked at only for a save's share of the time, the rest by later saves.
+TEST(IniFileTest, MuchosNombresNoAlarganLaEspera) {
+    constexpr int kNombres = 150000;
+    constexpr int kEsperaMs = 1500;
+    const EsperaMaxima espera(kEsperaMs);
+    for (const char* carpeta : {".cola", ".cola.apartada.1.1"}) {
+        SCOPED_TRACE(carpeta);
+        QTemporaryDir dir;
+        const QByteArray antes = "[GENERAL]\r\nIVARIN=21\r\n";
+        const QString ruta = escribirArchivo(dir, antes);
+        const QString llena = ruta + QLatin1String(carpeta);
+        ASSERT_TRUE(QDir().mkpath(llena));
+        {
+            // Empty files named like tickets, as a writer's ticket is for a moment while it is made.
+            const CarpetaSegura::Descriptor d(::open(QFile::encodeName(llena).constData(), O_PATH | O_DIRECTORY));
+            for (int i = 1; i <= kNombres; ++i) {
+                const int f = ::openat(d.get(), QByteArray::number(i).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                ASSERT_GE(f, 0);
+                ::close(f);
+            }
+        }
+        QElapsedTimer reloj;
+        reloj.start();
+        EXPECT_TRUE(IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), QStringLiteral("1"), ruta));
+        EXPECT_LT(reloj.elapsed(), kEsperaMs);
+        EXPECT_EQ(leerArchivo(ruta), antes + "X=1\r\n");
     }
 }
 
 // Writers are served in the order they asked: four writers queued one after another behind another
 // workstation's place write in that order once it is given back.
+// On a network file system too, where a passing name of FUSE shows in the queue folder.
 TEST(IniFileTest, EscritoresEnElOrdenEnQuePidieron) {
-    QTemporaryDir dir;
-    const QString ruta = escribirArchivo(dir, "[GENERAL]\r\nIVARIN=21\r\n");
-    const QString cola = ruta + QStringLiteral(".cola/");
-    const QString orden = dir.filePath(QStringLiteral("orden"));
-    const QString primero = cola + QStringLiteral("1");
-    QDir().mkpath(cola);
-    {
-        QFile f(primero);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("otra-estacion/0123456789abcdef\nbbbb\n4242\n777\n1\n");
-    }
-    const EsperaMaxima espera(kEsperaHolgadaMs);
-    std::vector<pid_t> hijos;
-    for (int p = 0; p < 4; ++p) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            // Each writer notes its number in its turn, before the file is replaced.
-            IniFile::FijarAntesDeReemplazar([&orden, p] {
-                QFile f(orden);
-                f.open(QIODevice::Append);
-                f.write(QByteArray::number(p));
-                return true;
-            });
-            _exit(IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("P%1").arg(p),
-                                          QString::number(p), ruta)
-                      ? 0
-                      : 1);
+    for (const bool red : {false, true}) {
+        SCOPED_TRACE(red ? "en una carpeta de red" : "en el disco");
+        const ComoRed comoRed(red);
+        QTemporaryDir dir(plantillaDeEscritores());
+        const QString ruta = escribirArchivo(dir, "[GENERAL]\r\nIVARIN=21\r\n");
+        const QString cola = ruta + QStringLiteral(".cola/");
+        const QString orden = dir.filePath(QStringLiteral("orden"));
+        const QString primero = cola + QStringLiteral("1");
+        QDir().mkpath(cola);
+        {
+            QFile f(primero);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("otra-estacion/0123456789abcdef\nbbbb\n4242\n777\n1\n");
         }
-        hijos.push_back(pid);
-        // The next one asks once this one holds its ticket. Meanwhile the other workstation's writer keeps
-        // its place as a waiting writer does, however long the machine makes the writers take.
-        QElapsedTimer reloj;
-        reloj.start();
-        while (tickets(cola) < p + 2 && reloj.elapsed() < kEsperaHolgadaMs) {
-            envejecer(primero, 0);
-            QThread::msleep(2);
+        const EsperaMaxima espera(kEsperaHolgadaMs);
+        std::vector<pid_t> hijos;
+        for (int p = 0; p < 4; ++p) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                // Each writer notes its number in its turn, before the file is replaced.
+                IniFile::FijarAntesDeReemplazar([&orden, p] {
+                    QFile f(orden);
+                    f.open(QIODevice::Append);
+                    f.write(QByteArray::number(p));
+                    return true;
+                });
+                _exit(IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("P%1").arg(p),
+                                              QString::number(p), ruta)
+                          ? 0
+                          : 1);
+            }
+            hijos.push_back(pid);
+            // The next one asks once this one holds its ticket. Meanwhile the other workstation's writer keeps
+            // its place as a waiting writer does, however long the machine makes the writers take.
+            QElapsedTimer reloj;
+            reloj.start();
+            while (tickets(cola) < p + 2 && reloj.elapsed() < kEsperaHolgadaMs) {
+                envejecer(primero, 0);
+                QThread::msleep(2);
+            }
+            ASSERT_EQ(tickets(cola), p + 2);
         }
-        ASSERT_EQ(tickets(cola), p + 2);
+        QFile::remove(primero);
+        for (pid_t pid : hijos) {
+            int estado = 0;
+            ASSERT_EQ(waitpid(pid, &estado, 0), pid);
+            EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+        }
+        EXPECT_EQ(leerArchivo(orden), QByteArray("0123"));
+        for (int p = 0; p < 4; ++p)
+            EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("P%1").arg(p), {}, ruta),
+                      QString::number(p));
+        EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".cola")));
     }
-    QFile::remove(primero);
-    for (pid_t pid : hijos) {
-        int estado = 0;
-        ASSERT_EQ(waitpid(pid, &estado, 0), pid);
-        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
-    }
-    EXPECT_EQ(leerArchivo(orden), QByteArray("0123"));
-    for (int p = 0; p < 4; ++p)
-        EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("P%1").arg(p), {}, ruta),
-                  QString::number(p));
-    EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".cola")));
 }
 
 // Whoever saves the file, it keeps its owner and group where the saving account may, and its mode: an account
@@ -896,21 +973,40 @@ TEST(IniFileTest, TextoDeBloqueoYTurnoSeLeeComoDato) {
 
 // Another account of the group renamed a folder of this account (that it cannot write itself) to the queue
 // folder's name, or to that of one set aside: this account's save leaves everything in it as it was (an old file,
-// one named like a ticket), sets the folder aside and writes through a queue of its own.
+// this account's own empty files named like what writers make there: a ticket, a lock set aside, a file being
+// made), sets the folder aside and writes through a queue of its own. Writers tell their folders by what they give
+// them; a folder of this account made in the shared folder (its group and setgid bit, not the group's right to
+// write) is not one.
 TEST(IniFileTest, CarpetaDeUnaCuentaConElNombreDeLaCola) {
     if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other accounts and become them";
-    for (const char* nombre : {"QUENDA.ini.cola", "QUENDA.ini.cola.apartada.1.1"}) {
-        SCOPED_TRACE(nombre);
+    const struct Caso {
+        const char* nombre;
+        QStringList archivos; // all old
+        mode_t modo;
+        gid_t grupo;
+    } casos[] = {
+        {"QUENDA.ini.cola", {QStringLiteral("notas.txt"), QStringLiteral("3")}, 0755, cuentaQueEscribe},
+        {"QUENDA.ini.cola.apartada.1.1", {QStringLiteral("notas.txt"), QStringLiteral("3")}, 0755, cuentaQueEscribe},
+        {"QUENDA.ini.cola", {QStringLiteral("7"), QStringLiteral("x.4242"), QStringLiteral(".3.nuevo.1.2")}, 0755,
+         cuentaQueEscribe},
+        {"QUENDA.ini.cola.apartada.1.1", {QStringLiteral("7"), QStringLiteral("x.4242"), QStringLiteral(".3.nuevo.1.2")},
+         0755, cuentaQueEscribe},
+        {"QUENDA.ini.cola", {QStringLiteral("7"), QStringLiteral("x.4242")}, 02755, grupoCompartido},
+        {"QUENDA.ini.cola.apartada.1.1", {QStringLiteral("7"), QStringLiteral("x.4242")}, 02755, grupoCompartido},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.nombre) + " " + c.archivos.join(QLatin1Char(' ')).toStdString());
         CarpetasCompartidas d;
-        const QString suya = d.compartida + QLatin1Char('/') + QLatin1String(nombre);
+        const QString suya = d.compartida + QLatin1Char('/') + QLatin1String(c.nombre);
         ASSERT_TRUE(QDir().mkpath(suya));
-        const QStringList archivos = {QStringLiteral("notas.txt"), QStringLiteral("3")};
-        for (const QString& a : archivos) {
-            CarpetasCompartidas::escribirEn(suya + QLatin1Char('/') + a, "de la cuenta\n", cuentaQueEscribe, 0644);
+        // With a note of the account's, every file holds text; else none does.
+        const QByteArray texto = c.archivos.contains(QStringLiteral("notas.txt")) ? "de la cuenta\n" : "";
+        for (const QString& a : c.archivos) {
+            CarpetasCompartidas::escribirEn(suya + QLatin1Char('/') + a, texto, cuentaQueEscribe, 0644);
             envejecer(suya + QLatin1Char('/') + a, 3600);
         }
-        ::chown(QFile::encodeName(suya).constData(), cuentaQueEscribe, cuentaQueEscribe);
-        ::chmod(QFile::encodeName(suya).constData(), 0755);
+        ::chown(QFile::encodeName(suya).constData(), cuentaQueEscribe, c.grupo);
+        ::chmod(QFile::encodeName(suya).constData(), c.modo);
 
         EXPECT_EQ(guardarComo(cuentaQueEscribe, d.ini), QStringLiteral("ok"));
         EXPECT_EQ(guardarComo(cuentaQueEscribe, d.ini), QStringLiteral("ok")); // the next save, once one was set aside
@@ -920,12 +1016,13 @@ TEST(IniFileTest, CarpetaDeUnaCuentaConElNombreDeLaCola) {
         QDirIterator it(d.compartida, QDir::Dirs | QDir::NoDotAndDotDot);
         while (it.hasNext()) {
             const QString carpeta = it.next();
-            if (QFileInfo(carpeta + QStringLiteral("/notas.txt")).exists()) halladas << carpeta;
+            if (QFileInfo::exists(carpeta + QLatin1Char('/') + c.archivos[0])) halladas << carpeta;
         }
-        ASSERT_EQ(halladas.size(), 1);
-        for (const QString& a : archivos)
-            EXPECT_EQ(leerArchivo(halladas[0] + QLatin1Char('/') + a), QByteArray("de la cuenta\n")) << a.toStdString();
-        EXPECT_EQ(QDir(halladas[0]).entryList(QDir::Files | QDir::Hidden).size(), archivos.size());
+        EXPECT_EQ(halladas.size(), 1);
+        if (halladas.size() != 1) continue;
+        for (const QString& a : c.archivos)
+            EXPECT_EQ(leerArchivo(halladas[0] + QLatin1Char('/') + a), texto) << a.toStdString();
+        EXPECT_EQ(QDir(halladas[0]).entryList(QDir::Files | QDir::Hidden).size(), c.archivos.size());
     }
 }
 
