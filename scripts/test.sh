@@ -40,7 +40,3 @@ trap parar EXIT
 export QUENDA_PG_HOST="$tmp/sock" QUENDA_PG_USER=postgres QUENDA_PG_OBLIGATORIO=1 QT_QPA_PLATFORM=offscreen
 export QUENDA_PG_BASE_NO_ADMITIDA=quenda_no_admitida
 ctest --test-dir build -j"$(nproc)" --output-on-failure --timeout 600
-# The writers' tests of the configuration file once more on a network file system (an sshfs mount of a local
-# folder), where the machine has sshfs and FUSE; the same tests run above with the switch that brings back a
-# network file system's answers.
-scripts/escritores-en-red.sh
