@@ -19,7 +19,9 @@ como=()
 if [ "$(id -u)" -eq 0 ]; then
   chown -R postgres:postgres "$tmp"
   chmod 755 "$tmp"
-  como=(runuser -u postgres --)
+  # runuser lives in sbin, which a bare environment's PATH (env -i, cron) may leave out.
+  runuser=$(PATH="$PATH:/usr/sbin:/sbin" command -v runuser) || { echo "runuser not found" >&2; exit 1; }
+  como=("$runuser" -u postgres --)
 fi
 
 parar() {
@@ -28,7 +30,10 @@ parar() {
 }
 trap parar EXIT
 
-"${como[@]}" "$pgbin/initdb" -D "$tmp/data" -U postgres --auth=trust -E UTF8 --no-sync >"$tmp/initdb.log" 2>&1 \
+# The cluster's locale is the suite's, not the runner's: citext folds text with the
+# database's LC_CTYPE, and under C (what an unset LANG gives) lower('Ñ') stays 'Ñ'.
+# C.UTF-8 folds accented capitals and is built into the C library (glibc 2.35 on, Debian 12 has 2.36).
+"${como[@]}" "$pgbin/initdb" -D "$tmp/data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 --no-sync >"$tmp/initdb.log" 2>&1 \
   || { cat "$tmp/initdb.log" >&2; echo "cannot create the PostgreSQL cluster" >&2; exit 1; }
 # One database that the server turns away through its pg_hba.conf, for the test of that refusal.
 "${como[@]}" sed -i '1i local quenda_no_admitida all reject' "$tmp/data/pg_hba.conf"

@@ -390,6 +390,8 @@ TEST_F(LeerConfigTest, ClaveQueNoSeGrabaUnMensajeConSuMotivo) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
+        // Each row makes its own file: the one before left it read-only, which only root may write anyway.
+        QFile::remove(ini());
         escribir(ini(), "[BASESERVER]\r\nINTERNO=\r\nPERSONAL=/datos/\r\nNCM=\r\nESTADO=/est/\r\n"
                         "[BASELOCAL]\r\nUSUARIO=/loc/\r\n[GENERAL]\r\nIVARIN=21\r\nIVARNI=10.5\r\n");
         ::chmod(QFile::encodeName(dir.path()).constData(), 0755);

@@ -4,9 +4,15 @@
 
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 // Test programs run the windows offscreen with one application object.
 int main(int argc, char** argv) {
+    // What the tests make gets the modes they mean whatever umask the runner has
+    // (root's rules refuse a folder that its group may write, which umask 002
+    // would give it): the usual 022. A test about the umask sets its own and puts
+    // this one back; the copies of this program that a test starts inherit it.
+    ::umask(022);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
