@@ -265,6 +265,17 @@ bool prepararEscritura(const QString& aplicacion) {
         const QByteArray nombre = QFile::encodeName(nombres[i]);
         const bool hecha = ::mkdirat(carpeta.get(), nombre.constData(), 0700) == 0;
         if (!hecha && errno != EEXIST) return false;
+        if (hecha) {
+            // Under a umask that leaves out even this account (0777) the new
+            // folder could not be entered: its mode is set first, on the
+            // folder just made, opened as a path without following a link.
+            const CarpetaSegura::Descriptor nueva(
+                ::openat(carpeta.get(), nombre.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            struct stat s {};
+            if (!nueva.valido() || ::fstat(nueva.get(), &s) != 0 || s.st_uid != ::geteuid() ||
+                ::chmod(QByteArray("/proc/self/fd/" + QByteArray::number(nueva.get())).constData(), 0700) != 0)
+                return false;
+        }
         carpeta = CarpetaSegura::Descriptor(
             ::openat(carpeta.get(), nombre.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!carpeta.valido() || !(hecha || i == nombres.size() - 1)) continue;
