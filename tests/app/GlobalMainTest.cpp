@@ -269,8 +269,7 @@ TEST(GlobalMainNuevo, CarpetaConfiguradaQueNoExiste) {
 TEST(GlobalMainNuevo, ConfiguracionDeDemostracionArrancaLimpio) {
     BaseDePrueba base(EntityStore::Motor::SQLite);
     Arranque a;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"),
-                            Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini")));
+    ASSERT_TRUE(base.ponerConfiguracionDemo());
 
     ASSERT_TRUE(Global::Main());
     EXPECT_TRUE(a.host.mensajes.empty()) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
@@ -307,8 +306,7 @@ TEST(GlobalMainNuevo, VentanaPrincipalSinArchivosDeImagenNiHilos) {
         GTEST_SKIP() << "another test of this program already loaded them; run this test alone";
     BaseDePrueba base(EntityStore::Motor::SQLite);
     Arranque a;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"),
-                            Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini")));
+    ASSERT_TRUE(base.ponerConfiguracionDemo());
     const int antes = hilos();
 
     ASSERT_TRUE(Global::Main());
@@ -339,8 +337,7 @@ bool copiarCarpeta(const QString& origen, const QString& destino) {
 TEST(GlobalMainNuevo, CarpetaDelProgramaCopiadaUsaSuDb) {
     BaseDePrueba base(EntityStore::Motor::SQLite);
     const QString original = Sistema::CarpetaPrograma();
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"),
-                            original + QStringLiteral("QUENDA.ini")));
+    ASSERT_TRUE(base.ponerConfiguracionDemo());
     {
         Arranque a;
         ASSERT_TRUE(Global::Main());
@@ -452,8 +449,7 @@ TEST(GlobalMainNuevo, BaseDelServidorInaccesible) {
         SCOPED_TRACE(c.nombre);
         Global::Reiniciar();
         QFile::remove(Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"),
-                                Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini")));
+        ASSERT_TRUE(base.ponerConfiguracionDemo());
         Arranque a;
         const QString archivo = base.carpeta() + QStringLiteral("oficina.ini");
         a.perfil(archivo, textoPerfil(c.perfil, QStringLiteral("Oficina")));
@@ -635,8 +631,7 @@ TEST(GlobalMainNuevo, EstadoDeSalidaSegunComoTermina) {
         SCOPED_TRACE(c.nombre);
         BaseDePrueba base(EntityStore::Motor::SQLite);
         const QString programa = Sistema::CarpetaPrograma();
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"),
-                                programa + QStringLiteral("QUENDA.ini")));
+        ASSERT_TRUE(base.ponerConfiguracionDemo());
         {
             // The databases as a first start of the program made them.
             EntityStore::Broker b;
@@ -829,8 +824,7 @@ TEST(GlobalMainNuevo, CarpetaEnRedSeAvisaUnaVez) {
         BaseDePrueba base(EntityStore::Motor::SQLite);
         const TipoFijado tipo(c.tipo);
         const QString programa = Sistema::CarpetaPrograma();
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"),
-                                programa + QStringLiteral("QUENDA.ini")));
+        ASSERT_TRUE(base.ponerConfiguracionDemo());
         {
             Arranque a;
             ASSERT_TRUE(Global::Main());
@@ -889,7 +883,7 @@ TEST(GlobalMainNuevo, CarpetaEnRedSoloEnUnArranqueQueSigue) {
     const TipoFijado tipo(SistemaDeArchivos::Tipo{0x65735546, QStringLiteral("fuse.sshfs")});
     const QString programa = Sistema::CarpetaPrograma();
     const QString ini = programa + QStringLiteral("QUENDA.ini");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"), ini));
+    ASSERT_TRUE(base.ponerConfiguracionDemo());
     const QString db = programa + QStringLiteral("db/");
     const QString ncm = base.carpeta() + QStringLiteral("red/ncm/");
     const QString NCM = base.carpeta() + QStringLiteral("red/NCM/");

@@ -127,6 +127,13 @@ QVariant BaseDePrueba::valor(const QString& entidad, const QString& sql, const Q
     return rs.Fields(0);
 }
 
+bool BaseDePrueba::ponerConfiguracionDemo() const {
+    const QString destino = Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini");
+    return QFile::copy(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"), destino) &&
+           QFile::setPermissions(destino,
+                                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
 QSqlDatabase BaseDePrueba::otraConexion(const QString& nombre) {
     const EntityStore::Perfil& p = broker().PerfilActual();
     QSqlDatabase db;
