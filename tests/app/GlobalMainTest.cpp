@@ -519,9 +519,7 @@ TEST(GlobalMainNuevo, BaseDelServidorQueNoPasaAMinusculas) {
         enLaBase(nombre, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
         EntityStore::Perfil perfil = servidor;
         perfil.baseDatos = nombre;
-        QFile::remove(Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"),
-                                Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini")));
+        ASSERT_TRUE(base.ponerConfiguracionDemo());
         {
             Arranque a;
             const QString archivo = base.carpeta() + QStringLiteral("oficina.ini");
@@ -729,8 +727,7 @@ TEST(GlobalMainNuevo, AlmacenQueOtrosPuedenCambiarNoEligeElPerfil) {
         BaseDePrueba base(EntityStore::Motor::SQLite);
         Arranque a;
         const QString programa = Sistema::CarpetaPrograma();
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"),
-                                programa + QStringLiteral("QUENDA.ini")));
+        ASSERT_TRUE(base.ponerConfiguracionDemo());
         const QString casa = base.carpeta() + QStringLiteral("victima");
         const QString bashrc = casa + QStringLiteral("/.bashrc");
         ASSERT_TRUE(QDir().mkpath(casa));

@@ -129,6 +129,7 @@ QVariant BaseDePrueba::valor(const QString& entidad, const QString& sql, const Q
 
 bool BaseDePrueba::ponerConfiguracionDemo() const {
     const QString destino = Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini");
+    QFile::remove(destino);
     return QFile::copy(QStringLiteral(QUENDA_FIXTURES_DIR "/../../resources/QUENDA.ini"), destino) &&
            QFile::setPermissions(destino,
                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);

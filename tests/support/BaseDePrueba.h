@@ -30,9 +30,10 @@ public:
     // The first column of the first row, or an invalid value.
     QVariant valor(const QString& entidad, const QString& sql, const QVariantList& valores = {});
     QString carpeta() const { return dir_.path() + QStringLiteral("/"); }
-    // Puts the demo office's configuration file (resources/QUENDA.ini) beside the program with
-    // the mode 0644 whatever the checkout gave its source (a copy keeps the source's mode, and a
-    // checkout made under umask 002 gives one that the group may write, which root refuses).
+    // Puts the demo office's configuration file (resources/QUENDA.ini) beside the program, in place
+    // of one there, with the mode 0644 whatever the checkout gave its source (a copy keeps the
+    // source's mode, and a checkout made under umask 002 gives one that the group may write, which
+    // root refuses).
     bool ponerConfiguracionDemo() const;
     // A connection of its own to the same database (the operations file on
     // the embedded engine), as another workstation would hold; closed and
