@@ -8,6 +8,10 @@
 # the test program (build/tests/test_platform by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# What the script and the sftp server make gets the modes the tests mean,
+# whatever the runner's umask: run by root, a folder that its group may write
+# is refused by the program's rules.
+umask 022
 filtro=${1:-'IniFileTest.Escritores*'}
 servidor=$(ls /usr/lib/openssh/sftp-server /usr/lib/sftp-server 2>/dev/null | head -n 1 || true)
 if ! command -v sshfs >/dev/null || [ -z "$servidor" ] || [ ! -c /dev/fuse ]; then
