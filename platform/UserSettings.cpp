@@ -335,9 +335,10 @@ std::vector<Abierta> nombradas;
 
 std::function<void()> antesDeEscribir;
 
-// The changes of the stores that are not believed: read back for the rest of
-// the run and never written.
-std::vector<Retenida> noCreidas;
+// The changes of the stores that are not believed, or that could not be
+// written: read back for the rest of the run and never written.
+std::vector<Retenida> soloEnMemoria;
+std::set<QString> sinEscritura; // the stores (in capitals) that could not be written
 
 // The store's folder as it stands, judged once (see NoCreido): the folder and
 // its way, and each store's file in it, walked from the folder that was judged.
@@ -408,10 +409,10 @@ bool creido(const QString& aplicacion) {
 }
 
 // Where the changes of a store go instead of its file: those of a store that
-// is not believed, or the held ones while the start holds them; none when
-// they are written.
+// is not believed or could not be written, or the held ones while the start
+// holds them; none when they are written.
 std::vector<Retenida>* enMemoria(const QString& aplicacion) {
-    if (!creido(aplicacion)) return &noCreidas;
+    if (!creido(aplicacion) || sinEscritura.count(aplicacion.toUpper())) return &soloEnMemoria;
     return retenidas ? &*retenidas : nullptr;
 }
 
@@ -556,7 +557,8 @@ void UsarCarpeta(const QString& nueva) {
     abiertos.clear();
     carpeta = nueva;
     juicio = Juicio();
-    noCreidas.clear();
+    soloEnMemoria.clear();
+    sinEscritura.clear();
 }
 
 void FijarAntesDeEscribir(std::function<void()> accion) {
@@ -591,7 +593,7 @@ bool SaveSettings(const QString& aplicacion, const std::vector<Valor>& valores) 
     if (auto* cambios = enMemoria(aplicacion)) {
         for (const Valor& v : valores)
             cambios->push_back({aplicacion, v.seccion, v.clave, v.valor});
-        return cambios != &noCreidas;
+        return cambios != &soloEnMemoria;
     }
     // Compared with the file as it stands now (another run of the program may
     // have written it); reading it again costs nothing when it did not change.
@@ -611,7 +613,12 @@ bool SaveSettings(const QString& aplicacion, const std::vector<Valor>& valores) 
     if (distintos.empty()) return !s || s->status() == QSettings::NoError;
     // Changed only once the store can be written, so that nothing is left
     // pending for a later write to take where it should not go.
-    if (!prepararEscritura(aplicacion) || !(s = almacen(aplicacion))) return false;
+    if (!prepararEscritura(aplicacion) || !(s = almacen(aplicacion))) {
+        sinEscritura.insert(aplicacion.toUpper());
+        for (const Valor* v : distintos)
+            soloEnMemoria.push_back({aplicacion, v->seccion, v->clave, v->valor});
+        return false;
+    }
     for (const Valor* v : distintos) {
         s->beginGroup(grupo(*s, v->seccion));
         s->setValue(buscar(s->childKeys(), v->clave), v->valor);
@@ -628,7 +635,12 @@ void DeleteSetting(const QString& aplicacion, const QString& seccion, const QStr
         return;
     }
     QSettings* s = almacen(aplicacion);
-    if (!s || !prepararEscritura(aplicacion)) return;
+    if (!s) return; // nothing stored
+    if (!prepararEscritura(aplicacion)) {
+        sinEscritura.insert(aplicacion.toUpper());
+        soloEnMemoria.push_back({aplicacion, seccion, clave, std::nullopt});
+        return;
+    }
     const QString g = grupo(*s, seccion);
     if (clave.isEmpty()) {
         s->remove(g);

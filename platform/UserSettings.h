@@ -12,8 +12,10 @@ namespace UserSettings {
 
 QString GetSetting(const QString& aplicacion, const QString& seccion, const QString& clave,
                    const QString& porDefecto = QString());
-// Returns false when the store could not be written. A value equal to the
-// stored one writes nothing.
+// Returns false when the store could not be written; its values are then
+// kept in memory (and read back from there) for the rest of the run, and
+// nothing more is written to it. A value equal to the stored one writes
+// nothing.
 bool SaveSetting(const QString& aplicacion, const QString& seccion, const QString& clave,
                  const QString& valor);
 // Several values of one application in one write of its store (each write

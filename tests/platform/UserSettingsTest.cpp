@@ -542,8 +542,9 @@ TEST_F(UserSettingsTest, GrupoDeLaCuentaSolaSeCree) {
 // The store's folder is judged once, and the store is then made and written through the folders judged: a name
 // put on its way between the judgement and the first write (a link at the missing QUENDA folder, in a
 // configuration folder that every account may write, as /tmp) is refused, not followed, and so is another
-// account's folder put there; the write says it was not kept, and the folder that the link leads to keeps its
-// mode and what it holds. A folder that another start of this account made meanwhile is used.
+// account's folder put there; the write says it was not kept (the value is kept in memory for the run), and the
+// folder that the link leads to keeps its mode and what it holds. A folder that another start of this account
+// made meanwhile is used.
 TEST_F(UserSettingsTest, NombreCambiadoTrasJuzgarNoSeSigue) {
     enum Puesto { Enlace, CarpetaAjena, CarpetaPropia };
     const struct Caso {
@@ -591,6 +592,9 @@ TEST_F(UserSettingsTest, NombreCambiadoTrasJuzgarNoSeSigue) {
         EXPECT_TRUE(puesto);
         EXPECT_EQ(guardado, c.guardado);
         EXPECT_EQ(anotado, c.guardado);
+        // What was not written is read back for the rest of the run.
+        EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"), QStringLiteral("NCM")),
+                  QStringLiteral("/srv/ncm/"));
         EXPECT_EQ(modo(mia), 0755);
         EXPECT_EQ(QDir(mia).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{QStringLiteral("notas.txt")});
