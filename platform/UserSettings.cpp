@@ -11,9 +11,11 @@
 #include <QThread>
 #include <algorithm>
 #include <fcntl.h>
+#include <grp.h>
 #include <map>
 #include <memory>
 #include <optional>
+#include <pwd.h>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,39 +78,80 @@ std::optional<std::optional<QString>> retenido(const std::vector<Retenida>* camb
     return std::nullopt;
 }
 
-// The store's file: its name in the folder, and its path.
+// The store's file: its name in the folder.
 QString nombreDe(const QString& aplicacion) {
     return codificar(aplicacion) + QStringLiteral(".ini");
 }
 
-QString archivoDe(const QString& aplicacion) {
-    return Carpeta() + QStringLiteral("/") + nombreDe(aplicacion);
+using CarpetaSegura::Descriptor;
+using Abierta = std::shared_ptr<Descriptor>;
+
+// A path that names what `fd` is open on, whatever is put at its name later.
+QString porDescriptor(int fd) {
+    return QStringLiteral("/proc/self/fd/") + QString::number(fd);
+}
+
+QString unir(const QString& carpeta, const QString& nombre) {
+    return (carpeta == QStringLiteral("/") ? carpeta : carpeta + QLatin1Char('/')) + nombre;
 }
 
 // Something on the store's way that is not this account's alone: where, why
 // and what the user can do about it.
 struct Rechazo {
     QString ruta, motivo, remedio;
+    std::optional<uid_t> cuenta; // the other account that owns it, when that is why
 };
 
-// What was judged of the store's folder, once for each folder (see NoCreido).
-struct Juicio {
-    bool hecho = false;
-    bool carpeta = true;        // the folder and its way are this account's alone
-    std::set<QString> archivos; // the names of the store files that are not
-    QString aviso;              // what the user reads; empty when all is believed
-};
-Juicio juicio;
-
-// The changes of the stores that are not believed: read back for the rest of
-// the run and never written.
-std::vector<Retenida> noCreidas;
+// Whether group `gid` is this account's alone: this account is in it (the
+// process's group or one of its groups) and no other account is, neither as
+// its primary group in the account database nor as a member that the group
+// database lists. Such is the group of its own that Debian gives each account,
+// which a folder made under umask 002 may write. A group that this account is
+// not in is not its own (a program's setgid group), and one whose members
+// cannot be told is not believed either.
+bool grupoPropio(gid_t gid) {
+    std::vector<gid_t> grupos(size_t(std::max(0, ::getgroups(0, nullptr))));
+    grupos.resize(size_t(std::max(0, ::getgroups(int(grupos.size()), grupos.data()))));
+    if (gid != ::getegid() && gid != ::getgid() && std::find(grupos.begin(), grupos.end(), gid) == grupos.end())
+        return false;
+    const uid_t yo = ::geteuid();
+    std::vector<char> buf(1 << 16);
+    struct group g {};
+    struct group* grupo = nullptr;
+    if (::getgrgid_r(gid, &g, buf.data(), buf.size(), &grupo) != 0) return false;
+    for (char** miembro = grupo ? grupo->gr_mem : nullptr; miembro && *miembro; ++miembro) {
+        struct passwd p {};
+        struct passwd* cuenta = nullptr;
+        std::vector<char> datos(1 << 14);
+        if (::getpwnam_r(*miembro, &p, datos.data(), datos.size(), &cuenta) != 0 || !cuenta ||
+            cuenta->pw_uid != yo)
+            return false;
+    }
+    bool otra = false;
+    ::setpwent();
+    for (;;) {
+        struct passwd p {};
+        struct passwd* cuenta = nullptr;
+        const int error = ::getpwent_r(&p, buf.data(), buf.size(), &cuenta);
+        if (error != 0 || !cuenta) {
+            otra = error != 0 && error != ENOENT; // the database could not be read whole
+            break;
+        }
+        if (cuenta->pw_gid == gid && cuenta->pw_uid != yo) {
+            otra = true;
+            break;
+        }
+    }
+    ::endpwent();
+    return !otra;
+}
 
 // Why `s`, the folder, link or file at `ruta`, is not this account's alone
-// (none when it is): another account than this one or root owns it, or its
-// group or others may write it. A folder above the store's own may have the
-// sticky bit instead (/tmp): there others cannot move or remove what is not
-// theirs, and what they put there is theirs, which this rule refuses.
+// (none when it is): another account than this one or root owns it, or others
+// may write it, or its group may and has another member (see grupoPropio). A
+// folder above the store's own may have the sticky bit instead (/tmp): there
+// others cannot move or remove what is not theirs, and what they put there is
+// theirs, which this rule refuses.
 std::optional<Rechazo> ajeno(const struct stat& s, const QString& ruta, bool propia) {
     const bool carpeta = S_ISDIR(s.st_mode), enlace = S_ISLNK(s.st_mode);
     if (s.st_uid != ::geteuid() && s.st_uid != 0)
@@ -118,10 +161,12 @@ std::optional<Rechazo> ajeno(const struct stat& s, const QString& ruta, bool pro
                        carpeta
                            ? QStringLiteral("Pida al administrador del equipo que la quite o la dé a este "
                                             "usuario.")
-                           : QStringLiteral("Bórrelo.")};
+                           : QStringLiteral("Bórrelo."),
+                       s.st_uid};
     if (enlace || !(s.st_mode & (S_IWGRP | S_IWOTH)) || (carpeta && !propia && (s.st_mode & S_ISVTX)))
         return {};
     const bool todos = s.st_mode & S_IWOTH;
+    if (!todos && grupoPropio(s.st_gid)) return {};
     const QString modo = QStringLiteral(" (modo %1).").arg(s.st_mode & 07777, 4, 8, QLatin1Char('0'));
     if (!carpeta)
         return Rechazo{ruta,
@@ -130,84 +175,205 @@ std::optional<Rechazo> ajeno(const struct stat& s, const QString& ruta, bool pro
                            modo,
                        QStringLiteral("Revise lo que guarda, o bórrelo, y quite a los demás el permiso de "
                                       "escribirlo: chmod 600 ") +
-                           ruta};
+                           ruta,
+                       {}};
     return Rechazo{ruta,
                    (todos ? QStringLiteral("puede escribir en ella cualquier cuenta del equipo")
                           : QStringLiteral("pueden escribir en ella las cuentas de su grupo")) +
                        modo,
                    QStringLiteral("Quite a los demás el permiso de escribir en ella: chmod ") +
-                       (propia ? QStringLiteral("700 ") : QStringLiteral("go-w ")) + ruta};
+                       (propia ? QStringLiteral("700 ") : QStringLiteral("go-w ")) + ruta,
+                   {}};
 }
 
-// Follows `ruta` from "/" name by name, as the kernel does, and judges every
-// folder that holds a name on the way, every link, and what the path ends at
-// when it is there: the store's folder (`archivo` false), or a store's file,
-// which must be a regular file. Adds to `rechazos` each one that is not this
-// account's alone, so that the user reads them all at once; nothing when the
-// path is not there (the program makes what is missing).
-void juzgarCamino(const QString& ruta, bool archivo, std::vector<Rechazo>& rechazos) {
-    const auto juzgar = [&](const struct stat& s, const QString& donde, bool propia) {
-        if (auto r = ajeno(s, donde, propia)) rechazos.push_back(*r);
-    };
-    QStringList pendientes = QDir::fromNativeSeparators(ruta).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString actual = QStringLiteral("/");
-    struct stat s {};
-    if (::lstat("/", &s) != 0) return;
-    juzgar(s, actual, false);
+// A folder reached on a path: open (as a path only), and the path that names it.
+struct Paso {
+    Abierta fd;
+    QString ruta;
+};
+
+// Where a walk of a path ended (see recorrer).
+struct Llegada {
+    std::vector<Paso> carpetas; // "/" first; the last one reached holds `nombre` or the first of `faltan`
+    QStringList faltan;         // the names that were not there, from the first one missing
+    QByteArray nombre;          // the file walked to, when it is there
+    bool sinSalida = false;     // the path leads nowhere, or a refusal ended it
+};
+
+// Walks `pendientes` name by name from `carpetas` (the last one holds the
+// first name) as the kernel does, but follows no link that it has not judged:
+// each name is opened without following it, a link (this account's or root's,
+// see ajeno) is read and where it leads walked the same way, from "/" when it
+// starts so, and ".." is the folder before in the walk. Every folder that
+// holds a name on the way is judged, every link, and what the path ends at
+// when it is there: a folder (`archivo` false, judged as the store's own) or a
+// store's file, which must be a regular file. Each one that is not this
+// account's alone goes to `rechazos`, so that the user reads them all at once;
+// a name not there ends the walk quietly (the program makes it). Another
+// account's file or folder that a link of this account leads to is that link's
+// doing: the link is what is named, once.
+Llegada recorrer(std::vector<Paso> carpetas, QStringList pendientes, bool archivo,
+                 std::vector<Rechazo>& rechazos) {
+    Llegada r;
     int enlaces = 0;
+    struct EnlacePropio {
+        QString ruta, destino;
+        qsizetype despues; // how many names follow the link
+    };
+    std::optional<EnlacePropio> propio;
     while (!pendientes.isEmpty()) {
+        if (propio && pendientes.size() <= propio->despues) propio.reset();
         const QString nombre = pendientes.takeFirst();
         if (nombre == QStringLiteral(".")) continue;
         if (nombre == QStringLiteral("..")) {
-            // Where the kernel takes it: the parent of the folder reached, judged on the way there.
-            actual = actual.left(std::max<qsizetype>(1, actual.lastIndexOf(QLatin1Char('/'))));
+            if (carpetas.size() > 1) carpetas.pop_back();
             continue;
         }
-        const QString siguiente =
-            (actual == QStringLiteral("/") ? actual : actual + QLatin1Char('/')) + nombre;
-        if (::lstat(QFile::encodeName(siguiente).constData(), &s) != 0) return;
+        const QString aqui = carpetas.back().ruta, ruta = unir(aqui, nombre);
+        auto fd = std::make_shared<Descriptor>(::openat(carpetas.back().fd->get(), QFile::encodeName(nombre).constData(),
+                                                        O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat s {};
+        if (!fd->valido() || ::fstat(fd->get(), &s) != 0) {
+            if (errno == ENOENT)
+                r.faltan = QStringList{nombre} + pendientes;
+            else
+                r.sinSalida = true;
+            break;
+        }
+        // False when the walk ends here.
+        const auto juzgar = [&](bool propia) {
+            const auto rechazo = ajeno(s, ruta, propia);
+            if (!rechazo) return true;
+            if (!propio || !rechazo->cuenta) {
+                rechazos.push_back(*rechazo);
+                return true;
+            }
+            rechazos.push_back({propio->ruta,
+                                QStringLiteral("es un enlace de este usuario que lleva a ") + propio->destino +
+                                    QStringLiteral(", de la cuenta \"") +
+                                    CarpetaSegura::NombreDeCuenta(*rechazo->cuenta) + QStringLiteral("\"."),
+                                QStringLiteral("Quite el enlace: rm ") + propio->ruta,
+                                {}});
+            return false;
+        };
+        const bool final = pendientes.isEmpty();
         if (S_ISLNK(s.st_mode)) {
-            juzgar(s, siguiente, false);
+            if (!juzgar(false)) {
+                r.sinSalida = true;
+                break;
+            }
             QByteArray leido(4096, '\0');
-            const ssize_t n =
-                ::readlink(QFile::encodeName(siguiente).constData(), leido.data(), leido.size());
-            if (n <= 0 || n >= leido.size()) return; // gone meanwhile, or a name no file system gives
+            const ssize_t n = ::readlinkat(fd->get(), "", leido.data(), size_t(leido.size()));
+            if (n <= 0 || n >= leido.size()) { // gone meanwhile, or a name no file system gives
+                r.sinSalida = true;
+                break;
+            }
             if (++enlaces > 40) {
                 rechazos.push_back(
-                    {siguiente, QStringLiteral("lleva a demasiados enlaces."), QStringLiteral("Quítelo.")});
-                return;
+                    {ruta, QStringLiteral("lleva a demasiados enlaces."), QStringLiteral("Quítelo."), {}});
+                r.sinSalida = true;
+                break;
             }
             const QString objetivo = QFile::decodeName(leido.left(n));
-            if (objetivo.startsWith(QLatin1Char('/'))) actual = QStringLiteral("/");
+            const bool absoluto = objetivo.startsWith(QLatin1Char('/'));
+            if (!propio && s.st_uid == ::geteuid())
+                propio = EnlacePropio{ruta, QDir::cleanPath(absoluto ? objetivo : unir(aqui, objetivo)),
+                                      pendientes.size()};
+            if (absoluto) carpetas.resize(1);
             pendientes = objetivo.split(QLatin1Char('/'), Qt::SkipEmptyParts) + pendientes;
             continue;
         }
-        const bool final = pendientes.isEmpty();
         if (final && archivo && !S_ISREG(s.st_mode)) {
-            rechazos.push_back({siguiente, QStringLiteral("no es un archivo."), QStringLiteral("Quítelo.")});
-            return;
+            rechazos.push_back({ruta, QStringLiteral("no es un archivo."), QStringLiteral("Quítelo."), {}});
+            r.sinSalida = true;
+            break;
         }
-        if (!(final && archivo) && !S_ISDIR(s.st_mode)) return; // leads nowhere: nothing is read there
-        juzgar(s, siguiente, final);
-        actual = siguiente;
+        if (!(final && archivo) && !S_ISDIR(s.st_mode)) { // leads nowhere: nothing is read there
+            r.sinSalida = true;
+            break;
+        }
+        if (!juzgar(final)) {
+            r.sinSalida = true;
+            break;
+        }
+        if (final && archivo) {
+            r.nombre = QFile::encodeName(nombre);
+            break;
+        }
+        carpetas.push_back({std::move(fd), ruta});
     }
+    r.carpetas = std::move(carpetas);
+    return r;
 }
 
+// Where a store's file is read and written: the folder that holds what its
+// name leads to, open, and the name there; no folder when it leads nowhere.
+struct Lugar {
+    Abierta carpeta;
+    QByteArray nombre;
+    bool enLaCarpeta = true; // the name itself, in the store's folder (not where a link leads)
+};
+
+// What was judged of the store's folder, once for each folder (see NoCreido).
+struct Juicio {
+    bool hecho = false;
+    bool carpeta = true;        // the folder and its way are this account's alone
+    std::set<QString> archivos; // the names of the store files that are not
+    QString aviso;              // what the user reads; empty when all is believed
+    // The walk to the store's folder, which is the last folder reached once
+    // no name is missing; the missing ones are made at the first write,
+    // through the folders that were judged.
+    Llegada camino;
+    std::map<QString, Lugar> lugares; // each store file that was there, by its name
+};
+Juicio juicio;
+
+// The folders whose descriptors name a store to QSettings, which keeps the
+// files it read by their path: held open for the run, so that their numbers
+// never come to name another folder.
+std::vector<Abierta> nombradas;
+
+std::function<void()> antesDeEscribir;
+
+// The changes of the stores that are not believed, or that could not be
+// written: read back for the rest of the run and never written.
+std::vector<Retenida> soloEnMemoria;
+std::set<QString> sinEscritura; // the stores (in capitals) that could not be written
+
 // The store's folder as it stands, judged once (see NoCreido): the folder and
-// its way, and each store's file in it.
+// its way, and each store's file in it, walked from the folder that was judged.
 const Juicio& juzgar() {
     if (juicio.hecho) return juicio;
     juicio.hecho = true;
     const QString carpeta = QDir(Carpeta()).absolutePath();
     std::vector<Rechazo> rechazos;
-    juzgarCamino(carpeta, false, rechazos);
+    auto raiz = std::make_shared<Descriptor>(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat s {};
+    if (!raiz->valido() || ::fstat(raiz->get(), &s) != 0) {
+        juicio.camino.sinSalida = true;
+        return juicio;
+    }
+    if (auto r = ajeno(s, QStringLiteral("/"), false)) rechazos.push_back(*r);
+    juicio.camino = recorrer({{raiz, QStringLiteral("/")}}, carpeta.split(QLatin1Char('/'), Qt::SkipEmptyParts),
+                             false, rechazos);
     juicio.carpeta = rechazos.empty();
-    const QStringList nombres = QDir(carpeta).entryList(
-        {QStringLiteral("*.ini")}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& nombre : nombres) {
-        // The folder's own refusals are not repeated for each file.
+    const Llegada& camino = juicio.camino;
+    std::vector<QByteArray> nombres;
+    if (!camino.sinSalida && camino.faltan.isEmpty())
+        nombres = CarpetaSegura::Nombres(camino.carpetas.back().fd->get());
+    std::sort(nombres.begin(), nombres.end());
+    for (const QByteArray& n : nombres) {
+        const QString nombre = QFile::decodeName(n);
+        if (!nombre.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive)) continue;
         std::vector<Rechazo> delArchivo;
-        juzgarCamino(carpeta + QLatin1Char('/') + nombre, true, delArchivo);
+        const Llegada a = recorrer(camino.carpetas, {nombre}, true, delArchivo);
+        Lugar& lugar = juicio.lugares[nombre];
+        if (!a.sinSalida && (a.faltan.isEmpty() || a.faltan.size() == 1)) {
+            lugar.carpeta = a.carpetas.back().fd;
+            lugar.nombre = a.faltan.isEmpty() ? a.nombre : QFile::encodeName(a.faltan.first());
+            lugar.enLaCarpeta = lugar.carpeta == camino.carpetas.back().fd && lugar.nombre == n;
+        }
+        // The folder's own refusals are not repeated for each file.
         for (const Rechazo& r : delArchivo) {
             if (std::any_of(rechazos.begin(), rechazos.end(),
                             [&](const Rechazo& o) { return o.ruta == r.ruta; }))
@@ -243,67 +409,108 @@ bool creido(const QString& aplicacion) {
 }
 
 // Where the changes of a store go instead of its file: those of a store that
-// is not believed, or the held ones while the start holds them; none when
-// they are written.
+// is not believed or could not be written, or the held ones while the start
+// holds them; none when they are written.
 std::vector<Retenida>* enMemoria(const QString& aplicacion) {
-    if (!creido(aplicacion)) return &noCreidas;
+    if (!creido(aplicacion) || sinEscritura.count(aplicacion.toUpper())) return &soloEnMemoria;
     return retenidas ? &*retenidas : nullptr;
 }
 
-// Makes the folder and the file of a store before they are written, this
-// account's alone whatever the umask: each folder made on the way is 0700
-// (one that is there, such as the user's own ~/.config, is left as it is),
-// the store's own folder 0700, and the file 0600 before its first byte (the
-// new text that QSettings writes beside it takes the old file's mode; its
-// lock and its new text are made inside the folder that only this account
-// enters). False when the folder is not there and could not be made, or is
-// not this account's.
+// The store's folder, once it is there.
+const Paso* carpetaDelAlmacen() {
+    const Llegada& camino = juzgar().camino;
+    return camino.sinSalida || !camino.faltan.isEmpty() ? nullptr : &camino.carpetas.back();
+}
+
+// Where the store's file is: where the judgement found it, or, for one that
+// was not there, its name in the store's folder; none while the folder is not
+// there, or when its name leads nowhere.
+std::optional<Lugar> lugarDe(const QString& aplicacion) {
+    const QString nombre = nombreDe(aplicacion);
+    const Juicio& j = juzgar();
+    if (const auto it = j.lugares.find(nombre); it != j.lugares.end())
+        return it->second.carpeta ? std::optional<Lugar>(it->second) : std::nullopt;
+    const Paso* carpeta = carpetaDelAlmacen();
+    if (!carpeta) return std::nullopt;
+    return Lugar{carpeta->fd, QFile::encodeName(nombre), true};
+}
+
+// Sets the mode of what `fd` is open on (as a path only).
+bool cambiarModo(int fd, mode_t modo) {
+    return ::chmod(QFile::encodeName(porDescriptor(fd)).constData(), modo) == 0;
+}
+
+// Makes the folders and the file of a store before they are written, this
+// account's alone whatever the umask, through the folders that were judged
+// and never through a name that changed since: each folder missing on the way
+// is made 0700 in the folder judged before it and opened without following a
+// link (a name taken meanwhile is judged as the walk would have: another
+// start's folder is fine, a link or another account's folder is refused); a
+// folder that was there, such as the user's own ~/.config, is left as it is;
+// the store's own folder is 0700, and its file 0600 before its first byte
+// (the new text that QSettings writes beside it takes the old file's mode;
+// its lock and its new text are made inside the folder that only this account
+// enters). A file kept elsewhere, that a link of the store leads to, keeps
+// its mode. False when the store cannot be written there.
 bool prepararEscritura(const QString& aplicacion) {
-    const QStringList nombres = QDir(Carpeta()).absolutePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    CarpetaSegura::Descriptor carpeta(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    for (qsizetype i = 0; i < nombres.size() && carpeta.valido(); ++i) {
-        const QByteArray nombre = QFile::encodeName(nombres[i]);
-        const bool hecha = ::mkdirat(carpeta.get(), nombre.constData(), 0700) == 0;
-        if (!hecha && errno != EEXIST) return false;
-        if (hecha) {
-            // Under a umask that leaves out even this account (0777) the new
-            // folder could not be entered: its mode is set first, on the
-            // folder just made, opened as a path without following a link.
-            const CarpetaSegura::Descriptor nueva(
-                ::openat(carpeta.get(), nombre.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            struct stat s {};
-            if (!nueva.valido() || ::fstat(nueva.get(), &s) != 0 || s.st_uid != ::geteuid() ||
-                ::chmod(QByteArray("/proc/self/fd/" + QByteArray::number(nueva.get())).constData(), 0700) != 0)
-                return false;
+    juzgar();
+    if (antesDeEscribir) antesDeEscribir();
+    Llegada& camino = juicio.camino;
+    if (camino.sinSalida) return false;
+    while (!camino.faltan.isEmpty()) {
+        const QString nombre = camino.faltan.first();
+        if (nombre == QStringLiteral(".")) {
+            camino.faltan.removeFirst();
+            continue;
         }
-        carpeta = CarpetaSegura::Descriptor(
-            ::openat(carpeta.get(), nombre.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!carpeta.valido() || !(hecha || i == nombres.size() - 1)) continue;
+        if (nombre == QStringLiteral("..")) return false; // through a folder that is not there: nowhere
+        const Paso& aqui = camino.carpetas.back();
+        const QByteArray nativo = QFile::encodeName(nombre);
+        const bool hecha = ::mkdirat(aqui.fd->get(), nativo.constData(), 0700) == 0;
+        if (!hecha && errno != EEXIST) return false;
+        auto fd = std::make_shared<Descriptor>(
+            ::openat(aqui.fd->get(), nativo.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat s {};
-        if (::fstat(carpeta.get(), &s) != 0 || s.st_uid != ::geteuid()) return false;
-        if ((s.st_mode & 07777) != 0700 && ::fchmod(carpeta.get(), 0700) != 0) return false;
+        const QString ruta = unir(aqui.ruta, nombre);
+        if (!fd->valido() || ::fstat(fd->get(), &s) != 0 || s.st_uid != ::geteuid() ||
+            (!hecha && ajeno(s, ruta, camino.faltan.size() == 1)))
+            return false;
+        // Under a umask that leaves out even this account (0777) the new
+        // folder could not be entered: its mode is set first.
+        if (hecha && (s.st_mode & 07777) != 0700 && !cambiarModo(fd->get(), 0700)) return false;
+        camino.faltan.removeFirst();
+        camino.carpetas.push_back({std::move(fd), ruta});
     }
-    if (!carpeta.valido()) return false;
-    // A store file that is a link (to a file kept elsewhere) is written where it leads, with its mode.
-    const CarpetaSegura::Descriptor archivo(
-        ::openat(carpeta.get(), QFile::encodeName(nombreDe(aplicacion)).constData(),
-                 O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     struct stat s {};
-    if (archivo.valido() && ::fstat(archivo.get(), &s) == 0 && S_ISREG(s.st_mode) &&
-        s.st_uid == ::geteuid() && (s.st_mode & 07777) != 0600)
+    const Paso& carpeta = camino.carpetas.back();
+    if (::fstat(carpeta.fd->get(), &s) != 0 || s.st_uid != ::geteuid()) return false;
+    if ((s.st_mode & 07777) != 0700 && !cambiarModo(carpeta.fd->get(), 0700)) return false;
+    const auto lugar = lugarDe(aplicacion);
+    if (!lugar) return false;
+    const Descriptor archivo(::openat(lugar->carpeta->get(), lugar->nombre.constData(),
+                                      O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    // A file of root's that this account may not write is replaced by the new text.
+    if (!archivo.valido()) return errno == EACCES;
+    if (::fstat(archivo.get(), &s) != 0 || !S_ISREG(s.st_mode)) return false;
+    if (lugar->enLaCarpeta && s.st_uid == ::geteuid() && (s.st_mode & 07777) != 0600)
         ::fchmod(archivo.get(), 0600);
     return true;
 }
 
-// Reading a store makes nothing: its folder is made when it is first written.
-QSettings& almacen(const QString& aplicacion) {
+// The store's settings, on the file that the judgement reached, named through
+// the descriptor of its folder; none while that folder is not there (reading
+// a store makes nothing: its folder is made when it is first written).
+QSettings* almacen(const QString& aplicacion) {
     const QString clave = aplicacion.toUpper();
-    auto it = abiertos.find(clave);
-    if (it == abiertos.end()) {
-        auto s = std::make_unique<QSettings>(archivoDe(aplicacion), QSettings::IniFormat);
-        it = abiertos.emplace(clave, std::move(s)).first;
-    }
-    return *it->second;
+    if (const auto it = abiertos.find(clave); it != abiertos.end()) return it->second.get();
+    const auto lugar = lugarDe(aplicacion);
+    if (!lugar) return nullptr;
+    if (std::find(nombradas.begin(), nombradas.end(), lugar->carpeta) == nombradas.end())
+        nombradas.push_back(lugar->carpeta);
+    auto s = std::make_unique<QSettings>(porDescriptor(lugar->carpeta->get()) + QLatin1Char('/') +
+                                             QFile::decodeName(lugar->nombre),
+                                         QSettings::IniFormat);
+    return abiertos.emplace(clave, std::move(s)).first->second.get();
 }
 
 // The stored name that matches `nombre` without regard to case, or the encoded name itself.
@@ -350,7 +557,12 @@ void UsarCarpeta(const QString& nueva) {
     abiertos.clear();
     carpeta = nueva;
     juicio = Juicio();
-    noCreidas.clear();
+    soloEnMemoria.clear();
+    sinEscritura.clear();
+}
+
+void FijarAntesDeEscribir(std::function<void()> accion) {
+    antesDeEscribir = std::move(accion);
 }
 
 QString NoCreido() {
@@ -363,12 +575,12 @@ QString GetSetting(const QString& aplicacion, const QString& seccion, const QStr
     if (clave.isEmpty()) return porDefecto;
     if (const auto r = retenido(enMemoria(aplicacion), aplicacion, seccion, clave))
         return r->value_or(porDefecto);
-    if (!creido(aplicacion)) return porDefecto;
-    QSettings& s = almacen(aplicacion);
-    s.beginGroup(grupo(s, seccion));
-    const QString k = buscar(s.childKeys(), clave);
-    const QVariant v = s.value(k);
-    s.endGroup();
+    QSettings* s = creido(aplicacion) ? almacen(aplicacion) : nullptr;
+    if (!s) return porDefecto;
+    s->beginGroup(grupo(*s, seccion));
+    const QString k = buscar(s->childKeys(), clave);
+    const QVariant v = s->value(k);
+    s->endGroup();
     return v.isValid() ? v.toString() : porDefecto;
 }
 
@@ -381,28 +593,40 @@ bool SaveSettings(const QString& aplicacion, const std::vector<Valor>& valores) 
     if (auto* cambios = enMemoria(aplicacion)) {
         for (const Valor& v : valores)
             cambios->push_back({aplicacion, v.seccion, v.clave, v.valor});
-        return cambios != &noCreidas;
+        return cambios != &soloEnMemoria;
     }
-    QSettings& s = almacen(aplicacion);
     // Compared with the file as it stands now (another run of the program may
     // have written it); reading it again costs nothing when it did not change.
-    s.sync();
-    bool cambio = false;
+    // A store whose folder is not there holds nothing yet.
+    std::vector<const Valor*> distintos;
+    QSettings* s = almacen(aplicacion);
+    if (s) s->sync();
     for (const Valor& v : valores) {
-        s.beginGroup(grupo(s, v.seccion));
-        const QString k = buscar(s.childKeys(), v.clave);
-        const QVariant actual = s.value(k);
-        if (!actual.isValid() || actual.toString() != v.valor) {
-            s.setValue(k, v.valor);
-            cambio = true;
+        if (s) {
+            s->beginGroup(grupo(*s, v.seccion));
+            const QVariant actual = s->value(buscar(s->childKeys(), v.clave));
+            s->endGroup();
+            if (actual.isValid() && actual.toString() == v.valor) continue;
         }
-        s.endGroup();
+        distintos.push_back(&v);
     }
-    if (!cambio) return s.status() == QSettings::NoError;
-    if (!prepararEscritura(aplicacion)) return false;
-    s.sync();
+    if (distintos.empty()) return !s || s->status() == QSettings::NoError;
+    // Changed only once the store can be written, so that nothing is left
+    // pending for a later write to take where it should not go.
+    if (!prepararEscritura(aplicacion) || !(s = almacen(aplicacion))) {
+        sinEscritura.insert(aplicacion.toUpper());
+        for (const Valor* v : distintos)
+            soloEnMemoria.push_back({aplicacion, v->seccion, v->clave, v->valor});
+        return false;
+    }
+    for (const Valor* v : distintos) {
+        s->beginGroup(grupo(*s, v->seccion));
+        s->setValue(buscar(s->childKeys(), v->clave), v->valor);
+        s->endGroup();
+    }
+    s->sync();
     ++escrituras;
-    return s.status() == QSettings::NoError;
+    return s->status() == QSettings::NoError;
 }
 
 void DeleteSetting(const QString& aplicacion, const QString& seccion, const QString& clave) {
@@ -410,26 +634,31 @@ void DeleteSetting(const QString& aplicacion, const QString& seccion, const QStr
         cambios->push_back({aplicacion, seccion, clave, std::nullopt});
         return;
     }
-    QSettings& s = almacen(aplicacion);
-    const QString g = grupo(s, seccion);
-    if (clave.isEmpty()) {
-        s.remove(g);
-    } else {
-        s.beginGroup(g);
-        s.remove(buscar(s.childKeys(), clave));
-        s.endGroup();
+    QSettings* s = almacen(aplicacion);
+    if (!s) return; // nothing stored
+    if (!prepararEscritura(aplicacion)) {
+        sinEscritura.insert(aplicacion.toUpper());
+        soloEnMemoria.push_back({aplicacion, seccion, clave, std::nullopt});
+        return;
     }
-    if (prepararEscritura(aplicacion)) s.sync();
+    const QString g = grupo(*s, seccion);
+    if (clave.isEmpty()) {
+        s->remove(g);
+    } else {
+        s->beginGroup(g);
+        s->remove(buscar(s->childKeys(), clave));
+        s->endGroup();
+    }
+    s->sync();
 }
 
 QStringList Claves(const QString& aplicacion, const QString& seccion) {
     QStringList r;
-    if (creido(aplicacion)) {
-        QSettings& s = almacen(aplicacion);
-        s.beginGroup(grupo(s, seccion));
-        for (const QString& k : s.childKeys())
+    if (QSettings* s = creido(aplicacion) ? almacen(aplicacion) : nullptr) {
+        s->beginGroup(grupo(*s, seccion));
+        for (const QString& k : s->childKeys())
             r << decodificar(k);
-        s.endGroup();
+        s->endGroup();
     }
     if (const auto* cambios = enMemoria(aplicacion)) {
         for (const Retenida& c : *cambios) {
@@ -458,7 +687,8 @@ bool Anotar(const QString& aplicacion, const QString& seccion, const QString& va
     // account's processes: otherwise two of them may take the same number and
     // the later write replace the earlier value.
     if (!prepararEscritura(aplicacion)) return false;
-    QLockFile cerrojo(archivoDe(aplicacion) + QStringLiteral(".anotar.lock"));
+    QLockFile cerrojo(porDescriptor(carpetaDelAlmacen()->fd->get()) + QLatin1Char('/') + nombreDe(aplicacion) +
+                      QStringLiteral(".anotar.lock"));
     cerrojo.setStaleLockTime(std::chrono::milliseconds(kAnotarAbandonadoMs));
     // Held a few milliseconds: looked at again every few, rather than after
     // QLockFile's own waits (100 ms, doubling).
@@ -467,7 +697,7 @@ bool Anotar(const QString& aplicacion, const QString& seccion, const QString& va
         if (cerrojo.error() != QLockFile::LockFailedError || plazo.hasExpired()) return false;
         QThread::msleep(5);
     }
-    almacen(aplicacion).sync();
+    almacen(aplicacion)->sync();
     return anotar(aplicacion, seccion, valor);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // The per-user settings store: text values addressed by application,
@@ -11,8 +12,10 @@ namespace UserSettings {
 
 QString GetSetting(const QString& aplicacion, const QString& seccion, const QString& clave,
                    const QString& porDefecto = QString());
-// Returns false when the store could not be written. A value equal to the
-// stored one writes nothing.
+// Returns false when the store could not be written; its values are then
+// kept in memory (and read back from there) for the rest of the run, and
+// nothing more is written to it. A value equal to the stored one writes
+// nothing.
 bool SaveSetting(const QString& aplicacion, const QString& seccion, const QString& clave,
                  const QString& valor);
 // Several values of one application in one write of its store (each write
@@ -68,12 +71,22 @@ void UsarCarpeta(const QString& carpeta);
 // the way, such as the user's own ~/.config, is left as it is). A store that
 // another account may change is not believed, since it would steer this
 // account's program (the profile, the database folders): when the folder, a
-// folder or link on its way, or a store's file is another account's, or its
-// group or others may write it, nothing of that store is read or written for
-// the rest of the run; values saved there are kept in memory only, and the
-// saving functions answer false. It is judged once for a folder, at its first
-// use. The text says what is not believed and what to do (Spanish, for the
-// user); empty when everything is this account's alone.
+// folder or link on its way, or a store's file is another account's, or
+// others may write it, or its group may and has a member other than this
+// account, nothing of that store is read or written for the rest of the run;
+// values saved there are kept in memory only, and the saving functions answer
+// false. A group of this account's own (Debian's group of each account, which
+// a folder made under umask 002 may write) is fine. It is judged once for a
+// folder, at its first use, walking the path name by name, and the store is
+// then read and written through the folders that were judged: a name that
+// changes afterwards (a link put where a folder was missing) is refused, not
+// followed, and the write answers false. The text says what is not believed
+// and what to do (Spanish, for the user); empty when everything is this
+// account's alone.
 QString NoCreido();
+
+// Tests: called before each write of a store, once it was judged and before
+// its missing folders are made and its file opened.
+void FijarAntesDeEscribir(std::function<void()> accion);
 
 } // namespace UserSettings

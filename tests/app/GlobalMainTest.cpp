@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "Grupos.h"
 #include "ProcesoAparte.h"
 
 #include "app/FrmPrincipal.h"
@@ -710,20 +711,24 @@ TEST(GlobalMainNuevo, EstadoDeSalidaSegunComoTermina) {
 // Another account that may write this account's settings names a file of this account's (its ~/.bashrc) as
 // the profile to use: the start does not believe the store, says so once, naming what others may write and
 // what to do, and goes on with the program's own configuration beside the program, up to the main window;
-// the named file and the store stay as they were. A store of this account's alone is believed.
+// the named file and the store stay as they were. A store of this account's alone is believed. A group that
+// may write stands for one with another member, left out where the test cannot give one.
 TEST(GlobalMainNuevo, AlmacenQueOtrosPuedenCambiarNoEligeElPerfil) {
     const struct Caso {
         const char* nombre;
         mode_t carpeta, archivo; // the store's folder and EntityStore.ini
         const char* nombrado;    // what the message names, below the store's folder ("" believed)
+        bool compartido;         // they belong to a group with another member
     } casos[] = {
-        {"solo de esta cuenta", 0700, 0600, nullptr},
-        {"carpeta abierta a todos", 0777, 0666, ""},
-        {"carpeta del grupo", 0770, 0660, ""},
-        {"archivo abierto a todos", 0700, 0666, "/EntityStore.ini"},
+        {"solo de esta cuenta", 0700, 0600, nullptr, false},
+        {"carpeta abierta a todos", 0777, 0666, "", false},
+        {"carpeta del grupo", 0770, 0660, "", true},
+        {"archivo abierto a todos", 0700, 0666, "/EntityStore.ini", false},
     };
+    const auto grupo = GrupoConOtraCuenta(OtroMiembro::Primario, ::geteuid());
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
+        if (c.compartido && !grupo) continue; // this account is in no group with another member
         BaseDePrueba base(EntityStore::Motor::SQLite);
         Arranque a;
         const QString programa = Sistema::CarpetaPrograma();
@@ -742,6 +747,11 @@ TEST(GlobalMainNuevo, AlmacenQueOtrosPuedenCambiarNoEligeElPerfil) {
             QFile f(almacen + QStringLiteral("/EntityStore.ini"));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("[QUENDA3]\nPerfil=" + bashrc.toUtf8() + "\n");
+        }
+        for (const QString& ruta : {almacen, almacen + QStringLiteral("/EntityStore.ini")}) {
+            if (c.compartido) {
+                ASSERT_EQ(::chown(QFile::encodeName(ruta).constData(), uid_t(-1), *grupo), 0);
+            }
         }
         ASSERT_EQ(
             ::chmod(QFile::encodeName(almacen + QStringLiteral("/EntityStore.ini")).constData(), c.archivo),

@@ -1,5 +1,6 @@
 #include "platform/UserSettings.h"
 
+#include "Grupos.h"
 #include "ProcesoAparte.h"
 
 #include <QDateTime>
@@ -9,11 +10,15 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 #include <pwd.h>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 class UserSettingsTest : public ::testing::Test {
 protected:
@@ -328,7 +333,9 @@ TEST_F(UserSettingsTest, SoloDeEstaCuentaConCualquierMascara) {
 // every other value of it read as not there; nothing is written to it (what this run saves is read back from
 // memory, and the saving functions say it was not kept), and the text for the user names what others may
 // write and what to do. The folder on its way is judged as a whole: a folder above it with the sticky bit
-// (/tmp) is fine, and a link is judged where it leads.
+// (/tmp) is fine, and a link is judged where it leads. A group that may write stands for one with another
+// member (see GrupoDeLaCuentaSolaSeCree for the account's own group); where the test cannot give one, those
+// cases are left out.
 TEST_F(UserSettingsTest, AlmacenQueOtrosPuedenCambiarNoSeCree) {
     const QString perfil = QStringLiteral("/home/victima/.bashrc");
     const struct Caso {
@@ -336,26 +343,29 @@ TEST_F(UserSettingsTest, AlmacenQueOtrosPuedenCambiarNoSeCree) {
         mode_t arriba, carpeta, entity, quenda; // the modes of the folder above, the store's folder and files
         bool enlace;           // the store's folder is reached through a link of this account
         bool deOtraCuenta;     // EntityStore.ini belongs to another account (root only)
+        bool compartido;       // the folder and files belong to a group with another member
         const char* rechazado; // what the text names first ("" believed): a, c, e
         const char* remedio;
         int lineas; // the lines of the text that name something, each with its remedy
     } casos[] = {
-        {"todo de esta cuenta", 0755, 0700, 0600, 0600, false, false, "", "", 0},
-        {"de esta cuenta, legible por otros", 0755, 0755, 0644, 0644, false, false, "", "", 0},
-        {"arriba con sticky, como /tmp", 01777, 0700, 0600, 0600, false, false, "", "", 0},
-        {"carpeta y archivos abiertos a todos", 0755, 0777, 0666, 0666, false, false, "c", "chmod 700 ", 3},
-        {"carpeta del grupo", 0755, 0770, 0600, 0600, false, false, "c", "chmod 700 ", 1},
-        {"carpeta con sticky", 0755, 01777, 0600, 0600, false, false, "c", "chmod 700 ", 1},
-        {"archivo abierto a todos", 0755, 0700, 0666, 0600, false, false, "e", "chmod 600 ", 1},
-        {"archivo del grupo", 0755, 0700, 0620, 0600, false, false, "e", "chmod 600 ", 1},
-        {"carpeta de arriba abierta", 0777, 0700, 0600, 0600, false, false, "a", "chmod go-w ", 1},
-        {"enlace a una carpeta abierta", 0755, 0777, 0600, 0600, true, false, "c", "chmod 700 ", 1},
-        {"archivo de otra cuenta", 0755, 0700, 0600, 0600, false, true, "e", "Bórrelo", 1},
+        {"todo de esta cuenta", 0755, 0700, 0600, 0600, false, false, false, "", "", 0},
+        {"de esta cuenta, legible por otros", 0755, 0755, 0644, 0644, false, false, false, "", "", 0},
+        {"arriba con sticky, como /tmp", 01777, 0700, 0600, 0600, false, false, false, "", "", 0},
+        {"carpeta y archivos abiertos a todos", 0755, 0777, 0666, 0666, false, false, false, "c", "chmod 700 ", 3},
+        {"carpeta del grupo", 0755, 0770, 0600, 0600, false, false, true, "c", "chmod 700 ", 1},
+        {"carpeta con sticky", 0755, 01777, 0600, 0600, false, false, false, "c", "chmod 700 ", 1},
+        {"archivo abierto a todos", 0755, 0700, 0666, 0600, false, false, false, "e", "chmod 600 ", 1},
+        {"archivo del grupo", 0755, 0700, 0620, 0600, false, false, true, "e", "chmod 600 ", 1},
+        {"carpeta de arriba abierta", 0777, 0700, 0600, 0600, false, false, false, "a", "chmod go-w ", 1},
+        {"enlace a una carpeta abierta", 0755, 0777, 0600, 0600, true, false, false, "c", "chmod 700 ", 1},
+        {"archivo de otra cuenta", 0755, 0700, 0600, 0600, false, true, false, "e", "Bórrelo", 1},
     };
     int n = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         if (c.deOtraCuenta && ::geteuid() != 0) continue; // only root gives a file to another account
+        const auto grupo = GrupoConOtraCuenta(OtroMiembro::Primario, ::geteuid());
+        if (c.compartido && !grupo) continue; // this account is in no group with another member
         const QString arriba = dir.path() + QStringLiteral("/caso%1").arg(n++);
         const QString carpeta = arriba + QStringLiteral("/QUENDA");
         const QString entity = carpeta + QStringLiteral("/EntityStore.ini"),
@@ -366,6 +376,11 @@ TEST_F(UserSettingsTest, AlmacenQueOtrosPuedenCambiarNoSeCree) {
         if (c.deOtraCuenta) {
             const passwd* nadie = ::getpwnam("nobody");
             ASSERT_EQ(::chown(QFile::encodeName(entity).constData(), nadie ? nadie->pw_uid : 65534, 0), 0);
+        }
+        for (const QString& ruta : {carpeta, entity, quenda}) {
+            if (c.compartido) {
+                ASSERT_EQ(::chown(QFile::encodeName(ruta).constData(), uid_t(-1), *grupo), 0);
+            }
         }
         cambiarModo(entity, c.entity);
         cambiarModo(quenda, c.quenda);
@@ -426,5 +441,217 @@ TEST_F(UserSettingsTest, AlmacenQueOtrosPuedenCambiarNoSeCree) {
             (QStringList{QStringLiteral("EntityStore.ini"), QStringLiteral("QUENDA.ini")}));
         EXPECT_EQ(modo(carpeta), int(c.carpeta));
         EXPECT_EQ(modo(entity), int(c.entity));
+    }
+}
+
+// A folder or file that its group may write is this account's alone when its group is: Debian gives each
+// account a group of its own, and a ~/.config made under umask 002 is 0775 in it. Such a store is used, as
+// OpenSSH on Debian believes such files; a group with another member (another account's primary group, or one
+// that the group database lists another account in) is refused as before, and so is a group that this account
+// is not in (a program's), and others' right to write. The account is a user id and a group that no account
+// has, so that the lookups are the system's own (run as root, who can become it).
+TEST_F(UserSettingsTest, GrupoDeLaCuentaSolaSeCree) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can become an account with a group of its own";
+    enum Grupo { Propio, Primario, Listado, Ajeno };
+    const uid_t cuenta = CuentaSinUso();
+    const gid_t propio = GrupoSinUso();
+    const std::map<Grupo, std::optional<gid_t>> gids = {
+        {Propio, propio},
+        {Primario, GrupoConOtraCuenta(OtroMiembro::Primario, cuenta)},
+        {Listado, GrupoConOtraCuenta(OtroMiembro::Listado, cuenta)},
+        {Ajeno, GrupoSinUso(propio)}};
+    const struct Caso {
+        const char* nombre;
+        Grupo grupoConfig;
+        mode_t config; // ~/.config
+        Grupo grupoAlmacen;
+        mode_t carpeta, archivo; // ~/.config/QUENDA and its files
+        const char* nombrado;    // what the text names first, below the home ("" believed)
+        int lineas;              // the lines of the text that name something
+    } casos[] = {
+        {"~/.config 0775 de su grupo propio", Propio, 0775, Propio, 0700, 0600, "", 0},
+        {"carpeta y archivos de su grupo propio", Propio, 0755, Propio, 0770, 0660, "", 0},
+        {"~/.config del grupo primario de otra cuenta", Primario, 0775, Propio, 0700, 0600, "/.config", 1},
+        {"~/.config de un grupo que lista a otra cuenta", Listado, 0775, Propio, 0700, 0600, "/.config", 1},
+        {"archivos del grupo primario de otra cuenta", Propio, 0755, Primario, 0700, 0660,
+         "/.config/QUENDA/EntityStore.ini", 2},
+        {"~/.config de un grupo en el que no está", Ajeno, 0775, Propio, 0700, 0600, "/.config", 1},
+        {"~/.config de su grupo propio, abierta a todos", Propio, 0777, Propio, 0700, 0600, "/.config", 1},
+    };
+    cambiarModo(dir.path(), 0755);
+    const QByteArray perfil = "/srv/quenda/perfil.ini";
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (!gids.at(c.grupoConfig) || !gids.at(c.grupoAlmacen)) continue; // no such group on this computer
+        const QString casa = dir.path() + QStringLiteral("/casa%1").arg(n++);
+        const QString config = casa + QStringLiteral("/.config"), carpeta = config + QStringLiteral("/QUENDA");
+        const QString entity = carpeta + QStringLiteral("/EntityStore.ini"),
+                      quenda = carpeta + QStringLiteral("/QUENDA.ini");
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        escribir(entity, "[QUENDA3]\nPerfil=" + perfil + "\n");
+        escribir(quenda, "[AEC]\nX=N\n");
+        const auto dar = [&](const QString& ruta, Grupo grupo, mode_t m) {
+            ASSERT_EQ(::chown(QFile::encodeName(ruta).constData(), cuenta, *gids.at(grupo)), 0);
+            cambiarModo(ruta, m);
+        };
+        dar(casa, Propio, 0755);
+        dar(config, c.grupoConfig, c.config);
+        dar(carpeta, c.grupoAlmacen, c.carpeta);
+        dar(entity, c.grupoAlmacen, c.archivo);
+        dar(quenda, c.grupoAlmacen, c.archivo);
+
+        const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+            std::vector<gid_t> grupos{propio};
+            for (Grupo g : {Primario, Listado})
+                if (gids.at(g)) grupos.push_back(*gids.at(g));
+            if (::setgroups(grupos.size(), grupos.data()) != 0 || ::setgid(propio) != 0 || ::setuid(cuenta) != 0)
+                return 2;
+            ::umask(002);
+            qputenv("HOME", QFile::encodeName(casa));
+            qunsetenv("XDG_CONFIG_HOME");
+            UserSettings::UsarCarpeta(QString());
+            const QString texto = UserSettings::NoCreido();
+            const QString leido = UserSettings::GetSetting(QStringLiteral("EntityStore"), QStringLiteral("QUENDA3"),
+                                                           QStringLiteral("Perfil"), QStringLiteral("-"));
+            const bool guardado = UserSettings::SaveSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"),
+                                                            QStringLiteral("NCM"), QStringLiteral("/srv/ncm/"));
+            Escribir(salida, (texto + QChar(0) + leido + QChar(0) + (guardado ? u'1' : u'0')).toUtf8());
+            return 0;
+        });
+        ASSERT_EQ(hijo.estado, 0);
+        const QStringList partes = QString::fromUtf8(hijo.salida).split(QChar(0));
+        ASSERT_EQ(partes.size(), 3);
+        const QString& texto = partes[0];
+        const bool creido = !*c.nombrado;
+        EXPECT_EQ(partes[1], creido ? QString::fromUtf8(perfil) : QStringLiteral("-"));
+        EXPECT_EQ(partes[2], creido ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(contenido(quenda).contains("NCM=/srv/ncm/"), creido);
+        EXPECT_EQ(modo(config), int(c.config));
+        if (creido) {
+            EXPECT_TRUE(texto.isEmpty()) << texto.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(texto.contains(QStringLiteral("\n- ") + casa + QString::fromUtf8(c.nombrado) +
+                                   QStringLiteral(": ")))
+            << texto.toStdString();
+        EXPECT_EQ(texto.count(QStringLiteral("\n- ")), c.lineas) << texto.toStdString();
+    }
+}
+
+// The store's folder is judged once, and the store is then made and written through the folders judged: a name
+// put on its way between the judgement and the first write (a link at the missing QUENDA folder, in a
+// configuration folder that every account may write, as /tmp) is refused, not followed, and so is another
+// account's folder put there; the write says it was not kept (the value is kept in memory for the run), and the
+// folder that the link leads to keeps its mode and what it holds. A folder that another start of this account
+// made meanwhile is used.
+TEST_F(UserSettingsTest, NombreCambiadoTrasJuzgarNoSeSigue) {
+    enum Puesto { Enlace, CarpetaAjena, CarpetaPropia };
+    const struct Caso {
+        const char* nombre;
+        Puesto puesto; // what is put at the store's folder's name before the first write
+        bool guardado;
+    } casos[] = {
+        {"enlace a una carpeta de la cuenta", Enlace, false},
+        {"carpeta de otra cuenta", CarpetaAjena, false},
+        {"carpeta de otro arranque de la cuenta", CarpetaPropia, true},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.puesto == CarpetaAjena && ::geteuid() != 0) continue; // only root gives a folder to another account
+        const QString xdg = dir.path() + QStringLiteral("/xdg%1").arg(n), almacen = xdg + QStringLiteral("/QUENDA");
+        const QString mia = dir.path() + QStringLiteral("/mia%1").arg(n++);
+        ASSERT_TRUE(QDir().mkpath(xdg));
+        ASSERT_TRUE(QDir().mkpath(mia));
+        cambiarModo(xdg, 01777);
+        cambiarModo(mia, 0755);
+        escribir(mia + QStringLiteral("/notas.txt"), "mías\n");
+        UserSettings::UsarCarpeta(almacen);
+        ASSERT_TRUE(UserSettings::NoCreido().isEmpty()) << UserSettings::NoCreido().toStdString();
+
+        bool puesto = false;
+        UserSettings::FijarAntesDeEscribir([&] {
+            if (std::exchange(puesto, true)) return;
+            if (c.puesto == Enlace) {
+                ASSERT_TRUE(QFile::link(mia, almacen));
+                return;
+            }
+            ASSERT_TRUE(QDir().mkdir(almacen));
+            cambiarModo(almacen, c.puesto == CarpetaPropia ? 0700 : 0755);
+            if (c.puesto == CarpetaAjena) {
+                const passwd* nadie = ::getpwnam("nobody");
+                ASSERT_EQ(::chown(QFile::encodeName(almacen).constData(), nadie ? nadie->pw_uid : 65534, 0), 0);
+            }
+        });
+        const bool guardado = UserSettings::SaveSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"),
+                                                        QStringLiteral("NCM"), QStringLiteral("/srv/ncm/"));
+        const bool anotado = UserSettings::Anotar(QStringLiteral("QUENDA"), QStringLiteral("CARPETAS_EN_RED"),
+                                                  QStringLiteral("/srv/red/"));
+        UserSettings::FijarAntesDeEscribir(nullptr);
+        EXPECT_TRUE(puesto);
+        EXPECT_EQ(guardado, c.guardado);
+        EXPECT_EQ(anotado, c.guardado);
+        // What was not written is read back for the rest of the run.
+        EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"), QStringLiteral("NCM")),
+                  QStringLiteral("/srv/ncm/"));
+        EXPECT_EQ(modo(mia), 0755);
+        EXPECT_EQ(QDir(mia).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("notas.txt")});
+        EXPECT_EQ(QFileInfo(almacen).isSymLink(), c.puesto == Enlace);
+        const QStringList enAlmacen =
+            QDir(almacen).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        if (c.puesto == CarpetaAjena) {
+            EXPECT_TRUE(enAlmacen.isEmpty()) << enAlmacen.join(u' ').toStdString();
+        }
+        if (c.puesto == CarpetaPropia) {
+            EXPECT_EQ(enAlmacen, QStringList{QStringLiteral("QUENDA.ini")});
+            EXPECT_TRUE(contenido(almacen + QStringLiteral("/QUENDA.ini")).contains("NCM=/srv/ncm/"));
+            EXPECT_EQ(modo(almacen + QStringLiteral("/QUENDA.ini")), 0600);
+        }
+    }
+}
+
+// A store that this account's own link makes another account's file or folder is refused, and the text names
+// the link, where it leads and whose that is, and says to remove the link (a link of a folder's name or of a
+// file's, written from "/" or from the link's folder): the other account's home and file are not this
+// account's to ask about.
+TEST_F(UserSettingsTest, EnlacePropioAAlgoAjenoNombraElEnlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root gives a folder to another account";
+    const passwd* nadie = ::getpwnam("nobody");
+    const uid_t otra = nadie ? nadie->pw_uid : 65534;
+    const QString ajena = dir.path() + QStringLiteral("/otra");
+    ASSERT_TRUE(QDir().mkpath(ajena));
+    escribir(ajena + QStringLiteral("/EntityStore.ini"), "[QUENDA3]\nPerfil=/srv/ajeno.ini\n");
+    for (const QString& ruta : {ajena, ajena + QStringLiteral("/EntityStore.ini")})
+        ASSERT_EQ(::chown(QFile::encodeName(ruta).constData(), otra, 0), 0);
+    const struct Caso {
+        const char* nombre;
+        bool carpeta; // the link is the store's folder (else its EntityStore.ini)
+    } casos[] = {{"archivo", false}, {"carpeta", true}};
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString casa = dir.path() + QStringLiteral("/casa%1").arg(n++);
+        const QString carpeta = casa + QStringLiteral("/QUENDA");
+        const QString enlace = c.carpeta ? carpeta : carpeta + QStringLiteral("/EntityStore.ini");
+        const QString destino = c.carpeta ? ajena : ajena + QStringLiteral("/EntityStore.ini");
+        ASSERT_TRUE(QDir().mkpath(c.carpeta ? casa : carpeta));
+        if (!c.carpeta) cambiarModo(carpeta, 0700);
+        ASSERT_EQ(::symlink(c.carpeta ? "../otra" : QFile::encodeName(destino).constData(),
+                            QFile::encodeName(enlace).constData()),
+                  0);
+
+        UserSettings::UsarCarpeta(carpeta);
+        const QString texto = UserSettings::NoCreido();
+        EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("EntityStore"), QStringLiteral("QUENDA3"),
+                                           QStringLiteral("Perfil"), QStringLiteral("-")),
+                  QStringLiteral("-"));
+        EXPECT_TRUE(texto.contains(QStringLiteral("\n- ") + enlace +
+                                   QStringLiteral(": es un enlace de este usuario que lleva a ") + destino +
+                                   QStringLiteral(", de la cuenta \"") + QString::fromLocal8Bit(nadie->pw_name) +
+                                   QStringLiteral("\". Quite el enlace: rm ") + enlace))
+            << texto.toStdString();
+        EXPECT_EQ(texto.count(QStringLiteral("\n- ")), 1) << texto.toStdString();
     }
 }
