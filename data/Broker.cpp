@@ -728,10 +728,10 @@ AppError sinCarpetaPorDefecto(const QString& carpeta, const QString& motivo, con
         texto += QStringLiteral("Para trabajar sin perfil, este usuario usa una copia del programa en una carpeta "
                                 "propia.");
     } else {
-        texto += QStringLiteral("El archivo de configuración del perfil ") + perfil +
-                 QStringLiteral(" no nombra las carpetas de la base de datos, y el programa usa entonces la carpeta "
-                                "db/ junto al programa. Quien cuida el perfil pone en su archivo de configuración "
-                                "la carpeta del grupo de la oficina, o la clave CARPETA en el perfil.");
+        texto += QStringLiteral("El perfil ") + perfil +
+                 QStringLiteral(" no tiene la clave CARPETA, y el archivo de configuración que usa nombra la carpeta "
+                                "db/ junto al programa (o ninguna). Quien cuida el perfil pone en ese archivo la "
+                                "carpeta del grupo de la oficina, o la clave CARPETA en el perfil.");
     }
     return AppError(AppError::BaseInaccesible, texto, QStringLiteral("EntityStore.Broker"));
 }
@@ -778,7 +778,6 @@ void Broker::comprobarCarpetas() const {
     for (const QString& e : Entidades()) {
         const QString carpeta = carpetaDe(e);
         const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(carpeta);
-        // A folder on the way that is missing or is a file: the folder is not found.
         // A folder that every account may write is refused before anything in
         // it is read or made; so is the folder where the default one would be
         // made.
@@ -789,6 +788,7 @@ void Broker::comprobarCarpetas() const {
                          : QStringLiteral("donde están los archivos de la base de datos"));
             !r.isEmpty())
             throw AppError(AppError::BaseInaccesible, r, QStringLiteral("EntityStore.Broker"));
+        // A folder on the way that is missing or is a file: the folder is not found.
         if (u.rechazada()) throw rechazo(laCarpeta, carpeta, u.error + paraRoot(u));
         if (u.esCarpeta()) continue;
         if (porHacer) {

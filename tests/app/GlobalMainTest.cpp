@@ -842,7 +842,8 @@ TEST(GlobalMainNuevo, CarpetaQueTodasLasCuentasEscribenSeRechaza) {
         if (*c.abierta) {
             ASSERT_EQ(::chmod(QFile::encodeName(abierta).constData(), c.modo), 0);
         }
-        const QString usado = *c.carpetaDeLaBase || c.configuracionDelPerfil || !*c.claveNcm ? perfil : QString();
+        // The configuration file's folder key is the one beside the program, read without a profile.
+        const QString usado = *c.claveNcm ? QString() : perfil;
         // The tests' own account (root, when they run as root) and, as root, an account of the office's group.
         for (const bool deLaOficina : {false, true}) {
             if (deLaOficina && ::geteuid() != 0) continue;

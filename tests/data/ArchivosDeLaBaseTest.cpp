@@ -434,7 +434,7 @@ TEST(ArchivosDeLaBase, CarpetaPorDefectoDeUnGrupo) {
     EXPECT_EQ(comoCuenta(kOtraCuenta, arranque), QStringLiteral("ok"));
 }
 
-// A database file or folder that this account cannot write (another account made them, for itself): the
+// A database file or folder that this account cannot write (in the office group's folder, one only read): the
 // opening says so in Spanish, naming the file or the folder and what to do, instead of the engine's refusal
 // at the first change; and nothing is written (a file missing from the folder is not made either).
 TEST(ArchivosDeLaBase, SinPermisoDeEscrituraNoSeEscribeNada) {
