@@ -150,6 +150,15 @@ void LeerConfig() {
         paso = 20;
         const QString perfil = gPerfil;
         gArchivoINI = UbicarArchivoINI();
+        // A configuration file in a folder that every account may write is
+        // refused, by every account and by root: anyone could put the file
+        // there (it is made there when missing), or its writers' lock and
+        // queue, which would stop every save.
+        if (const QString r = CarpetaSegura::AbiertaATodos(CarpetaSegura::Resolver(gArchivoINI), gArchivoINI, false,
+                                                           QStringLiteral("donde está el archivo de configuración ") +
+                                                               gArchivoINI);
+            !r.isEmpty())
+            throw AppError(AppError::BaseInaccesible, r, QStringLiteral("Global.LeerConfig"));
         // A configuration file reached through a link that this account does
         // not follow (or that is no file) is refused once, and nothing of it is
         // read or written: the start ends on that message. Run by root, the
@@ -168,10 +177,10 @@ void LeerConfig() {
                                    u.queHacer,
                                QStringLiteral("Global.LeerConfig"));
         }
+        const CarpetaSegura::Ubicacion archivoINI = CarpetaSegura::Resolver(gArchivoINI);
         // Nor is one that another account's link leads to: this account's
         // first save would leave that link leading to a file that is not its
         // owner's, and every later start and save of this account would fail.
-        const CarpetaSegura::Ubicacion archivoINI = CarpetaSegura::Resolver(gArchivoINI);
         const QString enlaceAlArchivo = archivoINI.valida() ? IniFile::MotivoEnlaceAlArchivo(archivoINI) : QString();
         if (archivoINI.rechazada() || (archivoINI.existe && !S_ISREG(archivoINI.datos.st_mode)) ||
             !enlaceAlArchivo.isEmpty())

@@ -615,6 +615,12 @@ QString Broker::seleccionarPerfil(const QString& aplicacion) {
     // that this account does not follow (another account's, in a folder that
     // others may write) is refused, rather than read as no profile.
     const CarpetaSegura::Ubicacion u = ruta.isEmpty() ? CarpetaSegura::Ubicacion() : CarpetaSegura::Resolver(ruta);
+    // Nor is one in a folder that every account may write, where anyone could
+    // put it, or put it there later when it is missing now.
+    if (!ruta.isEmpty())
+        if (const QString r = CarpetaSegura::AbiertaATodos(u, ruta, false, QStringLiteral("donde está el perfil ") + ruta);
+            !r.isEmpty())
+            throw AppError(AppError::BaseInaccesible, r, QStringLiteral("EntityStore.Broker"));
     if (!ruta.isEmpty() && u.rechazada())
         throw AppError(AppError::BaseInaccesible,
                        QStringLiteral("No se usa el perfil ") + ruta + QStringLiteral(": ") + u.error + paraRoot(u),
@@ -702,6 +708,34 @@ AppError sinEscritura(const QString& ruta, bool esCarpeta) {
     return AppError(AppError::BaseInaccesible, texto, QStringLiteral("EntityStore.Broker"));
 }
 
+// The default database folder beside the program could not be made: why,
+// and the way on. An account of the office that starts without a profile
+// (none named, or the stored one not believed) meets this in a program folder
+// that is root's: the office's databases are reached through its profile.
+AppError sinCarpetaPorDefecto(const QString& carpeta, const QString& motivo, const QString& perfil) {
+    QString texto = QStringLiteral("No se pudo crear la carpeta de la base de datos ") + carpeta +
+                    QStringLiteral(": ") + motivo + QStringLiteral(".\n\n");
+    if (perfil.isEmpty()) {
+        texto += QStringLiteral("El programa se inició sin perfil, y sin perfil usa la carpeta db/ junto al programa. "
+                                "Para trabajar con la base de datos de la oficina, inicie el programa con el perfil "
+                                "de la oficina, como indica la sección \"Several accounts of one computer\" del "
+                                "README del programa:\n\n    QUENDA_PERFIL=/ruta/del/perfil.ini ") +
+                 Sistema::CarpetaPrograma() + QStringLiteral("quenda\n\n");
+        if (!UserSettings::NoCreido().isEmpty())
+            texto += QStringLiteral("El perfil guardado en la configuración de este usuario no se usó en este inicio "
+                                    "(lo dice el aviso anterior): una vez que esa configuración vuelva a ser solo de "
+                                    "este usuario, el programa lo usa de nuevo.\n\n");
+        texto += QStringLiteral("Para trabajar sin perfil, este usuario usa una copia del programa en una carpeta "
+                                "propia.");
+    } else {
+        texto += QStringLiteral("El perfil ") + perfil +
+                 QStringLiteral(" no tiene la clave CARPETA, y el archivo de configuración que usa nombra la carpeta "
+                                "db/ junto al programa (o ninguna). Quien cuida el perfil pone en ese archivo la "
+                                "carpeta del grupo de la oficina, o la clave CARPETA en el perfil.");
+    }
+    return AppError(AppError::BaseInaccesible, texto, QStringLiteral("EntityStore.Broker"));
+}
+
 } // namespace
 
 QString Broker::ArchivoEntidad(const QString& entidad) const {
@@ -744,10 +778,20 @@ void Broker::comprobarCarpetas() const {
     for (const QString& e : Entidades()) {
         const QString carpeta = carpetaDe(e);
         const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(carpeta);
+        // A folder that every account may write is refused before anything in
+        // it is read or made; so is the folder where the default one would be
+        // made.
+        const bool porHacer = !u.existe && QDir::cleanPath(carpeta) == porDefecto;
+        if (const QString r = CarpetaSegura::AbiertaATodos(
+                u, carpeta, u.porRoot || !porHacer,
+                porHacer ? QStringLiteral("donde se crearía la carpeta de la base de datos ") + carpeta
+                         : QStringLiteral("donde están los archivos de la base de datos"));
+            !r.isEmpty())
+            throw AppError(AppError::BaseInaccesible, r, QStringLiteral("EntityStore.Broker"));
         // A folder on the way that is missing or is a file: the folder is not found.
         if (u.rechazada()) throw rechazo(laCarpeta, carpeta, u.error + paraRoot(u));
         if (u.esCarpeta()) continue;
-        if (!u.existe && QDir::cleanPath(carpeta) == porDefecto) {
+        if (porHacer) {
             crear = true;
             continue;
         }
@@ -798,12 +842,10 @@ void Broker::comprobarCarpetas() const {
             const CarpetaSegura::Descriptor hecha = CarpetaSegura::CrearCarpeta(u.carpeta.get(), u.nombre);
             const int error = errno;
             if (!hecha.valido() && (error != EEXIST || !CarpetaSegura::Resolver(porDefecto).esCarpeta()))
-                throw AppError(76,
-                               QStringLiteral("No se pudo crear la carpeta de la base de datos ") + porDefecto +
-                                   QStringLiteral(": ") +
-                                   (error == EEXIST ? QStringLiteral("hay allí un archivo") : CarpetaSegura::Motivo(error)) +
-                                   QLatin1Char('.'),
-                               QStringLiteral("EntityStore.Broker"));
+                throw sinCarpetaPorDefecto(porDefecto + QLatin1Char('/'),
+                                           error == EEXIST ? QStringLiteral("hay allí un archivo")
+                                                           : CarpetaSegura::Motivo(error),
+                                           perfil_.ruta);
         }
     }
 }
@@ -1002,9 +1044,13 @@ namespace {
 void exigirMinusculas(QSqlDatabase& db, const Perfil& p) {
     QString lcCtype;
     {
+        // Every name qualified, as citext itself folds: a search_path that puts
+        // a schema with its own lower() (or =, or text) first does not decide it.
         QSqlQuery q = ejecutar(
-            db, QStringLiteral("SELECT lower(CAST(? AS text)) = CAST(? AS text), current_setting('lc_ctype')"),
-            {QStringLiteral("ÑÁÉÍÓÚÜ"), QStringLiteral("ñáéíóúü")});
+            db,
+            QStringLiteral("SELECT pg_catalog.lower(CAST(? AS pg_catalog.text)) OPERATOR(pg_catalog.=) "
+                           "CAST(? AS pg_catalog.text), pg_catalog.current_setting(CAST(? AS pg_catalog.text))"),
+            {QStringLiteral("ÑÁÉÍÓÚÜ"), QStringLiteral("ñáéíóúü"), QStringLiteral("lc_ctype")});
         if (!q.next()) return;
         if (q.value(0).toBool()) return;
         lcCtype = q.value(1).toString();

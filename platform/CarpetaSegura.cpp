@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QStringList>
 #include <algorithm>
@@ -809,6 +810,39 @@ void QuitarCarpetasAbandonadas(int carpeta, const QByteArray& nombre, qint64 eda
             return true;
         },
         plazo);
+}
+
+QString AbiertaATodos(const Ubicacion& u, const QString& rutaPedida, bool laDelNombre, const QString& que) {
+    struct stat s {};
+    QString ruta;
+    if (u.porRoot) {
+        // Refused already: which message fits is all that is decided here,
+        // so the folder is looked at as the path leads to it.
+        ruta = laDelNombre ? QDir::cleanPath(rutaPedida) : QFileInfo(rutaPedida).absolutePath();
+        if (::stat(QFile::encodeName(ruta).constData(), &s) != 0) return {};
+    } else {
+        if (!u.valida() || !u.carpeta.valido()) return {};
+        ruta = u.ruta;
+        if (laDelNombre) {
+            if (!u.esCarpeta()) return {};
+            s = u.datos;
+        } else {
+            if (::fstat(u.carpeta.get(), &s) != 0) return {};
+            ruta = ruta.left(ruta.lastIndexOf(QLatin1Char('/')));
+        }
+    }
+    if (!S_ISDIR(s.st_mode) || !(s.st_mode & S_IWOTH)) return {};
+    if (!ruta.endsWith(QLatin1Char('/'))) ruta += QLatin1Char('/');
+    return QStringLiteral("No se usa la carpeta ") + ruta +
+           QStringLiteral(" (modo %1), ").arg(s.st_mode & 07777, 4, 8, QLatin1Char('0')) + que +
+           QStringLiteral(
+               ": todas las cuentas de este equipo pueden escribir en ella, también las que no son de la oficina. "
+               "Cualquiera de ellas puede poner allí, antes o mientras el programa trabaja, archivos que el programa "
+               "usaría (una base de datos, su archivo temporal, un archivo de configuración) o que detendrían su "
+               "trabajo. El programa no trabaja en una carpeta así.\n\nUse la carpeta del grupo de la oficina, hecha como indica la sección \"Several accounts of "
+               "one computer\" del README del programa (install -d -g quenda -m 2775 ...), o una carpeta propia, o "
+               "quite a las demás cuentas el permiso de escribir en ella con el comando\n\n    chmod o-w ") +
+           ruta + QStringLiteral("\n\ny vuelva a iniciar el programa.");
 }
 
 } // namespace CarpetaSegura

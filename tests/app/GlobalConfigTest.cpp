@@ -385,7 +385,7 @@ TEST_F(LeerConfigTest, ClaveQueNoSeGrabaUnMensajeConSuMotivo) {
         mode_t carpeta, archivo;
         const char* motivo;
     } casos[] = {
-        {"archivo sin permiso", 0777, 0444, "no puede escribir el archivo."},
+        {"archivo sin permiso", 02775, 0444, "no puede escribir el archivo."},
         {"carpeta sin permiso", 0555, 0666, "no puede escribir en la carpeta "},
     };
     for (const Caso& c : casos) {
@@ -394,18 +394,21 @@ TEST_F(LeerConfigTest, ClaveQueNoSeGrabaUnMensajeConSuMotivo) {
         QFile::remove(ini());
         escribir(ini(), "[BASESERVER]\r\nINTERNO=\r\nPERSONAL=/datos/\r\nNCM=\r\nESTADO=/est/\r\n"
                         "[BASELOCAL]\r\nUSUARIO=/loc/\r\n[GENERAL]\r\nIVARIN=21\r\nIVARNI=10.5\r\n");
+        // The program's folder is the office group's (as root, the group of the account that reads).
+        constexpr gid_t grupo = 4242;
         ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        ::chown(QFile::encodeName(programa).constData(), uid_t(-1), ::geteuid() == 0 ? grupo : ::getegid());
         ::chmod(QFile::encodeName(programa).constData(), c.carpeta);
         ::chmod(QFile::encodeName(ini()).constData(), c.archivo);
         const ProcesoTerminado hijo = EnProcesoAparte(
             [&](int salida) {
+                if (::geteuid() == 0 && !SerCuentaDelGrupo(4243, grupo)) return 2;
                 leer();
                 for (const auto& m : host.mensajes)
                     Escribir(salida, m.texto.toUtf8() + '\0');
                 Escribir(salida, Global::gBaseNCM.toUtf8());
                 return 0;
-            },
-            true);
+            });
         ::chmod(QFile::encodeName(programa).constData(), 0755);
         ASSERT_EQ(hijo.estado, 0);
         QList<QByteArray> partes = hijo.salida.split('\0');
@@ -423,9 +426,61 @@ TEST_F(LeerConfigTest, ClaveQueNoSeGrabaUnMensajeConSuMotivo) {
     }
 }
 
+// A configuration file in a folder that every account of the computer may write (1777 as /tmp, or 0777): any of
+// them could have put it there, or its writers' lock and queue. The reading is refused with one message naming the
+// folder and its mode, before anything is read or written there: a blank folder key is not written back, and no
+// file is made when there is none. The office group's folder is read as usual.
+TEST_F(LeerConfigTest, ConfiguracionEnUnaCarpetaDeTodos) {
+    const struct Caso {
+        const char* nombre;
+        mode_t carpeta;
+        bool archivo;
+        bool rechazada;
+    } casos[] = {
+        {"con sticky", 01777, true, true},
+        {"sin sticky", 0777, true, true},
+        {"archivo por hacer", 01777, false, true},
+        {"carpeta del grupo", 02775, true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(ini());
+        if (c.archivo) escribir(ini(), "[BASESERVER]\r\nINTERNO=\r\n[GENERAL]\r\nIVARIN=21\r\nIVARNI=10.5\r\n");
+        ::chmod(QFile::encodeName(programa).constData(), c.carpeta);
+        const QStringList antes = QDir(programa).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QByteArray texto;
+        if (QFile f(ini()); f.open(QIODevice::ReadOnly)) texto = f.readAll();
+        const auto error = leer();
+        const QStringList despues = QDir(programa).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        ::chmod(QFile::encodeName(programa).constData(), 0755);
+        // Root refuses the group's folder by its own rule.
+        if (::geteuid() == 0 && !c.rechazada) {
+            ASSERT_TRUE(error.has_value());
+            EXPECT_TRUE(error->Description.contains(QStringLiteral("no trabaja como root")));
+            continue;
+        }
+        if (!c.rechazada) {
+            EXPECT_FALSE(error.has_value()) << error->Description.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->Number, AppError::BaseInaccesible);
+        EXPECT_TRUE(error->Description.startsWith(
+            QStringLiteral("No se usa la carpeta ") + programa +
+            QStringLiteral(" (modo %1), donde está el archivo de configuración ").arg(c.carpeta, 4, 8, QLatin1Char('0')) +
+            ini() + QStringLiteral(": ")))
+            << error->Description.toStdString();
+        EXPECT_TRUE(error->Description.contains(QStringLiteral("chmod o-w ") + programa)) << error->Description.toStdString();
+        EXPECT_TRUE(host.mensajes.empty());
+        EXPECT_EQ(despues, antes);
+        QFile f(ini());
+        EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), texto);
+    }
+}
+
 // Run by root, a configuration file (or a profile) that another account may change, or one that would be made in
 // a folder that others may write, would decide where root writes: the reading is refused with a message naming
-// it, before anything is written. Root's own files in root's folders are read as usual.
+// it, before anything is written (in a folder that every account may write, the message that every account reads). Root's own files in root's folders are read as usual.
 TEST_F(LeerConfigTest, RootNoUsaUnaConfiguracionQueOtrosCambian) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root is refused such a file";
     const struct Caso {
@@ -438,7 +493,7 @@ TEST_F(LeerConfigTest, RootNoUsaUnaConfiguracionQueOtrosCambian) {
         {"archivo que el grupo escribe", 0755, 0664, 0, "puede ser modificado por otras cuentas (modo 0664)"},
         {"archivo de otra cuenta", 0755, 0644, 4243, "es de la cuenta"},
         {"carpeta que el grupo escribe", 02775, 0644, 0, "puede ser modificada por otras cuentas (modo 2775)"},
-        {"archivo por hacer en una carpeta de todos", 0777, 0, 0, "puede ser modificada por otras cuentas (modo 0777)"},
+        {"archivo por hacer en una carpeta de todos", 0777, 0, 0, "(modo 0777), donde está el archivo de configuración"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -458,7 +513,10 @@ TEST_F(LeerConfigTest, RootNoUsaUnaConfiguracionQueOtrosCambian) {
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->Number, AppError::BaseInaccesible);
         EXPECT_TRUE(error->Description.contains(QString::fromUtf8(c.motivo))) << error->Description.toStdString();
-        EXPECT_TRUE(error->Description.contains(QStringLiteral("no trabaja como root"))) << error->Description.toStdString();
+        // A folder that every account may write is refused to every account alike.
+        if (!(c.carpeta & S_IWOTH)) {
+            EXPECT_TRUE(error->Description.contains(QStringLiteral("no trabaja como root"))) << error->Description.toStdString();
+        }
         EXPECT_EQ(QFileInfo::exists(ini()), c.archivo != 0);
     }
 }

@@ -486,7 +486,7 @@ TEST(GlobalMainNuevo, BaseDelServidorQueNoPasaAMinusculas) {
     const QString puerto = QStringLiteral(" (puerto ") + QString::number(servidor.puerto) + QLatin1Char(')');
     QSqlDatabase admin = base.otraConexion(QStringLiteral("administrar-locale"));
     // Runs one statement on database `nombre`, through a connection of its own: the first value it gives.
-    const auto enLaBase = [&](const QString& nombre, const QString& sql) {
+    const auto enLaBase = [&](const QString& nombre, const QString& sql, const QVariantList& valores = {}) {
         QVariant valor;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("en-la-base"));
@@ -495,19 +495,26 @@ TEST(GlobalMainNuevo, BaseDelServidorQueNoPasaAMinusculas) {
             db.setUserName(servidor.usuario);
             db.setDatabaseName(nombre);
             QSqlQuery q(db);
-            EXPECT_TRUE(db.open() && q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+            bool hecho = db.open() && q.prepare(sql);
+            for (const QVariant& v : valores)
+                q.addBindValue(v);
+            hecho = hecho && q.exec();
+            EXPECT_TRUE(hecho) << sql.toStdString() << ": " << q.lastError().text().toStdString();
             if (q.next()) valor = q.value(0);
         }
         QSqlDatabase::removeDatabase(QStringLiteral("en-la-base"));
         return valor;
     };
+    // A database whose search_path puts first a schema with a lower() of its own, one that does lower accented
+    // capitals: the server's own folding (what citext uses) is still C's, and an unqualified check would pass.
     const struct Caso {
         const char* locale;
         const char* sufijo;
         bool rechazada;
-    } casos[] = {{"C", "c", true}, {"C.UTF-8", "c_utf8", false}};
+        bool lowerPropio = false;
+    } casos[] = {{"C", "c", true}, {"C.UTF-8", "c_utf8", false}, {"C", "c_sombra", true, true}};
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.locale);
+        SCOPED_TRACE(c.sufijo);
         Global::Reiniciar();
         const QString nombre =
             QStringLiteral("prueba_locale_%1_%2").arg(QCoreApplication::applicationPid()).arg(QLatin1String(c.sufijo));
@@ -518,6 +525,20 @@ TEST(GlobalMainNuevo, BaseDelServidorQueNoPasaAMinusculas) {
                                QLatin1Char('\'')))
             << crear.lastError().text().toStdString();
         enLaBase(nombre, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+        if (c.lowerPropio) {
+            enLaBase(nombre, QStringLiteral("CREATE SCHEMA sombra"));
+            enLaBase(nombre, QStringLiteral("CREATE FUNCTION sombra.lower(text) RETURNS text LANGUAGE sql IMMUTABLE "
+                                            "AS 'SELECT pg_catalog.lower($1 COLLATE \"und-x-icu\")'"));
+            enLaBase(nombre, QStringLiteral("ALTER DATABASE ") + nombre +
+                                 QStringLiteral(" SET search_path = sombra, pg_catalog, public"));
+            // What the old check asked passes there, while citext does not fold.
+            EXPECT_TRUE(enLaBase(nombre, QStringLiteral("SELECT lower(CAST(? AS text)) = CAST(? AS text)"),
+                                 {QStringLiteral("ÑANDÚ"), QStringLiteral("ñandú")})
+                            .toBool());
+            EXPECT_FALSE(enLaBase(nombre, QStringLiteral("SELECT CAST(? AS citext) = CAST(? AS citext)"),
+                                  {QStringLiteral("ÑANDÚ"), QStringLiteral("ñandú")})
+                             .toBool());
+        }
         EntityStore::Perfil perfil = servidor;
         perfil.baseDatos = nombre;
         ASSERT_TRUE(base.ponerConfiguracionDemo());
@@ -546,9 +567,11 @@ TEST(GlobalMainNuevo, BaseDelServidorQueNoPasaAMinusculas) {
             }
         }
         Global::Reiniciar();
-        // The refused database holds nothing of the program's.
-        const int tablas =
-            enLaBase(nombre, QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'")).toInt();
+        // The refused database holds nothing of the program's, in any schema.
+        const int tablas = enLaBase(nombre,
+                                    QStringLiteral("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname NOT IN (?, ?)"),
+                                    {QStringLiteral("pg_catalog"), QStringLiteral("information_schema")})
+                               .toInt();
         EXPECT_EQ(tablas == 0, c.rechazada) << tablas;
         QSqlQuery borrar(admin);
         EXPECT_TRUE(borrar.exec(QStringLiteral("DROP DATABASE ") + nombre + QStringLiteral(" WITH (FORCE)")))
@@ -591,15 +614,36 @@ private:
     int salida_;
 };
 
-// Makes a file or folder and everything in it reachable and writable by any account.
-void abrirATodos(const QString& ruta) {
-    ::chmod(QFile::encodeName(ruta).constData(), QFileInfo(ruta).isDir() ? 0777 : 0666);
+// The accounts of the shared-folder cases when the tests run as root: the office's group and an account of it.
+constexpr gid_t kGrupo = 4242;
+constexpr uid_t kCuenta = 4243;
+
+// The group of an office's folder: kGrupo when the tests run as root, this account's own primary group
+// otherwise.
+gid_t grupoDeLaOficina() {
+    return ::geteuid() == 0 ? kGrupo : ::getegid();
+}
+
+// Gives a file or folder and everything in it to the office's group, as the README's set-up does: folders
+// 2775, files 0664.
+void darAlGrupo(const QString& ruta) {
+    const auto dar = [](const QString& r, bool carpeta) {
+        ::chown(QFile::encodeName(r).constData(), uid_t(-1), grupoDeLaOficina());
+        ::chmod(QFile::encodeName(r).constData(), carpeta ? 02775 : 0664);
+    };
+    dar(ruta, QFileInfo(ruta).isDir());
     QDirIterator it(ruta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString r = it.next();
-        ::chmod(QFile::encodeName(r).constData(), it.fileInfo().isDir() ? 0777 : 0666);
+        dar(r, it.fileInfo().isDir());
     }
+}
+
+// In a child process: becomes the office's account of the group when the tests run as root; stays this
+// account otherwise. False when it could not.
+bool serDeLaOficina() {
+    return ::geteuid() != 0 || SerCuentaDelGrupo(kCuenta, kGrupo);
 }
 
 } // namespace
@@ -616,7 +660,7 @@ TEST(GlobalMainNuevo, EstadoDeSalidaSegunComoTermina) {
         QStringLiteral(" no puede escribir en el archivo de la base de datos %1programa/db/ncm.db.\n\n")};
     const struct Caso {
         const char* nombre;
-        bool otraCuenta;      // the database files belong to another account
+        bool otraCuenta;      // an account of the office's group, which cannot write one database file
         bool sinCarpeta;      // a profile names a database folder inside a file
         bool escape;          // Escape in the start menu once the main window is up
         int estado;           // the process's exit status
@@ -653,7 +697,8 @@ TEST(GlobalMainNuevo, EstadoDeSalidaSegunComoTermina) {
         const QString casa = base.carpeta() + QStringLiteral("casa");
         ASSERT_TRUE(QDir().mkpath(casa));
         if (c.otraCuenta) {
-            abrirATodos(base.carpeta());
+            // The program's and the databases' folders are the office group's, and one file is only read.
+            darAlGrupo(programa);
             ASSERT_EQ(::chmod(QFile::encodeName(programa + QStringLiteral("db/ncm.db")).constData(), 0444),
                       0);
             // The account's home is its own, as a real one is, in a folder that keeps what each account
@@ -661,15 +706,13 @@ TEST(GlobalMainNuevo, EstadoDeSalidaSegunComoTermina) {
             ASSERT_EQ(::chmod(QFile::encodeName(base.carpeta()).constData(), 01777), 0);
             ASSERT_EQ(::chmod(QFile::encodeName(casa).constData(), 0700), 0);
             if (::geteuid() == 0) {
-                const passwd* nadie = ::getpwnam("nobody");
-                ASSERT_EQ(::chown(QFile::encodeName(casa).constData(), nadie ? nadie->pw_uid : 65534,
-                                  nadie ? nadie->pw_gid : 65534),
-                          0);
+                ASSERT_EQ(::chown(QFile::encodeName(casa).constData(), kCuenta, kGrupo), 0);
             }
         }
 
         const ProcesoTerminado hijo = EnProcesoAparte(
             [&](int salida) {
+                if (c.otraCuenta && !serDeLaOficina()) return 102;
                 HostQueInforma host(salida);
                 Shell::LanzadorRegistrado lanzador;
                 Programa::InstalarTerminacion({}); // the program's own ending
@@ -681,8 +724,7 @@ TEST(GlobalMainNuevo, EstadoDeSalidaSegunComoTermina) {
                 if (!Global::Main()) return 100; // the ending did not end the process
                 if (c.escape) QTest::keyClick(MenuP::Instancia()->GrdMenuMain, Qt::Key_Escape);
                 return 101; // the program did not end
-            },
-            c.otraCuenta);
+            });
 
         EXPECT_EQ(hijo.estado, c.estado);
         const QStringList enCasa = arbol(casa);
@@ -705,6 +747,171 @@ TEST(GlobalMainNuevo, EstadoDeSalidaSegunComoTermina) {
                 QStringLiteral("el administrador del equipo les da un grupo en común")));
             EXPECT_FALSE(mostrados[0].contains(QStringLiteral("readonly"), Qt::CaseInsensitive));
         }
+    }
+}
+
+namespace {
+
+// A start of the program in a process of its own, as `cuenta` (the tests' own account, or the office's account
+// of the group when the tests run as root), with its settings in `almacen`: the messages shown, each with its
+// style first, and the exit status (0 when the main window came up).
+struct Inicio {
+    int estado = -1;
+    QStringList mensajes;
+};
+Inicio iniciarAparte(bool deLaOficina, const QString& almacen, const QString& perfil) {
+    const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+        if (deLaOficina && !serDeLaOficina()) return 102;
+        HostQueInforma host(salida);
+        Shell::LanzadorRegistrado lanzador;
+        Programa::InstalarTerminacion({}); // the program's own ending
+        UserSettings::UsarCarpeta(almacen);
+        if (perfil.isEmpty())
+            qunsetenv("QUENDA_PERFIL");
+        else
+            qputenv("QUENDA_PERFIL", perfil.toUtf8());
+        if (!Global::Main()) return 100; // the ending did not end the process
+        return FrmPrincipal::Existente() && FrmPrincipal::Existente()->isVisible() ? 0 : 101;
+    });
+    Inicio r;
+    r.estado = hijo.estado;
+    r.mensajes = QString::fromUtf8(hijo.salida).split(QLatin1Char('\0'));
+    r.mensajes.removeLast(); // after the last message's end
+    return r;
+}
+
+// A folder of its own for the settings of whoever starts the program.
+QString almacenDe(const QString& carpeta, bool deLaOficina) {
+    const QString almacen = carpeta + QStringLiteral("almacen-") + (deLaOficina ? QStringLiteral("oficina") : QStringLiteral("propio"));
+    QDir().mkpath(almacen);
+    ::chmod(QFile::encodeName(almacen).constData(), 0700);
+    if (deLaOficina && ::geteuid() == 0) ::chown(QFile::encodeName(almacen).constData(), kCuenta, kGrupo);
+    return almacen;
+}
+
+} // namespace
+
+// A database folder, the folder of the configuration file or the folder of the profile that every account of the
+// computer may write (mode 1777 as /tmp, or 0777): the start, by root as by any account, ends on one message that
+// names the folder and its mode, says why and what to do, with an error status; nothing is made there. The office
+// group's folder (2775, in a folder with the sticky bit) works as before.
+TEST(GlobalMainNuevo, CarpetaQueTodasLasCuentasEscribenSeRechaza) {
+    const struct Caso {
+        const char* nombre;
+        const char* abierta; // the folder under the test's folder that every account writes, "" none
+        mode_t modo;
+        const char* carpetaDeLaBase;   // the profile's CARPETA, under the test's folder; "" none
+        const char* claveNcm;          // the configuration file's NCM folder, under the test's folder; "" as it is
+        bool configuracionDelPerfil;   // the profile has its own configuration file (ini/ turned into cfg/)
+    } casos[] = {
+        {"carpeta de la base 1777 del perfil", "abierta/", 01777, "abierta/", "", false},
+        {"carpeta de la base 0777 del perfil", "abierta/", 0777, "abierta/", "", false},
+        {"carpeta de la base 1777 de la configuración", "abierta/", 01777, "", "abierta/", false},
+        {"carpeta de la configuración 1777", "cfg/", 01777, "oficina/", "", true},
+        {"carpeta del perfil 1777", "ini/", 01777, "oficina/", "", false},
+        {"carpeta del perfil 0777", "ini/", 0777, "oficina/", "", false},
+        {"carpeta del grupo", "", 0, "oficina/", "", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        BaseDePrueba base(EntityStore::Motor::SQLite);
+        ASSERT_TRUE(base.ponerConfiguracionDemo());
+        const QString r = base.carpeta();
+        // Above the folders, one with the sticky bit (as /tmp holds an office's folder).
+        ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), 01777), 0);
+        for (const char* carpeta : {"ini", "oficina", "abierta"})
+            ASSERT_TRUE(QDir().mkpath(r + QLatin1String(carpeta)));
+        darAlGrupo(r + QStringLiteral("oficina"));
+        const QString perfil = r + QStringLiteral("ini/oficina.ini");
+        {
+            QFile f(perfil);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[PERFIL]\nNOMBRE=Oficina\nMOTOR=SQLITE\n");
+            if (*c.carpetaDeLaBase) f.write("CARPETA=" + QFile::encodeName(r + QLatin1String(c.carpetaDeLaBase)) + '\n');
+        }
+        const QString ini = Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini");
+        if (*c.claveNcm)
+            IniFile::EscribirCadena(QStringLiteral("BASESERVER"), QStringLiteral("NCM"), r + QLatin1String(c.claveNcm), ini);
+        if (c.configuracionDelPerfil) {
+            // The office's folder of the configuration; its file, which no start here writes, only its owner's.
+            ASSERT_TRUE(QDir().mkpath(r + QStringLiteral("cfg")));
+            darAlGrupo(r + QStringLiteral("cfg"));
+            ASSERT_TRUE(QFile::copy(ini, r + QStringLiteral("cfg/oficina.cfg")));
+            ::chmod(QFile::encodeName(r + QStringLiteral("cfg/oficina.cfg")).constData(), 0644);
+        }
+        const QString abierta = r + QLatin1String(c.abierta);
+        if (*c.abierta) {
+            ASSERT_EQ(::chmod(QFile::encodeName(abierta).constData(), c.modo), 0);
+        }
+        // The configuration file's folder key is the one beside the program, read without a profile.
+        const QString usado = *c.claveNcm ? QString() : perfil;
+        // The tests' own account (root, when they run as root) and, as root, an account of the office's group.
+        for (const bool deLaOficina : {false, true}) {
+            if (deLaOficina && ::geteuid() != 0) continue;
+            SCOPED_TRACE(deLaOficina ? "cuenta de la oficina" : "esta cuenta");
+            const QStringList antes = arbol(abierta);
+            const Inicio inicio = iniciarAparte(deLaOficina, almacenDe(r, deLaOficina), usado);
+            if (!*c.abierta) {
+                // The office's folder: its accounts work there; root is refused a folder that others change.
+                if (::geteuid() == 0 && !deLaOficina) {
+                    EXPECT_EQ(inicio.estado, Programa::kSalidaConError);
+                    continue;
+                }
+                EXPECT_EQ(inicio.estado, 0) << inicio.mensajes.join(QStringLiteral(" | ")).toStdString();
+                EXPECT_TRUE(inicio.mensajes.isEmpty()) << inicio.mensajes.join(QStringLiteral(" | ")).toStdString();
+                EXPECT_TRUE(QFileInfo(r + QStringLiteral("oficina/internos.db")).isFile());
+                continue;
+            }
+            EXPECT_EQ(inicio.estado, Programa::kSalidaConError);
+            ASSERT_EQ(inicio.mensajes.size(), 1) << inicio.mensajes.join(QStringLiteral(" | ")).toStdString();
+            const QString& texto = inicio.mensajes[0];
+            EXPECT_TRUE(texto.startsWith(QString::number(UiHost::vbCritical) + QLatin1Char(' '))) << texto.toStdString();
+            const QString modo = QStringLiteral("(modo %1)").arg(c.modo, 4, 8, QLatin1Char('0'));
+            EXPECT_TRUE(texto.contains(QStringLiteral(" No se usa la carpeta ") + abierta + QLatin1Char(' ') + modo))
+                << texto.toStdString();
+            for (const char* parte : {"todas las cuentas de este equipo pueden escribir",
+                                      "Several accounts of one computer", "una carpeta propia", "chmod o-w "})
+                EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << ": " << texto.toStdString();
+            EXPECT_EQ(arbol(abierta), antes);
+        }
+    }
+}
+
+// An account of the office that starts without a profile where the program's folder is root's, so the default
+// database folder beside it cannot be made: one message, with no internal codes, that says why and the way on
+// (the office's profile; the stored one once the account's settings are believed again, when they are not), and
+// an error status.
+TEST(GlobalMainNuevo, SinPerfilNiCarpetaPorDefectoUnSoloMensaje) {
+    for (const bool almacenCreido : {true, false}) {
+        SCOPED_TRACE(almacenCreido ? "ajustes creídos" : "ajustes que otros pueden cambiar");
+        BaseDePrueba base(EntityStore::Motor::SQLite);
+        ASSERT_TRUE(base.ponerConfiguracionDemo());
+        const QString programa = Sistema::CarpetaPrograma();
+        ASSERT_EQ(::chmod(QFile::encodeName(base.carpeta()).constData(), 0755), 0);
+        // The program's folder is written by no account of the office (as a plain account: not even its own).
+        ASSERT_EQ(::chmod(QFile::encodeName(programa).constData(), ::geteuid() == 0 ? 0755 : 0555), 0);
+        const QString almacen = almacenDe(base.carpeta(), true);
+        if (!almacenCreido) {
+            ASSERT_EQ(::chmod(QFile::encodeName(almacen).constData(), 0777), 0);
+        }
+        const QStringList antes = arbol(programa);
+
+        const Inicio inicio = iniciarAparte(true, almacen, QString());
+        ::chmod(QFile::encodeName(programa).constData(), 0755);
+
+        EXPECT_EQ(inicio.estado, Programa::kSalidaConError);
+        ASSERT_EQ(inicio.mensajes.size(), almacenCreido ? 1 : 2) << inicio.mensajes.join(QStringLiteral(" | ")).toStdString();
+        const QString& texto = inicio.mensajes.last();
+        EXPECT_TRUE(texto.startsWith(QString::number(UiHost::vbCritical) +
+                                     QStringLiteral(" No se pudo crear la carpeta de la base de datos ") + programa +
+                                     QStringLiteral("db/: este usuario no tiene permiso.\n\n")))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("QUENDA_PERFIL="))) << texto.toStdString();
+        EXPECT_EQ(texto.contains(QStringLiteral("El perfil guardado en la configuración de este usuario")), !almacenCreido)
+            << texto.toStdString();
+        for (const char* interno : {"76 / ", "seccion [", "Seccion "})
+            EXPECT_FALSE(texto.contains(QLatin1String(interno))) << texto.toStdString();
+        EXPECT_EQ(arbol(programa), antes);
     }
 }
 

@@ -96,11 +96,12 @@ void deGrupo(const QString& carpeta, mode_t modoCarpeta = 02775) {
 
 // The database files the program makes can be written through their group when their folder's group can
 // write it (a folder that several accounts of one computer share), by their owner only otherwise, and never
-// by others, whatever the umask takes away.
+// by others, whatever the umask takes away. A folder that every account may write (with the sticky bit or
+// without) is not worked in: the opening says so, naming the folder and its mode, and makes nothing there.
 TEST(ArchivosDeLaBase, ModoSegunLaCarpeta) {
     const struct Caso {
-        mode_t carpeta, archivos;
-    } casos[] = {{02775, 0664}, {0775, 0664}, {0777, 0664}, {0755, 0644}, {0700, 0644}};
+        mode_t carpeta, archivos; // archivos 0: refused, no file made
+    } casos[] = {{02775, 0664}, {0775, 0664}, {0755, 0644}, {0700, 0644}, {0777, 0}, {01777, 0}, {03777, 0}};
     const Mascara mascara(022);
     for (const Caso& c : casos) {
         SCOPED_TRACE(QString::number(c.carpeta, 8).toStdString());
@@ -112,7 +113,18 @@ TEST(ArchivosDeLaBase, ModoSegunLaCarpeta) {
         if (::geteuid() == 0) {
             ::chown(QFile::encodeName(carpeta).constData(), kCuenta, kGrupo);
         }
-        EXPECT_EQ(comoCuenta(kCuenta, [&] { return preparar(carpeta); }), QStringLiteral("ok"));
+        const QString texto = comoCuenta(kCuenta, [&] { return preparar(carpeta); });
+        if (!c.archivos) {
+            EXPECT_TRUE(texto.startsWith(QStringLiteral("No se usa la carpeta ") + carpeta +
+                                         QStringLiteral(" (modo %1), donde están los archivos de la base de datos: "
+                                                        "todas las cuentas de este equipo pueden escribir en ella")
+                                             .arg(c.carpeta, 4, 8, QLatin1Char('0'))))
+                << texto.toStdString();
+            EXPECT_TRUE(texto.contains(QStringLiteral("chmod o-w ") + carpeta)) << texto.toStdString();
+            EXPECT_TRUE(QDir(carpeta).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(texto, QStringLiteral("ok"));
         for (const QString& e : EntityStore::Broker::Entidades()) {
             const QString archivo = carpeta + QFileInfo(EntityStore::Broker().ArchivoEntidad(e)).fileName();
             EXPECT_EQ(QString::number(modo(archivo), 8), QString::number(c.archivos, 8))
@@ -122,9 +134,9 @@ TEST(ArchivosDeLaBase, ModoSegunLaCarpeta) {
 }
 
 // Run by root, the program does not work in a database folder that other accounts may change, nor through one on
-// the way (".." after root's own link taken where the kernel takes it, not as written), nor with a database file or
-// journal that another account made first in a folder with the sticky bit: it says so, and nothing is made or
-// changed there.
+// the way (".." after root's own link taken where the kernel takes it, not as written), nor in a folder with the
+// sticky bit that every account may write, nor with a database file or journal of another account in root's own
+// folder: it says so, and nothing is made or changed there.
 TEST(ArchivosDeLaBase, RootNoTrabajaEnUnaCarpetaQueOtrosCambian) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root is refused such a folder";
     const struct Caso {
@@ -135,17 +147,24 @@ TEST(ArchivosDeLaBase, RootNoTrabajaEnUnaCarpetaQueOtrosCambian) {
         const char* motivo;
         const char* queHacer = ""; // a part of what the message says to do ("@" is the test's folder)
         const char* noDice = "";   // advice that does not fit the case
+        bool reglaDeRoot = true;   // refused by the rule that root's program keeps (else: by every account's)
     } casos[] = {
         {"carpeta del grupo", 02775, "db/", nullptr, "/db puede ser modificada por otras cuentas (modo 2775)",
          "inicie el programa con una de las cuentas que comparten la carpeta"},
-        {"carpeta de todos", 0777, "db/", nullptr, "/db puede ser modificada por otras cuentas (modo 0777)"},
+        {"carpeta de todos", 0777, "db/", nullptr, "No se usa la carpeta @/db/ (modo 0777)", "chmod o-w @/db/", "",
+         false},
         {".. tras un enlace de root a una carpeta del grupo", 02775, "deRoot/l/../", nullptr,
          "/db puede ser modificada por otras cuentas (modo 2775)", "Se llegó allí por el enlace @/deRoot/l."},
+        // In a folder that every account may write, whatever another account put there: the folder is refused.
         {"archivo de otra cuenta en una carpeta con sticky", 01777, "db/", "usuario.db",
-         "/db/usuario.db es de la cuenta \"4245\"",
-         "quite ese archivo (root puede quitarlo aunque sea de otra cuenta), o use una carpeta de root",
-         "cuentas que comparten la carpeta"},
+         "No se usa la carpeta @/db/ (modo 1777)", "chmod o-w @/db/", "", false},
         {"diario de otra cuenta en una carpeta con sticky", 01777, "db/", "personal.db-journal",
+         "No se usa la carpeta @/db/ (modo 1777)", "chmod o-w @/db/", "", false},
+        // Another account's file and journal in root's own folder.
+        {"archivo de otra cuenta en una carpeta de root", 0755, "db/", "usuario.db",
+         "/db/usuario.db es de la cuenta \"4245\"", "inicie el programa con la cuenta \"4245\"",
+         "cuentas que comparten la carpeta"},
+        {"diario de otra cuenta en una carpeta de root", 0755, "db/", "personal.db-journal",
          "personal.db-journal, el nombre del archivo temporal"},
     };
     for (const Caso& c : casos) {
@@ -170,8 +189,8 @@ TEST(ArchivosDeLaBase, RootNoTrabajaEnUnaCarpetaQueOtrosCambian) {
         }
         const QStringList antes = contenido(carpeta) + contenido(carpeta + QStringLiteral("sub/"));
         const QString texto = preparar(dir.path() + QLatin1Char('/') + QLatin1String(c.perfil));
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << texto.toStdString();
-        EXPECT_TRUE(texto.contains(QStringLiteral("root"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo).replace(QLatin1Char('@'), dir.path()))) << texto.toStdString();
+        EXPECT_EQ(texto.contains(QStringLiteral("root")), c.reglaDeRoot) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QString::fromUtf8(c.queHacer).replace(QLatin1Char('@'), dir.path())))
             << texto.toStdString();
         if (*c.noDice) {
@@ -181,21 +200,22 @@ TEST(ArchivosDeLaBase, RootNoTrabajaEnUnaCarpetaQueOtrosCambian) {
     }
 }
 
-// Run by root on its own database in a folder with the sticky bit, a journal that an account outside the group
-// puts beside a file once it is open is not used: the change fails and that file is left as it was.
+// Run by root on its own database, in a folder that every account may write only once the start has passed (its
+// mode changed meanwhile, to the sticky bit of /tmp), a journal that an account outside the group puts beside a file
+// once it is open is not used: the change fails and that file is left as it was.
 TEST(ArchivosDeLaBase, RootNoUsaUnDiarioAjeno) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root is refused such a journal";
     QTemporaryDir dir;
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
     const QString carpeta = dir.path() + QStringLiteral("/db/");
     ASSERT_TRUE(QDir().mkpath(carpeta));
-    ::chmod(QFile::encodeName(carpeta).constData(), 01777);
     EntityStore::Broker b;
     b.UsarPerfil(enCarpeta(carpeta));
     ASSERT_NO_THROW(b.PrepararBases());
     const EntityStore::ConnectionPtr cn = b.getDataConnectionByEntity(QStringLiteral("PERSONAL"));
     cn->Sql = QStringLiteral("CREATE TABLE prueba_diario (n INTEGER)");
     ASSERT_NO_THROW(cn->Ejecutar());
+    ::chmod(QFile::encodeName(carpeta).constData(), 01777);
 
     // The account outside puts a journal beside every database file.
     QStringList diarios;
@@ -264,8 +284,9 @@ TEST(ArchivosDeLaBase, EnlacesPuestosEnLaCarpetaCompartida) {
         ASSERT_TRUE(QDir().mkpath(afuera + QStringLiteral("otra")));
         deGrupo(compartida);
         deGrupo(compartida + QStringLiteral("db"));
-        ::chmod(QFile::encodeName(afuera).constData(), 0777);
-        ::chmod(QFile::encodeName(afuera + QStringLiteral("otra")).constData(), 0777);
+        // The other folder is the group's too: the account may work there, when a link leads it there.
+        deGrupo(afuera);
+        deGrupo(afuera + QStringLiteral("otra"));
         if (c.deOtraCuenta) {
             const QString suya = compartida + QStringLiteral("suya");
             ASSERT_TRUE(QDir().mkpath(suya));
@@ -413,7 +434,7 @@ TEST(ArchivosDeLaBase, CarpetaPorDefectoDeUnGrupo) {
     EXPECT_EQ(comoCuenta(kOtraCuenta, arranque), QStringLiteral("ok"));
 }
 
-// A database file or folder that this account cannot write (another account made them, for itself): the
+// A database file or folder that this account cannot write (in the office group's folder, one only read): the
 // opening says so in Spanish, naming the file or the folder and what to do, instead of the engine's refusal
 // at the first change; and nothing is written (a file missing from the folder is not made either).
 TEST(ArchivosDeLaBase, SinPermisoDeEscrituraNoSeEscribeNada) {
@@ -423,7 +444,7 @@ TEST(ArchivosDeLaBase, SinPermisoDeEscrituraNoSeEscribeNada) {
         QString soloLectura; // the file that this account cannot write ("" none)
         QString nombrado;    // what the message names
     } casos[] = {
-        {"archivo de otra cuenta", 0777, QStringLiteral("ncm.db"),
+        {"archivo que la cuenta no puede escribir", 02775, QStringLiteral("ncm.db"),
          QStringLiteral("no puede escribir en el archivo de la base de datos %1ncm.db.")},
         {"carpeta de otra cuenta", 0555, QString(),
          QStringLiteral("no puede escribir en la carpeta de la base de datos %1, donde")},
@@ -439,16 +460,21 @@ TEST(ArchivosDeLaBase, SinPermisoDeEscrituraNoSeEscribeNada) {
             b.UsarPerfil(enCarpeta(carpeta));
             ASSERT_NO_THROW(b.PrepararBases());
         }
-        // A file to make at the next opening, and every other file writable by anyone but the one of the
-        // case.
+        // A file to make at the next opening, and every other file the group's to write but the one of the
+        // case; the folder the group's (as a plain account, its own primary group's).
         ASSERT_TRUE(QFile::remove(carpeta + QStringLiteral("catalogos.db")));
-        for (const QString& nombre : QDir(carpeta).entryList(QDir::Files))
-            ASSERT_TRUE(cambiarModo(carpeta + nombre, nombre == c.soloLectura ? 0444 : 0666));
+        const gid_t grupo = ::geteuid() == 0 ? kGrupo : ::getegid();
+        for (const QString& nombre : QDir(carpeta).entryList(QDir::Files)) {
+            ASSERT_EQ(::chown(QFile::encodeName(carpeta + nombre).constData(), uid_t(-1), grupo), 0);
+            ASSERT_TRUE(cambiarModo(carpeta + nombre, nombre == c.soloLectura ? 0444 : 0664));
+        }
+        ASSERT_EQ(::chown(QFile::encodeName(carpeta).constData(), uid_t(-1), grupo), 0);
         ASSERT_TRUE(cambiarModo(carpeta, c.carpeta));
         const QStringList antes = contenido(carpeta);
 
         const ProcesoTerminado hijo = EnProcesoAparte(
             [&](int salida) {
+                if (::geteuid() == 0 && !SerCuentaDelGrupo(kCuenta, kGrupo)) return 2;
                 EntityStore::Broker b;
                 b.UsarPerfil(enCarpeta(carpeta));
                 try {
@@ -458,8 +484,7 @@ TEST(ArchivosDeLaBase, SinPermisoDeEscrituraNoSeEscribeNada) {
                     Escribir(salida, QByteArray::number(qint64(e.Number)) + '\n' + e.Description.toUtf8());
                 }
                 return 0;
-            },
-            true);
+            });
         cambiarModo(carpeta, 0755);
 
         ASSERT_EQ(hijo.estado, 0);

@@ -108,3 +108,45 @@ TEST_F(PerfilTest, PerfilQueEsUnEnlaceDeOtraCuenta) {
         }
     }
 }
+
+// A profile in a folder that every account of the computer may write (1777 as /tmp, or 0777) may be anyone's, and
+// a missing one may be put there by anyone before the next start: it is refused, naming the folder and its mode,
+// before it is read. A folder with the sticky bit above the profile's own folder is fine.
+TEST_F(PerfilTest, PerfilEnUnaCarpetaDeTodos) {
+    const struct Caso {
+        const char* nombre;
+        mode_t carpeta;
+        bool existe;
+        bool rechazado;
+    } casos[] = {
+        {"con sticky", 01777, true, true},
+        {"sin sticky", 0777, true, true},
+        {"perfil que falta", 01777, false, true},
+        {"carpeta propia bajo una con sticky", 0755, true, false},
+    };
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString carpeta = dir.filePath(QString::fromLatin1(c.nombre).replace(QLatin1Char(' '), QLatin1Char('-')));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        const QString ruta = carpeta + QStringLiteral("/oficina.ini");
+        if (c.existe)
+            IniFile::EscribirCadena(QStringLiteral("PERFIL"), QStringLiteral("NOMBRE"), QStringLiteral("Oficina"), ruta);
+        ASSERT_EQ(::chmod(QFile::encodeName(carpeta).constData(), c.carpeta), 0);
+        qputenv("QUENDA_PERFIL", ruta.toUtf8());
+        EntityStore::Broker b;
+        try {
+            b.seleccionarPerfil(QStringLiteral("QUENDA3"));
+            EXPECT_FALSE(c.rechazado);
+            EXPECT_EQ(b.obtenerNombreDePerfilSeleccionado(), QStringLiteral("Oficina"));
+        } catch (const AppError& e) {
+            EXPECT_TRUE(c.rechazado) << e.Description.toStdString();
+            EXPECT_EQ(e.Number, AppError::BaseInaccesible);
+            EXPECT_TRUE(e.Description.startsWith(QStringLiteral("No se usa la carpeta ") + carpeta +
+                                                 QStringLiteral("/ (modo %1), donde está el perfil ")
+                                                     .arg(c.carpeta, 4, 8, QLatin1Char('0')) +
+                                                 ruta + QStringLiteral(": ")))
+                << e.Description.toStdString();
+        }
+    }
+}
