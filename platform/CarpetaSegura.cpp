@@ -698,6 +698,17 @@ int Renombrar(int de, const QByteArray& nombre, int a, const QByteArray& nuevo) 
 
 namespace {
 
+std::atomic<qint64> duenoVisto{-1}; // the test switch's owner; -1: none
+std::function<void()> enHechura;
+
+// What folder `fd` is, as its file system shows it (with the test switch, the
+// one owner that it shows of every file).
+bool datosDe(int fd, struct stat& s) {
+    if (::fstat(fd, &s) != 0) return false;
+    if (const qint64 dueno = duenoVisto; dueno >= 0) s.st_uid = static_cast<uid_t>(dueno);
+    return true;
+}
+
 // Gives folder `fd`, just made in `carpeta`, what CrearCarpeta gives its
 // folders: what the folder asks and the mode that the umask leaves, and
 // where other accounts may write `carpeta` the mark of a writers' folder
@@ -721,7 +732,13 @@ Descriptor CrearCarpeta(int carpeta, const QByteArray& nombre) {
     // nothing of another account gets in meanwhile, whatever the umask.
     if (::mkdirat(carpeta, t.constData(), 0700) != 0) return {};
     Descriptor d(::openat(carpeta, t.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!d.valido()) {
+    // The owner that this file system shows for a folder that this account
+    // makes, read from the one just made under a name of its own: this
+    // account where owners are kept, the mount's one account where every
+    // file shows one owner whoever made it (sshfs with allow_other, SMB/CIFS
+    // mounted with uid=).
+    struct stat hecha {};
+    if (!d.valido() || !datosDe(d.get(), hecha)) {
         const int error = errno;
         ::unlinkat(carpeta, t.constData(), AT_REMOVEDIR);
         errno = error;
@@ -743,16 +760,28 @@ Descriptor CrearCarpeta(int carpeta, const QByteArray& nombre) {
     // account until it is set up, so that no other account gets in meanwhile
     // and writers tell it from a finished one (EnHechura).
     if (::mkdirat(carpeta, nombre.constData(), S_ISVTX | 0700) != 0) return {};
+    if (enHechura) enHechura();
     d = Descriptor(::openat(carpeta, nombre.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     // A writer that leaves removes an empty queue folder at any moment: what
     // is at the name now may be another writer's, which is not set up here.
+    // What is told is what the file system keeps: the owner of what this
+    // account makes, where it keeps one, and the mode of a folder in the
+    // making.
     struct stat s {};
-    if (!d.valido() || ::fstat(d.get(), &s) != 0 || s.st_uid != ::geteuid() || !EnHechura(s)) {
+    if (!d.valido() || !datosDe(d.get(), s) || s.st_uid != hecha.st_uid || !EnHechura(s)) {
         errno = EEXIST;
         return {};
     }
     prepararCarpeta(d.get(), dondeVa);
     return d;
+}
+
+void FijarEnHechura(std::function<void()> accion) {
+    enHechura = std::move(accion);
+}
+
+void FijarDuenoVisto(std::optional<uid_t> dueno) {
+    duenoVisto = dueno ? static_cast<qint64>(*dueno) : -1;
 }
 
 void QuitarArchivosAbandonados(int carpeta, const QByteArray& prefijo, qint64 edadMs, const QDeadlineTimer& plazo) {

@@ -150,10 +150,22 @@ void FijarSinArchivosSinNombre(bool sin);
 // the file system cannot rename without replacing (sshfs, some NFS servers),
 // it never looks first and then renames: it is made at its name directly,
 // sticky and closed to all but this account (EnHechura) until it is set up,
-// so that writers tell it from a finished one. The new folder, open for
-// reading; invalid with errno EEXIST when the name was taken meanwhile (or
-// the folder went again at once), or another errno on failure.
+// so that writers tell it from a finished one; the folder then opened at the
+// name is taken for the one made when it shows that mode and the owner that
+// the file system shows for a folder that this account makes (its own, or
+// the mount's one account where every file shows one owner whoever made it:
+// sshfs with allow_other, SMB/CIFS mounted with uid=). The new folder, open
+// for reading; invalid with errno EEXIST when the name was taken meanwhile
+// (or the folder went again at once), or another errno on failure.
 Descriptor CrearCarpeta(int carpeta, const QByteArray& nombre);
+
+// Tests: called in CrearCarpeta where it makes the folder at its name
+// directly, once it is made there and before it is set up.
+void FijarEnHechura(std::function<void()> accion);
+
+// Tests: makes the folders that CrearCarpeta makes show the owner `dueno`,
+// as a mount that shows every file as one account's does; none: as they are.
+void FijarDuenoVisto(std::optional<uid_t> dueno);
 
 // Whether folder `s`, found in folder `carpeta`, bears the mark that
 // CrearCarpeta gives its folders where other accounts may write `carpeta`:

@@ -265,7 +265,8 @@ void Turno::apartarCola() {
 // folder of this one there), that this account cannot write (left by a writer
 // of another account that stopped before the folder was the group's, or put
 // there), or run by root one of another account, is moved aside whole. One
-// that another writer is still setting up is waited for. An answer that tells
+// that another writer is still setting up is waited for, also when it is
+// another account's that this one cannot enter yet. An answer that tells
 // that the name changed under this look (a network file system's ESTALE
 // among them) means looking again, never "cannot".
 bool Turno::abrirCola(const QDeadlineTimer& plazo) {
@@ -273,6 +274,16 @@ bool Turno::abrirCola(const QDeadlineTimer& plazo) {
     if (::fstat(carpeta_, &dondeEsta) != 0) return false;
     struct stat enHechura {}; // the folder being set up that this writer waits for
     QElapsedTimer esperandoHechura;
+    // Whether `s` is a folder still being set up, to be waited for: not once
+    // it has stayed so too long.
+    const auto esperar = [&](const struct stat& s) {
+        if (!CarpetaSegura::EnHechura(s)) return false;
+        if (!esperandoHechura.isValid() || s.st_dev != enHechura.st_dev || s.st_ino != enHechura.st_ino) {
+            enHechura = s;
+            esperandoHechura.start();
+        }
+        return !esperandoHechura.hasExpired(kHechuraMs);
+    };
     for (int vuelta = 0;; ++vuelta) {
         if (vuelta > 0) {
             if (plazo.hasExpired()) return false;
@@ -290,13 +301,7 @@ bool Turno::abrirCola(const QDeadlineTimer& plazo) {
                 cola_ = std::move(d);
                 return true;
             }
-            if (CarpetaSegura::EnHechura(s)) {
-                if (!esperandoHechura.isValid() || s.st_dev != enHechura.st_dev || s.st_ino != enHechura.st_ino) {
-                    enHechura = s;
-                    esperandoHechura.start();
-                }
-                if (!esperandoHechura.hasExpired(kHechuraMs)) continue;
-            }
+            if (esperar(s)) continue;
             if (!CarpetaSegura::Apartar(carpeta_, nombreCola_) && !CarpetaSegura::CambioAlMirar(errno)) {
                 motivo_ = QStringLiteral("No se puede usar la carpeta de turnos ") + QString::fromLocal8Bit(nombreCola_) +
                           QStringLiteral(" ni apartarla: ") + CarpetaSegura::Motivo(errno) + QLatin1Char('.');
@@ -326,6 +331,9 @@ bool Turno::abrirCola(const QDeadlineTimer& plazo) {
         } else if (CarpetaSegura::CambioAlMirar(error) ||
                    ::fstatat(carpeta_, nombreCola_.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0) {
             // Gone or replaced meanwhile: looked at again.
+        } else if (S_ISDIR(s.st_mode) && esperar(s)) {
+            // Another account's folder being set up, which only that account
+            // may enter until it is.
         } else if (!S_ISDIR(s.st_mode)) {
             if (!quitarNombre(carpeta_, nombreCola_, s)) {
                 motivo_ = QStringLiteral("En lugar de la carpeta de turnos ") + QString::fromLocal8Bit(nombreCola_) +

@@ -186,38 +186,53 @@ TEST(CarpetaSeguraTest, NombresPasajerosQueCambianMientrasSeCuentan) {
 // Where the file system cannot rename without replacing (sshfs and some NFS servers refuse RENAME_NOREPLACE), a
 // folder that several writers make at one name at the same moment is made by exactly one of them: none looks first
 // and then renames over the empty folder that another has just made (which would leave that one working in a folder
-// that is gone). The one made bears the mark of a writers' folder.
+// that is gone). The one made bears the mark of a writers' folder. Also where every file shows one account as its
+// owner whoever made it (sshfs with allow_other, SMB/CIFS mounted with uid=): the folder made is told by what the
+// file system keeps, not by an owner that it does not keep, and nothing is left half made.
 TEST(CarpetaSeguraTest, CarpetaNuevaSinReemplazarEnUnaRed) {
-    QTemporaryDir dir;
-    ::chmod(QFile::encodeName(dir.path()).constData(), 0777); // a folder that others may write: the mark counts
-    const CarpetaSegura::Descriptor carpeta(::open(QFile::encodeName(dir.path()).constData(), O_PATH | O_DIRECTORY));
-    ASSERT_TRUE(carpeta.valido());
-    struct stat dondeEsta {};
-    ASSERT_EQ(::fstat(carpeta.get(), &dondeEsta), 0);
-    CarpetaSegura::FijarComoRed(true);
-    constexpr int kEscritores = 6, kVueltas = 300;
-    int vueltasMal = 0, sinMarca = 0;
-    for (int v = 0; v < kVueltas; ++v) {
-        std::atomic<int> listos{0}, hechas{0};
-        std::vector<std::thread> escritores;
-        for (int e = 0; e < kEscritores; ++e)
-            escritores.emplace_back([&] {
-                ++listos;
-                while (listos.load() < kEscritores)
-                    std::this_thread::yield();
-                const CarpetaSegura::Descriptor d = CarpetaSegura::CrearCarpeta(carpeta.get(), "oficina.cfg.cola");
-                struct stat s {};
-                if (!d.valido()) return;
-                ++hechas;
-                if (::fstat(d.get(), &s) != 0 || !CarpetaSegura::HechaPorCrearCarpeta(s, dondeEsta)) ++sinMarca;
-            });
-        for (std::thread& t : escritores)
-            t.join();
-        vueltasMal += hechas.load() != 1;
-        ASSERT_EQ(::unlinkat(carpeta.get(), "oficina.cfg.cola", AT_REMOVEDIR), 0);
+    const struct Caso {
+        const char* nombre;
+        std::optional<uid_t> dueno; // the one owner that the file system shows
+    } casos[] = {
+        {"dueños guardados", std::nullopt},
+        {"todo de otra cuenta", ::geteuid() == 0 ? 4243u : 0u},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir dir;
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0777); // a folder that others may write: the mark counts
+        const CarpetaSegura::Descriptor carpeta(
+            ::open(QFile::encodeName(dir.path()).constData(), O_PATH | O_DIRECTORY));
+        ASSERT_TRUE(carpeta.valido());
+        struct stat dondeEsta {};
+        ASSERT_EQ(::fstat(carpeta.get(), &dondeEsta), 0);
+        CarpetaSegura::FijarComoRed(true);
+        CarpetaSegura::FijarDuenoVisto(c.dueno);
+        constexpr int kEscritores = 6, kVueltas = 300;
+        int vueltasMal = 0, sinMarca = 0;
+        for (int v = 0; v < kVueltas; ++v) {
+            std::atomic<int> listos{0}, hechas{0};
+            std::vector<std::thread> escritores;
+            for (int e = 0; e < kEscritores; ++e)
+                escritores.emplace_back([&] {
+                    ++listos;
+                    while (listos.load() < kEscritores)
+                        std::this_thread::yield();
+                    const CarpetaSegura::Descriptor d = CarpetaSegura::CrearCarpeta(carpeta.get(), "oficina.cfg.cola");
+                    struct stat s {};
+                    if (!d.valido()) return;
+                    ++hechas;
+                    if (::fstat(d.get(), &s) != 0 || !CarpetaSegura::HechaPorCrearCarpeta(s, dondeEsta)) ++sinMarca;
+                });
+            for (std::thread& t : escritores)
+                t.join();
+            vueltasMal += hechas.load() != 1;
+            ASSERT_EQ(::unlinkat(carpeta.get(), "oficina.cfg.cola", AT_REMOVEDIR), 0);
+        }
+        CarpetaSegura::FijarComoRed(false);
+        CarpetaSegura::FijarDuenoVisto(std::nullopt);
+        EXPECT_EQ(vueltasMal, 0) << "rounds in which not exactly one writer made the folder";
+        EXPECT_EQ(sinMarca, 0);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
-    CarpetaSegura::FijarComoRed(false);
-    EXPECT_EQ(vueltasMal, 0) << "rounds in which not exactly one writer made the folder";
-    EXPECT_EQ(sinMarca, 0);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }

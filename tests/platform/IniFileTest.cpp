@@ -14,6 +14,7 @@
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -76,14 +77,70 @@ QString plantillaDeEscritores() {
     const QString red = qEnvironmentVariable("QUENDA_CARPETA_DE_PRUEBA");
     return (red.isEmpty() ? QDir::tempPath() : red) + QStringLiteral("/quenda-XXXXXX");
 }
-// Writers on a network file system (sshfs, NFS) while the guard lives: the answers that such a file system gives
-// (RENAME_NOREPLACE refused, a rename onto a folder that holds tickets not permitted, a folder removed under its
-// descriptor stale, a passing name of FUSE in every folder) come back through the test switch; forked writers
-// inherit it.
-struct ComoRed {
-    explicit ComoRed(bool como) { CarpetaSegura::FijarComoRed(como); }
-    ~ComoRed() { CarpetaSegura::FijarComoRed(false); }
+// The settings that the writers' tests run in. On a network file system (sshfs, NFS) the answers that such a file
+// system gives (RENAME_NOREPLACE refused, a rename onto a folder that holds tickets not permitted, a folder removed
+// under its descriptor stale, a passing name of FUSE in every folder) come back through the test switch; on one
+// that shows every file as one account's whoever made it (sshfs with allow_other, SMB/CIFS mounted with uid=), the
+// folders that a writer makes show that account. With `grupo` (where this run can have other accounts) the writers
+// are two accounts of a group in a folder that the group shares (root's, mode 2775), as an office's accounts share
+// a network folder that root mounted with allow_other, where every file shows root as its owner.
+struct Escenario {
+    const char* nombre;
+    bool red;
+    std::optional<uid_t> dueno; // the one owner that the file system shows, when it shows one
+    bool grupo;
 };
+const std::vector<Escenario>& escenariosDeEscritores() {
+    static const std::vector<Escenario> e = {
+        {"en el disco", false, std::nullopt, false},
+        {"en una carpeta de red", true, std::nullopt, false},
+        {"en una carpeta de red que muestra todo como de otra cuenta", true, ::geteuid() == 0 ? 4243u : 0u, false},
+        {"dos cuentas de un grupo en una carpeta de red que muestra todo como de root", true, 0u, true},
+    };
+    return e;
+}
+// The test switches of a setting while the guard lives; forked writers inherit them.
+struct EnEscenario {
+    explicit EnEscenario(const Escenario& e) {
+        CarpetaSegura::FijarComoRed(e.red);
+        CarpetaSegura::FijarDuenoVisto(e.dueno);
+    }
+    ~EnEscenario() {
+        CarpetaSegura::FijarComoRed(false);
+        CarpetaSegura::FijarDuenoVisto(std::nullopt);
+    }
+};
+// The group and accounts of the two-account setting: a writer's number tells which of the two it is.
+constexpr gid_t kGrupoDeEscritores = 4242;
+uid_t cuentaDeEscritor(int numero) {
+    return numero % 2 ? 4244 : 4243;
+}
+// Whether this run can have writers of two accounts: only root can become them, and on a mount that lets no other
+// account in (scripts/escritores-en-red.sh sets QUENDA_SIN_OTRAS_CUENTAS then) they could not reach the folder.
+bool hayOtrasCuentas() {
+    return ::geteuid() == 0 && qEnvironmentVariableIsEmpty("QUENDA_SIN_OTRAS_CUENTAS");
+}
+// In a forked writer of setting `e`: becomes its account, when the setting has two. False when it could not.
+bool serEscritor(const Escenario& e, int numero) {
+    return !e.grupo || SerCuentaDelGrupo(cuentaDeEscritor(numero), kGrupoDeEscritores);
+}
+// Makes the test's folder and the file `ruta` in it the group's, for a setting of two accounts: the folder root's
+// with mode 2775, the file 0664, and each file of `otros` 0666 (one that every writer notes something in).
+void compartirConElGrupo(const Escenario& e, const QTemporaryDir& dir, const QString& ruta,
+                         const QStringList& otros = {}) {
+    if (!e.grupo) return;
+    const QByteArray carpeta = QFile::encodeName(dir.path()), archivo = QFile::encodeName(ruta);
+    ASSERT_EQ(::chown(carpeta.constData(), 0, kGrupoDeEscritores), 0);
+    ASSERT_EQ(::chmod(carpeta.constData(), 02775), 0);
+    ASSERT_EQ(::chown(archivo.constData(), 0, kGrupoDeEscritores), 0);
+    ASSERT_EQ(::chmod(archivo.constData(), 0664), 0);
+    for (const QString& otro : otros) {
+        QFile f(otro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(otro).constData(), 0666), 0);
+    }
+}
 // Long enough for a machine loaded many times over: tests of who writes and in which order must not fail on
 // the time limit.
 constexpr int kEsperaHolgadaMs = 120000;
@@ -96,6 +153,23 @@ QString leerDelGrupo(const QString& ruta, const QString& clave) {
         return 0;
     });
     return hijo.estado == 0 ? QString::fromUtf8(hijo.salida) : QStringLiteral("estado %1").arg(hijo.estado);
+}
+// A key that the writers' tests expect: its section and name, and the value written.
+struct Clave {
+    QString seccion, nombre, valor;
+};
+// How many of `claves` file `ruta` holds with their values, as a writer of setting `e` reads them.
+int conservadas(const Escenario& e, const QString& ruta, const std::vector<Clave>& claves) {
+    const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+        if (!serEscritor(e, 0)) return 2;
+        const IniFile::Lector lector(ruta);
+        int n = 0;
+        for (const Clave& c : claves)
+            n += lector.Leer(c.seccion, c.nombre, {}) == c.valor;
+        Escribir(salida, QByteArray::number(n));
+        return 0;
+    });
+    return hijo.estado == 0 ? hijo.salida.toInt() : -hijo.estado;
 }
 } // namespace
 
@@ -255,13 +329,16 @@ TEST(IniFileTest, ValoresQueElArchivoNoAdmite) {
 }
 
 // Workstations writing different keys of one file at the same time keep every key.
-// On a network file system too: no save fails, and no queue folder is set aside.
+// On a network file system too, also one that shows every file as one account's, and with writers of two accounts
+// of a group: no save fails, and no queue folder is set aside.
 TEST(IniFileTest, EscritoresConcurrentesConservanTodasLasClaves) {
-    for (const bool red : {false, true}) {
-        SCOPED_TRACE(red ? "en una carpeta de red" : "en el disco");
-        const ComoRed comoRed(red);
+    for (const Escenario& e : escenariosDeEscritores()) {
+        SCOPED_TRACE(e.nombre);
+        if (e.grupo && !hayOtrasCuentas()) continue;
+        const EnEscenario escenario(e);
         QTemporaryDir dir(plantillaDeEscritores());
         const QString ruta = escribirArchivo(dir, "[GENERAL]\r\nIVARIN=21\r\n");
+        ASSERT_NO_FATAL_FAILURE(compartirConElGrupo(e, dir, ruta));
         const EsperaMaxima espera(kEsperaHolgadaMs);
         constexpr int kProcesos = 4, kClaves = 25;
         int largada[2];
@@ -272,6 +349,7 @@ TEST(IniFileTest, EscritoresConcurrentesConservanTodasLasClaves) {
             ASSERT_GE(pid, 0);
             if (pid == 0) {
                 close(largada[1]);
+                if (!serEscritor(e, p)) _exit(100);
                 char c;
                 [[maybe_unused]] auto n = read(largada[0], &c, 1); // every writer starts at once
                 int fallas = 0;
@@ -291,15 +369,12 @@ TEST(IniFileTest, EscritoresConcurrentesConservanTodasLasClaves) {
             ASSERT_EQ(waitpid(pid, &estado, 0), pid);
             EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "writer " << pid;
         }
-        int conservadas = 0;
+        std::vector<Clave> claves{{QStringLiteral("GENERAL"), QStringLiteral("IVARIN"), QStringLiteral("21")}};
         for (int p = 0; p < kProcesos; ++p)
             for (int k = 0; k < kClaves; ++k)
-                conservadas +=
-                    IniFile::LeerCadena(p % 2 ? QStringLiteral("GENERAL") : QStringLiteral("OTRA"),
-                                        QStringLiteral("P%1K%2").arg(p).arg(k), {}, ruta) == QString::number(k);
-        EXPECT_EQ(conservadas, kProcesos * kClaves);
-        EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARIN"), {}, ruta),
-                  QStringLiteral("21"));
+                claves.push_back({p % 2 ? QStringLiteral("GENERAL") : QStringLiteral("OTRA"),
+                                  QStringLiteral("P%1K%2").arg(p).arg(k), QString::number(k)});
+        EXPECT_EQ(conservadas(e, ruta, claves), int(claves.size()));
         EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".lock")));
         EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".cola")));
         EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.apartada.*")}, QDir::AllEntries | QDir::Hidden),
@@ -310,39 +385,60 @@ TEST(IniFileTest, EscritoresConcurrentesConservanTodasLasClaves) {
 // Writers that come and go make the queue folder and remove it once it is empty, at any moment of another
 // writer's turn: also after that one found the folder there and before its ticket is in it. Every write is
 // made all the same, and nothing is left beside the file.
-// On a network file system too, where the folder removed under a writer answers ESTALE.
+// On a network file system too, where the folder removed under a writer answers ESTALE, also one that shows every
+// file as one account's; and with two accounts of a group, each saving while the other's writers come and go.
 TEST(IniFileTest, ColaQuitadaPorOtroEscritorNoHaceFallarLaEscritura) {
-    for (const bool red : {false, true}) {
-        SCOPED_TRACE(red ? "en una carpeta de red" : "en el disco");
-        const ComoRed comoRed(red);
+    for (const Escenario& e : escenariosDeEscritores()) {
+        SCOPED_TRACE(e.nombre);
+        if (e.grupo && !hayOtrasCuentas()) continue;
+        const EnEscenario escenario(e);
         QTemporaryDir dir(plantillaDeEscritores());
         const QString ruta = escribirArchivo(dir, "[GENERAL]\r\nIVARIN=21\r\n");
+        ASSERT_NO_FATAL_FAILURE(compartirConElGrupo(e, dir, ruta));
         const QByteArray cola = QFile::encodeName(ruta + QStringLiteral(".cola"));
         const EsperaMaxima espera(kEsperaHolgadaMs);
-        std::atomic<bool> fin{false};
-        std::thread llegan([&] {
-            while (!fin)
-                ::mkdir(cola.constData(), 0777);
-        });
-        std::thread salen([&] {
-            while (!fin)
-                ::rmdir(cola.constData());
-        });
         constexpr int kClaves = 100;
+        // Each account saves its share of the keys while the other account's writers come and go (one account
+        // alone does both); the number of keys written.
+        const auto guardar = [&](int numero, int desde, int hasta) {
+            if (!serEscritor(e, numero)) return -1;
+            if (e.grupo) ::umask(002); // the folders that come and go are the group's, as a writer's are
+            std::atomic<bool> fin{false};
+            std::thread llegan([&] {
+                while (!fin)
+                    ::mkdir(cola.constData(), 0777);
+            });
+            std::thread salen([&] {
+                while (!fin)
+                    ::rmdir(cola.constData());
+            });
+            int escritas = 0;
+            for (int k = desde; k < hasta; ++k)
+                escritas += IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("K%1").arg(k),
+                                                    QString::number(k), ruta);
+            fin = true;
+            llegan.join();
+            salen.join();
+            return escritas;
+        };
         int escritas = 0;
-        for (int k = 0; k < kClaves; ++k)
-            escritas += IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("K%1").arg(k),
-                                                QString::number(k), ruta);
-        fin = true;
-        llegan.join();
-        salen.join();
+        if (!e.grupo) {
+            escritas = guardar(0, 0, kClaves);
+        } else {
+            const std::vector<ProcesoTerminado> cuentas = ALaVez(2, [&](int numero, int salida) {
+                const int mitad = kClaves / 2;
+                Escribir(salida, QByteArray::number(guardar(numero, numero * mitad, (numero + 1) * mitad)));
+                return 0;
+            });
+            for (const ProcesoTerminado& r : cuentas)
+                escritas += r.estado == 0 ? r.salida.toInt() : 0;
+        }
         ::rmdir(cola.constData()); // the one the others may have left: a ticket left in it keeps it there
         EXPECT_EQ(escritas, kClaves);
-        int conservadas = 0;
+        std::vector<Clave> claves;
         for (int k = 0; k < kClaves; ++k)
-            conservadas += IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("K%1").arg(k), {},
-                                               ruta) == QString::number(k);
-        EXPECT_EQ(conservadas, kClaves);
+            claves.push_back({QStringLiteral("GENERAL"), QStringLiteral("K%1").arg(k), QString::number(k)});
+        EXPECT_EQ(conservadas(e, ruta, claves), kClaves);
         EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".lock")));
         EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".cola")));
     }
@@ -462,17 +558,24 @@ TEST(IniFileTest, MuchosNombresNoAlarganLaEspera) {
 
 // Writers are served in the order they asked: four writers queued one after another behind another
 // workstation's place write in that order once it is given back.
-// On a network file system too, where a passing name of FUSE shows in the queue folder.
+// On a network file system too, where a passing name of FUSE shows in the queue folder, also one that shows every
+// file as one account's; and with writers of two accounts of a group.
 TEST(IniFileTest, EscritoresEnElOrdenEnQuePidieron) {
-    for (const bool red : {false, true}) {
-        SCOPED_TRACE(red ? "en una carpeta de red" : "en el disco");
-        const ComoRed comoRed(red);
+    for (const Escenario& e : escenariosDeEscritores()) {
+        SCOPED_TRACE(e.nombre);
+        if (e.grupo && !hayOtrasCuentas()) continue;
+        const EnEscenario escenario(e);
         QTemporaryDir dir(plantillaDeEscritores());
         const QString ruta = escribirArchivo(dir, "[GENERAL]\r\nIVARIN=21\r\n");
         const QString cola = ruta + QStringLiteral(".cola/");
         const QString orden = dir.filePath(QStringLiteral("orden"));
         const QString primero = cola + QStringLiteral("1");
+        ASSERT_NO_FATAL_FAILURE(compartirConElGrupo(e, dir, ruta, {orden}));
         QDir().mkpath(cola);
+        if (e.grupo) {
+            // The queue folder as a writer of the group leaves it: the group's, with the setgid bit.
+            ASSERT_EQ(::chmod(QFile::encodeName(cola).constData(), 02775), 0);
+        }
         {
             QFile f(primero);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -484,6 +587,7 @@ TEST(IniFileTest, EscritoresEnElOrdenEnQuePidieron) {
             const pid_t pid = fork();
             ASSERT_GE(pid, 0);
             if (pid == 0) {
+                if (!serEscritor(e, p)) _exit(2);
                 // Each writer notes its number in its turn, before the file is replaced.
                 IniFile::FijarAntesDeReemplazar([&orden, p] {
                     QFile f(orden);
@@ -514,9 +618,10 @@ TEST(IniFileTest, EscritoresEnElOrdenEnQuePidieron) {
             EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
         }
         EXPECT_EQ(leerArchivo(orden), QByteArray("0123"));
+        std::vector<Clave> claves;
         for (int p = 0; p < 4; ++p)
-            EXPECT_EQ(IniFile::LeerCadena(QStringLiteral("GENERAL"), QStringLiteral("P%1").arg(p), {}, ruta),
-                      QString::number(p));
+            claves.push_back({QStringLiteral("GENERAL"), QStringLiteral("P%1").arg(p), QString::number(p)});
+        EXPECT_EQ(conservadas(e, ruta, claves), 4);
         EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".cola")));
     }
 }
@@ -844,6 +949,42 @@ TEST(IniFileTest, ColaDejadaPorOtraCuentaNoDetieneAlGrupo) {
         EXPECT_EQ(vista.estado, 0);
         EXPECT_EQ(vista.salida, QByteArray("2775 ") + QByteArray::number(grupoCompartido));
     }
+}
+
+// Where the file system cannot rename without replacing, a writer makes the queue folder at its name, closed to
+// all but its account until it is set up. A writer of another account of the group that finds it meanwhile, and
+// cannot enter it yet, waits for it rather than setting it aside: both saves are made, through one queue folder.
+TEST(IniFileTest, ColaEnHechuraDeOtraCuentaSeEspera) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other accounts and become them";
+    CarpetasCompartidas d;
+    const EnEscenario red({"en una carpeta de red", true, std::nullopt, false});
+    int aviso[2];
+    ASSERT_EQ(pipe(aviso), 0);
+    const pid_t primero = fork();
+    ASSERT_GE(primero, 0);
+    if (primero == 0) {
+        close(aviso[0]);
+        if (!SerCuentaDelGrupo(cuentaQueEscribe, grupoCompartido)) _exit(2);
+        // The folder stays being set up while the other account's writer looks at it.
+        CarpetaSegura::FijarEnHechura([&] {
+            Escribir(aviso[1], "1");
+            QThread::msleep(500);
+        });
+        _exit(IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("Y"), QStringLiteral("1"), d.ini) ? 0
+                                                                                                                 : 1);
+    }
+    close(aviso[1]);
+    char c = 0;
+    ASSERT_EQ(read(aviso[0], &c, 1), 1);
+    close(aviso[0]);
+    EXPECT_EQ(guardarComo(otraCuentaDelGrupo, d.ini), QStringLiteral("ok"));
+    int estado = 0;
+    ASSERT_EQ(waitpid(primero, &estado, 0), primero);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    EXPECT_EQ(leerDelGrupo(d.ini, QStringLiteral("X")), QStringLiteral("1"));
+    EXPECT_EQ(leerDelGrupo(d.ini, QStringLiteral("Y")), QStringLiteral("1"));
+    EXPECT_EQ(QDir(d.compartida).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("QUENDA.ini")});
 }
 
 // Why a save failed, in the reason that the user reads: this account cannot write the file, or the folder that
