@@ -996,9 +996,9 @@ TEST(IniFileTest, MotivoDeUnaEscrituraFallida) {
         bool turnoAjeno; // another workstation's recent lock beside the file
         const char* motivo;
     } casos[] = {
-        {"archivo sin permiso", 0777, 0444, false, "no puede escribir el archivo."},
+        {"archivo sin permiso", 02775, 0444, false, "no puede escribir el archivo."},
         {"carpeta sin permiso", 0555, 0666, false, "no puede escribir en la carpeta "},
-        {"turno que no llega", 0777, 0666, true, "el turno de escribirlo no llegó en 0,3 segundos"},
+        {"turno que no llega", 02775, 0666, true, "el turno de escribirlo no llegó en 0,3 segundos"},
     };
     const EsperaMaxima espera(300);
     for (const Caso& c : casos) {
@@ -1012,17 +1012,18 @@ TEST(IniFileTest, MotivoDeUnaEscrituraFallida) {
             f.write("otra-estacion/0123456789abcdef\nbbbb\n4242\n777\n1\n");
         }
         ::chmod(QFile::encodeName(ruta).constData(), c.archivo);
+        // The folder is the office group's; as root the writer is an account of that group.
+        ::chown(QFile::encodeName(dir.path()).constData(), uid_t(-1), ::geteuid() == 0 ? grupoCompartido : ::getegid());
         ::chmod(QFile::encodeName(dir.path()).constData(), c.carpeta);
-        const ProcesoTerminado hijo = EnProcesoAparte(
-            [&](int salida) {
-                QString motivo;
-                if (IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), QStringLiteral("1"), ruta,
-                                            &motivo))
-                    return 1;
-                Escribir(salida, motivo.toUtf8());
-                return 0;
-            },
-            true);
+        const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+            if (::geteuid() == 0 && !SerCuentaDelGrupo(cuentaQueEscribe, grupoCompartido)) return 2;
+            QString motivo;
+            if (IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), QStringLiteral("1"), ruta,
+                                        &motivo))
+                return 1;
+            Escribir(salida, motivo.toUtf8());
+            return 0;
+        });
         ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
         ASSERT_EQ(hijo.estado, 0);
         EXPECT_TRUE(QString::fromUtf8(hijo.salida).contains(QString::fromUtf8(c.motivo))) << hijo.salida.toStdString();
