@@ -150,13 +150,13 @@ void LeerConfig() {
         paso = 20;
         const QString perfil = gPerfil;
         gArchivoINI = UbicarArchivoINI();
+        const CarpetaSegura::Ubicacion archivoINI = CarpetaSegura::Resolver(gArchivoINI);
         // A configuration file in a folder that every account may write is
         // refused, by every account and by root: anyone could put the file
         // there (it is made there when missing), or its writers' lock and
         // queue, which would stop every save.
-        if (const QString r = CarpetaSegura::AbiertaATodos(CarpetaSegura::Resolver(gArchivoINI), gArchivoINI, false,
-                                                           QStringLiteral("donde está el archivo de configuración ") +
-                                                               gArchivoINI);
+        if (const QString r = CarpetaSegura::AbiertaATodos(
+                archivoINI, gArchivoINI, false, QStringLiteral("donde está el archivo de configuración ") + gArchivoINI);
             !r.isEmpty())
             throw AppError(AppError::BaseInaccesible, r, QStringLiteral("Global.LeerConfig"));
         // A configuration file reached through a link that this account does
@@ -165,9 +165,7 @@ void LeerConfig() {
         // profile and the configuration file decide where root writes: one that
         // another account may change, or reached through anything that another
         // account may change, is refused the same way.
-        for (const QString& archivo : {perfil, gArchivoINI}) {
-            if (archivo.isEmpty()) continue;
-            const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(archivo);
+        const auto rechazoDeRoot = [](const QString& archivo, const CarpetaSegura::Ubicacion& u) {
             if (u.porRoot)
                 throw AppError(AppError::BaseInaccesible,
                                QStringLiteral("No se usa el archivo ") + archivo + QStringLiteral(": ") + u.error +
@@ -176,8 +174,9 @@ void LeerConfig() {
                                                   "dónde escribe root: ") +
                                    u.queHacer,
                                QStringLiteral("Global.LeerConfig"));
-        }
-        const CarpetaSegura::Ubicacion archivoINI = CarpetaSegura::Resolver(gArchivoINI);
+        };
+        if (!perfil.isEmpty()) rechazoDeRoot(perfil, CarpetaSegura::Resolver(perfil));
+        rechazoDeRoot(gArchivoINI, archivoINI);
         // Nor is one that another account's link leads to: this account's
         // first save would leave that link leading to a file that is not its
         // owner's, and every later start and save of this account would fail.

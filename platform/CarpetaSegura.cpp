@@ -868,9 +868,10 @@ QString AbiertaATodos(const Ubicacion& u, const QString& rutaPedida, bool laDelN
                ": todas las cuentas de este equipo pueden escribir en ella, también las que no son de la oficina. "
                "Cualquiera de ellas puede poner allí, antes o mientras el programa trabaja, archivos que el programa "
                "usaría (una base de datos, su archivo temporal, un archivo de configuración) o que detendrían su "
-               "trabajo. El programa no trabaja en una carpeta así.\n\nUse la carpeta del grupo de la oficina, hecha como indica la sección \"Several accounts of "
-               "one computer\" del README del programa (install -d -g quenda -m 2775 ...), o una carpeta propia, o "
-               "quite a las demás cuentas el permiso de escribir en ella con el comando\n\n    chmod o-w ") +
+               "trabajo. El programa no trabaja en una carpeta así.\n\nUse la carpeta del grupo de la oficina, "
+               "hecha como indica la sección \"Several accounts of one computer\" del README del programa "
+               "(install -d -g quenda -m 2775 ...), o una carpeta propia, o quite a las demás cuentas el permiso de "
+               "escribir en ella con el comando\n\n    chmod o-w ") +
            ruta + QStringLiteral("\n\ny vuelva a iniciar el programa.");
 }
 
