@@ -6,6 +6,7 @@
 #include "liquidation/ClassLiquidacion.h"
 #include "platform/AppError.h"
 #include "platform/CarpetaSegura.h"
+#include "platform/QuienEscribe.h"
 #include "platform/Sistema.h"
 #include "platform/UserSettings.h"
 
@@ -155,10 +156,14 @@ void LeerConfig() {
         // refused, by every account and by root: anyone could put the file
         // there (it is made there when missing), or its writers' lock and
         // queue, which would stop every save.
-        if (const QString r = CarpetaSegura::AbiertaATodos(
-                archivoINI, gArchivoINI, false, QStringLiteral("donde está el archivo de configuración ") + gArchivoINI);
-            !r.isEmpty())
-            throw AppError(AppError::BaseInaccesible, r, QStringLiteral("Global.LeerConfig"));
+        // Nor is one in a folder that an account outside the office made or
+        // reaches, or a file that every account may write.
+        for (const QString& r :
+             {QuienEscribe::Carpeta(archivoINI, gArchivoINI, false,
+                                    QStringLiteral("donde está el archivo de configuración ") + gArchivoINI),
+              QuienEscribe::Archivo(archivoINI, QStringLiteral("el archivo de configuración"))})
+            if (!r.isEmpty())
+                throw AppError(AppError::BaseInaccesible, r, QStringLiteral("Global.LeerConfig"));
         // A configuration file reached through a link that this account does
         // not follow (or that is no file) is refused once, and nothing of it is
         // read or written: the start ends on that message. Run by root, the

@@ -9,6 +9,7 @@
 #include "platform/AppError.h"
 #include "platform/CarpetaSegura.h"
 #include "platform/IniFile.h"
+#include "platform/QuienEscribe.h"
 #include "platform/Sistema.h"
 #include "platform/UserSettings.h"
 
@@ -319,8 +320,10 @@ QString paraRoot(const CarpetaSegura::Ubicacion& u) {
 // the database file `ruta`, cannot be left to the engine: it is not a file
 // (the engine would follow it or remove it) or, run by root, it is a file that
 // another account may change (the engine reads it to undo a change left
-// halfway). Empty when it is not there or can be used.
-QString diarioAjeno(int carpeta, const QByteArray& nombre, const QString& ruta) {
+// halfway), or another account's that could not write the database file
+// `base` itself (see QuienEscribe::Diario). Empty when it is not there or can
+// be used.
+QString diarioAjeno(int carpeta, const QByteArray& nombre, const QString& ruta, const struct stat* base) {
     struct stat s {};
     if (::fstatat(carpeta, nombre.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0) return {};
     const QString cuenta = QStringLiteral("de la cuenta \"") + CarpetaSegura::NombreDeCuenta(s.st_uid) + QLatin1Char('"');
@@ -335,6 +338,11 @@ QString diarioAjeno(int carpeta, const QByteArray& nombre, const QString& ruta) 
         que = QStringLiteral("es una carpeta ") + cuenta;
     } else if (!S_ISREG(s.st_mode)) {
         que = QStringLiteral("no es un archivo común (es ") + cuenta + QLatin1Char(')');
+    } else if (const QString r = base && ::geteuid() != 0 ? QuienEscribe::Diario(s, *base) : QString();
+               !r.isEmpty()) {
+        return ruta + QFile::decodeName(nombre.mid(nombre.lastIndexOf('-'))) +
+               QStringLiteral(", el archivo temporal que el motor de la base de datos hace junto a ") + ruta +
+               QStringLiteral(" en cada cambio, ") + r;
     } else if (::geteuid() == 0 && (s.st_uid != 0 || (s.st_mode & (S_IWGRP | S_IWOTH)))) {
         que = (s.st_uid != 0 ? QStringLiteral("es un archivo ") + cuenta
                              : QStringLiteral("es un archivo que otras cuentas pueden modificar (modo %1)")
@@ -355,7 +363,10 @@ QString diarioAjeno(int carpeta, const QByteArray& nombre, const QString& ruta) 
 // first refusal, empty when none.
 QString diariosAjenos(const CarpetaSegura::Ubicacion& u) {
     for (const char* diario : {"-journal", "-wal", "-shm"})
-        if (QString r = diarioAjeno(u.carpeta.get(), u.nombre + diario, u.ruta); !r.isEmpty()) return r;
+        if (QString r =
+                diarioAjeno(u.carpeta.get(), u.nombre + diario, u.ruta, u.existe ? &u.datos : nullptr);
+            !r.isEmpty())
+            return r;
     return {};
 }
 
@@ -617,10 +628,14 @@ QString Broker::seleccionarPerfil(const QString& aplicacion) {
     const CarpetaSegura::Ubicacion u = ruta.isEmpty() ? CarpetaSegura::Ubicacion() : CarpetaSegura::Resolver(ruta);
     // Nor is one in a folder that every account may write, where anyone could
     // put it, or put it there later when it is missing now.
+    // Nor is one in a folder that an account outside the office made or
+    // reaches, nor one that every account may write.
     if (!ruta.isEmpty())
-        if (const QString r = CarpetaSegura::AbiertaATodos(u, ruta, false, QStringLiteral("donde está el perfil ") + ruta);
-            !r.isEmpty())
-            throw AppError(AppError::BaseInaccesible, r, QStringLiteral("EntityStore.Broker"));
+        for (const QString& r :
+             {QuienEscribe::Carpeta(u, ruta, false, QStringLiteral("donde está el perfil ") + ruta),
+              QuienEscribe::Archivo(u, QStringLiteral("el perfil"))})
+            if (!r.isEmpty())
+                throw AppError(AppError::BaseInaccesible, r, QStringLiteral("EntityStore.Broker"));
     if (!ruta.isEmpty() && u.rechazada())
         throw AppError(AppError::BaseInaccesible,
                        QStringLiteral("No se usa el perfil ") + ruta + QStringLiteral(": ") + u.error + paraRoot(u),
@@ -687,9 +702,10 @@ QString carpetaPorDefecto() {
     return Sistema::CarpetaPrograma() + QStringLiteral("db/");
 }
 
-// A database folder or file that this account cannot write: the user reads
-// which one and what to do.
-AppError sinEscritura(const QString& ruta, bool esCarpeta) {
+// A database folder or file that this account cannot write (or, a folder,
+// enter), which is `s`: the user reads which one and what to do, and the
+// group that may write it, if any.
+AppError sinEscritura(const QString& ruta, bool esCarpeta, const struct stat& s) {
     const QString usuario = Sistema::UsuarioDeSesion();
     QString texto = (usuario.isEmpty()
                          ? QStringLiteral("Este usuario del equipo")
@@ -703,8 +719,24 @@ AppError sinEscritura(const QString& ruta, bool esCarpeta) {
         texto += QStringLiteral("el archivo de la base de datos ") + ruta + QLatin1Char('.');
     texto += QStringLiteral(
         "\n\nLa carpeta de la base de datos y todos sus archivos tienen que poder ser escritos por cada "
-        "usuario del equipo que usa el programa: el administrador del equipo les da un grupo en común que "
-        "pueda escribir en ellos, como indica el README del programa. Luego vuelva a iniciar el programa.");
+        "usuario del equipo que usa el programa: ");
+    if ((s.st_mode & S_IWGRP) && s.st_gid != 0) {
+        const QString grupo = QuienEscribe::NombreDeGrupo(s.st_gid);
+        texto +=
+            (esCarpeta ? QStringLiteral("la carpeta es del grupo \"")
+                       : QStringLiteral("el archivo es del grupo \"")) +
+            grupo + QStringLiteral("\", que puede ") +
+            (esCarpeta ? QStringLiteral("escribir en ella") : QStringLiteral("escribirlo")) +
+            QStringLiteral("; el administrador del equipo agrega este usuario a ese grupo (usermod -aG ") +
+            grupo + QLatin1Char(' ') + (usuario.isEmpty() ? QStringLiteral("<usuario>") : usuario) +
+            QStringLiteral(
+                "), como indica el README del programa, y este usuario vuelve a iniciar su sesión.");
+    } else {
+        texto += QStringLiteral(
+            "el administrador del equipo les da un grupo en común que pueda escribir en ellos, como "
+            "indica el README del programa.");
+    }
+    texto += QStringLiteral(" Luego vuelva a iniciar el programa.");
     return AppError(AppError::BaseInaccesible, texto, QStringLiteral("EntityStore.Broker"));
 }
 
@@ -712,9 +744,13 @@ AppError sinEscritura(const QString& ruta, bool esCarpeta) {
 // and the way on. An account of the office that starts without a profile
 // (none named, or the stored one not believed) meets this in a program folder
 // that is root's: the office's databases are reached through its profile.
-AppError sinCarpetaPorDefecto(const QString& carpeta, const QString& motivo, const QString& perfil) {
-    QString texto = QStringLiteral("No se pudo crear la carpeta de la base de datos ") + carpeta +
-                    QStringLiteral(": ") + motivo + QStringLiteral(".\n\n");
+// The same when the folder is there and this account cannot write it (made
+// by root's start, say): `hecha`.
+AppError sinCarpetaPorDefecto(const QString& carpeta, const QString& motivo, const QString& perfil,
+                              bool hecha = false) {
+    QString texto = (hecha ? QStringLiteral("No se puede escribir en la carpeta de la base de datos ")
+                           : QStringLiteral("No se pudo crear la carpeta de la base de datos ")) +
+                    carpeta + QStringLiteral(": ") + motivo + QStringLiteral(".\n\n");
     if (perfil.isEmpty()) {
         texto += QStringLiteral("El programa se inició sin perfil, y sin perfil usa la carpeta db/ junto al programa. "
                                 "Para trabajar con la base de datos de la oficina, inicie el programa con el perfil "
@@ -722,11 +758,24 @@ AppError sinCarpetaPorDefecto(const QString& carpeta, const QString& motivo, con
                                 "README del programa:\n\n    QUENDA_PERFIL=/ruta/del/perfil.ini ") +
                  Sistema::CarpetaPrograma() + QStringLiteral("quenda\n\n");
         if (!UserSettings::NoCreido().isEmpty())
-            texto += QStringLiteral("El perfil guardado en la configuración de este usuario no se usó en este inicio "
-                                    "(lo dice el aviso anterior): una vez que esa configuración vuelva a ser solo de "
-                                    "este usuario, el programa lo usa de nuevo.\n\n");
-        texto += QStringLiteral("Para trabajar sin perfil, este usuario usa una copia del programa en una carpeta "
-                                "propia.");
+            texto += QStringLiteral(
+                "El perfil guardado en la configuración de este usuario no se usó en este inicio "
+                "(lo dice el aviso anterior): una vez que esa configuración vuelva a ser solo de "
+                "este usuario, el programa lo usa de nuevo.\n\n");
+        // The way to work without one: a copy of the program of this
+        // account's own, which it may have to open to itself.
+        const QString programa = Sistema::CarpetaPrograma();
+        struct stat s {};
+        if (::stat(QFile::encodeName(programa).constData(), &s) == 0 && s.st_uid == ::geteuid() &&
+            ::geteuid() != 0 && !(s.st_mode & S_IWUSR))
+            texto += QStringLiteral(
+                         "Para trabajar sin perfil en esta copia del programa, que es de este usuario, dele "
+                         "el permiso de escribir en su carpeta con el comando\n\n    chmod u+w ") +
+                     programa + QStringLiteral("\n\ny vuelva a iniciar el programa.");
+        else
+            texto += QStringLiteral(
+                "Para trabajar sin perfil, este usuario usa una copia del programa en una carpeta "
+                "propia.");
     } else {
         texto += QStringLiteral("El perfil ") + perfil +
                  QStringLiteral(" no tiene la clave CARPETA, y el archivo de configuración que usa nombra la carpeta "
@@ -782,7 +831,7 @@ void Broker::comprobarCarpetas() const {
         // it is read or made; so is the folder where the default one would be
         // made.
         const bool porHacer = !u.existe && QDir::cleanPath(carpeta) == porDefecto;
-        if (const QString r = CarpetaSegura::AbiertaATodos(
+        if (const QString r = QuienEscribe::Carpeta(
                 u, carpeta, u.porRoot || !porHacer,
                 porHacer ? QStringLiteral("donde se crearía la carpeta de la base de datos ") + carpeta
                          : QStringLiteral("donde están los archivos de la base de datos"));
@@ -824,13 +873,29 @@ void Broker::comprobarCarpetas() const {
         if (crear && QDir::cleanPath(carpeta) == porDefecto) continue;
         // The folder passed: what is refused now is the file, or what it leads to.
         const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(archivo);
+        const QString laCarpetaDe = QDir::cleanPath(carpeta) + QLatin1Char('/');
+        // A folder that this account may not write or enter: the office's
+        // way on when it is the default one beside the program (root's start
+        // may have made it), else the group that may.
+        const auto sinEscribirLaCarpeta = [&](const struct stat& s) {
+            if (perfil_.carpeta.isEmpty() && QDir::cleanPath(carpeta) == porDefecto)
+                return sinCarpetaPorDefecto(laCarpetaDe, CarpetaSegura::Motivo(EACCES), perfil_.ruta, true);
+            return sinEscritura(laCarpetaDe, true, s);
+        };
+        if (!u.valida() && u.codigo == EACCES && !u.camino.empty())
+            throw sinEscribirLaCarpeta(u.camino.back().datos);
         if (!u.valida()) throw rechazo(elArchivo, archivo, u.error + paraRoot(u));
-        if (::faccessat(u.carpeta.get(), ".", W_OK | X_OK, AT_EACCESS) != 0)
-            throw sinEscritura(QDir::cleanPath(carpeta) + QLatin1Char('/'), true);
+        if (struct stat s{}; ::faccessat(u.carpeta.get(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
+            ::fstat(u.carpeta.get(), &s);
+            throw sinEscribirLaCarpeta(s);
+        }
         if (u.existe && !S_ISREG(u.datos.st_mode))
             throw rechazo(elArchivo, archivo, u.ruta + QStringLiteral(" no es un archivo."));
+        if (const QString r = QuienEscribe::Archivo(u, QStringLiteral("un archivo de la base de datos"));
+            !r.isEmpty())
+            throw AppError(AppError::BaseInaccesible, r, QStringLiteral("EntityStore.Broker"));
         if (u.existe && ::faccessat(u.carpeta.get(), u.nombre.constData(), R_OK | W_OK, AT_EACCESS) != 0)
-            throw sinEscritura(archivo, false);
+            throw sinEscritura(archivo, false, u.datos);
         if (const QString r = diariosAjenos(u); !r.isEmpty()) throw rechazo(elArchivo, archivo, r);
     }
     if (crear) {
@@ -1066,6 +1131,17 @@ QSqlDatabase Broker::abrirPostgres() {
     QSqlDatabase db = QSqlDatabase::contains(nombre)
                           ? QSqlDatabase::database(nombre, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
+    // A socket folder that every account may write would let any account
+    // answer in the server's place and be handed the password: nothing is
+    // sent there.
+    if (perfil_.servidor.startsWith(QLatin1Char('/')))
+        if (const QString r =
+                QuienEscribe::Carpeta(CarpetaSegura::Resolver(perfil_.servidor), perfil_.servidor, true,
+                                      QStringLiteral("que la clave SERVIDOR del perfil ") + perfil_.ruta +
+                                          QStringLiteral(" nombra como la carpeta del socket del servidor"),
+                                      QuienEscribe::Uso::Servidor);
+            !r.isEmpty())
+            throw AppError(AppError::BaseInaccesible, r, QStringLiteral("EntityStore.Broker"));
     db.setHostName(perfil_.servidor);
     db.setPort(perfil_.puerto);
     db.setDatabaseName(perfil_.baseDatos);

@@ -1,6 +1,7 @@
 #include "data/VfsSinEnlaces.h"
 
 #include "platform/CarpetaSegura.h"
+#include "platform/QuienEscribe.h"
 
 #include <QFile>
 #include <cerrno>
@@ -96,6 +97,15 @@ QString juzgar(int fd, const Destino& d) {
                               "o escribe. Si ningún programa está usando la base de datos, quite ese archivo, o pida "
                               "a quien cuida la carpeta que lo quite.");
     if (d.diario) {
+        // A database changes through its journal only as the journal's owner
+        // could change the database itself.
+        struct stat base {};
+        if (::fstatat(d.de->carpeta.get(), d.de->nombre.constData(), &base, AT_SYMLINK_NOFOLLOW) != 0)
+            return CarpetaSegura::Motivo(errno) + QLatin1Char('.');
+        if (const QString r = QuienEscribe::Diario(s, base); !r.isEmpty())
+            return QStringLiteral(
+                       "el archivo temporal que el motor de la base de datos hace en cada cambio ") +
+                   r;
         // A journal is made by the engine under its one name: another name
         // is another file's, which the engine would write over.
         if (s.st_nlink <= 1) return {};

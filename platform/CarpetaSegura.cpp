@@ -276,6 +276,8 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
     // have put it (a folder of that account in a folder that others may
     // write), empty when none could: what that account put there is its own.
     QList<QString> expuestas;
+    // What each folder walked was, "/" first: pila's folders, with a path.
+    std::vector<Ubicacion::Tramo> tramos;
     const auto expuesta = [&] { return expuestas.isEmpty() ? QString() : expuestas.last(); };
     const bool root = ::geteuid() == 0;
     Descriptor actual(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -284,6 +286,7 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
     // refuses is where they led.
     QStringList seguidos;
     auto fallar = [&](int codigo, const QString& texto) {
+        u.camino = tramos;
         u.codigo = codigo;
         u.error = texto;
         u.carpeta = std::move(actual);
@@ -301,7 +304,9 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
     // The folder walked to now, as it is (for root's rule and the marks).
     struct stat aqui {};
     const auto leerAqui = [&] { return ::fstat(actual.get(), &aqui) == 0; };
-    if (!actual.valido() || !leerAqui()) return fallar(errno, QStringLiteral("No se puede abrir la carpeta raíz."));
+    if (!actual.valido() || !leerAqui())
+        return fallar(errno, QStringLiteral("No se puede abrir la carpeta raíz."));
+    tramos.push_back({QStringLiteral("/"), aqui});
     // The marks still pending once no name is left: they all lead to what the path names.
     // The first of them, when they lead there, is reported (see Ubicacion::enlaceAjeno).
     const auto marcasFinales = [&](const QString& donde, std::optional<uid_t> dueno) {
@@ -336,7 +341,9 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
                 actual = std::move(arriba);
                 pila.removeLast();
                 expuestas.removeLast();
-                if (!leerAqui()) return fallar(errno, QStringLiteral("No se puede leer la carpeta ") + deRuta(pila));
+                tramos.pop_back();
+                if (!leerAqui())
+                    return fallar(errno, QStringLiteral("No se puede leer la carpeta ") + deRuta(pila));
                 if (root) {
                     if (const QString r = ajenoParaRoot(aqui, deRuta(pila)); !r.isEmpty())
                         return fallarPorRoot(r, aqui, nullptr);
@@ -349,6 +356,7 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
                 if (pila.isEmpty()) break;
                 const QByteArray ultimoNombre = pila.takeLast();
                 expuestas.removeLast();
+                tramos.pop_back();
                 Descriptor arriba(::openat(actual.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
                 if (!arriba.valido()) return fallar(errno, QStringLiteral("No se puede abrir la carpeta ") + deRuta(pila));
                 actual = std::move(arriba);
@@ -371,6 +379,7 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
                 u.nombre = nombre;
                 u.ruta = donde;
                 u.carpeta = std::move(actual);
+                u.camino = std::move(tramos);
                 return u;
             }
             return fallar(codigo, codigo == ENOENT ? QStringLiteral("No existe la carpeta ") + donde
@@ -409,6 +418,7 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
                 if (!actual.valido() || !leerAqui()) return fallar(errno, QStringLiteral("No se puede abrir la carpeta raíz."));
                 pila.clear();
                 expuestas.clear();
+                tramos = {{QStringLiteral("/"), aqui}};
             }
             agregarDelante(pendientes, destino);
             continue;
@@ -423,6 +433,7 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
             u.datos = s;
             u.ruta = donde;
             u.carpeta = std::move(actual);
+            u.camino = std::move(tramos);
             return u;
         }
         if (!S_ISDIR(s.st_mode)) return fallar(ENOTDIR, donde + QStringLiteral(" no es una carpeta."));
@@ -435,12 +446,15 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
         aqui = s;
         pila << nombre;
         expuestas << e;
+        tramos.push_back({deRuta(pila), s});
     }
     // The path named "/" (or a link to it).
     u.existe = true;
     u.datos = aqui;
     u.ruta = QStringLiteral("/");
     u.carpeta = std::move(actual);
+    tramos.pop_back(); // "/" is the name itself, held by no folder
+    u.camino = std::move(tramos);
     return u;
 }
 
@@ -839,40 +853,6 @@ void QuitarCarpetasAbandonadas(int carpeta, const QByteArray& nombre, qint64 eda
             return true;
         },
         plazo);
-}
-
-QString AbiertaATodos(const Ubicacion& u, const QString& rutaPedida, bool laDelNombre, const QString& que) {
-    struct stat s {};
-    QString ruta;
-    if (u.porRoot) {
-        // Refused already: which message fits is all that is decided here,
-        // so the folder is looked at as the path leads to it.
-        ruta = laDelNombre ? QDir::cleanPath(rutaPedida) : QFileInfo(rutaPedida).absolutePath();
-        if (::stat(QFile::encodeName(ruta).constData(), &s) != 0) return {};
-    } else {
-        if (!u.valida() || !u.carpeta.valido()) return {};
-        ruta = u.ruta;
-        if (laDelNombre) {
-            if (!u.esCarpeta()) return {};
-            s = u.datos;
-        } else {
-            if (::fstat(u.carpeta.get(), &s) != 0) return {};
-            ruta = ruta.left(ruta.lastIndexOf(QLatin1Char('/')));
-        }
-    }
-    if (!S_ISDIR(s.st_mode) || !(s.st_mode & S_IWOTH)) return {};
-    if (!ruta.endsWith(QLatin1Char('/'))) ruta += QLatin1Char('/');
-    return QStringLiteral("No se usa la carpeta ") + ruta +
-           QStringLiteral(" (modo %1), ").arg(s.st_mode & 07777, 4, 8, QLatin1Char('0')) + que +
-           QStringLiteral(
-               ": todas las cuentas de este equipo pueden escribir en ella, también las que no son de la oficina. "
-               "Cualquiera de ellas puede poner allí, antes o mientras el programa trabaja, archivos que el programa "
-               "usaría (una base de datos, su archivo temporal, un archivo de configuración) o que detendrían su "
-               "trabajo. El programa no trabaja en una carpeta así.\n\nUse la carpeta del grupo de la oficina, "
-               "hecha como indica la sección \"Several accounts of one computer\" del README del programa "
-               "(install -d -g quenda -m 2775 ...), o una carpeta propia, o quite a las demás cuentas el permiso de "
-               "escribir en ella con el comando\n\n    chmod o-w ") +
-           ruta + QStringLiteral("\n\ny vuelva a iniciar el programa.");
 }
 
 } // namespace CarpetaSegura

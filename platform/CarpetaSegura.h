@@ -73,6 +73,14 @@ struct Ubicacion {
     // link then leads where the rule above does not follow it. Empty when none.
     QString enlaceAjeno;
     uid_t duenoDelEnlace = 0;
+    // The folders walked to the name, "/" first and the one that holds the
+    // name last, each with the path that names it (no link in it) and what
+    // it was as it was walked: who may enter or change them (QuienEscribe).
+    struct Tramo {
+        QString ruta;
+        struct stat datos {};
+    };
+    std::vector<Tramo> camino;
     bool valida() const { return error.isEmpty(); }
     // Refused, rather than merely not there: a folder on the way is missing or
     // is a file (the path leads nowhere) is not a refusal.
@@ -278,20 +286,5 @@ constexpr qint64 kAdelantoDelRelojMs = 24LL * 3600 * 1000;
 // Whether the time `momento` is older than `edadMs` against `referencia`, or
 // more than `adelantoMs` ahead of it.
 bool Vencido(qint64 momento, qint64 referencia, qint64 edadMs, qint64 adelantoMs);
-
-// Why the folder that `u`, the resolution of `ruta`, reached is not worked
-// in: the name itself when `laDelNombre` (a database folder), else the folder
-// that holds the name (a profile's, a configuration file's). Run by root, a
-// resolution that root's rule refused is told so when that folder, as the
-// path leads to it, is such a folder. Others may write it (the others' right,
-// with or without the sticky bit): any account of the computer can put there
-// names that the program would use, or that would stop its work, before or
-// while it works (with the sticky bit, names that this account cannot even
-// remove). A folder with the sticky bit above it (/tmp holding an office's
-// folder) is no such folder. The text names the folder and its mode, says
-// why and what to do (Spanish, whole, starting "No se usa la carpeta"); `que`
-// says what the folder holds ("donde está el perfil /srv/ini/oficina.ini").
-// Empty when others may not write it, or when `u` reached no folder.
-QString AbiertaATodos(const Ubicacion& u, const QString& ruta, bool laDelNombre, const QString& que);
 
 } // namespace CarpetaSegura

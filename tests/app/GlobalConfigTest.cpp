@@ -386,7 +386,7 @@ TEST_F(LeerConfigTest, ClaveQueNoSeGrabaUnMensajeConSuMotivo) {
         const char* motivo;
     } casos[] = {
         {"archivo sin permiso", 02775, 0444, "no puede escribir el archivo."},
-        {"carpeta sin permiso", 0555, 0666, "no puede escribir en la carpeta "},
+        {"carpeta sin permiso", 0555, 0664, "no puede escribir en la carpeta "},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -399,6 +399,7 @@ TEST_F(LeerConfigTest, ClaveQueNoSeGrabaUnMensajeConSuMotivo) {
         ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
         ::chown(QFile::encodeName(programa).constData(), uid_t(-1), ::geteuid() == 0 ? grupo : ::getegid());
         ::chmod(QFile::encodeName(programa).constData(), c.carpeta);
+        ::chown(QFile::encodeName(ini()).constData(), uid_t(-1), ::geteuid() == 0 ? grupo : ::getegid());
         ::chmod(QFile::encodeName(ini()).constData(), c.archivo);
         const ProcesoTerminado hijo = EnProcesoAparte(
             [&](int salida) {
@@ -470,7 +471,10 @@ TEST_F(LeerConfigTest, ConfiguracionEnUnaCarpetaDeTodos) {
             QStringLiteral(" (modo %1), donde está el archivo de configuración ").arg(c.carpeta, 4, 8, QLatin1Char('0')) +
             ini() + QStringLiteral(": ")))
             << error->Description.toStdString();
-        EXPECT_TRUE(error->Description.contains(QStringLiteral("chmod o-w ") + programa)) << error->Description.toStdString();
+        // The folder's owner is told the command; root, the one that root's program needs.
+        EXPECT_TRUE(error->Description.contains(
+            (::geteuid() == 0 ? QStringLiteral("chmod go-w ") : QStringLiteral("chmod o-w ")) + programa))
+            << error->Description.toStdString();
         EXPECT_TRUE(host.mensajes.empty());
         EXPECT_EQ(despues, antes);
         QFile f(ini());

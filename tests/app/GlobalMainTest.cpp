@@ -869,9 +869,21 @@ TEST(GlobalMainNuevo, CarpetaQueTodasLasCuentasEscribenSeRechaza) {
             const QString modo = QStringLiteral("(modo %1)").arg(c.modo, 4, 8, QLatin1Char('0'));
             EXPECT_TRUE(texto.contains(QStringLiteral(" No se usa la carpeta ") + abierta + QLatin1Char(' ') + modo))
                 << texto.toStdString();
-            for (const char* parte : {"todas las cuentas de este equipo pueden escribir",
-                                      "Several accounts of one computer", "una carpeta propia", "chmod o-w "})
-                EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << ": " << texto.toStdString();
+            // Advice that works for its reader: root, a folder of root's; the folder's owner, chmod o-w; an
+            // account of the office, who may change it and the office's folder.
+            const QStringList partes =
+                ::geteuid() != 0 ? QStringList{QStringLiteral("chmod o-w ")}
+                : deLaOficina
+                    ? QStringList{QStringLiteral("Several accounts of one computer"),
+                                  QStringLiteral("una carpeta propia"), QStringLiteral("Solo root puede")}
+                    : QStringList{QStringLiteral("chmod go-w ")};
+            EXPECT_TRUE(texto.contains(QStringLiteral("todas las cuentas de este equipo pueden escribir")))
+                << texto.toStdString();
+            for (const QString& parte : partes)
+                EXPECT_TRUE(texto.contains(parte)) << parte.toStdString() << ": " << texto.toStdString();
+            if (deLaOficina) {
+                EXPECT_FALSE(texto.contains(QStringLiteral("    chmod"))) << texto.toStdString();
+            }
             EXPECT_EQ(arbol(abierta), antes);
         }
     }

@@ -147,19 +147,19 @@ TEST(ArchivosDeLaBase, RootNoTrabajaEnUnaCarpetaQueOtrosCambian) {
         const char* motivo;
         const char* queHacer = ""; // a part of what the message says to do ("@" is the test's folder)
         const char* noDice = "";   // advice that does not fit the case
-        bool reglaDeRoot = true;   // refused by the rule that root's program keeps (else: by every account's)
     } casos[] = {
         {"carpeta del grupo", 02775, "db/", nullptr, "/db puede ser modificada por otras cuentas (modo 2775)",
          "inicie el programa con una de las cuentas que comparten la carpeta"},
-        {"carpeta de todos", 0777, "db/", nullptr, "No se usa la carpeta @/db/ (modo 0777)", "chmod o-w @/db/", "",
-         false},
+        // Every account's rule, with what root may do about it.
+        {"carpeta de todos", 0777, "db/", nullptr, "No se usa la carpeta @/db/ (modo 0777)",
+         "chmod go-w @/db/"},
         {".. tras un enlace de root a una carpeta del grupo", 02775, "deRoot/l/../", nullptr,
          "/db puede ser modificada por otras cuentas (modo 2775)", "Se llegó allí por el enlace @/deRoot/l."},
         // In a folder that every account may write, whatever another account put there: the folder is refused.
         {"archivo de otra cuenta en una carpeta con sticky", 01777, "db/", "usuario.db",
-         "No se usa la carpeta @/db/ (modo 1777)", "chmod o-w @/db/", "", false},
+         "No se usa la carpeta @/db/ (modo 1777)", "chmod go-w @/db/"},
         {"diario de otra cuenta en una carpeta con sticky", 01777, "db/", "personal.db-journal",
-         "No se usa la carpeta @/db/ (modo 1777)", "chmod o-w @/db/", "", false},
+         "No se usa la carpeta @/db/ (modo 1777)", "chmod go-w @/db/"},
         // Another account's file and journal in root's own folder.
         {"archivo de otra cuenta en una carpeta de root", 0755, "db/", "usuario.db",
          "/db/usuario.db es de la cuenta \"4245\"", "inicie el programa con la cuenta \"4245\"",
@@ -189,8 +189,10 @@ TEST(ArchivosDeLaBase, RootNoTrabajaEnUnaCarpetaQueOtrosCambian) {
         }
         const QStringList antes = contenido(carpeta) + contenido(carpeta + QStringLiteral("sub/"));
         const QString texto = preparar(dir.path() + QLatin1Char('/') + QLatin1String(c.perfil));
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo).replace(QLatin1Char('@'), dir.path()))) << texto.toStdString();
-        EXPECT_EQ(texto.contains(QStringLiteral("root")), c.reglaDeRoot) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo).replace(QLatin1Char('@'), dir.path())))
+            << texto.toStdString();
+        // Each message speaks to root: what root's program may work in.
+        EXPECT_TRUE(texto.contains(QStringLiteral("root"))) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QString::fromUtf8(c.queHacer).replace(QLatin1Char('@'), dir.path())))
             << texto.toStdString();
         if (*c.noDice) {

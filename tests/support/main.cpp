@@ -1,6 +1,7 @@
 #include "CarreraDePuestos.h"
 #include "platform/Estilo.h"
 #include "platform/Fuentes.h"
+#include "platform/QuienEscribe.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
     // would give it): the usual 022. A test about the umask sets its own and puts
     // this one back; the copies of this program that a test starts inherit it.
     ::umask(022);
+    // The tests' accounts of the office's group (4242), which no account
+    // database lists: 4243 and 4244; 4245 is the account outside the office.
+    for (const uid_t cuenta : {4243u, 4244u})
+        QuienEscribe::FijarMiembro(cuenta, 4242);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

@@ -1,0 +1,426 @@
+#include "platform/QuienEscribe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QStringList>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <mutex>
+#include <pwd.h>
+#include <sys/sysmacros.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+#include <vector>
+
+namespace QuienEscribe {
+
+namespace {
+
+// Calls the reentrant lookup `buscar` with a buffer that grows while the
+// system says it is too small.
+template <typename F> bool conBuffer(F buscar) {
+    std::vector<char> buf(4096);
+    for (int vuelta = 0; vuelta < 8; ++vuelta) {
+        const int r = buscar(buf);
+        if (r != ERANGE) return r == 0;
+        buf.resize(buf.size() * 4);
+    }
+    return false;
+}
+
+std::mutex candadoMiembros;
+std::vector<std::pair<uid_t, gid_t>> miembrosDePrueba;
+
+} // namespace
+
+void FijarMiembro(uid_t cuenta, gid_t grupo) {
+    const std::lock_guard<std::mutex> cerrado(candadoMiembros);
+    miembrosDePrueba.emplace_back(cuenta, grupo);
+}
+
+bool EsMiembro(uid_t cuenta, gid_t grupo) {
+    {
+        const std::lock_guard<std::mutex> cerrado(candadoMiembros);
+        if (std::find(miembrosDePrueba.begin(), miembrosDePrueba.end(), std::pair{cuenta, grupo}) !=
+            miembrosDePrueba.end())
+            return true;
+    }
+    struct passwd pw {};
+    struct passwd* p = nullptr;
+    QByteArray nombre;
+    bool hallada = conBuffer([&](std::vector<char>& buf) {
+        const int r = ::getpwuid_r(cuenta, &pw, buf.data(), buf.size(), &p);
+        if (r == 0 && p) nombre = p->pw_name;
+        return r;
+    });
+    if (!hallada || !p) return false;
+    if (pw.pw_gid == grupo) return true;
+    struct group gr {};
+    struct group* g = nullptr;
+    bool listado = false;
+    conBuffer([&](std::vector<char>& buf) {
+        const int r = ::getgrgid_r(grupo, &gr, buf.data(), buf.size(), &g);
+        if (r == 0 && g)
+            for (char** m = g->gr_mem; m && *m; ++m)
+                if (nombre == *m) listado = true;
+        return r;
+    });
+    return listado;
+}
+
+bool EsteProcesoEs(gid_t grupo) {
+    if (::getegid() == grupo) return true;
+    const int n = ::getgroups(0, nullptr);
+    if (n <= 0) return false;
+    std::vector<gid_t> grupos(static_cast<size_t>(n));
+    const int leidos = ::getgroups(n, grupos.data());
+    return leidos > 0 && std::find(grupos.begin(), grupos.begin() + leidos, grupo) != grupos.begin() + leidos;
+}
+
+bool PuedeEscribir(uid_t cuenta, const struct stat& s) {
+    if (cuenta == 0) return true;
+    if (cuenta == s.st_uid) return s.st_mode & S_IWUSR;
+    if (EsMiembro(cuenta, s.st_gid)) return s.st_mode & S_IWGRP;
+    return s.st_mode & S_IWOTH;
+}
+
+QString NombreDeGrupo(gid_t grupo) {
+    struct group gr {};
+    struct group* g = nullptr;
+    QString nombre = QString::number(grupo);
+    conBuffer([&](std::vector<char>& buf) {
+        const int r = ::getgrgid_r(grupo, &gr, buf.data(), buf.size(), &g);
+        if (r == 0 && g) nombre = QString::fromLocal8Bit(g->gr_name);
+        return r;
+    });
+    return nombre;
+}
+
+namespace {
+
+// A field of mountinfo with its escapes (\040 for a space, ...) undone.
+QString sinEscapes(const QByteArray& campo) {
+    QByteArray r;
+    for (qsizetype i = 0; i < campo.size(); ++i) {
+        if (campo[i] == '\\' && i + 3 < campo.size()) {
+            const QByteArray octal = campo.mid(i + 1, 3);
+            bool bien = false;
+            const int c = octal.toInt(&bien, 8);
+            if (bien) {
+                r += static_cast<char>(c);
+                i += 3;
+                continue;
+            }
+        }
+        r += campo[i];
+    }
+    return QFile::decodeName(r);
+}
+
+bool tieneOpcion(const QString& opciones, const QString& opcion) {
+    return opciones.split(QLatin1Char(',')).contains(opcion);
+}
+
+std::mutex candadoMontajes;
+QByteArray montajesDePrueba;
+
+} // namespace
+
+std::optional<std::pair<Montaje, dev_t>> LeerLineaDeMontaje(const QByteArray& linea) {
+    const QList<QByteArray> campos = linea.simplified().split(' ');
+    // id, parent, major:minor, root, mount point, options, optional fields..., "-", type, source, super
+    // options
+    const qsizetype guion = campos.indexOf("-");
+    if (campos.size() < 6 || guion < 6 || guion + 2 >= campos.size()) return std::nullopt;
+    const QList<QByteArray> numeros = campos[2].split(':');
+    bool mayorBien = false, menorBien = false;
+    if (numeros.size() != 2) return std::nullopt;
+    const unsigned mayor = numeros[0].toUInt(&mayorBien), menor = numeros[1].toUInt(&menorBien);
+    if (!mayorBien || !menorBien) return std::nullopt;
+    Montaje m;
+    m.punto = sinEscapes(campos[4]);
+    m.tipo = QString::fromLatin1(campos[guion + 1]);
+    m.opciones = QString::fromLatin1(campos[5]);
+    if (guion + 3 < campos.size()) m.opciones += QLatin1Char(',') + QString::fromLatin1(campos[guion + 3]);
+    return std::pair{m, makedev(mayor, menor)};
+}
+
+bool SinControles(const Montaje& m) {
+    if (m.tipo == QStringLiteral("fuse") || m.tipo.startsWith(QStringLiteral("fuse.")) ||
+        m.tipo == QStringLiteral("fuseblk"))
+        return tieneOpcion(m.opciones, QStringLiteral("allow_other")) &&
+               !tieneOpcion(m.opciones, QStringLiteral("default_permissions"));
+    if (m.tipo == QStringLiteral("cifs") || m.tipo == QStringLiteral("smb3"))
+        return tieneOpcion(m.opciones, QStringLiteral("noperm"));
+    return false;
+}
+
+void FijarMontajes(const QByteArray& texto) {
+    const std::lock_guard<std::mutex> cerrado(candadoMontajes);
+    montajesDePrueba = texto;
+}
+
+std::optional<Montaje> MontajeDe(dev_t dispositivo, const QString& ruta) {
+    QByteArray texto;
+    {
+        const std::lock_guard<std::mutex> cerrado(candadoMontajes);
+        texto = montajesDePrueba;
+    }
+    if (texto.isEmpty()) texto = CarpetaSegura::LeerDelSistema("/proc/self/mountinfo", 8 << 20);
+    // Of the mounts of that device (a file system mounted twice, bind
+    // mounts), the one whose mount point holds the path.
+    std::optional<Montaje> elegido;
+    for (const QByteArray& linea : texto.split('\n')) {
+        const auto m = LeerLineaDeMontaje(linea);
+        if (!m || m->second != dispositivo) continue;
+        const QString& punto = m->first.punto;
+        const bool contiene =
+            punto == QStringLiteral("/") || ruta == punto ||
+            ruta.startsWith(punto.endsWith(QLatin1Char('/')) ? punto : punto + QLatin1Char('/'));
+        if (!elegido || (contiene && m->first.punto.size() >= elegido->punto.size())) elegido = m->first;
+    }
+    return elegido;
+}
+
+namespace {
+
+const QString kDelReadme =
+    QStringLiteral("la sección \"Several accounts of one computer\" del README del programa");
+
+QString modo(const struct stat& s) {
+    return QStringLiteral("modo %1").arg(s.st_mode & 07777, 4, 8, QLatin1Char('0'));
+}
+
+QString cuenta(uid_t uid) {
+    return QStringLiteral("la cuenta \"") + CarpetaSegura::NombreDeCuenta(uid) + QLatin1Char('"');
+}
+
+QString conBarra(QString ruta) {
+    if (!ruta.endsWith(QLatin1Char('/'))) ruta += QLatin1Char('/');
+    return ruta;
+}
+
+// The way on that fits every account: the office's folder as the set-up
+// makes it, or a folder of its own.
+QString carpetaDeLaOficina() {
+    return QStringLiteral("Use la carpeta del grupo de la oficina, hecha por root como indica ") +
+           kDelReadme +
+           QStringLiteral(
+               " (install -d -g quenda -m 2775 ...), o una carpeta propia, y vuelva a iniciar el programa.");
+}
+
+// What to do about folder `s` at `ruta`, which taking the others' right to
+// write away would put right: the account that owns it does so; root is told
+// to use a folder of root's that no other account may write, as root's
+// program asks; any other account is told who may change it, and the way on.
+QString consejo(const struct stat& s, const QString& ruta, Uso uso) {
+    if (uso == Uso::Servidor)
+        return QStringLiteral(
+            "Cualquier cuenta podría poner allí un socket que responda en lugar del servidor y "
+            "recibir la contraseña. Nombre en la clave SERVIDOR del perfil la carpeta del socket del "
+            "servidor, en la que solo la cuenta del servidor hace su socket (/var/run/postgresql en "
+            "Debian), y vuelva a iniciar el programa.");
+    if (::geteuid() == 0) {
+        if (s.st_uid == 0 && S_ISDIR(s.st_mode))
+            return QStringLiteral(
+                       "El programa iniciado por root trabaja solo en carpetas de root en las que ninguna "
+                       "otra "
+                       "cuenta puede escribir: quíteles ese permiso con el comando\n\n    chmod go-w ") +
+                   ruta +
+                   QStringLiteral("\n\no use otra carpeta de root así, y vuelva a iniciar el programa.");
+        return QStringLiteral(
+            "El programa iniciado por root trabaja solo en carpetas de root en las que ninguna otra "
+            "cuenta puede escribir: use una así (install -d -m 755 /ruta/de/la/carpeta), o inicie el "
+            "programa con una de las cuentas de la oficina, y vuelva a iniciarlo.");
+    }
+    if (s.st_uid == ::geteuid())
+        return QStringLiteral(
+                   "La carpeta es de este usuario: quite a las demás cuentas el permiso de escribir en ella "
+                   "con el comando\n\n    chmod o-w ") +
+               ruta + QStringLiteral("\n\ny vuelva a iniciar el programa.");
+    return (s.st_uid == 0
+                ? QStringLiteral("Solo root puede")
+                : QStringLiteral("Solo su dueño, ") + cuenta(s.st_uid) + QStringLiteral(", o root pueden")) +
+           QStringLiteral(" quitar a las demás cuentas el permiso de escribir en ella (chmod o-w ") + ruta +
+           QStringLiteral("). ") + carpetaDeLaOficina();
+}
+
+// A folder that every account may write.
+QString abiertaATodos(const struct stat& s, const QString& ruta, const QString& que, Uso uso) {
+    return QStringLiteral("No se usa la carpeta ") + ruta + QStringLiteral(" (") + modo(s) +
+           QStringLiteral("), ") + que +
+           QStringLiteral(
+               ": todas las cuentas de este equipo pueden escribir en ella, también las que no son de la "
+               "oficina. Cualquiera de ellas puede poner allí, antes o mientras el programa trabaja, "
+               "archivos "
+               "que el programa usaría (una base de datos, su archivo temporal, un archivo de configuración) "
+               "o que detendrían su trabajo. El programa no trabaja en una carpeta así.\n\n") +
+           consejo(s, ruta, uso);
+}
+
+// Whether the folder at `t` is one that no account outside the office may
+// enter: others may not, its group is one of this account's (or has no
+// right to enter), its owner is of the office, and no ACL lets another
+// account or group in.
+bool cerradaAOtros(const CarpetaSegura::Ubicacion::Tramo& t) {
+    const struct stat& s = t.datos;
+    if (s.st_mode & S_IXOTH) return false;
+    const uid_t yo = ::geteuid();
+    if (s.st_uid != yo && s.st_uid != 0 && !EsMiembro(s.st_uid, s.st_gid)) return false;
+    if ((s.st_mode & S_IXGRP) && !EsteProcesoEs(s.st_gid)) return false;
+    // The ACL, read where the walk found the folder: a folder put in its
+    // place since is not the one judged.
+    const QByteArray ruta = QFile::encodeName(t.ruta);
+    struct stat ahora {};
+    if (::lstat(ruta.constData(), &ahora) != 0 || ahora.st_dev != s.st_dev || ahora.st_ino != s.st_ino)
+        return false;
+    QByteArray acl(4096, '\0');
+    const ssize_t n = ::lgetxattr(ruta.constData(), "system.posix_acl_access", acl.data(), acl.size());
+    if (n < 0) return errno == ENODATA || errno == ENOTSUP;
+    // Version 2: a header of 4 bytes, then entries of a tag and rights (2 bytes each) and an id (4 bytes).
+    if (n < 4 || (n - 4) % 8 != 0) return false;
+    auto leer16 = [&](qsizetype i) { return quint16(quint8(acl[i])) | quint16(quint8(acl[i + 1])) << 8; };
+    auto leer32 = [&](qsizetype i) { return quint32(leer16(i)) | quint32(leer16(i + 2)) << 16; };
+    quint16 mascara = 07;
+    for (qsizetype i = 4; i < n; i += 8)
+        if (leer16(i) == 0x10) mascara = leer16(i + 2);
+    for (qsizetype i = 4; i < n; i += 8) {
+        const quint16 etiqueta = leer16(i), derechos = leer16(i + 2) & mascara;
+        const quint32 id = leer32(i + 4);
+        if (!(derechos & 01)) continue;
+        if (etiqueta == 0x02 && id != yo && id != 0 && !EsMiembro(id, s.st_gid))
+            return false;                                     // a named account
+        if (etiqueta == 0x08 && id != s.st_gid) return false; // a named group
+    }
+    return true;
+}
+
+} // namespace
+
+QString Carpeta(const CarpetaSegura::Ubicacion& u, const QString& rutaPedida, bool laDelNombre,
+                const QString& que, Uso uso) {
+    struct stat s {};
+    QString ruta;
+    if (u.porRoot) {
+        // Refused already: which message fits is all that is decided here,
+        // so the folder is looked at as the path leads to it.
+        ruta = laDelNombre ? QDir::cleanPath(rutaPedida) : QFileInfo(rutaPedida).absolutePath();
+        if (::stat(QFile::encodeName(ruta).constData(), &s) != 0 || !S_ISDIR(s.st_mode) ||
+            !(s.st_mode & S_IWOTH))
+            return {};
+        return abiertaATodos(s, conBarra(ruta), que, uso);
+    }
+    if (!u.valida() || !u.carpeta.valido()) return {};
+    std::vector<CarpetaSegura::Ubicacion::Tramo> camino = u.camino;
+    if (laDelNombre) {
+        if (!u.esCarpeta()) return {};
+        s = u.datos;
+        ruta = u.ruta;
+    } else {
+        if (camino.empty()) return {};
+        s = camino.back().datos;
+        ruta = camino.back().ruta;
+        camino.pop_back();
+    }
+    if (!S_ISDIR(s.st_mode)) return {};
+    ruta = conBarra(ruta);
+    if (s.st_mode & S_IWOTH) return abiertaATodos(s, ruta, que, uso);
+    for (const auto& t : camino)
+        if ((t.datos.st_mode & S_IWOTH) && !(t.datos.st_mode & S_ISVTX))
+            return QStringLiteral("No se usa la carpeta ") + ruta + QStringLiteral(", ") + que +
+                   QStringLiteral(": está dentro de la carpeta ") + conBarra(t.ruta) + QStringLiteral(" (") +
+                   modo(t.datos) +
+                   QStringLiteral(
+                       "), en la que todas las cuentas de este equipo pueden escribir, también las que no "
+                       "son de la oficina, y que no tiene el bit sticky: cualquiera de ellas puede cambiarle "
+                       "el nombre a la carpeta de la oficina y poner en su lugar una suya, que el programa "
+                       "tomaría por la de la oficina.\n\n") +
+                   consejo(t.datos, conBarra(t.ruta), uso);
+    if (const std::optional<Montaje> m = MontajeDe(s.st_dev, ruta); m && SinControles(*m)) {
+        // The kernel still checks the folders above the mount.
+        const bool cerrado = std::any_of(camino.begin(), camino.end(), [&](const auto& t) {
+            return t.datos.st_dev != s.st_dev && cerradaAOtros(t);
+        });
+        if (!cerrado) {
+            const bool cifs = !m->tipo.startsWith(QStringLiteral("fuse"));
+            return QStringLiteral("No se usa la carpeta ") + ruta + QStringLiteral(", ") + que +
+                   QStringLiteral(": está en el montaje ") + m->punto + QStringLiteral(" (") + m->tipo +
+                   QStringLiteral(", ") +
+                   (cifs ? QStringLiteral("con la opción noperm")
+                         : QStringLiteral("con la opción allow_other y sin default_permissions")) +
+                   QStringLiteral(
+                       "), donde el sistema no controla los permisos de las cuentas de este equipo: cada "
+                       "cuenta que llega a ") +
+                   m->punto +
+                   QStringLiteral(
+                       " actúa allí como la cuenta del servidor de archivos, también las que no son de la "
+                       "oficina, y puede leer, cambiar o poner cualquier archivo. Es una carpeta en la que "
+                       "todas las cuentas pueden escribir, y el programa no trabaja en ella.\n\nMonte la "
+                       "carpeta de red dentro de una carpeta en la que solo entran las cuentas de la oficina "
+                       "(el sistema sí controla las carpetas de encima del montaje), por ejemplo, como "
+                       "root:\n\n    install -d -o root -g quenda -m 0750 /srv/quenda-red\n\ncon el montaje "
+                       "en /srv/quenda-red/datos, como indica ") +
+                   kDelReadme + QStringLiteral(", y vuelva a iniciar el programa.");
+        }
+    }
+    const uid_t yo = ::geteuid();
+    if (uso == Uso::Oficina && s.st_uid != yo && s.st_uid != 0 &&
+        !(EsMiembro(s.st_uid, s.st_gid) && EsteProcesoEs(s.st_gid))) {
+        const QString grupo = QStringLiteral("\"") + NombreDeGrupo(s.st_gid) + QLatin1Char('"');
+        const bool duenoDentro = EsMiembro(s.st_uid, s.st_gid);
+        return QStringLiteral("No se usa la carpeta ") + ruta + QStringLiteral(", ") + que +
+               QStringLiteral(": es de ") + cuenta(s.st_uid) +
+               (duenoDentro
+                    ? QStringLiteral(" y de su grupo ") + grupo +
+                          QStringLiteral(", al que este usuario no pertenece")
+                    : QStringLiteral(", que no es del grupo ") + grupo + QStringLiteral(" de la carpeta")) +
+               QStringLiteral(
+                   ". Una carpeta de la oficina es de root, de este usuario o de una cuenta del grupo "
+                   "de la oficina que la comparte con él: otra cuenta pudo hacerla (por ejemplo, con ese "
+                   "nombre en /tmp después de un reinicio) y leería o cambiaría todo lo que el programa "
+                   "pone en ella.\n\n") +
+               carpetaDeLaOficina();
+    }
+    return {};
+}
+
+QString Archivo(const CarpetaSegura::Ubicacion& u, const QString& que) {
+    if (!u.valida() || !u.existe || !S_ISREG(u.datos.st_mode) || !(u.datos.st_mode & S_IWOTH)) return {};
+    const struct stat& s = u.datos;
+    const QString comando = ::geteuid() == 0 ? QStringLiteral("chmod go-w ") : QStringLiteral("chmod o-w ");
+    return QStringLiteral("No se usa el archivo ") + u.ruta + QStringLiteral(" (") + modo(s) +
+           QStringLiteral("), ") + que +
+           QStringLiteral(
+               ": todas las cuentas de este equipo pueden escribirlo, también las que no son de la oficina, "
+               "y cambiar así lo que el programa lee y dónde escribe. El programa no usa un archivo "
+               "así.\n\n") +
+           (s.st_uid == ::geteuid()
+                ? QStringLiteral(
+                      "El archivo es de este usuario: quite a las demás cuentas el permiso de escribirlo con "
+                      "el comando")
+                : QStringLiteral("Su dueño, ") + cuenta(s.st_uid) +
+                      QStringLiteral(
+                          ", o root quitan a las demás cuentas el permiso de escribirlo con el comando")) +
+           QStringLiteral("\n\n    ") + comando + u.ruta +
+           QStringLiteral("\n\ny luego vuelva a iniciar el programa.");
+}
+
+QString Diario(const struct stat& diario, const struct stat& base) {
+    if (diario.st_uid == ::geteuid() || PuedeEscribir(diario.st_uid, base)) return {};
+    return QStringLiteral("es de ") + cuenta(diario.st_uid) +
+           QStringLiteral(", que no puede escribir el archivo de la base de datos (") + modo(base) +
+           QStringLiteral(", de ") + cuenta(base.st_uid) + QStringLiteral(" y del grupo \"") +
+           NombreDeGrupo(base.st_gid) +
+           QStringLiteral(
+               "\"): el motor lo copiaría sobre la base de datos o escribiría en él lo que cambia, y esa "
+               "cuenta cambiaría o leería así los datos de la oficina. El programa no lo usa, y la base de "
+               "datos queda como estaba. Si ningún programa está usando la base de datos, quite ese archivo "
+               "(puede hacerlo una cuenta que escriba en la carpeta) y vuelva a iniciar el programa; si no "
+               "sabe de dónde salió, pida a quien cuida la carpeta que la revise.");
+}
+
+} // namespace QuienEscribe

@@ -1,0 +1,102 @@
+#pragma once
+#include "platform/CarpetaSegura.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+// Which accounts of the computer can put or change names in a folder of the
+// office: its mode, its owner and group, an ACL, the folders on the way to it
+// and the mount's own checks. The office's folders (the database folders,
+// the folder of the configuration file and of the profile), the server's
+// socket folder, and the files and journals in them are judged here, so that
+// each rule is written once and every refusal says the same thing the same
+// way: one message (Spanish) that names what is refused, says why and what
+// to do, fitted to the account that reads it.
+namespace QuienEscribe {
+
+// Whether the account database makes account `cuenta` a member of group
+// `grupo`: its primary group, or a member that the group database lists.
+bool EsMiembro(uid_t cuenta, gid_t grupo);
+
+// Tests: the account database also makes account `cuenta` a member of group
+// `grupo` (the tests' accounts are in no account database).
+void FijarMiembro(uid_t cuenta, gid_t grupo);
+
+// Whether this process belongs to group `grupo` (its group or one of its
+// supplementary groups).
+bool EsteProcesoEs(gid_t grupo);
+
+// Whether account `cuenta` may write a file that is `s`: root, its owner
+// when the owner may write it, a member of its group when the group may, or
+// anyone when others may.
+bool PuedeEscribir(uid_t cuenta, const struct stat& s);
+
+// The name of group `grupo`, or its number.
+QString NombreDeGrupo(gid_t grupo);
+
+// A mount as the system shows it (/proc/self/mountinfo).
+struct Montaje {
+    QString punto;    // where it is mounted
+    QString tipo;     // its file system type ("fuse.sshfs", "cifs", "ext4", ...)
+    QString opciones; // the mount's own options and its file system's, comma-separated
+};
+
+// One line of /proc/self/mountinfo: the mount and its device; none when the
+// line is not one.
+std::optional<std::pair<Montaje, dev_t>> LeerLineaDeMontaje(const QByteArray& linea);
+
+// Whether the kernel checks no rights on `m` for the accounts of this
+// computer: a FUSE mount (sshfs among them) that lets other accounts in
+// (allow_other) without default_permissions, or SMB/CIFS with noperm. There
+// every account that reaches the mount acts as the file server's account.
+bool SinControles(const Montaje& m);
+
+// The mount that holds `ruta`, of device `dispositivo`; none when the system
+// does not show it.
+std::optional<Montaje> MontajeDe(dev_t dispositivo, const QString& ruta);
+
+// Tests: the text read in place of /proc/self/mountinfo; empty: the system's.
+void FijarMontajes(const QByteArray& texto);
+
+// What a judged folder is for: the office's (its owner counts), or the
+// server's socket folder (the server's account owns it).
+enum class Uso { Oficina, Servidor };
+
+// Why the folder that `u`, the resolution of `ruta`, reached is not worked
+// in: the name itself when `laDelNombre` (a database folder), else the folder
+// that holds the name (a profile's, a configuration file's). `que` says what
+// it holds ("donde está el perfil /srv/ini/oficina.ini"). Refused, each with
+// its message:
+// - a folder that every account may write (1777, 0777): any account could
+//   put there names that the program would use or that would stop its work;
+// - a folder on the way to it that every account may write without the
+//   sticky bit: any account could move the folder away and put its own in
+//   its place;
+// - a folder on a mount that checks no rights (SinControles), unless the way
+//   to it passes a folder that no account outside the office may enter (the
+//   kernel still checks the folders above the mount);
+// - for the office, a folder that is neither this account's nor root's,
+//   unless its owner and this account are both in its group: an account
+//   outside the office made it, and reads and changes all that is put there.
+// Run by root, a resolution that root's rule refused is looked at as the
+// path leads to it, only to fit the message. Empty when none applies, or `u`
+// reached no folder.
+QString Carpeta(const CarpetaSegura::Ubicacion& u, const QString& ruta, bool laDelNombre, const QString& que,
+                Uso uso = Uso::Oficina);
+
+// Why the file that `u` reached (a configuration or database file) is not
+// used: every account may write it. Empty when not, or when it is not there.
+QString Archivo(const CarpetaSegura::Ubicacion& u, const QString& que);
+
+// Why the engine's journal `diario`, beside the database file `base`, is not
+// opened, rolled in, read or written: it is another account's, and that
+// account could not write the database file itself, so a database changed
+// through it would be changed by an account that may not. Empty when it may
+// be used. The text, which follows the journal's name ("es de la cuenta
+// ..."), names its owner, says why and what to do.
+QString Diario(const struct stat& diario, const struct stat& base);
+
+} // namespace QuienEscribe

@@ -1,0 +1,207 @@
+#include "platform/QuienEscribe.h"
+
+#include "Grupos.h"
+#include "ProcesoAparte.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+// The accounts of these cases: an account of the office's group and one outside it, neither in the account
+// database; the group is the office's only through the process's own groups.
+constexpr gid_t kGrupo = 4242;
+constexpr uid_t kCuenta = 4243, kDeAfuera = 4245;
+
+// An account of the account database and its primary group (not root's): the owner of a member's own folder.
+std::optional<std::pair<uid_t, gid_t>> cuentaConGrupo() {
+    std::optional<std::pair<uid_t, gid_t>> r;
+    ::setpwent();
+    while (const passwd* p = ::getpwent())
+        if (p->pw_uid != 0 && p->pw_gid != 0 && !r) r = std::pair{p->pw_uid, p->pw_gid};
+    ::endpwent();
+    return r;
+}
+
+void hacer(const QString& ruta, uid_t dueno, gid_t grupo, mode_t modo) {
+    ASSERT_TRUE(QDir().mkpath(ruta)) << ruta.toStdString();
+    ASSERT_EQ(::chown(QFile::encodeName(ruta).constData(), dueno, grupo), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), modo), 0);
+}
+
+// The judgement of `ruta`, a database folder, by an account of `grupo` in a process of its own.
+QString juzgarComo(uid_t cuenta, gid_t grupo, const QString& ruta) {
+    const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+        if (!SerCuentaDelGrupo(cuenta, grupo)) return 2;
+        Escribir(salida,
+                 QuienEscribe::Carpeta(CarpetaSegura::Resolver(ruta), ruta, true, QStringLiteral("de prueba"))
+                     .toUtf8());
+        return 0;
+    });
+    return hijo.estado == 0 ? QString::fromUtf8(hijo.salida) : QStringLiteral("estado %1").arg(hijo.estado);
+}
+
+} // namespace
+
+// The mounts where the kernel checks no rights for the accounts of the computer, as /proc/self/mountinfo
+// shows them: FUSE with allow_other and without default_permissions, SMB/CIFS with noperm; a mount point with
+// a space is read whole.
+TEST(QuienEscribeTest, MontajesQueNoControlanDerechos) {
+    const struct Caso {
+        const char* linea;
+        bool sinControles;
+    } casos[] = {
+        {"50 30 0:45 / /srv/red rw,nosuid,nodev,relatime shared:1 - fuse.sshfs :/srv "
+         "rw,user_id=0,group_id=0,allow_other",
+         true},
+        {"50 30 0:45 / /srv/red rw,relatime - fuse.sshfs :/srv "
+         "rw,user_id=0,group_id=0,default_permissions,allow_other",
+         false},
+        {"50 30 0:45 / /srv/red rw,relatime - fuse.sshfs :/srv rw,user_id=0,group_id=0", false},
+        {"51 30 0:46 / /mnt/smb rw,relatime - cifs //srv/q rw,vers=3.1.1,uid=0,noforceuid,noperm", true},
+        {"51 30 0:46 / /mnt/smb rw,relatime - cifs //srv/q rw,vers=3.1.1,uid=0,noforceuid", false},
+        {"23 1 254:0 / / rw,relatime - ext4 /dev/vda rw,discard", false},
+        {"52 30 0:47 / /srv/con\\040espacio rw master:3 - fuse.sshfs :/srv rw,allow_other", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linea);
+        const auto m = QuienEscribe::LeerLineaDeMontaje(c.linea);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(QuienEscribe::SinControles(m->first), c.sinControles);
+    }
+    const auto espacio = QuienEscribe::LeerLineaDeMontaje(casos[6].linea);
+    EXPECT_EQ(espacio->first.punto, QStringLiteral("/srv/con espacio"));
+    EXPECT_EQ(espacio->second, makedev(0, 47));
+    EXPECT_FALSE(QuienEscribe::LeerLineaDeMontaje("no es una línea"));
+}
+
+// Who may use an office's folder. One that an account outside the office made (its own group, given the
+// office's group through an ACL so that its mode looks like a group folder's) is refused naming its owner,
+// and so is one reached through a folder that every account may write without the sticky bit; root's and a
+// member's own group folder are used. A folder that every account may write tells only its owner to run
+// chmod o-w. On a mount that checks no rights, the folder is refused naming the mount.
+TEST(QuienEscribeTest, CarpetaDeLaOficinaSegunQuienLaHizo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give folders to other accounts and become them";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString r = dir.path() + QLatin1Char('/');
+    const auto socio = cuentaConGrupo();
+    ASSERT_TRUE(socio) << "no account with a group of its own";
+    const bool hayAcl = QProcess::execute(QStringLiteral("setfacl"), {QStringLiteral("--version")}) == 0;
+    hacer(r + QStringLiteral("ajena"), kDeAfuera, kDeAfuera, 02770);
+    if (hayAcl) {
+        ASSERT_EQ(QProcess::execute(QStringLiteral("setfacl"),
+                                    {QStringLiteral("-m"), QStringLiteral("g:%1:rwx").arg(kGrupo),
+                                     r + QStringLiteral("ajena")}),
+                  0);
+    }
+    hacer(r + QStringLiteral("oficina"), 0, kGrupo, 02775);
+    hacer(r + QStringLiteral("socia"), socio->first, socio->second, 02775);
+    hacer(r + QStringLiteral("propia"), kCuenta, kGrupo, 0755);
+    hacer(r + QStringLiteral("abierta"), 0, 0, 0777);
+    hacer(r + QStringLiteral("abierta/datos"), 0, kGrupo, 02775);
+    hacer(r + QStringLiteral("pegajosa"), 0, 0, 01777);
+    hacer(r + QStringLiteral("pegajosa/datos"), 0, kGrupo, 02775);
+    hacer(r + QStringLiteral("de-todos"), 0, kGrupo, 01777);
+    hacer(r + QStringLiteral("de-todos-propia"), kCuenta, kGrupo, 0777);
+    const struct Caso {
+        const char* carpeta;
+        gid_t grupo;             // the account's group
+        const char* rechazo;     // what the refusal says; "" used
+        const char* noDice = ""; // what it must not say
+    } casos[] = {
+        {"ajena", kGrupo, "es de la cuenta \"4245\", que no es del grupo"},
+        {"oficina", kGrupo, ""},
+        {"socia", socio->second, ""},
+        {"socia", kGrupo, "al que este usuario no pertenece"},
+        {"propia", kDeAfuera, ""},
+        {"abierta/datos", kGrupo, "que no tiene el bit sticky"},
+        {"pegajosa/datos", kGrupo, ""},
+        {"de-todos", kGrupo, "Solo root puede quitar", "\n    chmod"},
+        {"de-todos-propia", kGrupo,
+         "La carpeta es de este usuario: quite a las demás cuentas el permiso de escribir en "
+         "ella con el comando\n\n    chmod o-w "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.carpeta);
+        const QString t = juzgarComo(kCuenta, c.grupo, r + QLatin1String(c.carpeta));
+        if (!*c.rechazo) {
+            EXPECT_TRUE(t.isEmpty()) << t.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(t.startsWith(QStringLiteral("No se usa la carpeta ") + r + QLatin1String(c.carpeta)))
+            << t.toStdString();
+        EXPECT_TRUE(t.contains(QString::fromUtf8(c.rechazo))) << t.toStdString();
+        if (*c.noDice) {
+            EXPECT_FALSE(t.contains(QString::fromUtf8(c.noDice))) << t.toStdString();
+        }
+    }
+
+    // The office's folder, on a mount that checks no rights, with nothing closed on the way.
+    struct stat s {};
+    ASSERT_EQ(::stat(QFile::encodeName(r + QStringLiteral("oficina")).constData(), &s), 0);
+    QuienEscribe::FijarMontajes(
+        QStringLiteral("60 1 %1:%2 / %3 rw - fuse.sshfs :/srv rw,user_id=0,group_id=0,allow_other\n")
+            .arg(major(s.st_dev))
+            .arg(minor(s.st_dev))
+            .arg(dir.path())
+            .toUtf8());
+    const QString t = juzgarComo(kCuenta, kGrupo, r + QStringLiteral("oficina"));
+    QuienEscribe::FijarMontajes({});
+    EXPECT_TRUE(
+        t.contains(QStringLiteral("está en el montaje ") + dir.path() +
+                   QStringLiteral(" (fuse.sshfs, con la opción allow_other y sin default_permissions)")))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("install -d -o root -g quenda -m 0750"))) << t.toStdString();
+}
+
+// A journal changes a database only when its owner could change that database: this account's, the database
+// file's owner's, or a member's of the file's group when the group may write it. Any other one is refused,
+// naming its owner.
+TEST(QuienEscribeTest, DiarioSoloDeQuienPuedeEscribirLaBase) {
+    const auto socio = cuentaConGrupo();
+    ASSERT_TRUE(socio);
+    const uid_t yo = ::geteuid(), ajena = CuentaSinUso();
+    const struct Caso {
+        const char* nombre;
+        uid_t diario;
+        uid_t base;
+        gid_t grupo;
+        mode_t modo;
+        bool usable;
+    } casos[] = {
+        {"de esta cuenta", yo, ajena, socio->second, 0644, true},
+        {"del dueño de la base", ajena, ajena, socio->second, 0644, true},
+        {"del dueño que no puede escribirla", ajena, ajena, socio->second, 0444, false},
+        {"de una cuenta del grupo que escribe", socio->first, ajena, socio->second, 0664, true},
+        {"de una cuenta del grupo que solo lee", socio->first, ajena, socio->second, 0644, false},
+        {"de una cuenta de afuera", ajena, socio->first, socio->second, 0664, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.diario == yo && yo == 0) continue; // root's own rule covers root's journals
+        struct stat diario {
+        }, base{};
+        diario.st_uid = c.diario;
+        diario.st_mode = S_IFREG | 0644;
+        base.st_uid = c.base;
+        base.st_gid = c.grupo;
+        base.st_mode = S_IFREG | c.modo;
+        const QString t = QuienEscribe::Diario(diario, base);
+        EXPECT_EQ(t.isEmpty(), c.usable) << t.toStdString();
+        if (!c.usable) {
+            EXPECT_TRUE(
+                t.startsWith(QStringLiteral("es de la cuenta \"") + CarpetaSegura::NombreDeCuenta(c.diario)))
+                << t.toStdString();
+        }
+    }
+}
