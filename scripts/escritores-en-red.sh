@@ -8,7 +8,10 @@
 # let other accounts in (a plain account, whose mount is its own alone), that
 # part is skipped with a note. Skipped whole, with a note, where sshfs, the
 # sftp server or FUSE are missing, or the mount is refused to this account
-# (exit status 77, which CTest counts as skipped). Usage:
+# (exit status 77, which CTest counts as skipped). The judgement of an
+# office's folder on such a mount runs there too: refused while the folder
+# above the mount lets every account in, used once only the office enters it.
+# Usage:
 # scripts/escritores-en-red.sh [gtest filter]; QUENDA_PRUEBA_PLATAFORMA names
 # the test program (build/tests/test_platform by default).
 set -euo pipefail
@@ -17,7 +20,7 @@ cd "$(dirname "$0")/.."
 # whatever the runner's umask: run by root, a folder that its group may write
 # is refused by the program's rules.
 umask 022
-filtro=${1:-'IniFileTest.Escritores*:IniFileTest.ColaQuitadaPorOtroEscritorNoHaceFallarLaEscritura'}
+filtro=${1:-'IniFileTest.Escritores*:IniFileTest.ColaQuitadaPorOtroEscritorNoHaceFallarLaEscritura:QuienEscribeTest.MontajeSinControles*'}
 servidor=$(ls /usr/lib/openssh/sftp-server /usr/lib/sftp-server 2>/dev/null | head -n 1 || true)
 if ! command -v sshfs >/dev/null || [ -z "$servidor" ] || [ ! -c /dev/fuse ]; then
   echo "escritores-en-red: sin sshfs, sftp-server o /dev/fuse; no se prueba en una carpeta de red" >&2
@@ -26,7 +29,14 @@ fi
 prueba=${QUENDA_PRUEBA_PLATAFORMA:-build/tests/test_platform}
 [ -x "$prueba" ] || QUENDA_ERRORES_AVISOS=ON scripts/build.sh test_platform
 tmp=$(mktemp -d /tmp/quenda-red.XXXXXX)
-chmod 755 "$tmp" # the group's accounts reach the mount through it
+# The mount lets every account in that reaches it and checks no rights there
+# (allow_other without default_permissions), so the folder above it is what
+# keeps the others out: root's and the tests' office group's (4242) alone, as
+# an office's mount point lies in a 0750 root:quenda folder.
+if [ "$(id -u)" = 0 ]; then
+  chown root:4242 "$tmp"
+  chmod 750 "$tmp"
+fi
 mkdir "$tmp/origen" "$tmp/montado"
 pids=()
 parar() {

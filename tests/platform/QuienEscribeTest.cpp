@@ -4,6 +4,7 @@
 #include "ProcesoAparte.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -204,4 +205,38 @@ TEST(QuienEscribeTest, DiarioSoloDeQuienPuedeEscribirLaBase) {
                 << t.toStdString();
         }
     }
+}
+
+// On a real mount that checks no rights (scripts/escritores-en-red.sh mounts one with sshfs and allow_other and
+// names it in QUENDA_CARPETA_DE_PRUEBA), the office's folder is refused to an account of the office, naming the
+// mount, while the folder above the mount lets every account in; once that folder is root's and the office
+// group's alone (0750), the kernel keeps the others out and the folder is used.
+TEST(QuienEscribeTest, MontajeSinControlesCerradoPorLaCarpetaDeArriba) {
+    const QString montado = qEnvironmentVariable("QUENDA_CARPETA_DE_PRUEBA");
+    if (montado.isEmpty()) GTEST_SKIP() << "no network folder named (scripts/escritores-en-red.sh names one)";
+    if (::geteuid() != 0 || !qEnvironmentVariableIsEmpty("QUENDA_SIN_OTRAS_CUENTAS"))
+        GTEST_SKIP() << "only root, on a mount that lets other accounts in, can be an account of the office there";
+    struct stat s {};
+    ASSERT_EQ(::stat(QFile::encodeName(montado).constData(), &s), 0);
+    const auto m = QuienEscribe::MontajeDe(s.st_dev, montado);
+    if (!m || !QuienEscribe::SinControles(*m)) GTEST_SKIP() << montado.toStdString() << " checks rights";
+    QTemporaryDir dentro(montado + QStringLiteral("/oficina-XXXXXX"));
+    ASSERT_TRUE(dentro.isValid());
+    const QString oficina = dentro.path();
+    const QByteArray arriba = QFile::encodeName(QFileInfo(m->punto).absolutePath());
+    struct stat antes {};
+    ASSERT_EQ(::stat(arriba.constData(), &antes), 0);
+    for (const bool cerrada : {false, true}) {
+        SCOPED_TRACE(cerrada ? "carpeta de arriba 0750 de la oficina" : "carpeta de arriba 0755");
+        ASSERT_EQ(::chown(arriba.constData(), 0, cerrada ? kGrupo : 0), 0);
+        ASSERT_EQ(::chmod(arriba.constData(), cerrada ? 0750 : 0755), 0);
+        const QString t = juzgarComo(kCuenta, kGrupo, oficina);
+        if (cerrada) {
+            EXPECT_TRUE(t.isEmpty()) << t.toStdString();
+        } else {
+            EXPECT_TRUE(t.contains(QStringLiteral("está en el montaje ") + m->punto)) << t.toStdString();
+        }
+    }
+    ::chown(arriba.constData(), antes.st_uid, antes.st_gid);
+    ::chmod(arriba.constData(), antes.st_mode & 07777);
 }
