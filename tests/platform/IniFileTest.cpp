@@ -744,10 +744,11 @@ void enlazar(const QString& destino, const QString& ruta, uid_t dueno) {
     ASSERT_EQ(::lchown(r.constData(), dueno, dueno), 0);
 }
 
-// Runs a save of key GENERAL/X as `cuenta` (a member of the shared group): "ok", or why it failed.
+// Runs a save of key GENERAL/X as `cuenta` (a member of the shared group; run by another account than root,
+// as that account): "ok", or why it failed.
 QString guardarComo(uid_t cuenta, const QString& ruta) {
     const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
-        if (!SerCuentaDelGrupo(cuenta, grupoCompartido)) return 2;
+        if (::geteuid() == 0 && !SerCuentaDelGrupo(cuenta, grupoCompartido)) return 2;
         QString motivo;
         const bool ok = IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), QStringLiteral("1"),
                                                 ruta, &motivo);
@@ -1028,6 +1029,35 @@ TEST(IniFileTest, MotivoDeUnaEscrituraFallida) {
         ASSERT_EQ(hijo.estado, 0);
         EXPECT_TRUE(QString::fromUtf8(hijo.salida).contains(QString::fromUtf8(c.motivo))) << hijo.salida.toStdString();
         EXPECT_EQ(leerArchivo(ruta), QByteArray("[GENERAL]\r\nIVARIN=21\r\n"));
+    }
+}
+
+// A save keeps the file's rights but never the others' right to write: a file that every account could write
+// is saved without it, its other rights as they were; a file without it keeps them. The writer is an account
+// of the file's group that owns it (as root, one of the office's group; root itself saves no file that others
+// may write). Its writing the new text clears set-id bits, as the kernel does for any account but root: those
+// are not judged.
+TEST(IniFileTest, GuardadoNoDejaEscrituraDeOtros) {
+    const struct Caso {
+        mode_t antes, despues; // the file's mode before, and its rights (0777) after the save
+    } casos[] = {
+        {0666, 0664}, {06777, 0775}, {0602, 0600}, {0777, 0775}, {0664, 0664}, {0640, 0640}, {0600, 0600},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("modo %1").arg(c.antes, 4, 8, QLatin1Char('0')).toStdString());
+        QTemporaryDir dir;
+        const QString ruta = escribirArchivo(dir, "[GENERAL]\r\nIVARIN=21\r\n");
+        const QByteArray carpeta = QFile::encodeName(dir.path()), archivo = QFile::encodeName(ruta);
+        const gid_t grupo = ::geteuid() == 0 ? grupoCompartido : ::getegid();
+        ASSERT_EQ(::chown(carpeta.constData(), uid_t(-1), grupo), 0);
+        ASSERT_EQ(::chmod(carpeta.constData(), 02775), 0);
+        ASSERT_EQ(::chown(archivo.constData(), ::geteuid() == 0 ? cuentaQueEscribe : uid_t(-1), grupo), 0);
+        ASSERT_EQ(::chmod(archivo.constData(), c.antes), 0);
+        ASSERT_EQ(guardarComo(cuentaQueEscribe, ruta), QStringLiteral("ok"));
+        struct stat s {};
+        ASSERT_EQ(::stat(archivo.constData(), &s), 0);
+        EXPECT_EQ(s.st_mode & 0777, c.despues) << std::oct << (s.st_mode & 07777);
+        EXPECT_TRUE(leerArchivo(ruta).contains("X=1"));
     }
 }
 
