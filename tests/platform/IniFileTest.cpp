@@ -1,5 +1,6 @@
-#include "platform/CarpetaSegura.h"
 #include "platform/IniFile.h"
+#include "platform/CarpetaSegura.h"
+#include "platform/SistemaDeArchivos.h"
 
 #include "ProcesoAparte.h"
 
@@ -14,12 +15,13 @@
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
-#include <optional>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -1058,6 +1060,69 @@ TEST(IniFileTest, GuardadoNoDejaEscrituraDeOtros) {
         ASSERT_EQ(::stat(archivo.constData(), &s), 0);
         EXPECT_EQ(s.st_mode & 0777, c.despues) << std::oct << (s.st_mode & 07777);
         EXPECT_TRUE(leerArchivo(ruta).contains("X=1"));
+    }
+}
+
+// A save whose queue folder the mount refuses to this account (a FUSE mount that shows every file as one
+// account's and checks rights by that owner: sshfs with allow_other and default_permissions) says so: it
+// names the mount point (of the mount of the whole file system, as the system lists it, not a subfolder of it
+// bound elsewhere) and says to mount it without default_permissions. The same refusal on another mount gives
+// the system's reason. Either way the file stays as it was and nothing is left beside it.
+TEST(IniFileTest, ColaQueElMontajeNiegaNombraElMontaje) {
+    const struct Caso {
+        const char* nombre;
+        const char* tipo;
+        const char* opciones;
+        bool nombraElMontaje;
+    } casos[] = {
+        {"sshfs con default_permissions", "fuse.sshfs",
+         "rw,user_id=0,group_id=0,default_permissions,allow_other", true},
+        {"sshfs sin default_permissions", "fuse.sshfs", "rw,user_id=0,group_id=0,allow_other", false},
+        {"disco local", "ext4", "rw,relatime", false},
+    };
+    struct Guarda {
+        Guarda() { CarpetaSegura::FijarMontajeQueNiega(true); }
+        ~Guarda() {
+            CarpetaSegura::FijarMontajeQueNiega(false);
+            SistemaDeArchivos::FijarMontajes(std::nullopt);
+        }
+    } guarda;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir dir;
+        const QByteArray antes = "[GENERAL]\r\nIVARIN=21\r\n";
+        const QString ruta = escribirArchivo(dir, antes);
+        struct stat s {};
+        ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &s), 0);
+        const QByteArray dispositivo =
+            QByteArray::number(major(s.st_dev)) + ':' + QByteArray::number(minor(s.st_dev));
+        // A subfolder of the file system bound elsewhere comes first; the mount point holds a blank, escaped.
+        SistemaDeArchivos::FijarMontajes(
+            "22 1 0:21 / /proc rw - proc proc rw\n"
+            "40 22 " +
+            dispositivo + " /cfg /mnt/atajo rw - " + c.tipo + " srv:/red " + c.opciones +
+            "\n"
+            "41 22 " +
+            dispositivo + " / /srv/red\\040oficina rw,nosuid - " + c.tipo + " srv:/red " + c.opciones + "\n");
+        QString motivo;
+        EXPECT_FALSE(IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("X"),
+                                             QStringLiteral("1"), ruta, &motivo));
+        const QString inicio = QStringLiteral("No se puede crear la carpeta de turnos QUENDA.ini.cola: ");
+        if (c.nombraElMontaje) {
+            EXPECT_TRUE(
+                motivo.startsWith(inicio + QStringLiteral("la carpeta está en el montaje /srv/red oficina "
+                                                          "(fuse.sshfs)")))
+                << motivo.toStdString();
+            EXPECT_TRUE(
+                motivo.contains(QStringLiteral("Monte /srv/red oficina sin la opción default_permissions")))
+                << motivo.toStdString();
+        } else {
+            EXPECT_EQ(motivo, inicio + QStringLiteral("este usuario no tiene permiso."));
+        }
+        EXPECT_EQ(leerArchivo(ruta), antes);
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("QUENDA.ini")});
     }
 }
 
