@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <optional>
@@ -240,19 +241,24 @@ void LeerConfig() {
             {BASELOCAL, QStringLiteral("USUARIO"), QStringLiteral("usuario.mdb"), &gBaseUsuario},
             {BASESERVER, QStringLiteral("ESTADO"), QStringLiteral("estados.mdb"), &gBaseEstados},
         };
-        // A key read for several databases is written (and its failure told) once.
-        QStringList escritas;
+        // A key read for several databases is written once. The blank keys
+        // are written in one save, whose failure is told once: the keys
+        // after the one that failed would fail for the same cause, and its
+        // message names them.
+        QList<ArchivosINI::Valor> blancas;
         for (const Carpeta& c : carpetas) {
             if (c.destino->trimmed().isEmpty()) {
                 *c.destino = programa + QStringLiteral("db/");
-                const QString clave = c.seccion + QLatin1Char('/') + c.clave;
-                if (!escritas.contains(clave)) {
-                    escritas << clave;
-                    ArchivosINI::EscribirINI(c.seccion, c.clave, *c.destino, gArchivoINI);
-                    leido.reset();
-                }
+                if (std::none_of(blancas.cbegin(), blancas.cend(), [&](const ArchivosINI::Valor& v) {
+                        return v.seccion == c.seccion && v.clave == c.clave;
+                    }))
+                    blancas.append({c.seccion, c.clave, *c.destino});
             }
             *c.destino = Sistema::CarpetaDesdePrograma(*c.destino) + c.archivo;
+        }
+        if (!blancas.isEmpty()) {
+            ArchivosINI::EscribirINI(blancas, gArchivoINI);
+            leido.reset();
         }
 
         paso = 90;

@@ -713,6 +713,7 @@ int Renombrar(int de, const QByteArray& nombre, int a, const QByteArray& nuevo) 
 namespace {
 
 std::atomic<qint64> duenoVisto{-1}; // the test switch's owner; -1: none
+std::atomic<bool> montajeQueNiega{false};
 std::function<void()> enHechura;
 
 // What folder `fd` is, as its file system shows it (with the test switch, the
@@ -746,6 +747,10 @@ Descriptor CrearCarpeta(int carpeta, const QByteArray& nombre) {
     // nothing of another account gets in meanwhile, whatever the umask.
     if (::mkdirat(carpeta, t.constData(), 0700) != 0) return {};
     Descriptor d(::openat(carpeta, t.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (montajeQueNiega) {
+        d = Descriptor();
+        errno = EACCES;
+    }
     // The owner that this file system shows for a folder that this account
     // makes, read from the one just made under a name of its own: this
     // account where owners are kept, the mount's one account where every
@@ -796,6 +801,10 @@ void FijarEnHechura(std::function<void()> accion) {
 
 void FijarDuenoVisto(std::optional<uid_t> dueno) {
     duenoVisto = dueno ? static_cast<qint64>(*dueno) : -1;
+}
+
+void FijarMontajeQueNiega(bool niega) {
+    montajeQueNiega = niega;
 }
 
 void QuitarArchivosAbandonados(int carpeta, const QByteArray& prefijo, qint64 edadMs, const QDeadlineTimer& plazo) {

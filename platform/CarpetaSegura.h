@@ -175,6 +175,12 @@ void FijarEnHechura(std::function<void()> accion);
 // as a mount that shows every file as one account's does; none: as they are.
 void FijarDuenoVisto(std::optional<uid_t> dueno);
 
+// Tests: makes the folders that CrearCarpeta makes refuse this account when
+// it opens them (EACCES), as a mount that shows every file as one account's
+// and checks rights by that owner (sshfs with allow_other and
+// default_permissions) refuses the other accounts what they make.
+void FijarMontajeQueNiega(bool niega);
+
 // Whether folder `s`, found in folder `carpeta`, bears the mark that
 // CrearCarpeta gives its folders where other accounts may write `carpeta`:
 // the setgid bit, no sticky bit, no right of others to write, and where it

@@ -71,16 +71,19 @@ bool mismo(const QString& a, const QString& b) {
 // Gives the new file `fd` the old file's owner and group where this account may
 // (root keeps both; an account of the file's group keeps the group), so that a
 // file shared by the accounts of a group stays theirs whoever saves it, and
-// then the old file's mode, whose set-id bits a change of owner may clear.
+// then the old file's mode, whose set-id bits a change of owner may clear,
+// without the others' right to write: the file decides where the program
+// works, and no save leaves it open to every account of the computer.
 void conservarDuenoYModo(int fd, const struct stat& antes) {
     if (::fchown(fd, antes.st_uid, antes.st_gid) != 0) {
         // Not root: the group alone, when this account belongs to it; refused
         // otherwise, and the file then belongs to the account that saved it.
         [[maybe_unused]] const int r = ::fchown(fd, static_cast<uid_t>(-1), antes.st_gid);
     }
+    const mode_t modo = antes.st_mode & 07777 & ~S_IWOTH;
     struct stat nuevo {};
-    if (::fstat(fd, &nuevo) == 0 && (nuevo.st_mode & 07777) != (antes.st_mode & 07777)) {
-        [[maybe_unused]] const int r = ::fchmod(fd, antes.st_mode & 07777);
+    if (::fstat(fd, &nuevo) == 0 && (nuevo.st_mode & 07777) != modo) {
+        [[maybe_unused]] const int r = ::fchmod(fd, modo);
     }
 }
 

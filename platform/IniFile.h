@@ -69,7 +69,8 @@ QString MotivoEnlaceAlArchivo(const CarpetaSegura::Ubicacion& u);
 // each waiting at most `kEsperaMaximaMs`; each reads the file again under the
 // lock, so no writer loses another's key. The new text replaces the file in
 // one step: an interrupted write leaves the old file whole. The file keeps its
-// owner and group where this account may, and its mode; a new file follows its
+// owner and group where this account may, and its mode but for the others'
+// right to write, which no save leaves; a new file follows its
 // folder (the group's, in a folder that its group can write). The path is
 // resolved once, and a link that another account put in a folder that others
 // may write is not followed, nor is one of another account that leads to the

@@ -1,7 +1,8 @@
 #include "platform/IniFileTurno.h"
 
-#include "platform/IniFile.h"
 #include "platform/CarpetaSegura.h"
+#include "platform/IniFile.h"
+#include "platform/SistemaDeArchivos.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -25,6 +26,30 @@ namespace {
 // than a writer's text can hold.
 QByteArray leerEn(int carpeta, const QByteArray& nombre) {
     return CarpetaSegura::Leer(carpeta, nombre, 4096).value_or(QByteArray());
+}
+
+// Why this account could not make a folder in `carpeta` (`codigo`, the
+// system's error), a sentence for the user. A FUSE mount that checks rights
+// by the one owner it shows of every file (default_permissions) refuses the
+// accounts the folders they make there, which show that owner: the mount is
+// named, and what to do about it.
+QString noSeCrea(int carpeta, int codigo) {
+    struct stat s {};
+    if ((codigo == EACCES || codigo == EPERM) && ::fstat(carpeta, &s) == 0) {
+        if (const auto m = SistemaDeArchivos::MontajeDe(s.st_dev);
+            m && SistemaDeArchivos::RevisaPorUnDueno(*m))
+            return QStringLiteral("la carpeta está en el montaje ") + m->punto + QStringLiteral(" (") +
+                   m->tipo +
+                   QStringLiteral(
+                       "), que revisa los permisos según el único dueño que muestra de todos los archivos "
+                       "(opción default_permissions) y por eso le niega a este usuario las carpetas que "
+                       "crea. Monte ") +
+                   m->punto +
+                   QStringLiteral(
+                       " sin la opción default_permissions, o pida al administrador del equipo que "
+                       "lo haga.");
+    }
+    return CarpetaSegura::Motivo(codigo) + QLatin1Char('.');
 }
 
 // This workstation: its name and the system's own id, so that two machines of
@@ -324,8 +349,9 @@ bool Turno::abrirCola(const QDeadlineTimer& plazo) {
                 return true;
             }
             if (!CarpetaSegura::CambioAlMirar(errno)) {
-                motivo_ = QStringLiteral("No se puede crear la carpeta de turnos ") + QString::fromLocal8Bit(nombreCola_) +
-                          QStringLiteral(": ") + CarpetaSegura::Motivo(errno) + QLatin1Char('.');
+                motivo_ = QStringLiteral("No se puede crear la carpeta de turnos ") +
+                          QString::fromLocal8Bit(nombreCola_) + QStringLiteral(": ") +
+                          noSeCrea(carpeta_, errno);
                 return false;
             }
         } else if (CarpetaSegura::CambioAlMirar(error) ||

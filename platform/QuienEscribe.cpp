@@ -11,7 +11,6 @@
 #include <grp.h>
 #include <mutex>
 #include <pwd.h>
-#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
@@ -100,90 +99,14 @@ QString NombreDeGrupo(gid_t grupo) {
     return nombre;
 }
 
-namespace {
-
-// A field of mountinfo with its escapes (\040 for a space, ...) undone.
-QString sinEscapes(const QByteArray& campo) {
-    QByteArray r;
-    for (qsizetype i = 0; i < campo.size(); ++i) {
-        if (campo[i] == '\\' && i + 3 < campo.size()) {
-            const QByteArray octal = campo.mid(i + 1, 3);
-            bool bien = false;
-            const int c = octal.toInt(&bien, 8);
-            if (bien) {
-                r += static_cast<char>(c);
-                i += 3;
-                continue;
-            }
-        }
-        r += campo[i];
-    }
-    return QFile::decodeName(r);
-}
-
-bool tieneOpcion(const QString& opciones, const QString& opcion) {
-    return opciones.split(QLatin1Char(',')).contains(opcion);
-}
-
-std::mutex candadoMontajes;
-QByteArray montajesDePrueba;
-
-} // namespace
-
-std::optional<std::pair<Montaje, dev_t>> LeerLineaDeMontaje(const QByteArray& linea) {
-    const QList<QByteArray> campos = linea.simplified().split(' ');
-    // id, parent, major:minor, root, mount point, options, optional fields..., "-", type, source, super
-    // options
-    const qsizetype guion = campos.indexOf("-");
-    if (campos.size() < 6 || guion < 6 || guion + 2 >= campos.size()) return std::nullopt;
-    const QList<QByteArray> numeros = campos[2].split(':');
-    bool mayorBien = false, menorBien = false;
-    if (numeros.size() != 2) return std::nullopt;
-    const unsigned mayor = numeros[0].toUInt(&mayorBien), menor = numeros[1].toUInt(&menorBien);
-    if (!mayorBien || !menorBien) return std::nullopt;
-    Montaje m;
-    m.punto = sinEscapes(campos[4]);
-    m.tipo = QString::fromLatin1(campos[guion + 1]);
-    m.opciones = QString::fromLatin1(campos[5]);
-    if (guion + 3 < campos.size()) m.opciones += QLatin1Char(',') + QString::fromLatin1(campos[guion + 3]);
-    return std::pair{m, makedev(mayor, menor)};
-}
-
-bool SinControles(const Montaje& m) {
+bool SinControles(const SistemaDeArchivos::Montaje& m) {
     if (m.tipo == QStringLiteral("fuse") || m.tipo.startsWith(QStringLiteral("fuse.")) ||
         m.tipo == QStringLiteral("fuseblk"))
-        return tieneOpcion(m.opciones, QStringLiteral("allow_other")) &&
-               !tieneOpcion(m.opciones, QStringLiteral("default_permissions"));
+        return m.opciones.contains(QStringLiteral("allow_other")) &&
+               !m.opciones.contains(QStringLiteral("default_permissions"));
     if (m.tipo == QStringLiteral("cifs") || m.tipo == QStringLiteral("smb3"))
-        return tieneOpcion(m.opciones, QStringLiteral("noperm"));
+        return m.opciones.contains(QStringLiteral("noperm"));
     return false;
-}
-
-void FijarMontajes(const QByteArray& texto) {
-    const std::lock_guard<std::mutex> cerrado(candadoMontajes);
-    montajesDePrueba = texto;
-}
-
-std::optional<Montaje> MontajeDe(dev_t dispositivo, const QString& ruta) {
-    QByteArray texto;
-    {
-        const std::lock_guard<std::mutex> cerrado(candadoMontajes);
-        texto = montajesDePrueba;
-    }
-    if (texto.isEmpty()) texto = CarpetaSegura::LeerDelSistema("/proc/self/mountinfo", 8 << 20);
-    // Of the mounts of that device (a file system mounted twice, bind
-    // mounts), the one whose mount point holds the path.
-    std::optional<Montaje> elegido;
-    for (const QByteArray& linea : texto.split('\n')) {
-        const auto m = LeerLineaDeMontaje(linea);
-        if (!m || m->second != dispositivo) continue;
-        const QString& punto = m->first.punto;
-        const bool contiene =
-            punto == QStringLiteral("/") || ruta == punto ||
-            ruta.startsWith(punto.endsWith(QLatin1Char('/')) ? punto : punto + QLatin1Char('/'));
-        if (!elegido || (contiene && m->first.punto.size() >= elegido->punto.size())) elegido = m->first;
-    }
-    return elegido;
 }
 
 namespace {
@@ -340,7 +263,7 @@ QString Carpeta(const CarpetaSegura::Ubicacion& u, const QString& rutaPedida, bo
                        "el nombre a la carpeta de la oficina y poner en su lugar una suya, que el programa "
                        "tomaría por la de la oficina.\n\n") +
                    consejo(t.datos, conBarra(t.ruta), uso);
-    if (const std::optional<Montaje> m = MontajeDe(s.st_dev, ruta); m && SinControles(*m)) {
+    if (const auto m = SistemaDeArchivos::MontajeDe(s.st_dev); m && SinControles(*m)) {
         // The kernel still checks the folders above the mount.
         const bool cerrado = std::any_of(camino.begin(), camino.end(), [&](const auto& t) {
             return t.datos.st_dev != s.st_dev && cerradaAOtros(t);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/CarpetaSegura.h"
+#include "platform/SistemaDeArchivos.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,29 +38,11 @@ bool PuedeEscribir(uid_t cuenta, const struct stat& s);
 // The name of group `grupo`, or its number.
 QString NombreDeGrupo(gid_t grupo);
 
-// A mount as the system shows it (/proc/self/mountinfo).
-struct Montaje {
-    QString punto;    // where it is mounted
-    QString tipo;     // its file system type ("fuse.sshfs", "cifs", "ext4", ...)
-    QString opciones; // the mount's own options and its file system's, comma-separated
-};
-
-// One line of /proc/self/mountinfo: the mount and its device; none when the
-// line is not one.
-std::optional<std::pair<Montaje, dev_t>> LeerLineaDeMontaje(const QByteArray& linea);
-
-// Whether the kernel checks no rights on `m` for the accounts of this
+// Whether the kernel checks no rights on mount `m` for the accounts of this
 // computer: a FUSE mount (sshfs among them) that lets other accounts in
 // (allow_other) without default_permissions, or SMB/CIFS with noperm. There
 // every account that reaches the mount acts as the file server's account.
-bool SinControles(const Montaje& m);
-
-// The mount that holds `ruta`, of device `dispositivo`; none when the system
-// does not show it.
-std::optional<Montaje> MontajeDe(dev_t dispositivo, const QString& ruta);
-
-// Tests: the text read in place of /proc/self/mountinfo; empty: the system's.
-void FijarMontajes(const QByteArray& texto);
+bool SinControles(const SistemaDeArchivos::Montaje& m);
 
 // What a judged folder is for: the office's (its owner counts), or the
 // server's socket folder (the server's account owns it).

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
+#include <vector>
 
 namespace SistemaDeArchivos {
 
@@ -32,24 +34,51 @@ QString sinEscapes(const QByteArray& texto) {
     return QFile::decodeName(r);
 }
 
+std::optional<QByteArray> montajesFijados;
+
+// A mount as a line of /proc/self/mountinfo lists it ("41 22 0:52 / /srv/red
+// rw,nosuid - fuse.sshfs ana@servidor:/red rw,user_id=0,default_permissions"):
+// its device, the folder of its file system that it shows, and the mount.
+struct Linea {
+    QByteArray dispositivo, raiz;
+    Montaje montaje;
+};
+
+std::vector<Linea> lineas() {
+    QByteArray texto;
+    if (montajesFijados) {
+        texto = *montajesFijados;
+    } else {
+        QFile f(QStringLiteral("/proc/self/mountinfo"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        texto = f.readAll();
+    }
+    std::vector<Linea> r;
+    for (const QByteArray& linea : texto.split('\n')) {
+        const QList<QByteArray> campos = linea.split(' ');
+        const qsizetype separador = campos.indexOf("-");
+        if (campos.size() < 5 || separador < 0 || separador + 1 >= campos.size()) continue;
+        Linea l{campos[2], campos[3], {sinEscapes(campos[4]), QString::fromUtf8(campos[separador + 1]), {}}};
+        if (separador + 3 < campos.size())
+            l.montaje.opciones = QString::fromUtf8(campos[separador + 3]).split(QLatin1Char(','));
+        r.push_back(std::move(l));
+    }
+    return r;
+}
+
 // The type of the mount that holds a folder: the mount whose point is the
 // longest one above the folder (the last such line, as a later mount hides
 // an earlier one on the same point).
 QString tipoDeMontaje(const QString& carpeta) {
-    QFile f(QStringLiteral("/proc/self/mountinfo"));
-    if (!f.open(QIODevice::ReadOnly)) return {};
     QString mejor;
     qsizetype largo = -1;
-    for (const QByteArray& linea : f.readAll().split('\n')) {
-        const QList<QByteArray> campos = linea.split(' ');
-        const qsizetype separador = campos.indexOf("-");
-        if (campos.size() < 5 || separador < 0 || separador + 1 >= campos.size()) continue;
-        const QString punto = sinEscapes(campos[4]);
+    for (const Linea& l : lineas()) {
+        const QString& punto = l.montaje.punto;
         const bool contiene = punto == QStringLiteral("/") || carpeta == punto ||
                               carpeta.startsWith(punto + QLatin1Char('/'));
         if (contiene && punto.size() >= largo) {
             largo = punto.size();
-            mejor = QString::fromUtf8(campos[separador + 1]);
+            mejor = l.montaje.tipo;
         }
     }
     return mejor;
@@ -113,6 +142,27 @@ QString DeRed(const Tipo& tipo) {
 
 void FijarLectura(std::function<Tipo(const QString&)> lectura) {
     lecturaFijada = std::move(lectura);
+}
+
+std::optional<Montaje> MontajeDe(dev_t dispositivo) {
+    const QByteArray buscado =
+        QByteArray::number(major(dispositivo)) + ':' + QByteArray::number(minor(dispositivo));
+    std::optional<Montaje> r;
+    for (const Linea& l : lineas()) {
+        if (l.dispositivo != buscado) continue;
+        if (l.raiz == "/") return l.montaje;
+        if (!r) r = l.montaje;
+    }
+    return r;
+}
+
+bool RevisaPorUnDueno(const Montaje& m) {
+    return m.tipo.startsWith(QStringLiteral("fuse")) &&
+           m.opciones.contains(QStringLiteral("default_permissions"));
+}
+
+void FijarMontajes(std::optional<QByteArray> texto) {
+    montajesFijados = std::move(texto);
 }
 
 } // namespace SistemaDeArchivos

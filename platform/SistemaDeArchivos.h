@@ -1,7 +1,10 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
+#include <sys/types.h>
 
 // The kind of file system that holds a folder, as the system tells it: the
 // embedded database files are safe only where the file locks reach every
@@ -22,5 +25,26 @@ QString DeRed(const Tipo& tipo);
 
 // Tests replace how a folder's file system is read; an empty function goes back to the system.
 void FijarLectura(std::function<Tipo(const QString& carpeta)> lectura);
+
+// A mount, as the system lists it.
+struct Montaje {
+    QString punto;        // the folder where it is mounted
+    QString tipo;         // "ext4", "fuse.sshfs", ...
+    QStringList opciones; // the file system's own options ("default_permissions", "allow_other", ...)
+};
+
+// The mount of device `dispositivo` (st_dev of what lies on it): the one that
+// shows its whole file system where others show only a folder of it; none
+// when the system lists none.
+std::optional<Montaje> MontajeDe(dev_t dispositivo);
+
+// Whether mount `m` is a FUSE one that checks rights itself by the owner and
+// mode it shows (default_permissions): where it shows every file as one
+// account's (sshfs with allow_other), it refuses the other accounts what they
+// make there, which shows that account as its owner.
+bool RevisaPorUnDueno(const Montaje& m);
+
+// Tests: the text read in place of /proc/self/mountinfo; none: the system's.
+void FijarMontajes(std::optional<QByteArray> texto);
 
 } // namespace SistemaDeArchivos

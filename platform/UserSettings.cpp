@@ -146,13 +146,49 @@ bool grupoPropio(gid_t gid) {
     return !otra;
 }
 
-// Why `s`, the folder, link or file at `ruta`, is not this account's alone
-// (none when it is): another account than this one or root owns it, or others
-// may write it, or its group may and has another member (see grupoPropio). A
-// folder above the store's own may have the sticky bit instead (/tmp): there
-// others cannot move or remove what is not theirs, and what they put there is
-// theirs, which this rule refuses.
-std::optional<Rechazo> ajeno(const struct stat& s, const QString& ruta, bool propia) {
+// A folder reached on a path: open (as a path only), and the path that names it.
+struct Paso {
+    Abierta fd;
+    QString ruta;
+};
+
+// Whether this account may remove a name that another account owns from the
+// folder `donde`: root may; another account where it may write the folder
+// and the folder has no sticky bit (with it, only the name's owner, the
+// folder's and root may), or where the folder is its own, whose rights it may
+// give itself.
+bool puedeQuitarDe(const Paso& donde) {
+    if (::geteuid() == 0) return true;
+    struct stat s {};
+    if (::fstat(donde.fd->get(), &s) != 0) return false;
+    if (s.st_uid == ::geteuid()) return true;
+    return !(s.st_mode & S_ISVTX) && ::faccessat(donde.fd->get(), ".", W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// What to do about a link or file of account `cuenta` in folder `donde`:
+// remove it where this account may; otherwise ask that account or root, or
+// keep the settings in a folder of this account's own.
+QString quitarLoAjeno(uid_t cuenta, const Paso* donde) {
+    if (!donde || puedeQuitarDe(*donde)) return QStringLiteral("Bórrelo.");
+    struct stat s {};
+    const bool sticky = ::fstat(donde->fd->get(), &s) == 0 && (s.st_mode & S_ISVTX);
+    return QStringLiteral("Este usuario no puede borrarlo, porque ") +
+           (sticky ? QStringLiteral("la carpeta ") + donde->ruta +
+                         QStringLiteral(" tiene el bit sticky (allí cada cuenta borra solo lo suyo)")
+                   : QStringLiteral("no puede escribir en la carpeta ") + donde->ruta) +
+           QStringLiteral(": pida que lo borre a la cuenta \"") + CarpetaSegura::NombreDeCuenta(cuenta) +
+           QStringLiteral(
+               "\" o al administrador del equipo (root), o use una carpeta de configuración propia "
+               "(sin XDG_CONFIG_HOME, el programa usa ~/.config).");
+}
+
+// Why `s`, the folder, link or file at `ruta` in folder `donde` (none for
+// "/"), is not this account's alone (none when it is): another account than
+// this one or root owns it, or others may write it, or its group may and has
+// another member (see grupoPropio). A folder above the store's own may have
+// the sticky bit instead (/tmp): there others cannot move or remove what is
+// not theirs, and what they put there is theirs, which this rule refuses.
+std::optional<Rechazo> ajeno(const struct stat& s, const QString& ruta, bool propia, const Paso* donde) {
     const bool carpeta = S_ISDIR(s.st_mode), enlace = S_ISLNK(s.st_mode);
     if (s.st_uid != ::geteuid() && s.st_uid != 0)
         return Rechazo{ruta,
@@ -161,7 +197,7 @@ std::optional<Rechazo> ajeno(const struct stat& s, const QString& ruta, bool pro
                        carpeta
                            ? QStringLiteral("Pida al administrador del equipo que la quite o la dé a este "
                                             "usuario.")
-                           : QStringLiteral("Bórrelo."),
+                           : quitarLoAjeno(s.st_uid, donde),
                        s.st_uid};
     if (enlace || !(s.st_mode & (S_IWGRP | S_IWOTH)) || (carpeta && !propia && (s.st_mode & S_ISVTX)))
         return {};
@@ -185,12 +221,6 @@ std::optional<Rechazo> ajeno(const struct stat& s, const QString& ruta, bool pro
                        (propia ? QStringLiteral("700 ") : QStringLiteral("go-w ")) + ruta,
                    {}};
 }
-
-// A folder reached on a path: open (as a path only), and the path that names it.
-struct Paso {
-    Abierta fd;
-    QString ruta;
-};
 
 // Where a walk of a path ended (see recorrer).
 struct Llegada {
@@ -242,7 +272,7 @@ Llegada recorrer(std::vector<Paso> carpetas, QStringList pendientes, bool archiv
         }
         // False when the walk ends here.
         const auto juzgar = [&](bool propia) {
-            const auto rechazo = ajeno(s, ruta, propia);
+            const auto rechazo = ajeno(s, ruta, propia, &carpetas.back());
             if (!rechazo) return true;
             if (!propio || !rechazo->cuenta) {
                 rechazos.push_back(*rechazo);
@@ -353,7 +383,7 @@ const Juicio& juzgar() {
         juicio.camino.sinSalida = true;
         return juicio;
     }
-    if (auto r = ajeno(s, QStringLiteral("/"), false)) rechazos.push_back(*r);
+    if (auto r = ajeno(s, QStringLiteral("/"), false, nullptr)) rechazos.push_back(*r);
     juicio.camino = recorrer({{raiz, QStringLiteral("/")}}, carpeta.split(QLatin1Char('/'), Qt::SkipEmptyParts),
                              false, rechazos);
     juicio.carpeta = rechazos.empty();
@@ -473,7 +503,7 @@ bool prepararEscritura(const QString& aplicacion) {
         struct stat s {};
         const QString ruta = unir(aqui.ruta, nombre);
         if (!fd->valido() || ::fstat(fd->get(), &s) != 0 || s.st_uid != ::geteuid() ||
-            (!hecha && ajeno(s, ruta, camino.faltan.size() == 1)))
+            (!hecha && ajeno(s, ruta, camino.faltan.size() == 1, &aqui)))
             return false;
         // Under a umask that leaves out even this account (0777) the new
         // folder could not be entered: its mode is set first.

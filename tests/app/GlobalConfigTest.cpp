@@ -6,9 +6,11 @@
 #include "components/CodeBook.h"
 #include "components/TempStock.h"
 #include "platform/AppError.h"
+#include "platform/CarpetaSegura.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedUiHost.h"
 #include "platform/Sistema.h"
+#include "platform/SistemaDeArchivos.h"
 #include "platform/UserSettings.h"
 
 #include <QDateTime>
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 
@@ -376,34 +379,52 @@ TEST_F(LeerConfigTest, ArranqueSinCambiosNoEscribe) {
     EXPECT_EQ(bases("PERSONAL"), QStringLiteral("/datos/"));
 }
 
-// Blank database folder keys that this account cannot write back: one message per key (INTERNO is read for
-// several databases), each naming the file, the key and the value and saying why, and the reading goes on with
-// the default folder. Why: this account cannot write the file, or the folder that holds it.
-TEST_F(LeerConfigTest, ClaveQueNoSeGrabaUnMensajeConSuMotivo) {
+// Blank database folder keys that this account cannot write back, all for one cause: one message, naming the
+// file, the first key and its value and saying why, and naming the values after it, none written (INTERNO
+// once, though it is read for several databases); the reading goes on with the default folder. Why: this
+// account cannot write the file, or the folder that holds it, or the mount that holds the folder refuses this
+// account the queue folder that it makes (sshfs with default_permissions, whose mount point the message
+// names).
+TEST_F(LeerConfigTest, ClavesEnBlancoQueNoSeGrabanUnSoloMensaje) {
     const struct Caso {
         const char* nombre;
         mode_t carpeta, archivo;
+        bool montajeQueNiega;
         const char* motivo;
     } casos[] = {
-        {"archivo sin permiso", 02775, 0444, "no puede escribir el archivo."},
-        {"carpeta sin permiso", 0555, 0664, "no puede escribir en la carpeta "},
+        {"archivo sin permiso", 02775, 0444, false, "no puede escribir el archivo."},
+        {"carpeta sin permiso", 0555, 0664, false, "no puede escribir en la carpeta "},
+        {"montaje que niega la carpeta de turnos", 02775, 0664, true,
+         "QUENDA.ini.cola: la carpeta está en el montaje /srv/red (fuse.sshfs)"},
     };
+    const QByteArray blancas = "[BASESERVER]\r\nINTERNO=\r\nPERSONAL=\r\nNCM=\r\nESTADO=\r\n"
+                               "[BASELOCAL]\r\nUSUARIO=/loc/\r\n[GENERAL]\r\nIVARIN=21\r\nIVARNI=10.5\r\n";
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         // Each row makes its own file: the one before left it read-only, which only root may write anyway.
         QFile::remove(ini());
-        escribir(ini(), "[BASESERVER]\r\nINTERNO=\r\nPERSONAL=/datos/\r\nNCM=\r\nESTADO=/est/\r\n"
-                        "[BASELOCAL]\r\nUSUARIO=/loc/\r\n[GENERAL]\r\nIVARIN=21\r\nIVARNI=10.5\r\n");
-        // The program's folder is the office group's (as root, the group of the account that reads).
+        escribir(ini(), blancas);
+        // The program's folder and the file are the office group's (as root, the group of the account that
+        // reads).
         constexpr gid_t grupo = 4242;
         ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
-        ::chown(QFile::encodeName(programa).constData(), uid_t(-1), ::geteuid() == 0 ? grupo : ::getegid());
+        for (const QString& ruta : {programa, ini()})
+            ::chown(QFile::encodeName(ruta).constData(), uid_t(-1), ::geteuid() == 0 ? grupo : ::getegid());
         ::chmod(QFile::encodeName(programa).constData(), c.carpeta);
-        ::chown(QFile::encodeName(ini()).constData(), uid_t(-1), ::geteuid() == 0 ? grupo : ::getegid());
         ::chmod(QFile::encodeName(ini()).constData(), c.archivo);
+        struct stat s {};
+        ASSERT_EQ(::stat(QFile::encodeName(programa).constData(), &s), 0);
         const ProcesoTerminado hijo = EnProcesoAparte(
             [&](int salida) {
                 if (::geteuid() == 0 && !SerCuentaDelGrupo(4243, grupo)) return 2;
+                if (c.montajeQueNiega) {
+                    CarpetaSegura::FijarMontajeQueNiega(true);
+                    SistemaDeArchivos::FijarMontajes(
+                        "41 22 " + QByteArray::number(major(s.st_dev)) + ':' +
+                        QByteArray::number(minor(s.st_dev)) +
+                        " / /srv/red rw - fuse.sshfs srv:/red "
+                        "rw,user_id=0,group_id=0,default_permissions,allow_other\n");
+                }
                 leer();
                 for (const auto& m : host.mensajes)
                     Escribir(salida, m.texto.toUtf8() + '\0');
@@ -414,16 +435,22 @@ TEST_F(LeerConfigTest, ClaveQueNoSeGrabaUnMensajeConSuMotivo) {
         ASSERT_EQ(hijo.estado, 0);
         QList<QByteArray> partes = hijo.salida.split('\0');
         EXPECT_EQ(QString::fromUtf8(partes.takeLast()), programa + QStringLiteral("db/ncm.mdb"));
-        ASSERT_EQ(partes.size(), 2);
-        const char* claves[] = {"INTERNO", "NCM"};
-        for (int i = 0; i < 2; ++i) {
-            const QString texto = QString::fromUtf8(partes[i]);
-            EXPECT_TRUE(texto.startsWith(QStringLiteral("No se pudo grabar la configuración en el archivo ") + ini() +
-                                         QStringLiteral("\n\n[BASESERVER] ") + QLatin1String(claves[i]) +
-                                         QStringLiteral("=") + programa + QStringLiteral("db/\n\n")))
-                << texto.toStdString();
-            EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << texto.toStdString();
-        }
+        ASSERT_EQ(partes.size(), 1);
+        const QString texto = QString::fromUtf8(partes[0]);
+        const QString db = programa + QStringLiteral("db/");
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("No se pudo grabar la configuración en el archivo ") +
+                                     ini() + QStringLiteral("\n\n[BASESERVER] INTERNO=") + db +
+                                     QStringLiteral("\n\n")))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("[BASESERVER] PERSONAL=") + db +
+                                   QStringLiteral("\n[BASESERVER] NCM=") + db +
+                                   QStringLiteral("\n[BASESERVER] ESTADO=") + db))
+            << texto.toStdString();
+        EXPECT_EQ(texto.count(QStringLiteral("INTERNO=")), 1) << texto.toStdString();
+        QFile f(ini());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), blancas);
     }
 }
 

@@ -1,5 +1,6 @@
-#include "platform/CarpetaSegura.h"
 #include "platform/IniFile.h"
+#include "platform/CarpetaSegura.h"
+#include "platform/SistemaDeArchivos.h"
 
 #include "ProcesoAparte.h"
 
@@ -14,12 +15,13 @@
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
-#include <optional>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -744,10 +746,11 @@ void enlazar(const QString& destino, const QString& ruta, uid_t dueno) {
     ASSERT_EQ(::lchown(r.constData(), dueno, dueno), 0);
 }
 
-// Runs a save of key GENERAL/X as `cuenta` (a member of the shared group): "ok", or why it failed.
+// Runs a save of key GENERAL/X as `cuenta` (a member of the shared group; run by another account than root,
+// as that account): "ok", or why it failed.
 QString guardarComo(uid_t cuenta, const QString& ruta) {
     const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
-        if (!SerCuentaDelGrupo(cuenta, grupoCompartido)) return 2;
+        if (::geteuid() == 0 && !SerCuentaDelGrupo(cuenta, grupoCompartido)) return 2;
         QString motivo;
         const bool ok = IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), QStringLiteral("1"),
                                                 ruta, &motivo);
@@ -1028,6 +1031,98 @@ TEST(IniFileTest, MotivoDeUnaEscrituraFallida) {
         ASSERT_EQ(hijo.estado, 0);
         EXPECT_TRUE(QString::fromUtf8(hijo.salida).contains(QString::fromUtf8(c.motivo))) << hijo.salida.toStdString();
         EXPECT_EQ(leerArchivo(ruta), QByteArray("[GENERAL]\r\nIVARIN=21\r\n"));
+    }
+}
+
+// A save keeps the file's rights but never the others' right to write: a file that every account could write
+// is saved without it, its other rights as they were; a file without it keeps them. The writer is an account
+// of the file's group that owns it (as root, one of the office's group; root itself saves no file that others
+// may write). Its writing the new text clears set-id bits, as the kernel does for any account but root: those
+// are not judged.
+TEST(IniFileTest, GuardadoNoDejaEscrituraDeOtros) {
+    const struct Caso {
+        mode_t antes, despues; // the file's mode before, and its rights (0777) after the save
+    } casos[] = {
+        {0666, 0664}, {06777, 0775}, {0602, 0600}, {0777, 0775}, {0664, 0664}, {0640, 0640}, {0600, 0600},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("modo %1").arg(c.antes, 4, 8, QLatin1Char('0')).toStdString());
+        QTemporaryDir dir;
+        const QString ruta = escribirArchivo(dir, "[GENERAL]\r\nIVARIN=21\r\n");
+        const QByteArray carpeta = QFile::encodeName(dir.path()), archivo = QFile::encodeName(ruta);
+        const gid_t grupo = ::geteuid() == 0 ? grupoCompartido : ::getegid();
+        ASSERT_EQ(::chown(carpeta.constData(), uid_t(-1), grupo), 0);
+        ASSERT_EQ(::chmod(carpeta.constData(), 02775), 0);
+        ASSERT_EQ(::chown(archivo.constData(), ::geteuid() == 0 ? cuentaQueEscribe : uid_t(-1), grupo), 0);
+        ASSERT_EQ(::chmod(archivo.constData(), c.antes), 0);
+        ASSERT_EQ(guardarComo(cuentaQueEscribe, ruta), QStringLiteral("ok"));
+        struct stat s {};
+        ASSERT_EQ(::stat(archivo.constData(), &s), 0);
+        EXPECT_EQ(s.st_mode & 0777, c.despues) << std::oct << (s.st_mode & 07777);
+        EXPECT_TRUE(leerArchivo(ruta).contains("X=1"));
+    }
+}
+
+// A save whose queue folder the mount refuses to this account (a FUSE mount that shows every file as one
+// account's and checks rights by that owner: sshfs with allow_other and default_permissions) says so: it
+// names the mount point (of the mount of the whole file system, as the system lists it, not a subfolder of it
+// bound elsewhere) and says to mount it without default_permissions. The same refusal on another mount gives
+// the system's reason. Either way the file stays as it was and nothing is left beside it.
+TEST(IniFileTest, ColaQueElMontajeNiegaNombraElMontaje) {
+    const struct Caso {
+        const char* nombre;
+        const char* tipo;
+        const char* opciones;
+        bool nombraElMontaje;
+    } casos[] = {
+        {"sshfs con default_permissions", "fuse.sshfs",
+         "rw,user_id=0,group_id=0,default_permissions,allow_other", true},
+        {"sshfs sin default_permissions", "fuse.sshfs", "rw,user_id=0,group_id=0,allow_other", false},
+        {"disco local", "ext4", "rw,relatime", false},
+    };
+    struct Guarda {
+        Guarda() { CarpetaSegura::FijarMontajeQueNiega(true); }
+        ~Guarda() {
+            CarpetaSegura::FijarMontajeQueNiega(false);
+            SistemaDeArchivos::FijarMontajes(std::nullopt);
+        }
+    } guarda;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir dir;
+        const QByteArray antes = "[GENERAL]\r\nIVARIN=21\r\n";
+        const QString ruta = escribirArchivo(dir, antes);
+        struct stat s {};
+        ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &s), 0);
+        const QByteArray dispositivo =
+            QByteArray::number(major(s.st_dev)) + ':' + QByteArray::number(minor(s.st_dev));
+        // A subfolder of the file system bound elsewhere comes first; the mount point holds a blank, escaped.
+        SistemaDeArchivos::FijarMontajes(
+            "22 1 0:21 / /proc rw - proc proc rw\n"
+            "40 22 " +
+            dispositivo + " /cfg /mnt/atajo rw - " + c.tipo + " srv:/red " + c.opciones +
+            "\n"
+            "41 22 " +
+            dispositivo + " / /srv/red\\040oficina rw,nosuid - " + c.tipo + " srv:/red " + c.opciones + "\n");
+        QString motivo;
+        EXPECT_FALSE(IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("X"),
+                                             QStringLiteral("1"), ruta, &motivo));
+        const QString inicio = QStringLiteral("No se puede crear la carpeta de turnos QUENDA.ini.cola: ");
+        if (c.nombraElMontaje) {
+            EXPECT_TRUE(
+                motivo.startsWith(inicio + QStringLiteral("la carpeta está en el montaje /srv/red oficina "
+                                                          "(fuse.sshfs)")))
+                << motivo.toStdString();
+            EXPECT_TRUE(
+                motivo.contains(QStringLiteral("Monte /srv/red oficina sin la opción default_permissions")))
+                << motivo.toStdString();
+        } else {
+            EXPECT_EQ(motivo, inicio + QStringLiteral("este usuario no tiene permiso."));
+        }
+        EXPECT_EQ(leerArchivo(ruta), antes);
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("QUENDA.ini")});
     }
 }
 

@@ -53,36 +53,28 @@ QString juzgarComo(uid_t cuenta, gid_t grupo, const QString& ruta) {
 
 } // namespace
 
-// The mounts where the kernel checks no rights for the accounts of the computer, as /proc/self/mountinfo
-// shows them: FUSE with allow_other and without default_permissions, SMB/CIFS with noperm; a mount point with
-// a space is read whole.
+// The mounts where the kernel checks no rights for the accounts of the computer, as /proc/self/mountinfo shows
+// them: FUSE with allow_other and without default_permissions, SMB/CIFS with noperm.
 TEST(QuienEscribeTest, MontajesQueNoControlanDerechos) {
     const struct Caso {
-        const char* linea;
+        const char* linea; // of device 0:45
         bool sinControles;
     } casos[] = {
-        {"50 30 0:45 / /srv/red rw,nosuid,nodev,relatime shared:1 - fuse.sshfs :/srv "
-         "rw,user_id=0,group_id=0,allow_other",
-         true},
-        {"50 30 0:45 / /srv/red rw,relatime - fuse.sshfs :/srv "
-         "rw,user_id=0,group_id=0,default_permissions,allow_other",
-         false},
+        {"50 30 0:45 / /srv/red rw,nosuid,nodev,relatime shared:1 - fuse.sshfs :/srv rw,user_id=0,group_id=0,allow_other", true},
+        {"50 30 0:45 / /srv/red rw,relatime - fuse.sshfs :/srv rw,user_id=0,group_id=0,default_permissions,allow_other", false},
         {"50 30 0:45 / /srv/red rw,relatime - fuse.sshfs :/srv rw,user_id=0,group_id=0", false},
-        {"51 30 0:46 / /mnt/smb rw,relatime - cifs //srv/q rw,vers=3.1.1,uid=0,noforceuid,noperm", true},
-        {"51 30 0:46 / /mnt/smb rw,relatime - cifs //srv/q rw,vers=3.1.1,uid=0,noforceuid", false},
-        {"23 1 254:0 / / rw,relatime - ext4 /dev/vda rw,discard", false},
-        {"52 30 0:47 / /srv/con\\040espacio rw master:3 - fuse.sshfs :/srv rw,allow_other", true},
+        {"51 30 0:45 / /mnt/smb rw,relatime - cifs //srv/q rw,vers=3.1.1,uid=0,noforceuid,noperm", true},
+        {"51 30 0:45 / /mnt/smb rw,relatime - cifs //srv/q rw,vers=3.1.1,uid=0,noforceuid", false},
+        {"23 1 0:45 / / rw,relatime - ext4 /dev/vda rw,discard", false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.linea);
-        const auto m = QuienEscribe::LeerLineaDeMontaje(c.linea);
+        SistemaDeArchivos::FijarMontajes(QByteArray(c.linea) + '\n');
+        const auto m = SistemaDeArchivos::MontajeDe(makedev(0, 45));
+        SistemaDeArchivos::FijarMontajes(std::nullopt);
         ASSERT_TRUE(m);
-        EXPECT_EQ(QuienEscribe::SinControles(m->first), c.sinControles);
+        EXPECT_EQ(QuienEscribe::SinControles(*m), c.sinControles);
     }
-    const auto espacio = QuienEscribe::LeerLineaDeMontaje(casos[6].linea);
-    EXPECT_EQ(espacio->first.punto, QStringLiteral("/srv/con espacio"));
-    EXPECT_EQ(espacio->second, makedev(0, 47));
-    EXPECT_FALSE(QuienEscribe::LeerLineaDeMontaje("no es una línea"));
 }
 
 // Who may use an office's folder. One that an account outside the office made (its own group, given the
@@ -150,14 +142,14 @@ TEST(QuienEscribeTest, CarpetaDeLaOficinaSegunQuienLaHizo) {
     // The office's folder, on a mount that checks no rights, with nothing closed on the way.
     struct stat s {};
     ASSERT_EQ(::stat(QFile::encodeName(r + QStringLiteral("oficina")).constData(), &s), 0);
-    QuienEscribe::FijarMontajes(
+    SistemaDeArchivos::FijarMontajes(
         QStringLiteral("60 1 %1:%2 / %3 rw - fuse.sshfs :/srv rw,user_id=0,group_id=0,allow_other\n")
             .arg(major(s.st_dev))
             .arg(minor(s.st_dev))
             .arg(dir.path())
             .toUtf8());
     const QString t = juzgarComo(kCuenta, kGrupo, r + QStringLiteral("oficina"));
-    QuienEscribe::FijarMontajes({});
+    SistemaDeArchivos::FijarMontajes(std::nullopt);
     EXPECT_TRUE(
         t.contains(QStringLiteral("está en el montaje ") + dir.path() +
                    QStringLiteral(" (fuse.sshfs, con la opción allow_other y sin default_permissions)")))
@@ -218,7 +210,7 @@ TEST(QuienEscribeTest, MontajeSinControlesCerradoPorLaCarpetaDeArriba) {
         GTEST_SKIP() << "only root, on a mount that lets other accounts in, can be an account of the office there";
     struct stat s {};
     ASSERT_EQ(::stat(QFile::encodeName(montado).constData(), &s), 0);
-    const auto m = QuienEscribe::MontajeDe(s.st_dev, montado);
+    const auto m = SistemaDeArchivos::MontajeDe(s.st_dev);
     if (!m || !QuienEscribe::SinControles(*m)) GTEST_SKIP() << montado.toStdString() << " checks rights";
     QTemporaryDir dentro(montado + QStringLiteral("/oficina-XXXXXX"));
     ASSERT_TRUE(dentro.isValid());

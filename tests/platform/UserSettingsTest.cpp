@@ -351,14 +351,16 @@ TEST_F(UserSettingsTest, AlmacenQueOtrosPuedenCambiarNoSeCree) {
         {"todo de esta cuenta", 0755, 0700, 0600, 0600, false, false, false, "", "", 0},
         {"de esta cuenta, legible por otros", 0755, 0755, 0644, 0644, false, false, false, "", "", 0},
         {"arriba con sticky, como /tmp", 01777, 0700, 0600, 0600, false, false, false, "", "", 0},
-        {"carpeta y archivos abiertos a todos", 0755, 0777, 0666, 0666, false, false, false, "c", "chmod 700 ", 3},
+        {"carpeta y archivos abiertos a todos", 0755, 0777, 0666, 0666, false, false, false, "c",
+         "chmod 700 ", 3},
         {"carpeta del grupo", 0755, 0770, 0600, 0600, false, false, true, "c", "chmod 700 ", 1},
         {"carpeta con sticky", 0755, 01777, 0600, 0600, false, false, false, "c", "chmod 700 ", 1},
         {"archivo abierto a todos", 0755, 0700, 0666, 0600, false, false, false, "e", "chmod 600 ", 1},
         {"archivo del grupo", 0755, 0700, 0620, 0600, false, false, true, "e", "chmod 600 ", 1},
         {"carpeta de arriba abierta", 0777, 0700, 0600, 0600, false, false, false, "a", "chmod go-w ", 1},
         {"enlace a una carpeta abierta", 0755, 0777, 0600, 0600, true, false, false, "c", "chmod 700 ", 1},
-        {"archivo de otra cuenta", 0755, 0700, 0600, 0600, false, true, false, "e", "Bórrelo", 1},
+        {"archivo de otra cuenta, que root borra", 0755, 0700, 0600, 0600, false, true, false, "e", "Bórrelo",
+         1},
     };
     int n = 0;
     for (const Caso& c : casos) {
@@ -441,6 +443,78 @@ TEST_F(UserSettingsTest, AlmacenQueOtrosPuedenCambiarNoSeCree) {
             (QStringList{QStringLiteral("EntityStore.ini"), QStringLiteral("QUENDA.ini")}));
         EXPECT_EQ(modo(carpeta), int(c.carpeta));
         EXPECT_EQ(modo(entity), int(c.entity));
+    }
+}
+
+// A link or file of another account in the store's way is refused, and what the text says to do about it is
+// what this account can do: remove it where it may (it may write the folder that holds it, which has no
+// sticky bit, or the folder is its own); otherwise, in a folder with the sticky bit (a settings folder in
+// /tmp) or one that it cannot write, it says why it cannot, to ask that account or root, or to use a settings
+// folder of its own.
+TEST_F(UserSettingsTest, AjenoQueNoSePuedeBorrarDiceQuienPuede) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to other accounts and become another";
+    const passwd* nadie = ::getpwnam("nobody");
+    const uid_t otra = nadie ? nadie->pw_uid : 65534;
+    const QString otraNombre = nadie ? QString::fromLocal8Bit(nadie->pw_name) : QStringLiteral("65534");
+    const uid_t cuenta = CuentaSinUso();
+    const gid_t propio = GrupoSinUso();
+    enum Dueno { Root, Cuenta };
+    const struct Caso {
+        const char* nombre;
+        bool enlace; // the store's folder is another account's link in the folder (else a file in the store)
+        Dueno dueno; // the folder's owner (group: the account's own)
+        mode_t modo; // the folder's mode
+        const char* causa; // why this account cannot remove it; nullptr where it can
+    } casos[] = {
+        {"enlace en una carpeta con sticky, como /tmp", true, Root, 01777, "tiene el bit sticky"},
+        {"enlace en una carpeta que no puede escribir", true, Root, 0755, "no puede escribir en la carpeta"},
+        {"enlace en una carpeta de su grupo propio, sin sticky", true, Root, 02770, nullptr},
+        {"archivo en una carpeta que no puede escribir", false, Root, 0755,
+         "no puede escribir en la carpeta"},
+        {"archivo en su propia carpeta con sticky", false, Cuenta, 01700, nullptr},
+    };
+    cambiarModo(dir.path(), 0755);
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString carpeta = dir.path() + QStringLiteral("/caso%1").arg(n++);
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        const QString ajeno =
+            carpeta + (c.enlace ? QStringLiteral("/QUENDA") : QStringLiteral("/EntityStore.ini"));
+        if (c.enlace) {
+            ASSERT_EQ(::symlink("nada", QFile::encodeName(ajeno).constData()), 0);
+        } else {
+            escribir(ajeno, "[QUENDA3]\nPerfil=/srv/ajeno.ini\n");
+            cambiarModo(ajeno, 0600);
+        }
+        ASSERT_EQ(::lchown(QFile::encodeName(ajeno).constData(), otra, 0), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(carpeta).constData(), c.dueno == Cuenta ? cuenta : 0, propio), 0);
+        cambiarModo(carpeta, c.modo);
+        const QString almacen = c.enlace ? ajeno : carpeta;
+
+        const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+            if (::setgroups(1, &propio) != 0 || ::setgid(propio) != 0 || ::setuid(cuenta) != 0) return 2;
+            UserSettings::UsarCarpeta(almacen);
+            Escribir(salida, UserSettings::NoCreido().toUtf8());
+            return 0;
+        });
+        ASSERT_EQ(hijo.estado, 0);
+        const QString texto = QString::fromUtf8(hijo.salida);
+        const QString linea = QStringLiteral("\n- ") + ajeno + QStringLiteral(": es de la cuenta \"") +
+                              otraNombre + QStringLiteral("\". ");
+        EXPECT_EQ(texto.count(QStringLiteral("\n- ")), 1) << texto.toStdString();
+        if (!c.causa) {
+            EXPECT_TRUE(texto.contains(linea + QStringLiteral("Bórrelo.\n"))) << texto.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(texto.contains(QStringLiteral("Bórrelo"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(linea + QStringLiteral("Este usuario no puede borrarlo")))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.causa))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("a la cuenta \"") + otraNombre +
+                                   QStringLiteral("\" o al administrador del equipo (root)")))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("XDG_CONFIG_HOME"))) << texto.toStdString();
     }
 }
 
