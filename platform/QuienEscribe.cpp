@@ -174,15 +174,16 @@ QString consejo(const struct stat& s, const QString& ruta, Uso uso) {
 
 // A folder that every account may write.
 QString abiertaATodos(const struct stat& s, const QString& ruta, const QString& que, Uso uso) {
-    return QStringLiteral("No se usa la carpeta ") + ruta + QStringLiteral(" (") + modo(s) +
-           QStringLiteral("), ") + que +
-           QStringLiteral(
-               ": todas las cuentas de este equipo pueden escribir en ella, también las que no son de la "
-               "oficina. Cualquiera de ellas puede poner allí, antes o mientras el programa trabaja, "
-               "archivos "
-               "que el programa usaría (una base de datos, su archivo temporal, un archivo de configuración) "
-               "o que detendrían su trabajo. El programa no trabaja en una carpeta así.\n\n") +
-           consejo(s, ruta, uso);
+    return QStringLiteral("No se usa la carpeta ") + ruta + QStringLiteral(" (") + modo(s) + QStringLiteral("), ") +
+           que +
+           QStringLiteral(": todas las cuentas de este equipo pueden escribir en ella, también las que no son de la "
+                          "oficina. ") +
+           (uso == Uso::Servidor
+                ? QString()
+                : QStringLiteral("Cualquiera de ellas puede poner allí, antes o mientras el programa trabaja, archivos "
+                                 "que el programa usaría (una base de datos, su archivo temporal, un archivo de "
+                                 "configuración) o que detendrían su trabajo. ")) +
+           QStringLiteral("El programa no trabaja en una carpeta así.\n\n") + consejo(s, ruta, uso);
 }
 
 // Whether the folder at `t` is one that no account outside the office may
