@@ -411,6 +411,9 @@ QString archivoParaAbrir(const QString& archivo) {
                                                   "cuida la carpeta que lo quite, y vuelva a iniciar el programa."));
         // The engine's journal beside the file is made and removed by name.
         if (const QString r = diariosAjenos(u); !r.isEmpty()) throw rechazo(r);
+        // Nor is a file that an account outside the office put there meanwhile.
+        if (const QString r = QuienEscribe::Archivo(u, QStringLiteral("un archivo de la base de datos")); !r.isEmpty())
+            throw AppError(AppError::BaseInaccesible, r, QStringLiteral("EntityStore.Broker"));
         if (u.existe) {
             // The engine opens this very file, and its journals, in this folder.
             if (!VfsSinEnlaces::Anotar(u.ruta, u.carpeta.get(), u.nombre, u.datos))

@@ -223,6 +223,20 @@ bool cerradaAOtros(const CarpetaSegura::Ubicacion::Tramo& t) {
     return true;
 }
 
+// Why `s`, a folder or file of another account than this one and root, is
+// not the office's: its owner and this account are not both in its group,
+// the group through which the office shares it (`deQue` names it: "de la
+// carpeta"). Empty when it is the office's.
+QString deOtraCuenta(const struct stat& s, const QString& deQue) {
+    if (s.st_uid == ::geteuid() || s.st_uid == 0) return {};
+    const bool duenoDentro = EsMiembro(s.st_uid, s.st_gid);
+    if (duenoDentro && EsteProcesoEs(s.st_gid)) return {};
+    const QString grupo = QStringLiteral("\"") + NombreDeGrupo(s.st_gid) + QLatin1Char('"');
+    return QStringLiteral("es de ") + cuenta(s.st_uid) +
+           (duenoDentro ? QStringLiteral(" y de su grupo ") + grupo + QStringLiteral(", al que este usuario no pertenece")
+                        : QStringLiteral(", que no es del grupo ") + grupo + QLatin1Char(' ') + deQue);
+}
+
 } // namespace
 
 QString Carpeta(const CarpetaSegura::Ubicacion& u, const QString& rutaPedida, bool laDelNombre,
@@ -291,46 +305,47 @@ QString Carpeta(const CarpetaSegura::Ubicacion& u, const QString& rutaPedida, bo
                    kDelReadme + QStringLiteral(", y vuelva a iniciar el programa.");
         }
     }
-    const uid_t yo = ::geteuid();
-    if (uso == Uso::Oficina && s.st_uid != yo && s.st_uid != 0 &&
-        !(EsMiembro(s.st_uid, s.st_gid) && EsteProcesoEs(s.st_gid))) {
-        const QString grupo = QStringLiteral("\"") + NombreDeGrupo(s.st_gid) + QLatin1Char('"');
-        const bool duenoDentro = EsMiembro(s.st_uid, s.st_gid);
-        return QStringLiteral("No se usa la carpeta ") + ruta + QStringLiteral(", ") + que +
-               QStringLiteral(": es de ") + cuenta(s.st_uid) +
-               (duenoDentro
-                    ? QStringLiteral(" y de su grupo ") + grupo +
-                          QStringLiteral(", al que este usuario no pertenece")
-                    : QStringLiteral(", que no es del grupo ") + grupo + QStringLiteral(" de la carpeta")) +
-               QStringLiteral(
-                   ". Una carpeta de la oficina es de root, de este usuario o de una cuenta del grupo "
-                   "de la oficina que la comparte con él: otra cuenta pudo hacerla (por ejemplo, con ese "
-                   "nombre en /tmp después de un reinicio) y leería o cambiaría todo lo que el programa "
-                   "pone en ella.\n\n") +
+    if (const QString r = uso == Uso::Oficina ? deOtraCuenta(s, QStringLiteral("de la carpeta")) : QString();
+        !r.isEmpty())
+        return QStringLiteral("No se usa la carpeta ") + ruta + QStringLiteral(", ") + que + QStringLiteral(": ") + r +
+               QStringLiteral(". Una carpeta de la oficina es de root, de este usuario o de una cuenta del grupo de la "
+                              "oficina que la comparte con él: otra cuenta pudo hacerla (por ejemplo, con ese nombre en "
+                              "/tmp después de un reinicio) y leería o cambiaría todo lo que el programa pone en "
+                              "ella.\n\n") +
                carpetaDeLaOficina();
-    }
     return {};
 }
 
 QString Archivo(const CarpetaSegura::Ubicacion& u, const QString& que) {
-    if (!u.valida() || !u.existe || !S_ISREG(u.datos.st_mode) || !(u.datos.st_mode & S_IWOTH)) return {};
+    if (!u.valida() || !u.existe || !S_ISREG(u.datos.st_mode)) return {};
     const struct stat& s = u.datos;
-    const QString comando = ::geteuid() == 0 ? QStringLiteral("chmod go-w ") : QStringLiteral("chmod o-w ");
-    return QStringLiteral("No se usa el archivo ") + u.ruta + QStringLiteral(" (") + modo(s) +
-           QStringLiteral("), ") + que +
-           QStringLiteral(
-               ": todas las cuentas de este equipo pueden escribirlo, también las que no son de la oficina, "
-               "y cambiar así lo que el programa lee y dónde escribe. El programa no usa un archivo "
-               "así.\n\n") +
-           (s.st_uid == ::geteuid()
-                ? QStringLiteral(
-                      "El archivo es de este usuario: quite a las demás cuentas el permiso de escribirlo con "
-                      "el comando")
-                : QStringLiteral("Su dueño, ") + cuenta(s.st_uid) +
-                      QStringLiteral(
-                          ", o root quitan a las demás cuentas el permiso de escribirlo con el comando")) +
-           QStringLiteral("\n\n    ") + comando + u.ruta +
-           QStringLiteral("\n\ny luego vuelva a iniciar el programa.");
+    const uid_t yo = ::geteuid();
+    if (s.st_mode & S_IWOTH) {
+        const QString comando = yo == 0 ? QStringLiteral("chmod go-w ") : QStringLiteral("chmod o-w ");
+        return QStringLiteral("No se usa el archivo ") + u.ruta + QStringLiteral(" (") + modo(s) + QStringLiteral("), ") +
+               que +
+               QStringLiteral(": todas las cuentas de este equipo pueden escribirlo, también las que no son de la "
+                              "oficina, y cambiar así lo que el programa lee y dónde escribe. El programa no usa un "
+                              "archivo así.\n\n") +
+               (s.st_uid == yo ? QStringLiteral("El archivo es de este usuario: quite a las demás cuentas el permiso de "
+                                                "escribirlo con el comando")
+                : s.st_uid == 0
+                    ? QStringLiteral("Root quita a las demás cuentas el permiso de escribirlo con el comando")
+                    : QStringLiteral("Su dueño, ") + cuenta(s.st_uid) +
+                          QStringLiteral(", o root quitan a las demás cuentas el permiso de escribirlo con el "
+                                         "comando")) +
+               QStringLiteral("\n\n    ") + comando + u.ruta + QStringLiteral("\n\ny luego vuelva a iniciar el programa.");
+    }
+    if (const QString r = deOtraCuenta(s, QStringLiteral("del archivo")); !r.isEmpty())
+        return QStringLiteral("No se usa el archivo ") + u.ruta + QStringLiteral(", ") + que + QStringLiteral(": ") + r +
+               QStringLiteral(". Un archivo de la oficina es de root, de este usuario o de una cuenta del grupo de la "
+                              "oficina que lo comparte con él: otra cuenta pudo ponerlo allí y leería o cambiaría lo "
+                              "que el programa lee y escribe en él.\n\nSi el archivo es de la oficina, su dueño o root "
+                              "se lo dan al grupo de la oficina, como indica ") +
+               kDelReadme + QStringLiteral(" (chgrp quenda ") + u.ruta +
+               QStringLiteral("); si no, quítelo, o pida a quien cuida la carpeta que lo revise, y vuelva a iniciar "
+                              "el programa.");
+    return {};
 }
 
 QString Diario(const struct stat& diario, const struct stat& base) {

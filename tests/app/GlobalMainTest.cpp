@@ -24,14 +24,24 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <iostream>
 #include <optional>
+#include <poll.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -759,9 +769,10 @@ struct Inicio {
     int estado = -1;
     QStringList mensajes;
 };
-Inicio iniciarAparte(bool deLaOficina, const QString& almacen, const QString& perfil) {
+// `ser` makes the child the account that starts (false: it could not).
+Inicio iniciarAparte(const std::function<bool()>& ser, const QString& almacen, const QString& perfil) {
     const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
-        if (deLaOficina && !serDeLaOficina()) return 102;
+        if (!ser()) return 102;
         HostQueInforma host(salida);
         Shell::LanzadorRegistrado lanzador;
         Programa::InstalarTerminacion({}); // the program's own ending
@@ -778,6 +789,14 @@ Inicio iniciarAparte(bool deLaOficina, const QString& almacen, const QString& pe
     r.mensajes = QString::fromUtf8(hijo.salida).split(QLatin1Char('\0'));
     r.mensajes.removeLast(); // after the last message's end
     return r;
+}
+Inicio iniciarAparte(bool deLaOficina, const QString& almacen, const QString& perfil) {
+    return iniciarAparte([deLaOficina] { return !deLaOficina || serDeLaOficina(); }, almacen, perfil);
+}
+
+// The same start as account `cuenta` of group `grupo` when the tests run as root; as this account otherwise.
+Inicio iniciarComo(uid_t cuenta, gid_t grupo, const QString& almacen, const QString& perfil) {
+    return iniciarAparte([=] { return ::geteuid() != 0 || SerCuentaDelGrupo(cuenta, grupo); }, almacen, perfil);
 }
 
 // A folder of its own for the settings of whoever starts the program.
@@ -1184,5 +1203,376 @@ TEST(GlobalMainNuevo, CarpetaEnRedSoloEnUnArranqueQueSigue) {
                                                         "anotar en la configuración de este usuario (") +
                                          archivo.fileName() + QStringLiteral("/usuario/QUENDA.ini).")))
                 << m.texto.toStdString();
+    }
+}
+
+namespace {
+
+// The account outside the office when the tests run as root: in no group of the office.
+constexpr uid_t kDeAfuera = 4245;
+// Another account of the office's group.
+constexpr uid_t kOtraCuenta = 4244;
+
+// Every file and folder below `carpeta` but the start's own settings (the "almacen-" folders).
+QStringList arbolDeLaOficina(const QString& carpeta) {
+    QStringList r;
+    for (const QString& linea : arbol(carpeta))
+        if (!linea.startsWith(QStringLiteral("almacen-"))) r << linea;
+    return r;
+}
+
+// A folder of its own for the settings of account `cuenta` of group `grupo` (the tests' own account when they do
+// not run as root).
+QString almacenDeLaCuenta(const QString& carpeta, uid_t cuenta, gid_t grupo) {
+    const QString almacen = carpeta + QStringLiteral("almacen-") + QString::number(cuenta);
+    QDir().mkpath(almacen);
+    ::chmod(QFile::encodeName(almacen).constData(), 0700);
+    if (::geteuid() == 0) ::chown(QFile::encodeName(almacen).constData(), cuenta, grupo);
+    return almacen;
+}
+
+} // namespace
+
+// What an account outside the office reaches: a database folder, a profile's folder or a configuration file's
+// folder that such an account made (its own, opened to the office's group through an ACL, so that the office's
+// accounts work in it), the office's folder inside a folder that every account may write without the sticky bit
+// (any account could put its own folder in its place), a database file that such an account put in the office's
+// folder, and a profile, configuration file or database file that every account may write. An account of the office that starts there ends on one message that names the folder
+// or the file, says why and what to do, with an error status, and nothing is made or written there. The folder
+// of another account of the office's group, and files that the group writes, work.
+TEST(GlobalMainNuevo, LoQueAlcanzaUnaCuentaDeAfueraSeRechaza) {
+    const struct Caso {
+        const char* nombre;
+        const char* ajena;       // an office's folder made by another account ("" none)
+        uid_t dueno;             // that account
+        gid_t grupo;             // the folder's group
+        bool acl;                // an ACL lets the office's group in (the folder's group is the account's own)
+        const char* cambiado;    // a folder or file given the mode below ("" none)
+        mode_t modo;
+        const char* base;        // the profile's CARPETA
+        const char* dice;        // the message's start after its style ("@" the test's folder); nullptr: it starts
+        const char* queHacer;    // a part of what it says to do
+    } casos[] = {
+        {"carpeta de la base de una cuenta de afuera", "oficina/", kDeAfuera, kDeAfuera, true, "", 0, "oficina/",
+         "No se usa la carpeta @oficina/, donde están los archivos de la base de datos: es de la cuenta \"4245\", "
+         "que no es del grupo \"4245\" de la carpeta.",
+         "Use la carpeta del grupo de la oficina"},
+        {"carpeta del perfil de una cuenta de afuera", "ini/", kDeAfuera, kDeAfuera, true, "", 0, "oficina/",
+         "No se usa la carpeta @ini/, donde está el perfil @ini/oficina.ini: es de la cuenta \"4245\", que no es "
+         "del grupo \"4245\" de la carpeta.",
+         "Use la carpeta del grupo de la oficina"},
+        {"carpeta de la configuración de una cuenta de afuera", "cfg/", kDeAfuera, kDeAfuera, true, "", 0,
+         "oficina/",
+         "No se usa la carpeta @cfg/, donde está el archivo de configuración @cfg/oficina.cfg: es de la cuenta "
+         "\"4245\", que no es del grupo \"4245\" de la carpeta.",
+         "Use la carpeta del grupo de la oficina"},
+        {"carpeta de otra cuenta de la oficina", "oficina/", kOtraCuenta, kGrupo, false, "", 0, "oficina/",
+         nullptr, ""},
+        // What an account that an ACL lets into the office's folder puts there: the folder's group, not its own.
+        {"archivo de la base de una cuenta de afuera", "oficina/personal.db", kDeAfuera, kGrupo, false, "", 0,
+         "oficina/",
+         "No se usa el archivo @oficina/personal.db, un archivo de la base de datos: es de la cuenta \"4245\", que no "
+         "es del grupo \"4242\" del archivo.",
+         "chgrp quenda @oficina/personal.db"},
+        {"carpeta de la oficina dentro de una que todas las cuentas escriben", "", 0, 0, false, "abierta/", 0777,
+         "abierta/datos/",
+         "No se usa la carpeta @abierta/datos/, donde están los archivos de la base de datos: está dentro de la "
+         "carpeta @abierta/ (modo 0777), en la que todas las cuentas de este equipo pueden escribir",
+         "chmod o-w @abierta/"},
+        {"perfil que todas las cuentas escriben", "", 0, 0, false, "ini/oficina.ini", 0666, "oficina/",
+         "No se usa el archivo @ini/oficina.ini (modo 0666), el perfil: todas las cuentas de este equipo pueden "
+         "escribirlo",
+         "chmod o-w @ini/oficina.ini"},
+        {"archivo de configuración que todas las cuentas escriben", "", 0, 0, false, "cfg/oficina.cfg", 0666,
+         "oficina/",
+         "No se usa el archivo @cfg/oficina.cfg (modo 0666), el archivo de configuración: todas las cuentas de "
+         "este equipo pueden escribirlo",
+         "chmod o-w @cfg/oficina.cfg"},
+        {"archivo de la base que todas las cuentas escriben", "", 0, 0, false, "oficina/personal.db", 0666,
+         "oficina/",
+         "No se usa el archivo @oficina/personal.db (modo 0666), un archivo de la base de datos: todas las cuentas "
+         "de este equipo pueden escribirlo",
+         "chmod o-w @oficina/personal.db"},
+        {"archivos que el grupo escribe", "", 0, 0, false, "", 0, "oficina/", nullptr, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // A folder of another account needs root, who gives it to that account.
+        if (*c.ajena && ::geteuid() != 0) continue;
+        BaseDePrueba base(EntityStore::Motor::SQLite);
+        ASSERT_TRUE(base.ponerConfiguracionDemo());
+        const QString r = base.carpeta();
+        ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), 0755), 0);
+        // The office's folders as the README's set-up makes them: the profile's, the configuration file's
+        // (the profile's name with "ini" turned into "cfg"), the databases' with a file already there, and the
+        // office's folder in a folder of root's.
+        for (const char* carpeta : {"ini", "cfg", "oficina", "abierta/datos"})
+            ASSERT_TRUE(QDir().mkpath(r + QLatin1String(carpeta)));
+        const QString perfil = r + QStringLiteral("ini/oficina.ini");
+        {
+            QFile f(perfil);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[PERFIL]\nNOMBRE=Oficina\nMOTOR=SQLITE\nCARPETA=" +
+                    QFile::encodeName(r + QLatin1String(c.base)) + '\n');
+        }
+        ASSERT_TRUE(QFile::copy(Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini"),
+                                r + QStringLiteral("cfg/oficina.cfg")));
+        {
+            QFile f(r + QStringLiteral("oficina/personal.db"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        for (const char* carpeta : {"ini", "cfg", "oficina", "abierta/datos"})
+            darAlGrupo(r + QLatin1String(carpeta));
+        if (*c.ajena) {
+            // Made by that account, its own (what root put in it stays the group's, as the office's accounts
+            // would make it).
+            const QByteArray ajena = QFile::encodeName(r + QLatin1String(c.ajena));
+            ASSERT_EQ(::chown(ajena.constData(), c.dueno, c.grupo), 0);
+            ASSERT_EQ(::chmod(ajena.constData(), QFileInfo(r + QLatin1String(c.ajena)).isDir() ? 02770 : 0664), 0);
+            if (c.acl) {
+                if (const QString motivo = AgregarAcl(r + QLatin1String(c.ajena),
+                                                      QStringLiteral("g:%1:rwx").arg(kGrupo));
+                    !motivo.isEmpty()) {
+                    std::cout << "[ SALTEADO ] " << c.nombre << ": " << motivo.toStdString() << std::endl;
+                    continue;
+                }
+            }
+        }
+        if (*c.cambiado) {
+            ASSERT_EQ(::chmod(QFile::encodeName(r + QLatin1String(c.cambiado)).constData(), c.modo), 0);
+        }
+        const QStringList antes = arbolDeLaOficina(r);
+
+        const Inicio inicio = iniciarAparte(true, almacenDe(r, true), perfil);
+        if (!c.dice) {
+            EXPECT_EQ(inicio.estado, 0) << inicio.mensajes.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(inicio.mensajes.isEmpty()) << inicio.mensajes.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(QFileInfo(r + QLatin1String(c.base) + QStringLiteral("internos.db")).isFile());
+            continue;
+        }
+        EXPECT_EQ(inicio.estado, Programa::kSalidaConError);
+        ASSERT_EQ(inicio.mensajes.size(), 1) << inicio.mensajes.join(QStringLiteral(" | ")).toStdString();
+        const QString& texto = inicio.mensajes[0];
+        EXPECT_TRUE(texto.startsWith(QString::number(UiHost::vbCritical) + QLatin1Char(' ') +
+                                     QString::fromUtf8(c.dice).replace(QStringLiteral("@"), r)))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.queHacer).replace(QStringLiteral("@"), r)))
+            << texto.toStdString();
+        EXPECT_EQ(arbolDeLaOficina(r), antes);
+    }
+}
+
+namespace {
+
+// A listening socket at `ruta` (as a server makes its ".s.PGSQL.<port>"), which takes and closes at once each
+// connection that reaches it, and counts them.
+class SocketQueEscucha {
+public:
+    explicit SocketQueEscucha(const QString& ruta) {
+        const QByteArray nombre = QFile::encodeName(ruta);
+        sockaddr_un direccion{};
+        direccion.sun_family = AF_UNIX;
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd_ < 0 || size_t(nombre.size()) >= sizeof direccion.sun_path) return;
+        std::memcpy(direccion.sun_path, nombre.constData(), size_t(nombre.size()));
+        if (::bind(fd_, reinterpret_cast<const sockaddr*>(&direccion), sizeof direccion) != 0 ||
+            ::chmod(nombre.constData(), 0777) != 0 || ::listen(fd_, 16) != 0)
+            return;
+        hilo_ = std::thread([this] {
+            while (!fin_) {
+                pollfd p{fd_, POLLIN, 0};
+                if (::poll(&p, 1, 20) > 0) tomar();
+            }
+        });
+    }
+    ~SocketQueEscucha() {
+        terminar();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    SocketQueEscucha(const SocketQueEscucha&) = delete;
+    SocketQueEscucha& operator=(const SocketQueEscucha&) = delete;
+    bool escucha() const { return hilo_.joinable(); }
+    // Stops listening; the connections that reached it, those still waiting too.
+    int conexiones() {
+        terminar();
+        tomar();
+        return conexiones_;
+    }
+
+private:
+    void terminar() {
+        fin_ = true;
+        if (hilo_.joinable()) hilo_.join();
+    }
+    void tomar() {
+        for (int c; (c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+            ++conexiones_;
+            ::close(c);
+        }
+    }
+    int fd_ = -1;
+    std::atomic<bool> fin_{false};
+    std::atomic<int> conexiones_{0};
+    std::thread hilo_;
+};
+
+} // namespace
+
+// A PostgreSQL profile whose SERVIDOR is a socket folder that every account of the computer may write (1777 as
+// /tmp, or 0777): any account could put there a socket that answers in the server's place and is handed the
+// password. The start ends on one message that names the folder and the profile, says why and what to do, with
+// an error status, and no connection reaches the socket listening there. In a folder that only its owner
+// writes, as the server's own, the start does reach it.
+TEST(GlobalMainNuevo, CarpetaDelSocketQueTodasLasCuentasEscribenNoRecibeNada) {
+    const struct Caso {
+        const char* nombre;
+        mode_t modo; // of the socket folder
+        bool rechazada;
+    } casos[] = {
+        {"carpeta 1777", 01777, true},
+        {"carpeta 0777", 0777, true},
+        {"carpeta del servidor", 0755, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (!c.rechazada && !QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+            std::cout << "[ SALTEADO ] " << c.nombre << ": no PostgreSQL driver of Qt here" << std::endl;
+            continue;
+        }
+        BaseDePrueba base(EntityStore::Motor::SQLite);
+        ASSERT_TRUE(base.ponerConfiguracionDemo());
+        const QString carpeta = base.carpeta() + QStringLiteral("socket");
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        ASSERT_EQ(::chmod(QFile::encodeName(carpeta).constData(), c.modo), 0);
+        EntityStore::Perfil servidor;
+        servidor.motor = EntityStore::Motor::PostgreSQL;
+        servidor.servidor = carpeta;
+        servidor.puerto = 54329;
+        servidor.baseDatos = QStringLiteral("oficina");
+        servidor.usuario = QStringLiteral("quenda");
+        SocketQueEscucha socket(carpeta + QStringLiteral("/.s.PGSQL.54329"));
+        ASSERT_TRUE(socket.escucha());
+        Arranque a;
+        const QString archivo = base.carpeta() + QStringLiteral("oficina.ini");
+        a.perfil(archivo, textoPerfil(servidor, QStringLiteral("Oficina")));
+
+        EXPECT_FALSE(Global::Main());
+        EXPECT_EQ(a.terminaciones, 1);
+        EXPECT_EQ(Programa::EstadoDeSalida(), Programa::kSalidaConError);
+        EXPECT_EQ(FrmPrincipal::Existente(), nullptr);
+        ASSERT_EQ(a.host.mensajes.size(), 1u) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
+        const QString& texto = a.host.mensajes[0].texto;
+        if (!c.rechazada) {
+            EXPECT_GE(socket.conexiones(), 1);
+            EXPECT_FALSE(texto.contains(QStringLiteral("No se usa la carpeta"))) << texto.toStdString();
+            continue;
+        }
+        EXPECT_EQ(socket.conexiones(), 0);
+        EXPECT_TRUE(texto.startsWith(
+            QStringLiteral("No se usa la carpeta ") + carpeta +
+            QStringLiteral("/ (modo %1), que la clave SERVIDOR del perfil ").arg(c.modo, 4, 8, QLatin1Char('0')) +
+            archivo +
+            QStringLiteral(" nombra como la carpeta del socket del servidor: todas las cuentas de este equipo "
+                           "pueden escribir en ella")))
+            << texto.toStdString();
+        for (const char* parte : {"recibir la contraseña", "/var/run/postgresql"})
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << ": " << texto.toStdString();
+        EXPECT_EQ(a.host.mensajes[0].icono(), UiHost::vbCritical);
+    }
+}
+
+// Advice that fits the one who reads it when a start cannot write the database folder: an account of the
+// office that starts without a profile where root's start already made db/ beside the program (root's, 0755)
+// is told to start with the office's profile, not to get a group in common, which it has; an account whose own
+// copy of the program is in a folder whose write right it took away, with no db/ yet, is told the command that
+// gives it back; an account outside the office's group whose profile names the group's database folder (2770,
+// which it cannot even enter, or 2775) is told that the folder is the group's and to be added to it, the same
+// message for both. Each start ends on that one message, with an error status.
+TEST(GlobalMainNuevo, SinEscrituraEnLaCarpetaDeLaBaseConsejoParaQuienLee) {
+    const uid_t propia = CuentaSinUso();
+    const gid_t grupoPropio = GrupoSinUso();
+    const struct Caso {
+        const char* nombre;
+        uid_t cuenta;          // who starts, when the tests run as root
+        gid_t grupo;           // its group
+        bool programaPropio;   // the program's folder is that account's, and it took its write right away (0555)
+        bool dbDeRoot;         // root's start made db/ beside the program first
+        mode_t carpetaDelGrupo; // the profile's database folder, root's and the office group's (0: no profile)
+        const char* dice;      // the message's start after its style, or a part of it ("@" the test's folder)
+        const char* queHacer;  // a part of what it says to do
+        const char* noDice;    // advice that does not fit the reader
+    } casos[] = {
+        {"cuenta de la oficina sin perfil, db/ de root", kCuenta, kGrupo, false, true, 0,
+         "No se puede escribir en la carpeta de la base de datos @programa/db/: ",
+         "QUENDA_PERFIL=/ruta/del/perfil.ini", "grupo en común"},
+        {"copia propia del programa sin permiso de escribir", propia, grupoPropio, true, false, 0,
+         "No se pudo crear la carpeta de la base de datos @programa/db/: ", "    chmod u+w @programa/\n",
+         "una copia del programa en una carpeta propia"},
+        {"cuenta de afuera, carpeta del grupo 2770", kDeAfuera, kDeAfuera, false, false, 02770,
+         " no puede escribir en la carpeta de la base de datos @oficina/, donde el programa crea sus archivos",
+         "la carpeta es del grupo \"4242\", que puede escribir en ella; el administrador del equipo agrega este "
+         "usuario a ese grupo (usermod -aG 4242 ",
+         "No se puede abrir"},
+        {"cuenta de afuera, carpeta del grupo 2775", kDeAfuera, kDeAfuera, false, false, 02775,
+         " no puede escribir en la carpeta de la base de datos @oficina/, donde el programa crea sus archivos",
+         "la carpeta es del grupo \"4242\", que puede escribir en ella; el administrador del equipo agrega este "
+         "usuario a ese grupo (usermod -aG 4242 ",
+         "No se puede abrir"},
+    };
+    QStringList paraLaCuentaDeAfuera; // the outsider's messages, the test's folder as "@"
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // Another account than the tests' own needs root; an account's own copy is the tests' own account's.
+        if (!c.programaPropio && ::geteuid() != 0) continue;
+        BaseDePrueba base(EntityStore::Motor::SQLite);
+        ASSERT_TRUE(base.ponerConfiguracionDemo());
+        const QString r = base.carpeta();
+        const QString programa = Sistema::CarpetaPrograma();
+        ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), 0755), 0);
+        if (c.dbDeRoot) {
+            const Inicio deRoot = iniciarAparte(false, almacenDe(r, false), QString());
+            ASSERT_EQ(deRoot.estado, 0) << deRoot.mensajes.join(QStringLiteral(" | ")).toStdString();
+            ASSERT_TRUE(QFileInfo(programa + QStringLiteral("db/internos.db")).isFile());
+        }
+        QString perfil;
+        if (c.carpetaDelGrupo) {
+            ASSERT_TRUE(QDir().mkpath(r + QStringLiteral("oficina")));
+            ASSERT_EQ(::chown(QFile::encodeName(r + QStringLiteral("oficina")).constData(), 0, kGrupo), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(r + QStringLiteral("oficina")).constData(), c.carpetaDelGrupo), 0);
+            perfil = r + QStringLiteral("oficina.ini");
+            QFile f(perfil);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[PERFIL]\nNOMBRE=Oficina\nMOTOR=SQLITE\nCARPETA=" + QFile::encodeName(r) + "oficina/\n");
+        }
+        if (c.programaPropio) {
+            if (::geteuid() == 0) {
+                for (const QString& ruta : {programa, programa + QStringLiteral("QUENDA.ini")})
+                    ASSERT_EQ(::chown(QFile::encodeName(ruta).constData(), c.cuenta, c.grupo), 0);
+            }
+            ASSERT_EQ(::chmod(QFile::encodeName(programa).constData(), 0555), 0);
+        }
+        const QStringList antes = arbolDeLaOficina(r);
+
+        const Inicio inicio = iniciarComo(c.cuenta, c.grupo, almacenDeLaCuenta(r, c.cuenta, c.grupo), perfil);
+        ::chmod(QFile::encodeName(programa).constData(), 0755);
+
+        EXPECT_EQ(inicio.estado, Programa::kSalidaConError);
+        ASSERT_EQ(inicio.mensajes.size(), 1) << inicio.mensajes.join(QStringLiteral(" | ")).toStdString();
+        const QString& texto = inicio.mensajes[0];
+        const QString dice = QString::fromUtf8(c.dice).replace(QStringLiteral("@"), r);
+        EXPECT_TRUE(texto.startsWith(QString::number(UiHost::vbCritical) + QLatin1Char(' ')))
+            << texto.toStdString();
+        EXPECT_TRUE(c.carpetaDelGrupo ? texto.contains(dice)
+                                      : texto.startsWith(QString::number(UiHost::vbCritical) + QLatin1Char(' ') + dice))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.queHacer).replace(QStringLiteral("@"), r)))
+            << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QString::fromUtf8(c.noDice))) << texto.toStdString();
+        EXPECT_EQ(arbolDeLaOficina(r), antes);
+        if (c.carpetaDelGrupo) paraLaCuentaDeAfuera << QString(texto).replace(r, QStringLiteral("@"));
+    }
+    // The folder that the account cannot enter gets the message of the one that it cannot write.
+    if (paraLaCuentaDeAfuera.size() == 2) {
+        EXPECT_EQ(paraLaCuentaDeAfuera[0], paraLaCuentaDeAfuera[1]);
     }
 }

@@ -1,3 +1,4 @@
+#include "Grupos.h"
 #include "ProcesoAparte.h"
 #include "data/Broker.h"
 #include "platform/AppError.h"
@@ -8,10 +9,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
+#include <iostream>
+#include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 
@@ -500,4 +510,185 @@ TEST(ArchivosDeLaBase, SinPermisoDeEscrituraNoSeEscribeNada) {
         EXPECT_FALSE(texto.contains(QStringLiteral("readonly"), Qt::CaseInsensitive)) << texto.toStdString();
         EXPECT_EQ(contenido(carpeta), antes);
     }
+}
+
+namespace {
+
+// A file's bytes, or nothing when it cannot be read.
+QByteArray bytesDe(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A digest of a file's bytes, to compare ("-" when it cannot be read).
+std::string huellaDe(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return "-";
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex().toStdString();
+}
+
+// The journal of a change left halfway (its program ended before the change was written whole) on a copy of
+// the database file `base` to which a table was added first: rolled back into `base`, it would put that copy's
+// pages there. Made in `trabajo`; empty when it could not be made.
+QByteArray diarioQueCambiaLaBase(const QString& base, const QString& trabajo) {
+    const QString copia = trabajo + QStringLiteral("/copia.db");
+    if (!QFile::copy(base, copia)) return {};
+    const ProcesoTerminado hijo = EnProcesoAparte([&](int) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("a-medias"));
+        db.setDatabaseName(copia);
+        if (!db.open()) return 2;
+        QSqlQuery q(db);
+        for (const char* sql :
+             {"PRAGMA journal_mode = DELETE", "CREATE TABLE intruso (x)", "PRAGMA cache_size = 2", "BEGIN",
+              "INSERT INTO intruso WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+              "SELECT randomblob(2000) FROM n"})
+            if (!q.exec(QLatin1String(sql))) return 3;
+        ::_exit(0); // the change is left halfway, its journal beside the copy
+    });
+    return hijo.estado == 0 ? bytesDe(copia + QStringLiteral("-journal")) : QByteArray();
+}
+
+} // namespace
+
+// An account outside the office that an ACL lets make names in the office's folder (root's and the group's,
+// 2770) puts a journal there beside a database file that it could not write, whether the file is root's or an
+// office account's: an account of the office that opens the databases is refused, with the journal and its owner
+// named, and the database file stays byte for byte as it was, the journal too. A journal of another account of
+// the office, which could write the file, is used.
+TEST(ArchivosDeLaBase, DiarioDeQuienNoPuedeEscribirLaBaseNoSeUsa) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can become the office's accounts and the one outside it";
+    const struct Caso {
+        const char* nombre;
+        uid_t duenoDeLaBase;  // of personal.db (the group's, 0664)
+        uid_t duenoDelDiario; // who puts personal.db-journal there
+        gid_t grupoDelDiario; // that account's group
+        bool rechazado;
+    } casos[] = {
+        {"archivo de root, diario de una cuenta de afuera", 0, kDeAfuera, kDeAfuera, true},
+        {"archivo de la cuenta, diario de una cuenta de afuera", kCuenta, kDeAfuera, kDeAfuera, true},
+        {"diario de otra cuenta de la oficina", kCuenta, kOtraCuenta, kGrupo, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir dir;
+        ASSERT_TRUE(cambiarModo(dir.path(), 0755));
+        const QString carpeta = dir.path() + QStringLiteral("/db/");
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        deGrupo(carpeta, 02770);
+        // The databases as the office's account made them.
+        ASSERT_EQ(comoCuenta(kCuenta, [&] { return preparar(carpeta); }), QStringLiteral("ok"));
+        const QString base = carpeta + QStringLiteral("personal.db");
+        const QString diario = base + QStringLiteral("-journal");
+        ASSERT_EQ(::chown(QFile::encodeName(base).constData(), c.duenoDeLaBase, kGrupo), 0);
+        ASSERT_TRUE(cambiarModo(base, 0664));
+        // The account outside the group is let in by an ACL; without setfacl root puts its journal there.
+        const QString sinAcl = c.grupoDelDiario == kGrupo
+                                   ? QString()
+                                   : AgregarAcl(carpeta, QStringLiteral("u:%1:rwx").arg(c.duenoDelDiario));
+        if (!sinAcl.isEmpty())
+            std::cout << "[ SIN ACL  ] " << c.nombre << ": " << sinAcl.toStdString()
+                      << "; root puts the journal there" << std::endl;
+        // What the account puts there: a journal that the engine would roll back into the database file.
+        const QByteArray puestoPorOtra = diarioQueCambiaLaBase(base, dir.path());
+        ASSERT_FALSE(puestoPorOtra.isEmpty());
+        const ProcesoTerminado puesto = EnProcesoAparte([&](int) {
+            if (sinAcl.isEmpty() && !SerCuentaDelGrupo(c.duenoDelDiario, c.grupoDelDiario)) return 2;
+            const int fd = ::open(QFile::encodeName(diario).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0664);
+            if (fd < 0) return 3;
+            Escribir(fd, puestoPorOtra);
+            const bool hecho = ::fchmod(fd, 0664) == 0 &&
+                               (sinAcl.isEmpty() || ::fchown(fd, c.duenoDelDiario, c.grupoDelDiario) == 0);
+            ::close(fd);
+            return hecho ? 0 : 4;
+        });
+        ASSERT_EQ(puesto.estado, 0);
+        const std::string antes = huellaDe(base), delDiario = huellaDe(diario);
+
+        const QString texto = comoCuenta(kCuenta, [&] { return preparar(carpeta); });
+        if (!c.rechazado) {
+            EXPECT_EQ(texto, QStringLiteral("ok"));
+            continue;
+        }
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("No se usa el archivo de la base de datos ") + base +
+                                     QStringLiteral(": ") + diario +
+                                     QStringLiteral(", el archivo temporal que el motor de la base de datos hace "
+                                                    "junto a ") +
+                                     base +
+                                     QStringLiteral(" en cada cambio, es de la cuenta \"4245\", que no puede "
+                                                    "escribir el archivo de la base de datos (modo 0664, de la "
+                                                    "cuenta \"") +
+                                     (c.duenoDeLaBase == 0 ? QStringLiteral("root") : QStringLiteral("4243")) +
+                                     QStringLiteral("\" y del grupo \"4242\")")))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("quite ese archivo"))) << texto.toStdString();
+        EXPECT_EQ(huellaDe(base), antes);
+        EXPECT_EQ(huellaDe(diario), delDiario);
+    }
+}
+
+// While an account of the office works on its databases, their folder becomes one that every account may write
+// (1777) and an account outside the office puts there an empty journal, open to all, beside a database file
+// that it could not write: the account's next save fails with a message that names the journal and its owner,
+// and the journal receives nothing.
+TEST(ArchivosDeLaBase, DiarioPuestoMientrasSeTrabajaNoRecibeNada) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can become the office's account and the one outside it";
+    QTemporaryDir dir;
+    ASSERT_TRUE(cambiarModo(dir.path(), 0755));
+    const QString carpeta = dir.path() + QStringLiteral("/db/");
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    deGrupo(carpeta, 02770);
+    const QByteArray diario = QFile::encodeName(carpeta + QStringLiteral("internos.db-journal"));
+
+    const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+        // What root does once told that the account has saved: the folder opened to every account, and the
+        // journal put there by the account outside.
+        int aviso[2];
+        if (::pipe(aviso) != 0) return 2;
+        const pid_t ajeno = ::fork();
+        if (ajeno == 0) {
+            ::close(aviso[1]);
+            char c;
+            while (::read(aviso[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            if (::chmod(QFile::encodeName(carpeta).constData(), 01777) != 0) ::_exit(3);
+            if (!SerCuentaDelGrupo(kDeAfuera, kDeAfuera)) ::_exit(4);
+            const int fd = ::open(diario.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+            if (fd < 0 || ::fchmod(fd, 0666) != 0) ::_exit(5);
+            ::close(fd);
+            ::_exit(0);
+        }
+        ::close(aviso[0]);
+        if (ajeno < 0 || !SerCuentaDelGrupo(kCuenta, kGrupo)) return 6;
+        EntityStore::Broker b;
+        b.UsarPerfil(enCarpeta(carpeta));
+        const EntityStore::ConnectionPtr cn = b.getDataConnectionByEntity(QStringLiteral("INTERNOS"));
+        try {
+            b.PrepararBases();
+            cn->Sql = QStringLiteral("CREATE TABLE prueba_diario (n INTEGER)");
+            cn->Ejecutar();
+        } catch (const AppError& e) {
+            Escribir(salida, "primer cambio: " + e.Description.toUtf8());
+            return 7;
+        }
+        ::close(aviso[1]);
+        int estado = 0;
+        if (::waitpid(ajeno, &estado, 0) != ajeno || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return 8;
+        cn->Sql = QStringLiteral("INSERT INTO prueba_diario (n) VALUES (1)");
+        try {
+            cn->Ejecutar();
+            Escribir(salida, "sin error");
+        } catch (const AppError& e) {
+            Escribir(salida, e.Description.toUtf8());
+        }
+        return 0;
+    });
+    ASSERT_EQ(hijo.estado, 0) << hijo.salida.toStdString();
+    const QString texto = QString::fromUtf8(hijo.salida);
+    EXPECT_TRUE(texto.contains(QFile::decodeName(diario) + QStringLiteral(": el archivo temporal que el motor de la "
+                                                                        "base de datos hace en cada cambio es de la "
+                                                                        "cuenta \"4245\"")))
+        << texto.toStdString();
+    const QFileInfo puesto(QFile::decodeName(diario));
+    EXPECT_TRUE(puesto.exists());
+    EXPECT_EQ(puesto.size(), 0);
 }

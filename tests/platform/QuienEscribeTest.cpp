@@ -6,10 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -89,14 +89,11 @@ TEST(QuienEscribeTest, CarpetaDeLaOficinaSegunQuienLaHizo) {
     const QString r = dir.path() + QLatin1Char('/');
     const auto socio = cuentaConGrupo();
     ASSERT_TRUE(socio) << "no account with a group of its own";
-    const bool hayAcl = QProcess::execute(QStringLiteral("setfacl"), {QStringLiteral("--version")}) == 0;
     hacer(r + QStringLiteral("ajena"), kDeAfuera, kDeAfuera, 02770);
-    if (hayAcl) {
-        ASSERT_EQ(QProcess::execute(QStringLiteral("setfacl"),
-                                    {QStringLiteral("-m"), QStringLiteral("g:%1:rwx").arg(kGrupo),
-                                     r + QStringLiteral("ajena")}),
-                  0);
-    }
+    // Opened to the office's group, so that its mode looks like a group folder's.
+    if (const QString motivo = AgregarAcl(r + QStringLiteral("ajena"), QStringLiteral("g:%1:rwx").arg(kGrupo));
+        !motivo.isEmpty())
+        std::cout << "[ SALTEADO ] la lista de acceso: " << motivo.toStdString() << std::endl;
     hacer(r + QStringLiteral("oficina"), 0, kGrupo, 02775);
     hacer(r + QStringLiteral("socia"), socio->first, socio->second, 02775);
     hacer(r + QStringLiteral("propia"), kCuenta, kGrupo, 0755);

@@ -1,5 +1,8 @@
 #include "Grupos.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+
 #include <algorithm>
 #include <cstring>
 #include <grp.h>
@@ -64,4 +67,14 @@ gid_t GrupoSinUso(gid_t desde) {
     while (::getgrgid(gid) || esPrimarioDeAlguien(gid))
         ++gid;
     return gid;
+}
+
+QString AgregarAcl(const QString& ruta, const QString& entrada) {
+    const QString setfacl = QStandardPaths::findExecutable(QStringLiteral("setfacl"));
+    if (setfacl.isEmpty()) return QStringLiteral("setfacl is not installed (Debian package acl)");
+    QProcess p;
+    p.start(setfacl, {QStringLiteral("-m"), entrada, ruta});
+    if (!p.waitForFinished() || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("setfacl failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
+    return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Accounts and groups of the account database, looked up at run time, for
 // tests of what a group may write: the tests cannot change /etc/group.
+#include <QString>
 #include <optional>
 #include <sys/types.h>
 
@@ -19,3 +20,7 @@ std::optional<gid_t> GrupoConOtraCuenta(OtroMiembro como, uid_t cuenta);
 // account has as its primary group and that the group database does not know.
 uid_t CuentaSinUso();
 gid_t GrupoSinUso(gid_t desde = 42420);
+
+// Adds the entry `entrada` ("g:4242:rwx", "u:4245:rwx") to the ACL of `ruta`
+// with setfacl (Debian package acl): empty when done, else why not.
+QString AgregarAcl(const QString& ruta, const QString& entrada);
