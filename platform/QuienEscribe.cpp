@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <grp.h>
 #include <mutex>
+#include <span>
 #include <pwd.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -72,7 +74,7 @@ bool EsMiembro(uid_t cuenta, gid_t grupo) {
 }
 
 bool EsteProcesoEs(gid_t grupo) {
-    if (::getegid() == grupo) return true;
+    if (::getegid() == grupo || ::getgid() == grupo) return true;
     const int n = ::getgroups(0, nullptr);
     if (n <= 0) return false;
     std::vector<gid_t> grupos(static_cast<size_t>(n));
@@ -196,14 +198,16 @@ bool cerradaAOtros(const CarpetaSegura::Ubicacion::Tramo& t) {
     const uid_t yo = ::geteuid();
     if (s.st_uid != yo && s.st_uid != 0 && !EsMiembro(s.st_uid, s.st_gid)) return false;
     if ((s.st_mode & S_IXGRP) && !EsteProcesoEs(s.st_gid)) return false;
-    // The ACL, read where the walk found the folder: a folder put in its
-    // place since is not the one judged.
-    const QByteArray ruta = QFile::encodeName(t.ruta);
+    // The ACL of the folder that the walk judged, read through a descriptor
+    // of it: a folder put in its place since is not the one judged.
+    const CarpetaSegura::Descriptor d(
+        ::open(QFile::encodeName(t.ruta).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat ahora {};
-    if (::lstat(ruta.constData(), &ahora) != 0 || ahora.st_dev != s.st_dev || ahora.st_ino != s.st_ino)
+    if (!d.valido() || ::fstat(d.get(), &ahora) != 0 || ahora.st_dev != s.st_dev || ahora.st_ino != s.st_ino)
         return false;
     QByteArray acl(4096, '\0');
-    const ssize_t n = ::lgetxattr(ruta.constData(), "system.posix_acl_access", acl.data(), acl.size());
+    const ssize_t n = ::getxattr(QByteArrayLiteral("/proc/self/fd/").append(QByteArray::number(d.get())).constData(),
+                                 "system.posix_acl_access", acl.data(), acl.size());
     if (n < 0) return errno == ENODATA || errno == ENOTSUP;
     // Version 2: a header of 4 bytes, then entries of a tag and rights (2 bytes each) and an id (4 bytes).
     if (n < 4 || (n - 4) % 8 != 0) return false;
@@ -253,17 +257,19 @@ QString Carpeta(const CarpetaSegura::Ubicacion& u, const QString& rutaPedida, bo
         return abiertaATodos(s, conBarra(ruta), que, uso);
     }
     if (!u.valida() || !u.carpeta.valido()) return {};
-    std::vector<CarpetaSegura::Ubicacion::Tramo> camino = u.camino;
+    // The folders on the way to the one judged.
+    auto fin = u.camino.end();
     if (laDelNombre) {
         if (!u.esCarpeta()) return {};
         s = u.datos;
         ruta = u.ruta;
     } else {
-        if (camino.empty()) return {};
-        s = camino.back().datos;
-        ruta = camino.back().ruta;
-        camino.pop_back();
+        if (u.camino.empty()) return {};
+        --fin;
+        s = fin->datos;
+        ruta = fin->ruta;
     }
+    const std::span<const CarpetaSegura::Ubicacion::Tramo> camino(u.camino.begin(), fin);
     if (!S_ISDIR(s.st_mode)) return {};
     ruta = conBarra(ruta);
     if (s.st_mode & S_IWOTH) return abiertaATodos(s, ruta, que, uso);

@@ -26,8 +26,8 @@ bool EsMiembro(uid_t cuenta, gid_t grupo);
 // `grupo` (the tests' accounts are in no account database).
 void FijarMiembro(uid_t cuenta, gid_t grupo);
 
-// Whether this process belongs to group `grupo` (its group or one of its
-// supplementary groups).
+// Whether this process belongs to group `grupo` (its effective or real
+// group, or one of its supplementary groups).
 bool EsteProcesoEs(gid_t grupo);
 
 // Whether account `cuenta` may write a file that is `s`: root, its owner

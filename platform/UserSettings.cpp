@@ -1,6 +1,7 @@
 #include "platform/UserSettings.h"
 
 #include "platform/CarpetaSegura.h"
+#include "platform/QuienEscribe.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -110,10 +111,7 @@ struct Rechazo {
 // not in is not its own (a program's setgid group), and one whose members
 // cannot be told is not believed either.
 bool grupoPropio(gid_t gid) {
-    std::vector<gid_t> grupos(size_t(std::max(0, ::getgroups(0, nullptr))));
-    grupos.resize(size_t(std::max(0, ::getgroups(int(grupos.size()), grupos.data()))));
-    if (gid != ::getegid() && gid != ::getgid() && std::find(grupos.begin(), grupos.end(), gid) == grupos.end())
-        return false;
+    if (!QuienEscribe::EsteProcesoEs(gid)) return false;
     const uid_t yo = ::geteuid();
     std::vector<char> buf(1 << 16);
     struct group g {};
