@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,9 +77,18 @@ AppError errorDe(const QSqlError& e, const QSqlDriver* driver = nullptr) {
 
 // Why the server refused a connection, read from its message (the server's
 // and the client library's English texts; others count as unknown).
-enum class Rechazo { BaseInexistente, NoAdmitido, LineaQueRechaza, IngresoRechazado, Otro };
+enum class Rechazo { BaseInexistente, NoAdmitido, LineaQueRechaza, IngresoRechazado, Certificado, OtraCuenta, Otro };
 
 Rechazo motivoDelRechazo(const QString& texto) {
+    // The server's certificate, checked as PGSSLMODE=verify-full asks: not
+    // signed by an authority that this computer keeps, not for the name that
+    // the profile gives, or no authority's certificate here to check it.
+    for (const char* aviso : {"certificate verify failed", "does not match host name", "root certificate file",
+                              "could not read root certificate", "from server certificate"})
+        if (texto.contains(QLatin1String(aviso), Qt::CaseInsensitive)) return Rechazo::Certificado;
+    // The account listening on the socket is not the one asked for (requirepeer).
+    for (const char* aviso : {"requirepeer", "could not get peer credentials", "local user with ID"})
+        if (texto.contains(QLatin1String(aviso), Qt::CaseInsensitive)) return Rechazo::OtraCuenta;
     static const QRegularExpression base(QStringLiteral("database \".*\" does not exist"));
     static const QRegularExpression rol(QStringLiteral("role \".*\" does not exist"));
     if (base.match(texto).hasMatch()) return Rechazo::BaseInexistente;
@@ -192,6 +202,27 @@ QString Broker::MensajeDeConexion(const QString& detalle, const Perfil& p) {
             "\n\nRevise el usuario del perfil (clave USUARIO) y su contraseña, que el programa "
             "toma de la variable PGPASSWORD o del archivo ~/.pgpass del usuario. Si el usuario "
             "todavía no existe en el servidor, créelo como indica el README del programa.");
+        break;
+    case Rechazo::Certificado:
+        texto = QStringLiteral("No se aceptó el certificado del ") + servidor +
+                QStringLiteral(
+                    ": este equipo pide comprobarlo (PGSSLMODE=verify-full) antes de enviarle la contraseña, y el "
+                    "certificado no está firmado por la autoridad que este equipo conoce, o no es para el nombre de "
+                    "la clave SERVIDOR del perfil, o falta aquí el certificado de la autoridad. No se envió la "
+                    "contraseña.\n\nRevise que el certificado de la autoridad que firmó el del servidor esté en "
+                    "~/.postgresql/root.crt (o en el archivo que nombra la variable PGSSLROOTCERT), y que la clave "
+                    "SERVIDOR del perfil sea el nombre para el que se hizo el certificado del servidor, como indica "
+                    "el README del programa. Si todo eso está bien, pida al administrador del servidor que revise su "
+                    "certificado: otro equipo puede estar respondiendo en lugar del servidor. Luego vuelva a iniciar "
+                    "el programa.");
+        break;
+    case Rechazo::OtraCuenta:
+        texto = QStringLiteral("No se envió la contraseña al ") + servidor +
+                QStringLiteral(
+                    ": en su socket no escucha la cuenta dueña de la carpeta del socket, que es la del servidor, "
+                    "sino otra cuenta de este equipo, que recibiría la contraseña en lugar del servidor.\n\nPida "
+                    "al administrador del equipo que revise quién escucha en esa carpeta y que el servidor esté en "
+                    "marcha, y luego vuelva a iniciar el programa.");
         break;
     case Rechazo::Otro:
         texto = QStringLiteral("No se pudo abrir la base de datos ") + base + QStringLiteral(" en el ") +
@@ -705,6 +736,39 @@ QString carpetaPorDefecto() {
     return Sistema::CarpetaPrograma() + QStringLiteral("db/");
 }
 
+// The group `grupo`, "\", que puede " `puede`, and the administrator's way
+// to add this account to it.
+QString agregarAlGrupo(gid_t grupo, const QString& puede) {
+    const QString usuario = Sistema::UsuarioDeSesion();
+    const QString nombre = QuienEscribe::NombreDeGrupo(grupo);
+    return nombre + QStringLiteral("\", que puede ") + puede +
+           QStringLiteral("; el administrador del equipo agrega este usuario a ese grupo (usermod -aG ") + nombre +
+           QLatin1Char(' ') + (usuario.isEmpty() ? QStringLiteral("<usuario>") : usuario) +
+           QStringLiteral("), como indica el README del programa, y este usuario vuelve a iniciar su sesión.");
+}
+
+// A folder on the way to database folder `carpeta` that this account may not
+// enter (`paso`, which is `s`: a folder only the office enters, above a
+// network mount): which one, and the group whose accounts may.
+AppError sinEntrada(const QString& paso, const QString& carpeta, const struct stat& s) {
+    const QString usuario = Sistema::UsuarioDeSesion();
+    QString texto = (usuario.isEmpty()
+                         ? QStringLiteral("Este usuario del equipo")
+                         : QStringLiteral("El usuario \"") + usuario + QStringLiteral("\" de este equipo")) +
+                    QStringLiteral(" no puede entrar en la carpeta ") + paso +
+                    QStringLiteral(" (modo %1), en el camino a la carpeta de la base de datos ")
+                        .arg(s.st_mode & 07777, 4, 8, QLatin1Char('0')) +
+                    carpeta + QStringLiteral(".\n\n");
+    if ((s.st_mode & S_IXGRP) && s.st_gid != 0)
+        texto += QStringLiteral("Solo entran en ella su dueño y las cuentas de su grupo: la carpeta es del grupo \"") +
+                 agregarAlGrupo(s.st_gid, QStringLiteral("entrar en ella"));
+    else
+        texto += QStringLiteral("Pida al administrador del equipo que le dé ese permiso, como indica el README del "
+                                "programa.");
+    texto += QStringLiteral(" Luego vuelva a iniciar el programa.");
+    return AppError(AppError::BaseInaccesible, texto, QStringLiteral("EntityStore.Broker"));
+}
+
 // A database folder or file that this account cannot write (or, a folder,
 // enter), which is `s`: the user reads which one and what to do, and the
 // group that may write it, if any.
@@ -724,16 +788,9 @@ AppError sinEscritura(const QString& ruta, bool esCarpeta, const struct stat& s)
         "\n\nLa carpeta de la base de datos y todos sus archivos tienen que poder ser escritos por cada "
         "usuario del equipo que usa el programa: ");
     if ((s.st_mode & S_IWGRP) && s.st_gid != 0) {
-        const QString grupo = QuienEscribe::NombreDeGrupo(s.st_gid);
-        texto +=
-            (esCarpeta ? QStringLiteral("la carpeta es del grupo \"")
-                       : QStringLiteral("el archivo es del grupo \"")) +
-            grupo + QStringLiteral("\", que puede ") +
-            (esCarpeta ? QStringLiteral("escribir en ella") : QStringLiteral("escribirlo")) +
-            QStringLiteral("; el administrador del equipo agrega este usuario a ese grupo (usermod -aG ") +
-            grupo + QLatin1Char(' ') + (usuario.isEmpty() ? QStringLiteral("<usuario>") : usuario) +
-            QStringLiteral(
-                "), como indica el README del programa, y este usuario vuelve a iniciar su sesión.");
+        texto += (esCarpeta ? QStringLiteral("la carpeta es del grupo \"")
+                            : QStringLiteral("el archivo es del grupo \"")) +
+                 agregarAlGrupo(s.st_gid, esCarpeta ? QStringLiteral("escribir en ella") : QStringLiteral("escribirlo"));
     } else {
         texto += QStringLiteral(
             "el administrador del equipo les da un grupo en común que pueda escribir en ellos, como "
@@ -840,6 +897,10 @@ void Broker::comprobarCarpetas() const {
                          : QStringLiteral("donde están los archivos de la base de datos"));
             !r.isEmpty())
             throw AppError(AppError::BaseInaccesible, r, QStringLiteral("EntityStore.Broker"));
+        // A folder on the way that this account may not enter.
+        if (!u.valida() && !u.porRoot && u.codigo == EACCES && !u.camino.empty())
+            throw sinEntrada(QDir::cleanPath(u.camino.back().ruta) + QLatin1Char('/'),
+                             QDir::cleanPath(carpeta) + QLatin1Char('/'), u.camino.back().datos);
         // A folder on the way that is missing or is a file: the folder is not found.
         if (u.rechazada()) throw rechazo(laCarpeta, carpeta, u.error + paraRoot(u));
         if (u.esCarpeta()) continue;
@@ -1127,6 +1188,70 @@ void exigirMinusculas(QSqlDatabase& db, const Perfil& p) {
     throw AppError(AppError::BaseInaccesible, Broker::MensajeDeMinusculas(lcCtype, p), kFuente);
 }
 
+// The socket folder that Debian's client library uses when no host is named.
+const QString kSocketPorDefecto = QStringLiteral("/var/run/postgresql");
+
+// Why the server's password must not go to a host that the client library
+// may try for profile `p`: each of SERVIDOR's comma-separated hosts (blank:
+// PGHOST's, or else the library's default socket folder). A socket folder is
+// judged as an office's folder is, for root too (see QuienEscribe::Carpeta):
+// one that every account may write, one on a way that every account may
+// change, on a mount that checks no rights, or made by another account
+// directly in a folder that every account may write. An abstract socket
+// name (@name) is anyone's to take. Empty when every host may be tried;
+// `dueno` then names the account that owns every socket folder named, when
+// that is one account other than root, which the client library checks the
+// listener against.
+QString socketsAjenos(const Perfil& p, QString& dueno) {
+    dueno.clear();
+    const bool dePerfil = !p.servidor.isEmpty();
+    const QString servidores = dePerfil ? p.servidor : qEnvironmentVariable("PGHOST");
+    const QStringList hosts = servidores.split(QLatin1Char(','));
+    // Where the hosts come from, and how a socket folder among them is named.
+    const QString origen = dePerfil ? QStringLiteral("la clave SERVIDOR del perfil ") + p.ruta
+                                    : QStringLiteral("la variable PGHOST (la clave SERVIDOR del perfil ") + p.ruta +
+                                          QStringLiteral(" está en blanco)");
+    const QString que =
+        servidores.isEmpty()
+            ? QStringLiteral("que la biblioteca de PostgreSQL usa como carpeta del socket del servidor cuando la clave "
+                             "SERVIDOR del perfil ") +
+                  p.ruta + QStringLiteral(" está en blanco")
+        : hosts.size() > 1 ? QStringLiteral("que ") + origen + QStringLiteral(" nombra, en la lista ") + servidores +
+                                 QStringLiteral(", como una carpeta del socket del servidor")
+                           : QStringLiteral("que ") + origen + QStringLiteral(" nombra como la carpeta del socket del servidor");
+    std::optional<uid_t> duenos;
+    bool varios = false;
+    for (QString host : hosts) {
+        if (host.isEmpty()) host = kSocketPorDefecto;
+        if (host.startsWith(QLatin1Char('@')))
+            return QStringLiteral("No se usa el servidor \"") + host + QStringLiteral("\" que ") + origen +
+                   QStringLiteral(
+                       " nombra: es un socket abstracto, un nombre que cualquier cuenta de este equipo puede tomar "
+                       "antes que el servidor y recibir así la contraseña.\n\nNombre en la clave SERVIDOR del "
+                       "perfil la carpeta del socket del servidor, en la que solo la cuenta del servidor hace su "
+                       "socket (/var/run/postgresql en Debian), o el nombre del servidor en la red, y vuelva a "
+                       "iniciar el programa.");
+        if (!host.startsWith(QLatin1Char('/'))) continue;
+        const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(host, true, false);
+        if (const QString r = QuienEscribe::Carpeta(u, host, true, que,
+                                                    QuienEscribe::Uso::Servidor);
+            !r.isEmpty())
+            return r;
+        if (!u.valida() || !u.esCarpeta()) continue;
+        if (duenos && *duenos != u.datos.st_uid) varios = true;
+        duenos = u.datos.st_uid;
+    }
+    // The library looks the name up in the account database: one it cannot
+    // name, or root's (whose folder any server account may have been given),
+    // is not asked for.
+    static const QRegularExpression nombre(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]*$"));
+    if (duenos && !varios && *duenos != 0) {
+        const QString n = CarpetaSegura::NombreDeCuenta(*duenos);
+        if (n != QString::number(*duenos) && nombre.match(n).hasMatch()) dueno = n;
+    }
+    return {};
+}
+
 } // namespace
 
 QSqlDatabase Broker::abrirPostgres() {
@@ -1134,23 +1259,21 @@ QSqlDatabase Broker::abrirPostgres() {
     QSqlDatabase db = QSqlDatabase::contains(nombre)
                           ? QSqlDatabase::database(nombre, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
-    // A socket folder that every account may write would let any account
-    // answer in the server's place and be handed the password: nothing is
-    // sent there.
-    if (perfil_.servidor.startsWith(QLatin1Char('/')))
-        if (const QString r =
-                QuienEscribe::Carpeta(CarpetaSegura::Resolver(perfil_.servidor), perfil_.servidor, true,
-                                      QStringLiteral("que la clave SERVIDOR del perfil ") + perfil_.ruta +
-                                          QStringLiteral(" nombra como la carpeta del socket del servidor"),
-                                      QuienEscribe::Uso::Servidor);
-            !r.isEmpty())
-            throw AppError(AppError::BaseInaccesible, r, QStringLiteral("EntityStore.Broker"));
+    // A socket that another account may put where the client library looks
+    // would answer in the server's place and be handed the password: nothing
+    // is sent there.
+    QString dueno;
+    if (const QString r = socketsAjenos(perfil_, dueno); !r.isEmpty())
+        throw AppError(AppError::BaseInaccesible, r, QStringLiteral("EntityStore.Broker"));
     db.setHostName(perfil_.servidor);
     db.setPort(perfil_.puerto);
     db.setDatabaseName(perfil_.baseDatos);
     db.setUserName(perfil_.usuario);
-    // The password comes from the environment (PGPASSWORD) or the user's .pgpass.
-    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    // The password comes from the environment (PGPASSWORD) or the user's
+    // .pgpass. On a socket the client library also checks, before it sends
+    // anything, that the account listening is the socket folder's owner.
+    db.setConnectOptions(QStringLiteral("connect_timeout=10") +
+                         (dueno.isEmpty() ? QString() : QStringLiteral(";requirepeer=") + dueno));
     if (!db.open()) throw errorDeConexion(db.lastError(), perfil_);
     if (!esquemaListo_) exigirMinusculas(db, perfil_);
     // Statements stay prepared (see sentencia), yet each execution is planned

@@ -205,8 +205,25 @@ QString ajenoParaRoot(const struct stat& s, const QString& ruta) {
 // no other account shares is that account's: it uses the program, or root
 // works elsewhere. Anything else is shared by the accounts that may change it,
 // which use the program instead.
-QString queHacerComoRoot(const struct stat& s, const struct stat* carpeta) {
+QString queHacerComoRoot(const struct stat& s, const struct stat* carpeta, const QString& ruta) {
     const QString otraCarpeta = QStringLiteral("o use una carpeta de root en la que ninguna otra cuenta pueda escribir.");
+    // What every account may write (a folder without the sticky bit, a file
+    // of root's) no account of the office may use either: root, who alone may
+    // change it whoever owns it, takes that right away. Root's own, which no
+    // group shares, is then root's to use; anything else the accounts that
+    // share it use.
+    // Another account's file stays that account's: root works elsewhere (below).
+    if ((s.st_mode & S_IWOTH) && (S_ISDIR(s.st_mode) ? !(s.st_mode & S_ISVTX) : S_ISREG(s.st_mode) && s.st_uid == 0)) {
+        const bool deRoot = s.st_uid == 0 && !(s.st_gid != 0 && (s.st_mode & S_IWGRP));
+        return QStringLiteral("quite a las demás cuentas el permiso de escribir") +
+               (S_ISDIR(s.st_mode) ? QStringLiteral(" en ella") : QStringLiteral("lo")) +
+               QStringLiteral(" con el comando\n\n    ") +
+               (deRoot ? QStringLiteral("chmod go-w ") : QStringLiteral("chmod o-w ")) + ruta +
+               (deRoot ? QStringLiteral("\n\ny vuelva a iniciar el programa.")
+                       : QStringLiteral("\n\ny luego inicie el programa con una de las cuentas que ") +
+                             (S_ISDIR(s.st_mode) ? QStringLiteral("comparten la carpeta.")
+                                                 : QStringLiteral("comparten el archivo.")));
+    }
     if (carpeta && s.st_uid != 0) {
         if ((carpeta->st_mode & S_ISVTX) && (carpeta->st_mode & S_IWOTH)) {
             const bool esCarpeta = S_ISDIR(s.st_mode);
@@ -264,7 +281,7 @@ QString destinoAjeno(const Paso& marca, const QString& ruta, std::optional<uid_t
 
 } // namespace
 
-Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
+Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo, bool reglaDeRoot) {
     Ubicacion u;
     QString ruta = rutaPedida;
     if (!ruta.startsWith(QLatin1Char('/'))) ruta = QDir::currentPath() + QLatin1Char('/') + ruta;
@@ -279,7 +296,7 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
     // What each folder walked was, "/" first: pila's folders, with a path.
     std::vector<Ubicacion::Tramo> tramos;
     const auto expuesta = [&] { return expuestas.isEmpty() ? QString() : expuestas.last(); };
-    const bool root = ::geteuid() == 0;
+    const bool root = reglaDeRoot && ::geteuid() == 0;
     Descriptor actual(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     int enlaces = 0;
     // The links followed on the way, which a refusal further on names: what it
@@ -293,9 +310,10 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
         return std::move(u);
     };
     // A refusal by root's rule of `s`, found in folder `carpeta` (see queHacerComoRoot).
-    auto fallarPorRoot = [&](const QString& texto, const struct stat& s, const struct stat* carpeta) {
+    auto fallarPorRoot = [&](const QString& texto, const struct stat& s, const struct stat* carpeta,
+                             const QString& donde) {
         u.porRoot = true;
-        u.queHacer = queHacerComoRoot(s, carpeta);
+        u.queHacer = queHacerComoRoot(s, carpeta, donde);
         if (seguidos.isEmpty()) return fallar(EPERM, texto);
         return fallar(EPERM, texto + (seguidos.size() == 1 ? QStringLiteral(" Se llegó allí por el enlace ")
                                                            : QStringLiteral(" Se llegó allí por los enlaces ")) +
@@ -321,7 +339,8 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
         return QString();
     };
     if (root) {
-        if (const QString r = ajenoParaRoot(aqui, QStringLiteral("/")); !r.isEmpty()) return fallarPorRoot(r, aqui, nullptr);
+        if (const QString r = ajenoParaRoot(aqui, QStringLiteral("/")); !r.isEmpty())
+            return fallarPorRoot(r, aqui, nullptr, QStringLiteral("/"));
     }
 
     while (!pendientes.empty()) {
@@ -346,7 +365,7 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
                     return fallar(errno, QStringLiteral("No se puede leer la carpeta ") + deRuta(pila));
                 if (root) {
                     if (const QString r = ajenoParaRoot(aqui, deRuta(pila)); !r.isEmpty())
-                        return fallarPorRoot(r, aqui, nullptr);
+                        return fallarPorRoot(r, aqui, nullptr, deRuta(pila));
                 }
             }
             if (ultimo) {
@@ -403,7 +422,7 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
                                               "enlace que no sea de este usuario o de root.")) +
                         queHacerConElEnlace());
             if (root) {
-                if (const QString r = ajenoParaRoot(s, donde); !r.isEmpty()) return fallarPorRoot(r, s, &aqui);
+                if (const QString r = ajenoParaRoot(s, donde); !r.isEmpty()) return fallarPorRoot(r, s, &aqui, donde);
             }
             if (++enlaces > 40) return fallar(ELOOP, donde + QStringLiteral(": demasiados enlaces seguidos."));
             QByteArray destino(4096, '\0');
@@ -424,7 +443,7 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo) {
             continue;
         }
         if (root) {
-            if (const QString r = ajenoParaRoot(s, donde); !r.isEmpty()) return fallarPorRoot(r, s, &aqui);
+            if (const QString r = ajenoParaRoot(s, donde); !r.isEmpty()) return fallarPorRoot(r, s, &aqui, donde);
         }
         if (ultimo) {
             if (const QString r = marcasFinales(donde, s.st_uid); !r.isEmpty()) return fallar(EPERM, r);

@@ -93,7 +93,10 @@ struct Ubicacion {
 // that the rules above do not let be followed, or (run by root) a folder,
 // link or file that another account may change end it with `error` set. The
 // last name may be missing: the place where it would be made is resolved.
-Ubicacion Resolver(const QString& ruta, bool seguirUltimo = true);
+// Without `reglaDeRoot`, root's program resolves as any other account does
+// (what it reaches is then judged by the caller, as the server's socket
+// folder, which the server's account owns, is).
+Ubicacion Resolver(const QString& ruta, bool seguirUltimo = true, bool reglaDeRoot = true);
 
 // Reads a regular file `nombre` of `carpeta` without following a link and
 // without waiting on what is not a file (a pipe), `maximo` bytes at most;

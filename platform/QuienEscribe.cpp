@@ -138,6 +138,19 @@ QString carpetaDeLaOficina() {
                " (install -d -g quenda -m 2775 ...), o una carpeta propia, y vuelva a iniciar el programa.");
 }
 
+// What to do about another account's folder at `ruta` that is not the
+// office's: making the office's folder over it would leave it that
+// account's, so it is removed or given to root first.
+QString carpetaAjena(const QString& ruta) {
+    return QStringLiteral("Esa carpeta no es de la oficina: su dueño o root la quitan (rm -r ") + ruta +
+           QStringLiteral("), o root, si sabe que lo que tiene es de la oficina, se la da a root (chown root ") + ruta +
+           QStringLiteral("). O use una carpeta nueva del grupo de la oficina, hecha por root dentro de una carpeta de "
+                          "root como indica ") +
+           kDelReadme +
+           QStringLiteral(" (install -d -g quenda -m 2775 /srv/quenda/datos), o una carpeta propia, y vuelva a iniciar "
+                          "el programa.");
+}
+
 // What to do about folder `s` at `ruta`, which taking the others' right to
 // write away would put right: the account that owns it does so; root is told
 // to use a folder of root's that no other account may write, as root's
@@ -227,18 +240,76 @@ bool cerradaAOtros(const CarpetaSegura::Ubicacion::Tramo& t) {
     return true;
 }
 
+// Whether the account database knows account `uid`.
+bool existe(uid_t uid) {
+    struct passwd pw {};
+    struct passwd* p = nullptr;
+    return conBuffer([&](std::vector<char>& buf) { return ::getpwuid_r(uid, &pw, buf.data(), buf.size(), &p); }) && p;
+}
+
 // Why `s`, a folder or file of another account than this one and root, is
-// not the office's: its owner and this account are not both in its group,
-// the group through which the office shares it (`deQue` names it: "de la
-// carpeta"). Empty when it is the office's.
-QString deOtraCuenta(const struct stat& s, const QString& deQue) {
-    if (s.st_uid == ::geteuid() || s.st_uid == 0) return {};
-    const bool duenoDentro = EsMiembro(s.st_uid, s.st_gid);
-    if (duenoDentro && EsteProcesoEs(s.st_gid)) return {};
+// not the office's, and what to do; empty when it is. `carpeta`, for a file,
+// is the folder that holds it, whose group every file made there gets (the
+// setgid bit of the office's folder): one that carries another group was
+// given it by its owner. Else its owner and this account must both be in
+// its group, the group through which the office shares it. `deQue` names
+// the group's holder ("de la carpeta"); `donde` is the folder whose files
+// root gives back when their owner left the office.
+struct Ajeno {
+    QString motivo, consejo;
+};
+std::optional<Ajeno> deOtraCuenta(const struct stat& s, const QString& ruta, const QString& deQue,
+                                  const struct stat* carpeta, const QString& donde) {
+    if (s.st_uid == ::geteuid() || s.st_uid == 0) return std::nullopt;
     const QString grupo = QStringLiteral("\"") + NombreDeGrupo(s.st_gid) + QLatin1Char('"');
-    return QStringLiteral("es de ") + cuenta(s.st_uid) +
-           (duenoDentro ? QStringLiteral(" y de su grupo ") + grupo + QStringLiteral(", al que este usuario no pertenece")
-                        : QStringLiteral(", que no es del grupo ") + grupo + QLatin1Char(' ') + deQue);
+    if (carpeta && s.st_gid != carpeta->st_gid) {
+        const QString delDueno =
+            QStringLiteral("es de ") + cuenta(s.st_uid) + QStringLiteral(" y del grupo ") + grupo +
+            QStringLiteral(", no del grupo \"") + NombreDeGrupo(carpeta->st_gid) + QStringLiteral("\" de la carpeta ") +
+            donde + QStringLiteral(" que lo tiene");
+        if (!(carpeta->st_mode & S_ISGID))
+            return Ajeno{delDueno,
+                         QStringLiteral("La carpeta ") + donde +
+                             QStringLiteral(" no tiene el bit setgid, que da a cada archivo hecho en ella el grupo de la "
+                                            "carpeta: sin él cada cuenta deja sus archivos en su propio grupo, y solo "
+                                            "la primera trabaja allí. Root le da el grupo de la oficina y ese bit, "
+                                            "y a sus archivos ese grupo, como indica ") +
+                             kDelReadme + QStringLiteral(":\n\n    chgrp -R quenda ") + donde +
+                             QStringLiteral("\n    chmod g+s ") + donde +
+                             QStringLiteral("\n\ny luego vuelva a iniciar el programa.")};
+        return Ajeno{delDueno + QStringLiteral(": en la carpeta de la oficina cada archivo recibe el grupo de la carpeta "
+                                              "(el bit setgid), y uno con otro grupo se lo dio su dueño"),
+                     QStringLiteral("Si el archivo es de la oficina, su dueño o root le dan el grupo de la carpeta "
+                                    "con el comando\n\n    chgrp ") +
+                         NombreDeGrupo(carpeta->st_gid) + QLatin1Char(' ') + ruta +
+                         QStringLiteral("\n\ny luego vuelva a iniciar el programa; si no, quítelo, o pida a quien "
+                                        "cuida la carpeta que lo revise.")};
+    }
+    if (!EsMiembro(s.st_uid, s.st_gid)) {
+        // Most often an account that left the office (or was removed): it
+        // still owns, and could change, what its starts made.
+        const QString quien =
+            existe(s.st_uid)
+                ? QStringLiteral("es de ") + cuenta(s.st_uid) + QStringLiteral(", que no es (o ya no es) del grupo ") +
+                      grupo + QLatin1Char(' ') + deQue
+                : QStringLiteral("es de la cuenta número ") + QString::number(s.st_uid) +
+                      QStringLiteral(", que no existe en este equipo (se borró, o vino de otro equipo)");
+        return Ajeno{quien,
+                     QStringLiteral("Si es de una cuenta que dejó la oficina, esa cuenta todavía puede leer y cambiar "
+                                    "lo que hay allí: root da a root lo que ella hizo, sin cambiarle el grupo, como "
+                                    "indica ") +
+                         kDelReadme + QStringLiteral(":\n\n    chown -R root ") + donde +
+                         QStringLiteral("\n\ny luego vuelva a iniciar el programa. Si no sabe de dónde salió, quítel") +
+                         (S_ISDIR(s.st_mode) ? QLatin1Char('a') : QLatin1Char('o')) +
+                         QStringLiteral(", o pida a quien cuida la carpeta que l") +
+                         (S_ISDIR(s.st_mode) ? QLatin1Char('a') : QLatin1Char('o')) + QStringLiteral(" revise.")};
+    }
+    if (EsteProcesoEs(s.st_gid)) return std::nullopt;
+    return Ajeno{QStringLiteral("es de ") + cuenta(s.st_uid) + QStringLiteral(" y de su grupo ") + grupo +
+                     QStringLiteral(", al que este usuario no pertenece"),
+                 S_ISDIR(s.st_mode) ? carpetaAjena(ruta)
+                                    : QStringLiteral("Quítelo, o pida a quien cuida la carpeta que lo revise, y vuelva "
+                                                     "a iniciar el programa.")};
 }
 
 } // namespace
@@ -284,6 +355,32 @@ QString Carpeta(const CarpetaSegura::Ubicacion& u, const QString& rutaPedida, bo
                        "el nombre a la carpeta de la oficina y poner en su lugar una suya, que el programa "
                        "tomaría por la de la oficina.\n\n") +
                    consejo(t.datos, conBarra(t.ruta), uso);
+    // Directly in a folder that every account may write (sticky or not, as
+    // /tmp), a name is whoever made it first's: a folder there, the judged
+    // one or one on the way to it, is taken only when it is root's or this
+    // account's. No group proves that another account is of the office.
+    for (size_t i = 1; i <= camino.size(); ++i) {
+        const struct stat& arriba = camino[i - 1].datos;
+        const struct stat& aqui = i < camino.size() ? camino[i].datos : s;
+        if (!(arriba.st_mode & S_IWOTH) || aqui.st_uid == ::geteuid() || aqui.st_uid == 0) continue;
+        const QString esta = i < camino.size() ? conBarra(camino[i].ruta) : ruta;
+        return QStringLiteral("No se usa la carpeta ") + ruta + QStringLiteral(", ") + que + QStringLiteral(": ") +
+               (esta == ruta ? QStringLiteral("es de ") : QStringLiteral("está dentro de la carpeta ") + esta +
+                                                              QStringLiteral(", que es de ")) +
+               cuenta(aqui.st_uid) + QStringLiteral(" y del grupo \"") + NombreDeGrupo(aqui.st_gid) +
+               QStringLiteral("\", y está directamente en la carpeta ") + conBarra(camino[i - 1].ruta) +
+               QStringLiteral(" (") + modo(arriba) +
+               QStringLiteral("), en la que todas las cuentas de este equipo pueden escribir. Allí un nombre es de "
+                              "quien lo hace primero (también después de un reinicio), y ningún grupo prueba que esa "
+                              "cuenta sea de la oficina: ") +
+               (uso == Uso::Servidor
+                    ? QStringLiteral("pudo hacer la carpeta antes que el servidor. El programa usa allí solo una "
+                                     "carpeta de root o de este usuario.\n\n") +
+                          consejo(aqui, esta, uso)
+                    : QStringLiteral("leería o cambiaría todo lo que el programa pone en ella. El programa usa allí "
+                                     "solo una carpeta de root o de este usuario.\n\n") +
+                          carpetaAjena(esta));
+    }
     if (const auto m = SistemaDeArchivos::MontajeDe(s.st_dev); m && SinControles(*m)) {
         // The kernel still checks the folders above the mount.
         const bool cerrado = std::any_of(camino.begin(), camino.end(), [&](const auto& t) {
@@ -311,14 +408,14 @@ QString Carpeta(const CarpetaSegura::Ubicacion& u, const QString& rutaPedida, bo
                    kDelReadme + QStringLiteral(", y vuelva a iniciar el programa.");
         }
     }
-    if (const QString r = uso == Uso::Oficina ? deOtraCuenta(s, QStringLiteral("de la carpeta")) : QString();
-        !r.isEmpty())
-        return QStringLiteral("No se usa la carpeta ") + ruta + QStringLiteral(", ") + que + QStringLiteral(": ") + r +
+    if (const auto a = uso == Uso::Oficina ? deOtraCuenta(s, ruta, QStringLiteral("de la carpeta"), nullptr, ruta)
+                                           : std::nullopt)
+        return QStringLiteral("No se usa la carpeta ") + ruta + QStringLiteral(", ") + que + QStringLiteral(": ") +
+               a->motivo +
                QStringLiteral(". Una carpeta de la oficina es de root, de este usuario o de una cuenta del grupo de la "
-                              "oficina que la comparte con él: otra cuenta pudo hacerla (por ejemplo, con ese nombre en "
-                              "/tmp después de un reinicio) y leería o cambiaría todo lo que el programa pone en "
-                              "ella.\n\n") +
-               carpetaDeLaOficina();
+                              "oficina que la comparte con él: otra cuenta pudo hacerla y leería o cambiaría todo lo "
+                              "que el programa pone en ella.\n\n") +
+               a->consejo;
     return {};
 }
 
@@ -342,15 +439,15 @@ QString Archivo(const CarpetaSegura::Ubicacion& u, const QString& que) {
                                          "comando")) +
                QStringLiteral("\n\n    ") + comando + u.ruta + QStringLiteral("\n\ny luego vuelva a iniciar el programa.");
     }
-    if (const QString r = deOtraCuenta(s, QStringLiteral("del archivo")); !r.isEmpty())
-        return QStringLiteral("No se usa el archivo ") + u.ruta + QStringLiteral(", ") + que + QStringLiteral(": ") + r +
+    const CarpetaSegura::Ubicacion::Tramo* carpeta = u.camino.empty() ? nullptr : &u.camino.back();
+    if (const auto a = deOtraCuenta(s, u.ruta, QStringLiteral("del archivo"), carpeta ? &carpeta->datos : nullptr,
+                                    carpeta ? conBarra(carpeta->ruta) : QFileInfo(u.ruta).absolutePath()))
+        return QStringLiteral("No se usa el archivo ") + u.ruta + QStringLiteral(", ") + que + QStringLiteral(": ") +
+               a->motivo +
                QStringLiteral(". Un archivo de la oficina es de root, de este usuario o de una cuenta del grupo de la "
                               "oficina que lo comparte con él: otra cuenta pudo ponerlo allí y leería o cambiaría lo "
-                              "que el programa lee y escribe en él.\n\nSi el archivo es de la oficina, su dueño o root "
-                              "se lo dan al grupo de la oficina, como indica ") +
-               kDelReadme + QStringLiteral(" (chgrp quenda ") + u.ruta +
-               QStringLiteral("); si no, quítelo, o pida a quien cuida la carpeta que lo revise, y vuelva a iniciar "
-                              "el programa.");
+                              "que el programa lee y escribe en él.\n\n") +
+               a->consejo;
     return {};
 }
 

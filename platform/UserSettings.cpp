@@ -286,7 +286,14 @@ Llegada recorrer(std::vector<Paso> carpetas, QStringList pendientes, bool archiv
         };
         const bool final = pendientes.isEmpty();
         if (S_ISLNK(s.st_mode)) {
+            const size_t antes = rechazos.size();
             if (!juzgar(false)) {
+                r.sinSalida = true;
+                break;
+            }
+            // Another account's link is not followed: what lies behind it is
+            // that account's, and only the link is this account's concern.
+            if (rechazos.size() > antes && rechazos.back().cuenta) {
                 r.sinSalida = true;
                 break;
             }

@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -627,6 +628,8 @@ private:
 // The accounts of the shared-folder cases when the tests run as root: the office's group and an account of it.
 constexpr gid_t kGrupo = 4242;
 constexpr uid_t kCuenta = 4243;
+// A group that the office's account shares with the account outside the office (as Debian's "users").
+constexpr gid_t kCompartido = 4246;
 
 // The group of an office's folder: kGrupo when the tests run as root, this account's own primary group
 // otherwise.
@@ -653,7 +656,7 @@ void darAlGrupo(const QString& ruta) {
 // In a child process: becomes the office's account of the group when the tests run as root; stays this
 // account otherwise. False when it could not.
 bool serDeLaOficina() {
-    return ::geteuid() != 0 || SerCuentaDelGrupo(kCuenta, kGrupo);
+    return ::geteuid() != 0 || SerCuentaDelGrupo(kCuenta, kGrupo, kCompartido);
 }
 
 } // namespace
@@ -1252,28 +1255,45 @@ TEST(GlobalMainNuevo, LoQueAlcanzaUnaCuentaDeAfueraSeRechaza) {
         const char* base;        // the profile's CARPETA
         const char* dice;        // the message's start after its style ("@" the test's folder); nullptr: it starts
         const char* queHacer;    // a part of what it says to do
+        mode_t arriba = 0755;    // the mode of the test's folder, which holds the office's folders
     } casos[] = {
+        // The tests' outsider is in no account database: the message says that no account has its number.
         {"carpeta de la base de una cuenta de afuera", "oficina/", kDeAfuera, kDeAfuera, true, "", 0, "oficina/",
-         "No se usa la carpeta @oficina/, donde están los archivos de la base de datos: es de la cuenta \"4245\", "
-         "que no es del grupo \"4245\" de la carpeta.",
-         "Use la carpeta del grupo de la oficina"},
+         "No se usa la carpeta @oficina/, donde están los archivos de la base de datos: es de la cuenta número 4245, "
+         "que no existe en este equipo",
+         "chown -R root @oficina/\n"},
         {"carpeta del perfil de una cuenta de afuera", "ini/", kDeAfuera, kDeAfuera, true, "", 0, "oficina/",
-         "No se usa la carpeta @ini/, donde está el perfil @ini/oficina.ini: es de la cuenta \"4245\", que no es "
-         "del grupo \"4245\" de la carpeta.",
-         "Use la carpeta del grupo de la oficina"},
+         "No se usa la carpeta @ini/, donde está el perfil @ini/oficina.ini: es de la cuenta número 4245, que no "
+         "existe en este equipo",
+         "chown -R root @ini/\n"},
         {"carpeta de la configuración de una cuenta de afuera", "cfg/", kDeAfuera, kDeAfuera, true, "", 0,
          "oficina/",
          "No se usa la carpeta @cfg/, donde está el archivo de configuración @cfg/oficina.cfg: es de la cuenta "
-         "\"4245\", que no es del grupo \"4245\" de la carpeta.",
-         "Use la carpeta del grupo de la oficina"},
+         "número 4245, que no existe en este equipo",
+         "chown -R root @cfg/\n"},
+        // A group that the office's accounts share with accounts outside it proves nothing where a name is whoever
+        // made it first's: directly in a folder that every account may write.
+        {"carpeta de una cuenta de afuera en un grupo compartido, en una carpeta con sticky", "oficina/", kDeAfuera,
+         kCompartido, false, "", 0, "oficina/",
+         "No se usa la carpeta @oficina/, donde están los archivos de la base de datos: es de la cuenta \"4245\" y "
+         "del grupo \"4246\", y está directamente en la carpeta @ (modo 1777)",
+         "rm -r @oficina/)", 01777},
         {"carpeta de otra cuenta de la oficina", "oficina/", kOtraCuenta, kGrupo, false, "", 0, "oficina/",
          nullptr, ""},
-        // What an account that an ACL lets into the office's folder puts there: the folder's group, not its own.
+        // What an account that an ACL lets into the office's folder puts there: the folder's group, not its own;
+        // or its own group, shared with the office's accounts, which the office's folder never gives.
         {"archivo de la base de una cuenta de afuera", "oficina/personal.db", kDeAfuera, kGrupo, false, "", 0,
          "oficina/",
-         "No se usa el archivo @oficina/personal.db, un archivo de la base de datos: es de la cuenta \"4245\", que no "
-         "es del grupo \"4242\" del archivo.",
-         "chgrp quenda @oficina/personal.db"},
+         "No se usa el archivo @oficina/personal.db, un archivo de la base de datos: es de la cuenta número 4245, que "
+         "no existe en este equipo",
+         "chown -R root @oficina/\n"},
+        {"archivo de la base de una cuenta de afuera en un grupo compartido", "oficina/personal.db", kDeAfuera,
+         kCompartido, false, "", 0, "oficina/",
+         "No se usa el archivo @oficina/personal.db, un archivo de la base de datos: es de la cuenta \"4245\" y del "
+         "grupo \"4246\", no del grupo \"4242\" de la carpeta @oficina/ que lo tiene",
+         "    chgrp 4242 @oficina/personal.db\n"},
+        {"archivo de la base de otra cuenta de la oficina", "oficina/personal.db", kOtraCuenta, kGrupo, false, "", 0,
+         "oficina/", nullptr, ""},
         {"carpeta de la oficina dentro de una que todas las cuentas escriben", "", 0, 0, false, "abierta/", 0777,
          "abierta/datos/",
          "No se usa la carpeta @abierta/datos/, donde están los archivos de la base de datos: está dentro de la "
@@ -1302,7 +1322,7 @@ TEST(GlobalMainNuevo, LoQueAlcanzaUnaCuentaDeAfueraSeRechaza) {
         BaseDePrueba base(EntityStore::Motor::SQLite);
         ASSERT_TRUE(base.ponerConfiguracionDemo());
         const QString r = base.carpeta();
-        ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), c.arriba), 0);
         // The office's folders as the README's set-up makes them: the profile's, the configuration file's
         // (the profile's name with "ini" turned into "cfg"), the databases' with a file already there, and the
         // office's folder in a folder of root's.
@@ -1364,19 +1384,130 @@ TEST(GlobalMainNuevo, LoQueAlcanzaUnaCuentaDeAfueraSeRechaza) {
 
 namespace {
 
-// A listening socket at `ruta` (as a server makes its ".s.PGSQL.<port>"), which takes and closes at once each
-// connection that reaches it, and counts them.
+// An account that made the office's files and then left the office: in no account database, and no member of
+// the office's group there (its session still had the group when it made them).
+constexpr uid_t kSeFue = 4247;
+
+// Runs `comando` with the shell, as the one who reads the advice would: its exit status.
+int seguirConsejo(const QString& comando) {
+    return QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), comando});
+}
+
+} // namespace
+
+// When the account whose starts made the office's files leaves the office, every other member is refused them
+// (that account could still change the office's data), with a message that says that its owner is no longer of
+// the office and gives root the command that gives the whole folder to root, keeping its group; after root runs
+// it, the next start works.
+TEST(GlobalMainNuevo, ArchivosDeQuienDejaLaOficina) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can be the accounts of the office's group";
+    BaseDePrueba base(EntityStore::Motor::SQLite);
+    ASSERT_TRUE(base.ponerConfiguracionDemo());
+    const QString r = base.carpeta();
+    ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), 0755), 0);
+    ASSERT_TRUE(QDir().mkpath(r + QStringLiteral("oficina")));
+    darAlGrupo(r + QStringLiteral("oficina"));
+    const QString perfil = r + QStringLiteral("oficina.ini");
+    {
+        QFile f(perfil);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[PERFIL]\nNOMBRE=Oficina\nMOTOR=SQLITE\nCARPETA=" + QFile::encodeName(r) + "oficina/\n");
+    }
+    const Inicio primero = iniciarComo(kSeFue, kGrupo, almacenDeLaCuenta(r, kSeFue, kGrupo), perfil);
+    ASSERT_EQ(primero.estado, 0) << primero.mensajes.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(QFileInfo(r + QStringLiteral("oficina/internos.db")).ownerId(), kSeFue);
+
+    const Inicio despues = iniciarAparte(true, almacenDe(r, true), perfil);
+    EXPECT_EQ(despues.estado, Programa::kSalidaConError);
+    ASSERT_EQ(despues.mensajes.size(), 1) << despues.mensajes.join(QStringLiteral(" | ")).toStdString();
+    const QString& texto = despues.mensajes[0];
+    for (const QString& parte :
+         {QStringLiteral("No se usa el archivo ") + r + QStringLiteral("oficina/"),
+          QStringLiteral("es de la cuenta número 4247, que no existe en este equipo"),
+          QStringLiteral("Si es de una cuenta que dejó la oficina"),
+          QStringLiteral("\n\n    chown -R root ") + r + QStringLiteral("oficina/\n\n")})
+        EXPECT_TRUE(texto.contains(parte)) << parte.toStdString() << ": " << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("chgrp"))) << texto.toStdString();
+
+    // Root follows the advice.
+    ASSERT_EQ(seguirConsejo(QStringLiteral("chown -R root ") + r + QStringLiteral("oficina/")), 0);
+    const Inicio luego = iniciarAparte(true, almacenDe(r, true), perfil);
+    EXPECT_EQ(luego.estado, 0) << luego.mensajes.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(luego.mensajes.isEmpty()) << luego.mensajes.join(QStringLiteral(" | ")).toStdString();
+}
+
+// What every account may write, refused at a start, comes with the command that its reader can run: root gets
+// chmod go-w on a folder on the way, a profile or a database file of root's (not a way back to the accounts, which
+// are refused the same), the owner chmod o-w; and the start after it works.
+TEST(GlobalMainNuevo, ConsejoQueSuLectorSigue) {
+    const struct Caso {
+        const char* nombre;
+        const char* abierto; // what every account may write, under the test's folder
+        mode_t modo;
+    } casos[] = {
+        {"carpeta 0777 sin sticky en el camino a la carpeta de la base", "abierta/", 0777},
+        {"perfil 0666", "ini/oficina.ini", 0666},
+        {"archivo de la base 0666", "abierta/datos/personal.db", 0666},
+    };
+    const QString comando = ::geteuid() == 0 ? QStringLiteral("chmod go-w ") : QStringLiteral("chmod o-w ");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        BaseDePrueba base(EntityStore::Motor::SQLite);
+        ASSERT_TRUE(base.ponerConfiguracionDemo());
+        const QString r = base.carpeta();
+        ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), 0755), 0);
+        for (const char* carpeta : {"ini", "abierta/datos"})
+            ASSERT_TRUE(QDir().mkpath(r + QLatin1String(carpeta)));
+        const QString perfil = r + QStringLiteral("ini/oficina.ini");
+        {
+            QFile f(perfil);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[PERFIL]\nNOMBRE=Oficina\nMOTOR=SQLITE\nCARPETA=" + QFile::encodeName(r) + "abierta/datos/\n");
+        }
+        {
+            QFile f(r + QStringLiteral("abierta/datos/personal.db"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const QString abierto = r + QLatin1String(c.abierto);
+        ASSERT_EQ(::chmod(QFile::encodeName(abierto).constData(), c.modo), 0);
+
+        const Inicio inicio = iniciarAparte(false, almacenDe(r, false), perfil);
+        EXPECT_EQ(inicio.estado, Programa::kSalidaConError);
+        ASSERT_EQ(inicio.mensajes.size(), 1) << inicio.mensajes.join(QStringLiteral(" | ")).toStdString();
+        const QString& texto = inicio.mensajes[0];
+        // Root's names a folder as its resolution reached it, without the closing "/".
+        EXPECT_TRUE(texto.contains(QStringLiteral("\n\n    ") + comando + abierto + QStringLiteral("\n\n")) ||
+                    texto.contains(QStringLiteral("\n\n    ") + comando + QDir::cleanPath(abierto) +
+                                   QStringLiteral("\n\n")))
+            << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("inicie el programa con"))) << texto.toStdString();
+
+        ASSERT_EQ(seguirConsejo(comando + abierto), 0);
+        const Inicio luego = iniciarAparte(false, almacenDe(r, false), perfil);
+        EXPECT_EQ(luego.estado, 0) << luego.mensajes.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(luego.mensajes.isEmpty()) << luego.mensajes.join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+namespace {
+
+// A listening socket at `ruta` (as a server makes its ".s.PGSQL.<port>"; in the abstract namespace when
+// `abstracto`, the name after its first "@"), which takes each connection that reaches it, reads what the client
+// sends at once, and closes it; it counts the connections and the bytes.
 class SocketQueEscucha {
 public:
-    explicit SocketQueEscucha(const QString& ruta) {
-        const QByteArray nombre = QFile::encodeName(ruta);
+    explicit SocketQueEscucha(const QString& ruta, bool abstracto = false) {
+        QByteArray nombre = QFile::encodeName(ruta);
+        if (abstracto) nombre[0] = '\0';
         sockaddr_un direccion{};
         direccion.sun_family = AF_UNIX;
         fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (fd_ < 0 || size_t(nombre.size()) >= sizeof direccion.sun_path) return;
         std::memcpy(direccion.sun_path, nombre.constData(), size_t(nombre.size()));
-        if (::bind(fd_, reinterpret_cast<const sockaddr*>(&direccion), sizeof direccion) != 0 ||
-            ::chmod(nombre.constData(), 0777) != 0 || ::listen(fd_, 16) != 0)
+        const socklen_t largo =
+            abstracto ? socklen_t(offsetof(sockaddr_un, sun_path) + size_t(nombre.size())) : socklen_t(sizeof direccion);
+        if (::bind(fd_, reinterpret_cast<const sockaddr*>(&direccion), largo) != 0 ||
+            (!abstracto && ::chmod(nombre.constData(), 0777) != 0) || ::listen(fd_, 16) != 0)
             return;
         hilo_ = std::thread([this] {
             while (!fin_) {
@@ -1398,6 +1529,13 @@ public:
         tomar();
         return conexiones_;
     }
+    // The bytes that the connections sent (the client's first message holds the user's name; a password
+    // would follow).
+    qint64 recibido() {
+        terminar();
+        tomar();
+        return recibido_;
+    }
 
 private:
     void terminar() {
@@ -1407,50 +1545,107 @@ private:
     void tomar() {
         for (int c; (c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
             ++conexiones_;
+            // A client sends its first message as soon as it is connected, then waits for an answer; one that
+            // checks first whose the socket is and does not like it closes the connection instead. Up to 5 s
+            // for the first bytes, on a busy machine.
+            char buf[4096];
+            for (pollfd p{c, POLLIN, 0}; ::poll(&p, 1, recibido_ > 0 ? 100 : 5000) > 0;) {
+                const ssize_t n = ::read(c, buf, sizeof buf);
+                if (n <= 0) break;
+                recibido_ += n;
+            }
             ::close(c);
         }
     }
     int fd_ = -1;
     std::atomic<bool> fin_{false};
     std::atomic<int> conexiones_{0};
+    std::atomic<qint64> recibido_{0};
     std::thread hilo_;
 };
 
 } // namespace
 
-// A PostgreSQL profile whose SERVIDOR is a socket folder that every account of the computer may write (1777 as
-// /tmp, or 0777): any account could put there a socket that answers in the server's place and is handed the
-// password. The start ends on one message that names the folder and the profile, says why and what to do, with
-// an error status, and no connection reaches the socket listening there. In a folder that only its owner
-// writes, as the server's own, the start does reach it.
-TEST(GlobalMainNuevo, CarpetaDelSocketQueTodasLasCuentasEscribenNoRecibeNada) {
+// The server's password goes to no listener that another account may have put where the client library looks:
+// a PostgreSQL profile whose SERVIDOR is a socket folder that every account may write (1777 as /tmp, or 0777),
+// one inside a folder that every account may write without the sticky bit (root's start too), one that another
+// account made directly in a folder with the sticky bit (before the server made it), a list of hosts with such a
+// folder among them, or an abstract socket name. The start ends on one message that names the host and the
+// profile, says why and what to write instead, with an error status, and no connection reaches the listener.
+// Where the folder is another account's (the server's), the client library checks that this account listens
+// there: a listener of another account gets nothing. In a folder of this account, as the server's own, the
+// start does reach it.
+TEST(GlobalMainNuevo, SocketQueOtraCuentaPuedePonerNoRecibeNada) {
+    const passwd* nadie = ::getpwnam("nobody");
+    const uid_t kDelServidor = nadie ? nadie->pw_uid : 65534; // the server's account, which a listener is not
     const struct Caso {
         const char* nombre;
-        mode_t modo; // of the socket folder
-        bool rechazada;
+        const char* servidor; // SERVIDOR: "$" the socket folder, "%" a folder of this account without a socket
+        mode_t arriba;        // the folder that holds the socket folder
+        mode_t modo;          // the socket folder's
+        std::optional<uid_t> dueno; // the socket folder's owner (none: this account)
+        bool abstracto;       // the listener's name is abstract: "@quenda-<pid>"
+        const char* dice;     // the message's start, "$" and "%" as above, "&" the profile; nullptr: the start
+                              // reaches the listener
     } casos[] = {
-        {"carpeta 1777", 01777, true},
-        {"carpeta 0777", 0777, true},
-        {"carpeta del servidor", 0755, false},
+        {"carpeta 1777", "$", 0755, 01777, std::nullopt, false,
+         "No se usa la carpeta $/ (modo 1777), que la clave SERVIDOR del perfil & nombra como la carpeta del socket "
+         "del servidor: todas las cuentas de este equipo pueden escribir en ella"},
+        {"carpeta 0777", "$", 0755, 0777, std::nullopt, false,
+         "No se usa la carpeta $/ (modo 0777), que la clave SERVIDOR del perfil & nombra como la carpeta del socket "
+         "del servidor: todas las cuentas de este equipo pueden escribir en ella"},
+        {"carpeta dentro de una 0777 sin sticky", "$", 0777, 0755, std::nullopt, false,
+         "No se usa la carpeta $/, que la clave SERVIDOR del perfil & nombra como la carpeta del socket del "
+         "servidor: está dentro de la carpeta"},
+        {"carpeta de otra cuenta directamente en una con sticky", "$", 01777, 0755, kDeAfuera, false,
+         "No se usa la carpeta $/, que la clave SERVIDOR del perfil & nombra como la carpeta del socket del "
+         "servidor: es de la cuenta \"4245\" y del grupo"},
+        {"lista de carpetas", "%,$", 0755, 01777, std::nullopt, false,
+         "No se usa la carpeta $/ (modo 1777), que la clave SERVIDOR del perfil & nombra, en la lista %,$, como "
+         "una carpeta del socket del servidor"},
+        {"socket abstracto", "@quenda-$", 0755, 0755, std::nullopt, true,
+         "No se usa el servidor \"@quenda-$\" que la clave SERVIDOR del perfil & nombra: es un socket abstracto"},
+        {"escucha otra cuenta que la dueña de la carpeta", "$", 0755, 0755, kDelServidor, false,
+         "No se envió la contraseña al servidor"},
+        {"carpeta de esta cuenta", "$", 0755, 0755, std::nullopt, false, nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        if (!c.rechazada && !QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+        if (c.dueno && ::geteuid() != 0) {
+            std::cout << "[ SALTEADO ] " << c.nombre << ": only root can give a folder to another account" << std::endl;
+            continue;
+        }
+        if ((!c.dice || c.dueno == kDelServidor) && !QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
             std::cout << "[ SALTEADO ] " << c.nombre << ": no PostgreSQL driver of Qt here" << std::endl;
             continue;
         }
         BaseDePrueba base(EntityStore::Motor::SQLite);
         ASSERT_TRUE(base.ponerConfiguracionDemo());
-        const QString carpeta = base.carpeta() + QStringLiteral("socket");
-        ASSERT_TRUE(QDir().mkpath(carpeta));
+        const QString arriba = base.carpeta() + QStringLiteral("arriba");
+        const QString carpeta = arriba + QStringLiteral("/pg");
+        const QString sano = base.carpeta() + QStringLiteral("sano");
+        for (const QString& ruta : {carpeta, sano})
+            ASSERT_TRUE(QDir().mkpath(ruta));
+        if (c.dueno) {
+            ASSERT_EQ(::chown(QFile::encodeName(carpeta).constData(), *c.dueno, *c.dueno == kDeAfuera ? kCompartido : 0),
+                      0);
+        }
         ASSERT_EQ(::chmod(QFile::encodeName(carpeta).constData(), c.modo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(arriba).constData(), c.arriba), 0);
+        const QString propio = QStringLiteral("quenda-%1").arg(::getpid());
+        const auto poner = [&](QString t) {
+            return t.replace(QStringLiteral("@quenda-$"), QStringLiteral("@") + propio)
+                .replace(QLatin1Char('$'), carpeta)
+                .replace(QLatin1Char('%'), sano);
+        };
         EntityStore::Perfil servidor;
         servidor.motor = EntityStore::Motor::PostgreSQL;
-        servidor.servidor = carpeta;
+        servidor.servidor = poner(QString::fromUtf8(c.servidor));
         servidor.puerto = 54329;
         servidor.baseDatos = QStringLiteral("oficina");
         servidor.usuario = QStringLiteral("quenda");
-        SocketQueEscucha socket(carpeta + QStringLiteral("/.s.PGSQL.54329"));
+        SocketQueEscucha socket(
+            (c.abstracto ? QStringLiteral("@") + propio : carpeta) + QStringLiteral("/.s.PGSQL.54329"), c.abstracto);
         ASSERT_TRUE(socket.escucha());
         Arranque a;
         const QString archivo = base.carpeta() + QStringLiteral("oficina.ini");
@@ -1462,22 +1657,19 @@ TEST(GlobalMainNuevo, CarpetaDelSocketQueTodasLasCuentasEscribenNoRecibeNada) {
         EXPECT_EQ(FrmPrincipal::Existente(), nullptr);
         ASSERT_EQ(a.host.mensajes.size(), 1u) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
         const QString& texto = a.host.mensajes[0].texto;
-        if (!c.rechazada) {
-            EXPECT_GE(socket.conexiones(), 1);
-            EXPECT_FALSE(texto.contains(QStringLiteral("No se usa la carpeta"))) << texto.toStdString();
+        EXPECT_EQ(a.host.mensajes[0].icono(), UiHost::vbCritical);
+        if (!c.dice) {
+            EXPECT_GT(socket.recibido(), 0);
+            EXPECT_FALSE(texto.contains(QStringLiteral("No se usa"))) << texto.toStdString();
             continue;
         }
+        EXPECT_EQ(socket.recibido(), 0);
+        const QString dice = poner(QString::fromUtf8(c.dice)).replace(QLatin1Char('&'), archivo);
+        EXPECT_TRUE(texto.startsWith(dice)) << texto.toStdString();
+        if (c.dueno == kDelServidor) continue; // the client library refused the listener
         EXPECT_EQ(socket.conexiones(), 0);
-        EXPECT_TRUE(texto.startsWith(
-            QStringLiteral("No se usa la carpeta ") + carpeta +
-            QStringLiteral("/ (modo %1), que la clave SERVIDOR del perfil ").arg(c.modo, 4, 8, QLatin1Char('0')) +
-            archivo +
-            QStringLiteral(" nombra como la carpeta del socket del servidor: todas las cuentas de este equipo "
-                           "pueden escribir en ella")))
-            << texto.toStdString();
-        for (const char* parte : {"recibir la contraseña", "/var/run/postgresql"})
-            EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << ": " << texto.toStdString();
-        EXPECT_EQ(a.host.mensajes[0].icono(), UiHost::vbCritical);
+        // What to write instead.
+        EXPECT_TRUE(texto.contains(QStringLiteral("/var/run/postgresql"))) << texto.toStdString();
     }
 }
 
@@ -1501,6 +1693,8 @@ TEST(GlobalMainNuevo, SinEscrituraEnLaCarpetaDeLaBaseConsejoParaQuienLee) {
         const char* dice;      // the message's start after its style, or a part of it ("@" the test's folder)
         const char* queHacer;  // a part of what it says to do
         const char* noDice;    // advice that does not fit the reader
+        bool detrasDeCerrada = false; // the group's folder lies in a 0750 folder of root's and the group (as above a
+                                      // network mount): the account, once added to the group, starts
     } casos[] = {
         {"cuenta de la oficina sin perfil, db/ de root", kCuenta, kGrupo, false, true, 0,
          "No se puede escribir en la carpeta de la base de datos @programa/db/: ",
@@ -1518,6 +1712,12 @@ TEST(GlobalMainNuevo, SinEscrituraEnLaCarpetaDeLaBaseConsejoParaQuienLee) {
          "la carpeta es del grupo \"4242\", que puede escribir en ella; el administrador del equipo agrega este "
          "usuario a ese grupo (usermod -aG 4242 ",
          "No se puede abrir"},
+        {"cuenta de afuera, carpeta 0750 del grupo en el camino", kDeAfuera, kDeAfuera, false, false, 02775,
+         " no puede entrar en la carpeta @red/ (modo 0750), en el camino a la carpeta de la base de datos "
+         "@red/oficina/.",
+         "la carpeta es del grupo \"4242\", que puede entrar en ella; el administrador del equipo agrega este "
+         "usuario a ese grupo (usermod -aG 4242 ",
+         "No se puede abrir", true},
     };
     QStringList paraLaCuentaDeAfuera; // the outsider's messages, the test's folder as "@"
     for (const Caso& c : casos) {
@@ -1536,13 +1736,18 @@ TEST(GlobalMainNuevo, SinEscrituraEnLaCarpetaDeLaBaseConsejoParaQuienLee) {
         }
         QString perfil;
         if (c.carpetaDelGrupo) {
-            ASSERT_TRUE(QDir().mkpath(r + QStringLiteral("oficina")));
-            ASSERT_EQ(::chown(QFile::encodeName(r + QStringLiteral("oficina")).constData(), 0, kGrupo), 0);
-            ASSERT_EQ(::chmod(QFile::encodeName(r + QStringLiteral("oficina")).constData(), c.carpetaDelGrupo), 0);
+            const QString oficina = r + (c.detrasDeCerrada ? QStringLiteral("red/oficina") : QStringLiteral("oficina"));
+            ASSERT_TRUE(QDir().mkpath(oficina));
+            ASSERT_EQ(::chown(QFile::encodeName(oficina).constData(), 0, kGrupo), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(oficina).constData(), c.carpetaDelGrupo), 0);
+            if (c.detrasDeCerrada) {
+                ASSERT_EQ(::chown(QFile::encodeName(r + QStringLiteral("red")).constData(), 0, kGrupo), 0);
+                ASSERT_EQ(::chmod(QFile::encodeName(r + QStringLiteral("red")).constData(), 0750), 0);
+            }
             perfil = r + QStringLiteral("oficina.ini");
             QFile f(perfil);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("[PERFIL]\nNOMBRE=Oficina\nMOTOR=SQLITE\nCARPETA=" + QFile::encodeName(r) + "oficina/\n");
+            f.write("[PERFIL]\nNOMBRE=Oficina\nMOTOR=SQLITE\nCARPETA=" + QFile::encodeName(oficina) + "/\n");
         }
         if (c.programaPropio) {
             if (::geteuid() == 0) {
@@ -1569,7 +1774,13 @@ TEST(GlobalMainNuevo, SinEscrituraEnLaCarpetaDeLaBaseConsejoParaQuienLee) {
             << texto.toStdString();
         EXPECT_FALSE(texto.contains(QString::fromUtf8(c.noDice))) << texto.toStdString();
         EXPECT_EQ(arbolDeLaOficina(r), antes);
-        if (c.carpetaDelGrupo) paraLaCuentaDeAfuera << QString(texto).replace(r, QStringLiteral("@"));
+        if (c.carpetaDelGrupo && !c.detrasDeCerrada)
+            paraLaCuentaDeAfuera << QString(texto).replace(r, QStringLiteral("@"));
+        if (c.detrasDeCerrada) {
+            // The advice followed: the account in the group.
+            const Inicio luego = iniciarComo(c.cuenta, kGrupo, almacenDeLaCuenta(r, c.cuenta, c.grupo), perfil);
+            EXPECT_EQ(luego.estado, 0) << luego.mensajes.join(QStringLiteral(" | ")).toStdString();
+        }
     }
     // The folder that the account cannot enter gets the message of the one that it cannot write.
     if (paraLaCuentaDeAfuera.size() == 2) {

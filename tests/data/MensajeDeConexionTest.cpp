@@ -33,9 +33,26 @@ TEST(MensajeDeConexion, CadaRechazoConSuMensaje) {
         QStringLiteral("El ") + servidor + QStringLiteral(" no aceptó el ingreso del usuario \"ana\" a la base de datos \"quenda\".");
     const QString noAbre = QStringLiteral("No se pudo abrir la base de datos \"quenda\" en el ") + servidor +
                            QStringLiteral(" con el usuario \"ana\".\n\nRevise que el servidor esté en marcha");
+    // The server's certificate not accepted (PGSSLMODE=verify-full): said in Spanish, with what to check.
+    const QString certificado = QStringLiteral("No se aceptó el certificado del ") + servidor +
+                                QStringLiteral(": este equipo pide comprobarlo (PGSSLMODE=verify-full)");
+    const QString otraCuenta = QStringLiteral("No se envió la contraseña al ") + servidor +
+                               QStringLiteral(": en su socket no escucha la cuenta dueña de la carpeta del socket");
+    const QString enConexion =
+        QStringLiteral("connection to server at \"db.oficina.local\" (192.168.1.10), port 5433 failed: ");
     const struct Caso {
         QString detalle, comienzo;
     } casos[] = {
+        {enConexion + QStringLiteral("SSL error: certificate verify failed"), certificado},
+        {enConexion + QStringLiteral("server certificate for \"otro.oficina.local\" does not match host name "
+                                     "\"db.oficina.local\""),
+         certificado},
+        {enConexion + QStringLiteral("root certificate file \"/home/ana/.postgresql/root.crt\" does not exist Either "
+                                     "provide the file or change sslmode to disable server certificate verification."),
+         certificado},
+        {QStringLiteral("connection to server on socket \"/var/run/postgresql/.s.PGSQL.5433\" failed: requirepeer "
+                        "specifies \"postgres\", but actual peer user name is \"ext\""),
+         otraCuenta},
         {enServidor + QStringLiteral("database \"quenda\" does not exist"),
          QStringLiteral("No existe la base de datos \"quenda\" en el ") + servidor +
              QStringLiteral(".\n\nAntes del primer inicio hay que crearla")},
@@ -70,5 +87,9 @@ TEST(MensajeDeConexion, CadaRechazoConSuMensaje) {
         // The password is named only where it can be the cause.
         EXPECT_EQ(texto.contains(QStringLiteral("PGPASSWORD")), c.comienzo == noAcepta || c.comienzo == noAbre)
             << texto.toStdString();
+        if (c.comienzo == certificado) {
+            for (const char* parte : {"~/.postgresql/root.crt", "PGSSLROOTCERT", "la clave SERVIDOR del perfil"})
+                EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << ": " << texto.toStdString();
+        }
     }
 }

@@ -109,7 +109,8 @@ TEST(QuienEscribeTest, CarpetaDeLaOficinaSegunQuienLaHizo) {
         const char* rechazo;     // what the refusal says; "" used
         const char* noDice = ""; // what it must not say
     } casos[] = {
-        {"ajena", kGrupo, "es de la cuenta \"4245\", que no es del grupo"},
+        // The tests' outsider is in no account database.
+        {"ajena", kGrupo, "es de la cuenta número 4245, que no existe en este equipo"},
         {"oficina", kGrupo, ""},
         {"socia", socio->second, ""},
         {"socia", kGrupo, "al que este usuario no pertenece"},

@@ -465,8 +465,12 @@ TEST_F(UserSettingsTest, AjenoQueNoSePuedeBorrarDiceQuienPuede) {
         Dueno dueno; // the folder's owner (group: the account's own)
         mode_t modo; // the folder's mode
         const char* causa; // why this account cannot remove it; nullptr where it can
+        bool aSuCarpeta = false; // the link leads to a folder of that account
     } casos[] = {
         {"enlace en una carpeta con sticky, como /tmp", true, Root, 01777, "tiene el bit sticky"},
+        // A link to that account's own folder (its home, say): only the link is named, not what lies behind it.
+        {"enlace a una carpeta de esa cuenta, en una carpeta con sticky", true, Root, 01777, "tiene el bit sticky",
+         true},
         {"enlace en una carpeta que no puede escribir", true, Root, 0755, "no puede escribir en la carpeta"},
         {"enlace en una carpeta de su grupo propio, sin sticky", true, Root, 02770, nullptr},
         {"archivo en una carpeta que no puede escribir", false, Root, 0755,
@@ -481,8 +485,16 @@ TEST_F(UserSettingsTest, AjenoQueNoSePuedeBorrarDiceQuienPuede) {
         ASSERT_TRUE(QDir().mkpath(carpeta));
         const QString ajeno =
             carpeta + (c.enlace ? QStringLiteral("/QUENDA") : QStringLiteral("/EntityStore.ini"));
+        const QString suya = carpeta + QStringLiteral("-suya");
+        if (c.aSuCarpeta) {
+            ASSERT_TRUE(QDir().mkpath(suya));
+            ASSERT_EQ(::chown(QFile::encodeName(suya).constData(), otra, 0), 0);
+            cambiarModo(suya, 0755);
+        }
         if (c.enlace) {
-            ASSERT_EQ(::symlink("nada", QFile::encodeName(ajeno).constData()), 0);
+            ASSERT_EQ(::symlink(c.aSuCarpeta ? QFile::encodeName(suya).constData() : "nada",
+                                QFile::encodeName(ajeno).constData()),
+                      0);
         } else {
             escribir(ajeno, "[QUENDA3]\nPerfil=/srv/ajeno.ini\n");
             cambiarModo(ajeno, 0600);
@@ -503,6 +515,7 @@ TEST_F(UserSettingsTest, AjenoQueNoSePuedeBorrarDiceQuienPuede) {
         const QString linea = QStringLiteral("\n- ") + ajeno + QStringLiteral(": es de la cuenta \"") +
                               otraNombre + QStringLiteral("\". ");
         EXPECT_EQ(texto.count(QStringLiteral("\n- ")), 1) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(suya)) << texto.toStdString();
         if (!c.causa) {
             EXPECT_TRUE(texto.contains(linea + QStringLiteral("Bórrelo.\n"))) << texto.toStdString();
             continue;

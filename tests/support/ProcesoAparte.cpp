@@ -21,11 +21,12 @@ bool dejarDeSerRoot() {
 
 } // namespace
 
-bool SerCuentaDelGrupo(uid_t uid, gid_t grupo) {
+bool SerCuentaDelGrupo(uid_t uid, gid_t grupo, std::optional<gid_t> otro) {
     const passwd* nobody = getpwnam("nobody");
     const gid_t primario = nobody ? nobody->pw_gid : 65534;
     ::umask(022);
-    return setgroups(1, &grupo) == 0 && setgid(primario) == 0 && setuid(uid) == 0;
+    const gid_t grupos[] = {grupo, otro.value_or(grupo)};
+    return setgroups(otro ? 2 : 1, grupos) == 0 && setgid(primario) == 0 && setuid(uid) == 0;
 }
 
 void Escribir(int salida, const QByteArray& texto) {

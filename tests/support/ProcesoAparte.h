@@ -4,6 +4,7 @@
 // account of the computer other than the one that made the test's files.
 #include <QByteArray>
 #include <functional>
+#include <optional>
 #include <sys/types.h>
 #include <vector>
 
@@ -32,4 +33,6 @@ void Escribir(int salida, const QByteArray& texto);
 // In a child run as root: becomes the account `uid`, whose primary group is
 // nobody's and which also belongs to `grupo` (the group of a shared folder),
 // with the usual umask 022. False when it could not.
-bool SerCuentaDelGrupo(uid_t uid, gid_t grupo);
+// `otro`, when given, is one more group of the account (one that accounts
+// outside the office share with it, as Debian's "users").
+bool SerCuentaDelGrupo(uid_t uid, gid_t grupo, std::optional<gid_t> otro = std::nullopt);

@@ -15,9 +15,14 @@ int main(int argc, char** argv) {
     // this one back; the copies of this program that a test starts inherit it.
     ::umask(022);
     // The tests' accounts of the office's group (4242), which no account
-    // database lists: 4243 and 4244; 4245 is the account outside the office.
+    // database lists: 4243 and 4244; 4245 is the account outside the office;
+    // 4247 left the office (files of its making stay its own).
     for (const uid_t cuenta : {4243u, 4244u})
         QuienEscribe::FijarMiembro(cuenta, 4242);
+    // Group 4246 is one that accounts of the office and outside it share (as
+    // Debian's "users"): 4243 and 4245 are in it.
+    for (const uid_t cuenta : {4243u, 4245u})
+        QuienEscribe::FijarMiembro(cuenta, 4246);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
