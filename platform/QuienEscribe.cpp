@@ -273,10 +273,10 @@ std::optional<Ajeno> deOtraCuenta(const struct stat& s, const QString& ruta, con
                              QStringLiteral(" no tiene el bit setgid, que da a cada archivo hecho en ella el grupo de la "
                                             "carpeta: sin él cada cuenta deja sus archivos en su propio grupo, y solo "
                                             "la primera trabaja allí. Root le da el grupo de la oficina y ese bit, "
-                                            "y a sus archivos ese grupo, como indica ") +
+                                            "y a sus archivos ese grupo y su permiso de escribir, como indica ") +
                              kDelReadme + QStringLiteral(":\n\n    chgrp -R quenda ") + donde +
-                             QStringLiteral("\n    chmod g+s ") + donde +
-                             QStringLiteral("\n\ny luego vuelva a iniciar el programa.")};
+                             QStringLiteral("\n    chmod -R g+w ") + donde + QStringLiteral("\n    chmod g+s ") +
+                             donde + QStringLiteral("\n\ny luego vuelva a iniciar el programa.")};
         return Ajeno{delDueno + QStringLiteral(": en la carpeta de la oficina cada archivo recibe el grupo de la carpeta "
                                               "(el bit setgid), y uno con otro grupo se lo dio su dueño"),
                      QStringLiteral("Si el archivo es de la oficina, su dueño o root le dan el grupo de la carpeta "

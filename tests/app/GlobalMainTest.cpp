@@ -1436,6 +1436,48 @@ TEST(GlobalMainNuevo, ArchivosDeQuienDejaLaOficina) {
     EXPECT_TRUE(luego.mensajes.isEmpty()) << luego.mensajes.join(QStringLiteral(" | ")).toStdString();
 }
 
+// A folder that the administrator shares with the office's group by an ACL, without the group and the setgid
+// bit, serves only the first member: his files keep his own group. The second member is told to give the
+// folder the group and that bit (and the files the group and its right to write); after root runs that, the
+// start works.
+TEST(GlobalMainNuevo, CarpetaDelGrupoSinBitSetgid) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can be the accounts of the office's group";
+    BaseDePrueba base(EntityStore::Motor::SQLite);
+    ASSERT_TRUE(base.ponerConfiguracionDemo());
+    const QString r = base.carpeta();
+    ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), 0755), 0);
+    const QString oficina = r + QStringLiteral("oficina/");
+    ASSERT_TRUE(QDir().mkpath(oficina));
+    ASSERT_EQ(::chmod(QFile::encodeName(oficina).constData(), 0755), 0);
+    if (const QString motivo = AgregarAcl(oficina, QStringLiteral("g:%1:rwx").arg(kGrupo)); !motivo.isEmpty())
+        GTEST_SKIP() << motivo.toStdString();
+    const QString perfil = r + QStringLiteral("oficina.ini");
+    {
+        QFile f(perfil);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[PERFIL]\nNOMBRE=Oficina\nMOTOR=SQLITE\nCARPETA=" + QFile::encodeName(oficina) + '\n');
+    }
+    const Inicio primero = iniciarComo(kOtraCuenta, kGrupo, almacenDeLaCuenta(r, kOtraCuenta, kGrupo), perfil);
+    ASSERT_EQ(primero.estado, 0) << primero.mensajes.join(QStringLiteral(" | ")).toStdString();
+
+    const Inicio segundo = iniciarAparte(true, almacenDe(r, true), perfil);
+    EXPECT_EQ(segundo.estado, Programa::kSalidaConError);
+    ASSERT_EQ(segundo.mensajes.size(), 1) << segundo.mensajes.join(QStringLiteral(" | ")).toStdString();
+    const QString& texto = segundo.mensajes[0];
+    const QString comandos = QStringLiteral("chgrp -R quenda ") + oficina + QStringLiteral("\n    chmod -R g+w ") +
+                             oficina + QStringLiteral("\n    chmod g+s ") + oficina;
+    EXPECT_TRUE(texto.contains(QStringLiteral("no tiene el bit setgid"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("\n\n    ") + comandos + QStringLiteral("\n\n"))) << texto.toStdString();
+
+    // Root follows the advice, with the tests' group for the office's.
+    ASSERT_EQ(seguirConsejo(QString(comandos).replace(QStringLiteral("quenda"), QString::number(kGrupo))
+                                .replace(QStringLiteral("\n    "), QStringLiteral(" && "))),
+              0);
+    const Inicio luego = iniciarAparte(true, almacenDe(r, true), perfil);
+    EXPECT_EQ(luego.estado, 0) << luego.mensajes.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(luego.mensajes.isEmpty()) << luego.mensajes.join(QStringLiteral(" | ")).toStdString();
+}
+
 // What every account may write, refused at a start, comes with the command that its reader can run: root gets
 // chmod go-w on a folder on the way, a profile or a database file of root's (not a way back to the accounts, which
 // are refused the same), the owner chmod o-w; and the start after it works.
