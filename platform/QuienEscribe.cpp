@@ -143,7 +143,8 @@ QString carpetaDeLaOficina() {
 // account's, so it is removed or given to root first.
 QString carpetaAjena(const QString& ruta) {
     return QStringLiteral("Esa carpeta no es de la oficina: su dueño o root la quitan (rm -r ") + ruta +
-           QStringLiteral("), o root, si sabe que lo que tiene es de la oficina, se la da a root (chown root ") + ruta +
+           QStringLiteral("), o root, si sabe que lo que tiene es de la oficina, se la da a root y al grupo de la oficina "
+                          "con todo lo que tiene (chown -R root:quenda ") + ruta +
            QStringLiteral("). O use una carpeta nueva del grupo de la oficina, hecha por root dentro de una carpeta de "
                           "root como indica ") +
            kDelReadme +
@@ -352,8 +353,11 @@ QString Carpeta(const CarpetaSegura::Ubicacion& u, const QString& rutaPedida, bo
                    QStringLiteral(
                        "), en la que todas las cuentas de este equipo pueden escribir, también las que no "
                        "son de la oficina, y que no tiene el bit sticky: cualquiera de ellas puede cambiarle "
-                       "el nombre a la carpeta de la oficina y poner en su lugar una suya, que el programa "
-                       "tomaría por la de la oficina.\n\n") +
+                       "el nombre a ") +
+                   (uso == Uso::Servidor ? QStringLiteral("la carpeta del socket y poner en su lugar una suya, que el "
+                                                          "programa tomaría por la del servidor.\n\n")
+                                         : QStringLiteral("la carpeta de la oficina y poner en su lugar una suya, que "
+                                                          "el programa tomaría por la de la oficina.\n\n")) +
                    consejo(t.datos, conBarra(t.ruta), uso);
     // Directly in a folder that every account may write (sticky or not, as
     // /tmp), a name is whoever made it first's: a folder there, the judged
