@@ -73,11 +73,15 @@ struct EsperaMaxima {
     explicit EsperaMaxima(int ms) { IniFile::FijarEsperaMaxima(ms); }
     ~EsperaMaxima() { IniFile::FijarEsperaMaxima(0); }
 };
-// Where the writers' tests make their files: a new folder under the folder that QUENDA_CARPETA_DE_PRUEBA names (a
-// network file system's, such as the sshfs mount of scripts/escritores-en-red.sh), else under the temporary folder.
+// Whether the writers' tests make their files in the folder that QUENDA_CARPETA_DE_PRUEBA names (a network file
+// system's, such as the sshfs mount of scripts/escritores-en-red.sh), not under the temporary folder.
+bool enCarpetaDeRed() {
+    return !qEnvironmentVariableIsEmpty("QUENDA_CARPETA_DE_PRUEBA");
+}
+// Where the writers' tests make their files: a new folder under that folder, else under the temporary folder.
 QString plantillaDeEscritores() {
-    const QString red = qEnvironmentVariable("QUENDA_CARPETA_DE_PRUEBA");
-    return (red.isEmpty() ? QDir::tempPath() : red) + QStringLiteral("/quenda-XXXXXX");
+    return (enCarpetaDeRed() ? qEnvironmentVariable("QUENDA_CARPETA_DE_PRUEBA") : QDir::tempPath()) +
+           QStringLiteral("/quenda-XXXXXX");
 }
 // The settings that the writers' tests run in. On a network file system (sshfs, NFS) the answers that such a file
 // system gives (RENAME_NOREPLACE refused, a rename onto a folder that holds tickets not permitted, a folder removed
@@ -399,7 +403,10 @@ TEST(IniFileTest, ColaQuitadaPorOtroEscritorNoHaceFallarLaEscritura) {
         ASSERT_NO_FATAL_FAILURE(compartirConElGrupo(e, dir, ruta));
         const QByteArray cola = QFile::encodeName(ruta + QStringLiteral(".cola"));
         const EsperaMaxima espera(kEsperaHolgadaMs);
-        constexpr int kClaves = 100;
+        // On a network folder a writer of one account meets the folder removed under it (ESTALE) or made again
+        // several times a key, each key taking the mount about half a second: ten keys meet it more often there
+        // than a hundred do on the disk. The two accounts' saves, few of them meeting it and quick, keep them all.
+        const int kClaves = enCarpetaDeRed() && !e.grupo ? 10 : 100;
         // Each account saves its share of the keys while the other account's writers come and go (one account
         // alone does both); the number of keys written.
         const auto guardar = [&](int numero, int desde, int hasta) {
