@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sys/stat.h>
 
 namespace {
@@ -81,4 +82,75 @@ TEST(ArchivoDeContrasenas, AbiertoAOtrasCuentasSeNombraEnElMensaje) {
         EXPECT_EQ(texto.contains(QStringLiteral("\n\n    chmod 600 ~/.pgpass\n\n")), c.nombrado)
             << texto.toStdString();
     }
+}
+
+// The ~/.pgpass line of a profile whose SERVIDOR is a socket folder: the client library looks up its own default
+// socket folder (/var/run/postgresql on Debian) under the name localhost, and any other folder under its path, so
+// the README's line "localhost:5432:…" serves SERVIDOR=/var/run/postgresql and "/var/run/postgresql:5432:…" does
+// not. Each start goes through the program's own connection; the server (scripts/test.sh) asks this role for its
+// password and listens in the test's socket folder, and in /var/run/postgresql when run by root.
+TEST(ArchivoDeContrasenas, LineaDeLaCarpetaDelSocket) {
+    const QString porOmision = QStringLiteral("/var/run/postgresql");
+    const QString propia = qEnvironmentVariable("QUENDA_PG_HOST");
+    const QStringList rolYClave = qEnvironmentVariable("QUENDA_PG_CON_CLAVE").split(QLatin1Char(':'));
+    if (propia.isEmpty() || rolYClave.size() != 2)
+        GTEST_SKIP() << "no role with a password on the test server (QUENDA_PG_HOST, QUENDA_PG_CON_CLAVE)";
+    const QStringList carpetas = qEnvironmentVariable("QUENDA_PG_CARPETAS").split(QLatin1Char(','));
+    const QString rol = rolYClave[0], clave = rolYClave[1];
+    int puerto = qEnvironmentVariableIntValue("QUENDA_PG_PORT");
+    if (puerto <= 0) puerto = qEnvironmentVariableIntValue("PGPORT");
+    if (puerto <= 0) puerto = 5432;
+
+    BaseDePrueba arenero(EntityStore::Motor::SQLite, false);
+    ASSERT_TRUE(arenero.disponible());
+    const QString archivo = arenero.carpeta() + QStringLiteral("pgpass");
+    const QByteArray ruta = QFile::encodeName(archivo);
+    const Variable pasar("PGPASSFILE", &ruta), clavePuesta("PGPASSWORD", nullptr), servicio("PGSERVICE", nullptr);
+
+    const struct Caso {
+        QString servidor; // the profile's SERVIDOR
+        QString linea;    // the first field of the .pgpass line
+        bool entra;
+    } casos[] = {
+        {porOmision, QStringLiteral("localhost"), true},
+        {porOmision, porOmision, false},
+        {propia, propia, true},
+        {propia, QStringLiteral("localhost"), false},
+    };
+    QStringList salteados;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE((c.servidor + QStringLiteral(" <- ") + c.linea).toStdString());
+        if (!carpetas.contains(c.servidor)) {
+            salteados << c.servidor;
+            continue;
+        }
+        {
+            QFile f(archivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QStringLiteral("%1:%2:%3:%3:%4\n").arg(c.linea).arg(puerto).arg(rol, clave).toUtf8());
+        }
+        ASSERT_EQ(::chmod(ruta.constData(), 0600), 0);
+        EntityStore::Perfil perfil;
+        perfil.motor = EntityStore::Motor::PostgreSQL;
+        perfil.servidor = c.servidor;
+        perfil.puerto = puerto;
+        perfil.baseDatos = rol;
+        perfil.usuario = rol;
+        EntityStore::Broker b;
+        b.UsarPerfil(perfil);
+        QString texto;
+        try {
+            b.PrepararBases();
+        } catch (const AppError& e) {
+            texto = e.Description;
+        }
+        EXPECT_EQ(texto.isEmpty(), c.entra) << texto.toStdString();
+        EXPECT_EQ(texto.contains(QStringLiteral("no password supplied")), !c.entra) << texto.toStdString();
+    }
+    salteados.removeDuplicates();
+    for (const QString& s : salteados)
+        std::cout << "[ SALTEADO ] " << s.toStdString()
+                  << ": the test server does not listen there (scripts/test.sh run by root, with that folder free "
+                     "for the port, makes it listen there)"
+                  << std::endl;
 }
