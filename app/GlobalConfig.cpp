@@ -8,6 +8,7 @@
 #include "platform/CarpetaSegura.h"
 #include "platform/QuienEscribe.h"
 #include "platform/Sistema.h"
+#include "platform/SistemaDeArchivos.h"
 #include "platform/UserSettings.h"
 
 #include <QFileInfo>
@@ -122,6 +123,9 @@ QString UbicarArchivoINI() {
         gPerfil.replace(QStringLiteral("ini"), QStringLiteral("cfg"), Qt::CaseSensitive);
         // A link there that this account does not follow is not passed over
         // for another file: the reading refuses it, naming it.
+        // Nor is one on a mount that is not there passed over: the reading
+        // says so.
+        if (SistemaDeArchivos::SinMontar(QFileInfo(gPerfil).absolutePath())) return gPerfil;
         const CarpetaSegura::Ubicacion cfg = CarpetaSegura::Resolver(gPerfil);
         if (cfg.existe || cfg.rechazada()) return gPerfil;
     }
@@ -152,6 +156,15 @@ void LeerConfig() {
         paso = 20;
         const QString perfil = gPerfil;
         gArchivoINI = UbicarArchivoINI();
+        // A configuration file on a mount that is not there: what lies there
+        // is this computer's bare folder, where a save would make a new file.
+        const QString carpetaINI = QFileInfo(gArchivoINI).absolutePath();
+        if (const auto punto = SistemaDeArchivos::SinMontar(carpetaINI))
+            throw AppError(AppError::BaseInaccesible,
+                           QuienEscribe::SinMontar(carpetaINI, *punto,
+                                                   QStringLiteral("donde está el archivo de configuración ") +
+                                                       gArchivoINI),
+                           QStringLiteral("Global.LeerConfig"));
         const CarpetaSegura::Ubicacion archivoINI = CarpetaSegura::Resolver(gArchivoINI);
         // A configuration file in a folder that every account may write is
         // refused, by every account and by root: anyone could put the file
@@ -183,6 +196,14 @@ void LeerConfig() {
         };
         if (!perfil.isEmpty()) rechazoDeRoot(perfil, CarpetaSegura::Resolver(perfil));
         rechazoDeRoot(gArchivoINI, archivoINI);
+        // A folder on the way that this account may not enter (the office's
+        // group folder, to an account outside the group): the group's way in.
+        if (!archivoINI.valida() && !archivoINI.porRoot && archivoINI.codigo == EACCES && !archivoINI.camino.empty())
+            throw AppError(AppError::BaseInaccesible,
+                           QuienEscribe::SinEntrada(AgregarBarra(archivoINI.camino.back().ruta),
+                                                    QStringLiteral("al archivo de configuración ") + gArchivoINI,
+                                                    archivoINI.camino.back().datos),
+                           QStringLiteral("Global.LeerConfig"));
         // Nor is one that another account's link leads to: this account's
         // first save would leave that link leading to a file that is not its
         // owner's, and every later start and save of this account would fail.

@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "platform/QuienEscribe.h"
 #include "platform/Sistema.h"
+#include "platform/SistemaDeArchivos.h"
 #include "platform/UserSettings.h"
 
 #include <QDir>
@@ -659,6 +660,13 @@ QString Broker::seleccionarPerfil(const QString& aplicacion) {
     // The profile decides where the databases are: one reached through a link
     // that this account does not follow (another account's, in a folder that
     // others may write) is refused, rather than read as no profile.
+    // Nor one on a mount that is not there, which would look like no profile.
+    if (const auto punto = ruta.isEmpty() ? std::nullopt
+                                          : SistemaDeArchivos::SinMontar(QFileInfo(ruta).absolutePath()))
+        throw AppError(AppError::BaseInaccesible,
+                       QuienEscribe::SinMontar(QFileInfo(ruta).absolutePath(), *punto,
+                                               QStringLiteral("donde está el perfil ") + ruta),
+                       QStringLiteral("EntityStore.Broker"));
     const CarpetaSegura::Ubicacion u = ruta.isEmpty() ? CarpetaSegura::Ubicacion() : CarpetaSegura::Resolver(ruta);
     // Nor is one in a folder that every account may write, where anyone could
     // put it, or put it there later when it is missing now.
@@ -736,39 +744,6 @@ QString carpetaPorDefecto() {
     return Sistema::CarpetaPrograma() + QStringLiteral("db/");
 }
 
-// The group `grupo`, "\", que puede " `puede`, and the administrator's way
-// to add this account to it.
-QString agregarAlGrupo(gid_t grupo, const QString& puede) {
-    const QString usuario = Sistema::UsuarioDeSesion();
-    const QString nombre = QuienEscribe::NombreDeGrupo(grupo);
-    return nombre + QStringLiteral("\", que puede ") + puede +
-           QStringLiteral("; el administrador del equipo agrega este usuario a ese grupo (usermod -aG ") + nombre +
-           QLatin1Char(' ') + (usuario.isEmpty() ? QStringLiteral("<usuario>") : usuario) +
-           QStringLiteral("), como indica el README del programa, y este usuario vuelve a iniciar su sesión.");
-}
-
-// A folder on the way to database folder `carpeta` that this account may not
-// enter (`paso`, which is `s`: a folder only the office enters, above a
-// network mount): which one, and the group whose accounts may.
-AppError sinEntrada(const QString& paso, const QString& carpeta, const struct stat& s) {
-    const QString usuario = Sistema::UsuarioDeSesion();
-    QString texto = (usuario.isEmpty()
-                         ? QStringLiteral("Este usuario del equipo")
-                         : QStringLiteral("El usuario \"") + usuario + QStringLiteral("\" de este equipo")) +
-                    QStringLiteral(" no puede entrar en la carpeta ") + paso +
-                    QStringLiteral(" (modo %1), en el camino a la carpeta de la base de datos ")
-                        .arg(s.st_mode & 07777, 4, 8, QLatin1Char('0')) +
-                    carpeta + QStringLiteral(".\n\n");
-    if ((s.st_mode & S_IXGRP) && s.st_gid != 0)
-        texto += QStringLiteral("Solo entran en ella su dueño y las cuentas de su grupo: la carpeta es del grupo \"") +
-                 agregarAlGrupo(s.st_gid, QStringLiteral("entrar en ella"));
-    else
-        texto += QStringLiteral("Pida al administrador del equipo que le dé ese permiso, como indica el README del "
-                                "programa.");
-    texto += QStringLiteral(" Luego vuelva a iniciar el programa.");
-    return AppError(AppError::BaseInaccesible, texto, QStringLiteral("EntityStore.Broker"));
-}
-
 // A database folder or file that this account cannot write (or, a folder,
 // enter), which is `s`: the user reads which one and what to do, and the
 // group that may write it, if any.
@@ -790,7 +765,7 @@ AppError sinEscritura(const QString& ruta, bool esCarpeta, const struct stat& s)
     if ((s.st_mode & S_IWGRP) && s.st_gid != 0) {
         texto += (esCarpeta ? QStringLiteral("la carpeta es del grupo \"")
                             : QStringLiteral("el archivo es del grupo \"")) +
-                 agregarAlGrupo(s.st_gid, esCarpeta ? QStringLiteral("escribir en ella") : QStringLiteral("escribirlo"));
+                 QuienEscribe::AgregarAlGrupo(s.st_gid, esCarpeta ? QStringLiteral("escribir en ella") : QStringLiteral("escribirlo"));
     } else {
         texto += QStringLiteral(
             "el administrador del equipo les da un grupo en común que pueda escribir en ellos, como "
@@ -886,7 +861,18 @@ void Broker::comprobarCarpetas() const {
     bool crear = false;
     for (const QString& e : Entidades()) {
         const QString carpeta = carpetaDe(e);
+        // A folder of a mount that is not there: the bare folder of this
+        // computer's disk, where nothing of the office's is.
+        const auto sinMontar = [&](const QString& ruta) {
+            if (const auto punto = SistemaDeArchivos::SinMontar(ruta))
+                throw AppError(AppError::BaseInaccesible,
+                               QuienEscribe::SinMontar(QDir::cleanPath(carpeta), *punto,
+                                                       QStringLiteral("donde están los archivos de la base de datos")),
+                               QStringLiteral("EntityStore.Broker"));
+        };
+        sinMontar(QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()));
         const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(carpeta);
+        if (!u.ruta.isEmpty()) sinMontar(u.ruta);
         // A folder that every account may write is refused before anything in
         // it is read or made; so is the folder where the default one would be
         // made.
@@ -899,8 +885,12 @@ void Broker::comprobarCarpetas() const {
             throw AppError(AppError::BaseInaccesible, r, QStringLiteral("EntityStore.Broker"));
         // A folder on the way that this account may not enter.
         if (!u.valida() && !u.porRoot && u.codigo == EACCES && !u.camino.empty())
-            throw sinEntrada(QDir::cleanPath(u.camino.back().ruta) + QLatin1Char('/'),
-                             QDir::cleanPath(carpeta) + QLatin1Char('/'), u.camino.back().datos);
+            throw AppError(AppError::BaseInaccesible,
+                           QuienEscribe::SinEntrada(QDir::cleanPath(u.camino.back().ruta) + QLatin1Char('/'),
+                                                    QStringLiteral("a ") + laCarpeta + QDir::cleanPath(carpeta) +
+                                                        QLatin1Char('/'),
+                                                    u.camino.back().datos),
+                           QStringLiteral("EntityStore.Broker"));
         // A folder on the way that is missing or is a file: the folder is not found.
         if (u.rechazada()) throw rechazo(laCarpeta, carpeta, u.error + paraRoot(u));
         if (u.esCarpeta()) continue;
@@ -920,10 +910,25 @@ void Broker::comprobarCarpetas() const {
             origen = QStringLiteral("clave ") + clave + QStringLiteral(" de la sección ") + seccion +
                      QStringLiteral(" del archivo de configuración");
         }
-        throw AppError(76,
-                       QStringLiteral("No se encuentra la carpeta de la base de datos ") +
-                           QDir::cleanPath(carpeta) + QStringLiteral("/ (") + origen +
-                           QStringLiteral("). No se crea una base de datos nueva en su lugar."),
+        // One message, with the way on: the folder made as the office's, or
+        // the key that names it corrected by whoever keeps it.
+        const QString falta = QDir::cleanPath(carpeta) + QLatin1Char('/');
+        throw AppError(AppError::BaseInaccesible,
+                       QStringLiteral("No se encuentra la carpeta de la base de datos ") + falta +
+                           QStringLiteral(" (") + origen +
+                           QStringLiteral("). No se crea una base de datos nueva en su lugar: el programa no "
+                                          "trabaja sin los datos de la oficina.\n\nSi esa es la carpeta de la "
+                                          "oficina y falta, root la hace del grupo de la oficina, como indica la "
+                                          "sección \"Several accounts of one computer\" del README del "
+                                          "programa:\n\n    install -d -g quenda -m 2770 ") +
+                           falta +
+                           (perfil_.carpeta.isEmpty()
+                                ? QStringLiteral("\n\nSi el nombre está mal escrito, quien cuida el archivo de "
+                                                 "configuración lo corrige (ventana Configuración → Base de Datos, "
+                                                 "o la clave en el archivo).")
+                                : QStringLiteral("\n\nSi el nombre está mal escrito, quien cuida el perfil corrige "
+                                                 "su clave CARPETA.")) +
+                           QStringLiteral(" Luego vuelva a iniciar el programa."),
                        QStringLiteral("EntityStore.Broker"));
     }
     // This account writes in every folder (the engine makes a journal beside
@@ -1219,6 +1224,15 @@ QString socketsAjenos(const Perfil& p, QString& dueno) {
         : hosts.size() > 1 ? QStringLiteral("que ") + origen + QStringLiteral(" nombra, en la lista ") + servidores +
                                  QStringLiteral(", como una carpeta del socket del servidor")
                            : QStringLiteral("que ") + origen + QStringLiteral(" nombra como la carpeta del socket del servidor");
+    // A refusal of PGHOST's folder: leaving that variable of this account's
+    // unset is a way out of its own.
+    const QString sinPghost =
+        dePerfil || servidores.isEmpty()
+            ? QString()
+            : QStringLiteral("\n\nEse valor viene de la variable PGHOST de este usuario, que la clave SERVIDOR en "
+                             "blanco deja usar: este usuario puede también iniciar el programa sin ella (unset "
+                             "PGHOST), y la biblioteca usa entonces la carpeta del socket de Debian, ") +
+                  kSocketPorDefecto + QLatin1Char('.');
     std::optional<uid_t> duenos;
     bool varios = false;
     for (QString host : hosts) {
@@ -1230,13 +1244,14 @@ QString socketsAjenos(const Perfil& p, QString& dueno) {
                        "antes que el servidor y recibir así la contraseña.\n\nNombre en la clave SERVIDOR del "
                        "perfil la carpeta del socket del servidor, en la que solo la cuenta del servidor hace su "
                        "socket (/var/run/postgresql en Debian), o el nombre del servidor en la red, y vuelva a "
-                       "iniciar el programa.");
+                       "iniciar el programa.") +
+                   sinPghost;
         if (!host.startsWith(QLatin1Char('/'))) continue;
         const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(host, true, false);
         if (const QString r = QuienEscribe::Carpeta(u, host, true, que,
                                                     QuienEscribe::Uso::Servidor);
             !r.isEmpty())
-            return r;
+            return r + sinPghost;
         if (!u.valida() || !u.esCarpeta()) continue;
         if (duenos && *duenos != u.datos.st_uid) varios = true;
         duenos = u.datos.st_uid;

@@ -1,5 +1,7 @@
 #include "platform/QuienEscribe.h"
 
+#include "platform/Sistema.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <initializer_list>
 #include <mutex>
 #include <span>
 #include <pwd.h>
@@ -101,6 +104,53 @@ QString NombreDeGrupo(gid_t grupo) {
     return nombre;
 }
 
+QString AgregarAlGrupo(gid_t grupo, const QString& puede) {
+    const QString nombre = NombreDeGrupo(grupo);
+    if (EsMiembro(::geteuid(), grupo) && !EsteProcesoEs(grupo))
+        return nombre + QStringLiteral("\", que puede ") + puede +
+               QStringLiteral("; este usuario ya es de ese grupo, pero su sesión empezó antes de que lo agregaran: "
+                              "cierre la sesión y vuelva a iniciarla, y el grupo llega con ella.");
+    const QString usuario = Sistema::UsuarioDeSesion();
+    return nombre + QStringLiteral("\", que puede ") + puede +
+           QStringLiteral("; el administrador del equipo agrega este usuario a ese grupo (usermod -aG ") + nombre +
+           QLatin1Char(' ') + (usuario.isEmpty() ? QStringLiteral("<usuario>") : usuario) +
+           QStringLiteral("), como indica el README del programa, y este usuario vuelve a iniciar su sesión.");
+}
+
+QString SinEntrada(const QString& paso, const QString& destino, const struct stat& s) {
+    const QString usuario = Sistema::UsuarioDeSesion();
+    QString texto = (usuario.isEmpty()
+                         ? QStringLiteral("Este usuario del equipo")
+                         : QStringLiteral("El usuario \"") + usuario + QStringLiteral("\" de este equipo")) +
+                    QStringLiteral(" no puede entrar en la carpeta ") + paso +
+                    QStringLiteral(" (modo %1), en el camino ").arg(s.st_mode & 07777, 4, 8, QLatin1Char('0')) +
+                    destino + QStringLiteral(".\n\n");
+    if ((s.st_mode & S_IXGRP) && s.st_gid != 0)
+        texto += QStringLiteral("Solo entran en ella su dueño y las cuentas de su grupo: la carpeta es del grupo \"") +
+                 AgregarAlGrupo(s.st_gid, QStringLiteral("entrar en ella"));
+    else
+        texto += QStringLiteral("Pida al administrador del equipo que le dé ese permiso, como indica el README del "
+                                "programa.");
+    return texto + QStringLiteral(" Luego vuelva a iniciar el programa.");
+}
+
+QString SinMontar(const QString& ruta, const QString& punto, const QString& que) {
+    QString carpeta = ruta;
+    if (!carpeta.endsWith(QLatin1Char('/'))) carpeta += QLatin1Char('/');
+    return QStringLiteral("No se usa la carpeta ") + carpeta + QStringLiteral(", ") + que +
+           QStringLiteral(": está en ") + punto +
+           QStringLiteral(", un punto de montaje que /etc/fstab nombra, y allí no hay nada montado (el servidor de "
+                          "archivos no respondía cuando se inició el equipo, o el montaje se cayó). Lo que hay allí es "
+                          "la carpeta vacía del disco de este equipo, no la de la oficina: lo que el programa hiciera "
+                          "en ella quedaría oculto al volver el montaje. El programa no trabaja ni crea nada "
+                          "allí.\n\n") +
+           (::geteuid() == 0
+                ? QStringLiteral("Monte la carpeta con el comando\n\n    mount ") + punto +
+                      QStringLiteral("\n\ny luego vuelva a iniciar el programa.")
+                : QStringLiteral("Pida a root, el administrador del equipo, que la monte (mount ") + punto +
+                      QStringLiteral("), y luego vuelva a iniciar el programa."));
+}
+
 bool SinControles(const SistemaDeArchivos::Montaje& m) {
     if (m.tipo == QStringLiteral("fuse") || m.tipo.startsWith(QStringLiteral("fuse.")) ||
         m.tipo == QStringLiteral("fuseblk"))
@@ -135,28 +185,41 @@ QString carpetaDeLaOficina() {
     return QStringLiteral("Use la carpeta del grupo de la oficina, hecha por root como indica ") +
            kDelReadme +
            QStringLiteral(
-               " (install -d -g quenda -m 2775 ...), o una carpeta propia, y vuelva a iniciar el programa.");
+               " (install -d -g quenda -m 2770 ...), o una carpeta propia, y vuelva a iniciar el programa.");
 }
 
 // What to do about another account's folder at `ruta` that is not the
 // office's: making the office's folder over it would leave it that
-// account's, so it is removed or given to root first.
+// account's, so it is removed or given to root first, with the ACL entries
+// that would keep that account in it and in every file made there.
 QString carpetaAjena(const QString& ruta) {
     return QStringLiteral("Esa carpeta no es de la oficina: su dueño o root la quitan (rm -r ") + ruta +
            QStringLiteral("), o root, si sabe que lo que tiene es de la oficina, se la da a root y al grupo de la oficina "
-                          "con todo lo que tiene (chown -R root:quenda ") + ruta +
-           QStringLiteral("). O use una carpeta nueva del grupo de la oficina, hecha por root dentro de una carpeta de "
-                          "root como indica ") +
+                          "con todo lo que tiene, sin las entradas de ACL que dejarían entrar a esa cuenta (chown -R "
+                          "root:quenda ") +
+           ruta + QStringLiteral(" y setfacl -R -b ") + ruta +
+           QStringLiteral("). O root hace una carpeta nueva del grupo de la oficina dentro de una carpeta de root, como "
+                          "indica ") +
            kDelReadme +
-           QStringLiteral(" (install -d -g quenda -m 2775 /srv/quenda/datos), o una carpeta propia, y vuelva a iniciar "
-                          "el programa.");
+           QStringLiteral(" (install -d -g quenda -m 2770 /srv/quenda/nueva, con un nombre que no exista), y se nombra "
+                          "esa carpeta en lugar de esta (la de la base de datos, en la clave CARPETA del perfil, que "
+                          "cambia quien cuida el perfil); o use una carpeta propia. Luego vuelva a iniciar el "
+                          "programa.");
 }
 
 // What to do about folder `s` at `ruta`, which taking the others' right to
 // write away would put right: the account that owns it does so; root is told
 // to use a folder of root's that no other account may write, as root's
 // program asks; any other account is told who may change it, and the way on.
-QString consejo(const struct stat& s, const QString& ruta, Uso uso) {
+QString consejo(const struct stat& s, const QString& ruta, Uso uso, bool enElCamino = false) {
+    // Root may take the others' right away from a folder of its own on the
+    // way to the socket folder, as from one on the way to the office's.
+    if (uso == Uso::Servidor && enElCamino && ::geteuid() == 0 && s.st_uid == 0)
+        return QStringLiteral("Root quita a las demás cuentas el permiso de escribir en esa carpeta con el "
+                              "comando\n\n    chmod go-w ") +
+               ruta +
+               QStringLiteral("\n\no nombra en la clave SERVIDOR del perfil la carpeta del socket del servidor por "
+                              "otro camino (/var/run/postgresql en Debian), y vuelve a iniciar el programa.");
     if (uso == Uso::Servidor)
         return QStringLiteral(
             "Cualquier cuenta podría poner allí un socket que responda en lugar del servidor y "
@@ -202,6 +265,48 @@ QString abiertaATodos(const struct stat& s, const QString& ruta, const QString& 
            QStringLiteral("El programa no trabaja en una carpeta así.\n\n") + consejo(s, ruta, uso);
 }
 
+// An entry of an access ACL that names an account or a group, with the
+// rights that the ACL's mask leaves it.
+struct EntradaAcl {
+    bool cuenta = false; // a named account, else a named group
+    quint32 id = 0;
+    quint16 derechos = 0; // 04 read, 02 write, 01 enter or run
+};
+
+// The named entries of the access ACL of what `fd` is open on (as a path
+// only): none at all when it has no ACL; nothing when it cannot be read.
+std::optional<std::vector<EntradaAcl>> entradasAcl(int fd) {
+    QByteArray acl(4096, '\0');
+    const ssize_t n = ::getxattr(QByteArrayLiteral("/proc/self/fd/").append(QByteArray::number(fd)).constData(),
+                                 "system.posix_acl_access", acl.data(), acl.size());
+    if (n < 0) {
+        if (errno == ENODATA || errno == ENOTSUP) return std::vector<EntradaAcl>{};
+        return std::nullopt;
+    }
+    // Version 2: a header of 4 bytes, then entries of a tag and rights (2 bytes each) and an id (4 bytes).
+    if (n < 4 || (n - 4) % 8 != 0) return std::nullopt;
+    auto leer16 = [&](qsizetype i) { return quint16(quint8(acl[i])) | quint16(quint8(acl[i + 1])) << 8; };
+    auto leer32 = [&](qsizetype i) { return quint32(leer16(i)) | quint32(leer16(i + 2)) << 16; };
+    quint16 mascara = 07;
+    for (qsizetype i = 4; i < n; i += 8)
+        if (leer16(i) == 0x10) mascara = leer16(i + 2);
+    std::vector<EntradaAcl> r;
+    for (qsizetype i = 4; i < n; i += 8) {
+        const quint16 etiqueta = leer16(i);
+        if (etiqueta == 0x02 || etiqueta == 0x08)
+            r.push_back({etiqueta == 0x02, leer32(i + 4), quint16(leer16(i + 2) & mascara)});
+    }
+    return r;
+}
+
+// Whether ACL entry `e` lets in someone outside group `grupo`, the group
+// that shares the folder or file: an account that is not of it (other than
+// those of `propias`), or another group.
+bool ajenaAlGrupo(const EntradaAcl& e, gid_t grupo, std::initializer_list<uid_t> propias) {
+    if (!e.cuenta) return e.id != grupo;
+    return std::find(propias.begin(), propias.end(), e.id) == propias.end() && !EsMiembro(e.id, grupo);
+}
+
 // Whether the folder at `t` is one that no account outside the office may
 // enter: others may not, its group is one of this account's (or has no
 // right to enter), its owner is of the office, and no ACL lets another
@@ -219,26 +324,10 @@ bool cerradaAOtros(const CarpetaSegura::Ubicacion::Tramo& t) {
     struct stat ahora {};
     if (!d.valido() || ::fstat(d.get(), &ahora) != 0 || ahora.st_dev != s.st_dev || ahora.st_ino != s.st_ino)
         return false;
-    QByteArray acl(4096, '\0');
-    const ssize_t n = ::getxattr(QByteArrayLiteral("/proc/self/fd/").append(QByteArray::number(d.get())).constData(),
-                                 "system.posix_acl_access", acl.data(), acl.size());
-    if (n < 0) return errno == ENODATA || errno == ENOTSUP;
-    // Version 2: a header of 4 bytes, then entries of a tag and rights (2 bytes each) and an id (4 bytes).
-    if (n < 4 || (n - 4) % 8 != 0) return false;
-    auto leer16 = [&](qsizetype i) { return quint16(quint8(acl[i])) | quint16(quint8(acl[i + 1])) << 8; };
-    auto leer32 = [&](qsizetype i) { return quint32(leer16(i)) | quint32(leer16(i + 2)) << 16; };
-    quint16 mascara = 07;
-    for (qsizetype i = 4; i < n; i += 8)
-        if (leer16(i) == 0x10) mascara = leer16(i + 2);
-    for (qsizetype i = 4; i < n; i += 8) {
-        const quint16 etiqueta = leer16(i), derechos = leer16(i + 2) & mascara;
-        const quint32 id = leer32(i + 4);
-        if (!(derechos & 01)) continue;
-        if (etiqueta == 0x02 && id != yo && id != 0 && !EsMiembro(id, s.st_gid))
-            return false;                                     // a named account
-        if (etiqueta == 0x08 && id != s.st_gid) return false; // a named group
-    }
-    return true;
+    const auto acl = entradasAcl(d.get());
+    return acl && std::none_of(acl->begin(), acl->end(), [&](const EntradaAcl& e) {
+               return (e.derechos & 01) && ajenaAlGrupo(e, s.st_gid, {yo, 0});
+           });
 }
 
 // Whether the account database knows account `uid`.
@@ -258,16 +347,21 @@ bool existe(uid_t uid) {
 // root gives back when their owner left the office.
 struct Ajeno {
     QString motivo, consejo;
+    // Why such a folder or file is not used; empty: the usual reason (another
+    // account could have made it, and reads and changes what it holds).
+    QString porque;
 };
 std::optional<Ajeno> deOtraCuenta(const struct stat& s, const QString& ruta, const QString& deQue,
                                   const struct stat* carpeta, const QString& donde) {
     if (s.st_uid == ::geteuid() || s.st_uid == 0) return std::nullopt;
     const QString grupo = QStringLiteral("\"") + NombreDeGrupo(s.st_gid) + QLatin1Char('"');
+    const bool esCarpeta = S_ISDIR(s.st_mode);
+    const QChar ao = esCarpeta ? QLatin1Char('a') : QLatin1Char('o');
     if (carpeta && s.st_gid != carpeta->st_gid) {
-        const QString delDueno =
-            QStringLiteral("es de ") + cuenta(s.st_uid) + QStringLiteral(" y del grupo ") + grupo +
-            QStringLiteral(", no del grupo \"") + NombreDeGrupo(carpeta->st_gid) + QStringLiteral("\" de la carpeta ") +
-            donde + QStringLiteral(" que lo tiene");
+        const QString delGrupo = QStringLiteral("\"") + NombreDeGrupo(carpeta->st_gid) + QLatin1Char('"');
+        const QString delDueno = QStringLiteral("es de ") + cuenta(s.st_uid) + QStringLiteral(" y del grupo ") +
+                                 grupo + QStringLiteral(", no del grupo ") + delGrupo +
+                                 QStringLiteral(" de la carpeta ") + donde + QStringLiteral(" que lo tiene");
         if (!(carpeta->st_mode & S_ISGID))
             return Ajeno{delDueno,
                          QStringLiteral("La carpeta ") + donde +
@@ -277,14 +371,28 @@ std::optional<Ajeno> deOtraCuenta(const struct stat& s, const QString& ruta, con
                                             "y a sus archivos ese grupo y su permiso de escribir, como indica ") +
                              kDelReadme + QStringLiteral(":\n\n    chgrp -R quenda ") + donde +
                              QStringLiteral("\n    chmod -R g+w ") + donde + QStringLiteral("\n    chmod g+s ") +
-                             donde + QStringLiteral("\n\ny luego vuelva a iniciar el programa.")};
+                             donde + QStringLiteral("\n\ny luego vuelva a iniciar el programa."),
+                         {}};
+        // An account outside the folder's group put it there: the folder's
+        // group would leave it that account's, and its next start would say so.
+        if (!EsMiembro(s.st_uid, carpeta->st_gid))
+            return Ajeno{delDueno + QStringLiteral(", y esa cuenta no es del grupo ") + delGrupo,
+                         QStringLiteral("Si no es de la oficina, su dueño o root lo quitan con el comando\n\n    rm ") +
+                             ruta +
+                             QStringLiteral("\n\nSi root sabe que es de la oficina, se lo da a root y al grupo de la "
+                                            "carpeta, que puede escribirlo, con los comandos\n\n    chown root:") +
+                             NombreDeGrupo(carpeta->st_gid) + QLatin1Char(' ') + ruta +
+                             QStringLiteral("\n    chmod g+w ") + ruta +
+                             QStringLiteral("\n\nLuego vuelva a iniciar el programa."),
+                         {}};
         return Ajeno{delDueno + QStringLiteral(": en la carpeta de la oficina cada archivo recibe el grupo de la carpeta "
                                               "(el bit setgid), y uno con otro grupo se lo dio su dueño"),
                      QStringLiteral("Si el archivo es de la oficina, su dueño o root le dan el grupo de la carpeta "
                                     "con el comando\n\n    chgrp ") +
                          NombreDeGrupo(carpeta->st_gid) + QLatin1Char(' ') + ruta +
                          QStringLiteral("\n\ny luego vuelva a iniciar el programa; si no, quítelo, o pida a quien "
-                                        "cuida la carpeta que lo revise.")};
+                                        "cuida la carpeta que lo revise."),
+                     {}};
     }
     if (!EsMiembro(s.st_uid, s.st_gid)) {
         // Most often an account that left the office (or was removed): it
@@ -301,16 +409,67 @@ std::optional<Ajeno> deOtraCuenta(const struct stat& s, const QString& ruta, con
                                     "indica ") +
                          kDelReadme + QStringLiteral(":\n\n    chown -R root ") + donde +
                          QStringLiteral("\n\ny luego vuelva a iniciar el programa. Si no sabe de dónde salió, quítel") +
-                         (S_ISDIR(s.st_mode) ? QLatin1Char('a') : QLatin1Char('o')) +
-                         QStringLiteral(", o pida a quien cuida la carpeta que l") +
-                         (S_ISDIR(s.st_mode) ? QLatin1Char('a') : QLatin1Char('o')) + QStringLiteral(" revise.")};
+                         ao + QStringLiteral(", o pida a quien cuida la carpeta que l") + ao +
+                         QStringLiteral(" revise."),
+                     {}};
     }
     if (EsteProcesoEs(s.st_gid)) return std::nullopt;
+    // Everything else holds: its owner is of its group, the group that
+    // shares it. This account is not of it, or not in this session.
+    const bool sinSesion = EsMiembro(::geteuid(), s.st_gid);
     return Ajeno{QStringLiteral("es de ") + cuenta(s.st_uid) + QStringLiteral(" y de su grupo ") + grupo +
-                     QStringLiteral(", al que este usuario no pertenece"),
-                 S_ISDIR(s.st_mode) ? carpetaAjena(ruta)
-                                    : QStringLiteral("Quítelo, o pida a quien cuida la carpeta que lo revise, y vuelva "
-                                                     "a iniciar el programa.")};
+                     (sinSesion ? QStringLiteral(", del que este usuario es, pero no en esta sesión")
+                                : QStringLiteral(", al que este usuario no pertenece")),
+                 (esCarpeta ? QStringLiteral("La carpeta es del grupo \"") : QStringLiteral("El archivo es del grupo \"")) +
+                     AgregarAlGrupo(s.st_gid, esCarpeta ? QStringLiteral("escribir en ella")
+                                                        : QStringLiteral("escribirlo")) +
+                     QStringLiteral(" Luego vuelva a iniciar el programa."),
+                 QStringLiteral(". El programa usa ") + (esCarpeta ? QStringLiteral("una carpeta") : QStringLiteral("un archivo")) +
+                     QStringLiteral(" de otra cuenta solo cuando este usuario también es, en su sesión, del grupo "
+                                    "que ") +
+                     (esCarpeta ? QStringLiteral("la") : QStringLiteral("lo")) + QStringLiteral(" comparte.\n\n")};
+}
+
+// Why file `u` is not used: its ACL lets an account or a group outside the
+// office write it (an account that is not of the file's group, or another
+// group), which changes what the program reads and where it writes as a file
+// that every account may write does. An entry for the group or its members
+// is the office's own. Empty when none; a file put in its place since it was
+// judged is judged again at its next use.
+QString aclAjena(const CarpetaSegura::Ubicacion& u, const QString& que,
+                 const CarpetaSegura::Ubicacion::Tramo* carpeta) {
+    const struct stat& s = u.datos;
+    const CarpetaSegura::Descriptor d(
+        ::openat(u.carpeta.get(), u.nombre.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat ahora {};
+    if (!d.valido() || ::fstat(d.get(), &ahora) != 0 || ahora.st_dev != s.st_dev || ahora.st_ino != s.st_ino)
+        return {};
+    const auto acl = entradasAcl(d.get());
+    if (!acl) return {};
+    QStringList quienes;
+    for (const EntradaAcl& e : *acl) {
+        if (!(e.derechos & 02) || !ajenaAlGrupo(e, s.st_gid, {s.st_uid, 0})) continue;
+        quienes << (e.cuenta ? cuenta(e.id) + QStringLiteral(", que no es del grupo \"") + NombreDeGrupo(s.st_gid) +
+                                   QStringLiteral("\" del archivo")
+                             : QStringLiteral("el grupo \"") + NombreDeGrupo(e.id) +
+                                   QStringLiteral("\", que no es el del archivo"));
+    }
+    if (quienes.isEmpty()) return {};
+    const uid_t yo = ::geteuid();
+    const QString donde = carpeta ? conBarra(carpeta->ruta) : QFileInfo(u.ruta).absolutePath();
+    return QStringLiteral("No se usa el archivo ") + u.ruta + QStringLiteral(", ") + que +
+           QStringLiteral(": su lista de control de acceso (ACL) deja escribirlo a ") +
+           quienes.join(QStringLiteral("; y a ")) +
+           QStringLiteral(". Esa cuenta puede no ser de la oficina (o ya no serlo) y cambiar así lo que el programa "
+                          "lee y dónde escribe. El programa no usa un archivo así.\n\n") +
+           (s.st_uid == yo   ? QStringLiteral("El archivo es de este usuario: quite esas entradas con el comando")
+            : s.st_uid == 0 ? QStringLiteral("Root quita esas entradas con el comando")
+                            : QStringLiteral("Su dueño, ") + cuenta(s.st_uid) +
+                                  QStringLiteral(", o root quitan esas entradas con el comando")) +
+           QStringLiteral("\n\n    setfacl -b ") + u.ruta +
+           QStringLiteral("\n\n(para todos los archivos de la carpeta, y las entradas que ella da a los archivos "
+                          "nuevos: setfacl -R -b ") +
+           donde + QStringLiteral(") y luego vuelva a iniciar el programa.");
 }
 
 } // namespace
@@ -358,7 +517,7 @@ QString Carpeta(const CarpetaSegura::Ubicacion& u, const QString& rutaPedida, bo
                                                           "programa tomaría por la del servidor.\n\n")
                                          : QStringLiteral("la carpeta de la oficina y poner en su lugar una suya, que "
                                                           "el programa tomaría por la de la oficina.\n\n")) +
-                   consejo(t.datos, conBarra(t.ruta), uso);
+                   consejo(t.datos, conBarra(t.ruta), uso, true);
     // Directly in a folder that every account may write (sticky or not, as
     // /tmp), a name is whoever made it first's: a folder there, the judged
     // one or one on the way to it, is taken only when it is root's or this
@@ -390,6 +549,23 @@ QString Carpeta(const CarpetaSegura::Ubicacion& u, const QString& rutaPedida, bo
         const bool cerrado = std::any_of(camino.begin(), camino.end(), [&](const auto& t) {
             return t.datos.st_dev != s.st_dev && cerradaAOtros(t);
         });
+        // Root's program: a folder above the mount that only the office
+        // enters is there, and its accounts change whatever the mount holds.
+        const auto cerradaAlGrupo = std::find_if(camino.begin(), camino.end(), [&](const auto& t) {
+            return t.datos.st_dev != s.st_dev && !(t.datos.st_mode & S_IXOTH) && (t.datos.st_mode & S_IXGRP);
+        });
+        if (!cerrado && ::geteuid() == 0 && cerradaAlGrupo != camino.end())
+            return QStringLiteral("No se usa la carpeta ") + ruta + QStringLiteral(", ") + que +
+                   QStringLiteral(": está en el montaje ") + m->punto + QStringLiteral(" (") + m->tipo +
+                   QStringLiteral("), donde el sistema no controla los permisos de las cuentas de este equipo, dentro "
+                                  "de la carpeta ") +
+                   conBarra(cerradaAlGrupo->ruta) + QStringLiteral(" (") + modo(cerradaAlGrupo->datos) +
+                   QStringLiteral("), en la que entran las cuentas del grupo \"") +
+                   NombreDeGrupo(cerradaAlGrupo->datos.st_gid) +
+                   QStringLiteral("\": cada una de ellas puede leer, cambiar o poner allí cualquier archivo. El "
+                                  "programa iniciado por root no trabaja donde otras cuentas pueden cambiar lo que "
+                                  "usa.\n\nInicie el programa con una de las cuentas de ese grupo, que es como "
+                                  "trabaja la oficina.");
         if (!cerrado) {
             const bool cifs = !m->tipo.startsWith(QStringLiteral("fuse"));
             return QStringLiteral("No se usa la carpeta ") + ruta + QStringLiteral(", ") + que +
@@ -416,9 +592,11 @@ QString Carpeta(const CarpetaSegura::Ubicacion& u, const QString& rutaPedida, bo
                                            : std::nullopt)
         return QStringLiteral("No se usa la carpeta ") + ruta + QStringLiteral(", ") + que + QStringLiteral(": ") +
                a->motivo +
-               QStringLiteral(". Una carpeta de la oficina es de root, de este usuario o de una cuenta del grupo de la "
-                              "oficina que la comparte con él: otra cuenta pudo hacerla y leería o cambiaría todo lo "
-                              "que el programa pone en ella.\n\n") +
+               (!a->porque.isEmpty()
+                    ? a->porque
+                    : QStringLiteral(". Una carpeta de la oficina es de root, de este usuario o de una cuenta del grupo "
+                                     "de la oficina que la comparte con él: otra cuenta pudo hacerla y leería o "
+                                     "cambiaría todo lo que el programa pone en ella.\n\n")) +
                a->consejo;
     return {};
 }
@@ -444,13 +622,16 @@ QString Archivo(const CarpetaSegura::Ubicacion& u, const QString& que) {
                QStringLiteral("\n\n    ") + comando + u.ruta + QStringLiteral("\n\ny luego vuelva a iniciar el programa.");
     }
     const CarpetaSegura::Ubicacion::Tramo* carpeta = u.camino.empty() ? nullptr : &u.camino.back();
+    if (const QString r = aclAjena(u, que, carpeta); !r.isEmpty()) return r;
     if (const auto a = deOtraCuenta(s, u.ruta, QStringLiteral("del archivo"), carpeta ? &carpeta->datos : nullptr,
                                     carpeta ? conBarra(carpeta->ruta) : QFileInfo(u.ruta).absolutePath()))
         return QStringLiteral("No se usa el archivo ") + u.ruta + QStringLiteral(", ") + que + QStringLiteral(": ") +
                a->motivo +
-               QStringLiteral(". Un archivo de la oficina es de root, de este usuario o de una cuenta del grupo de la "
-                              "oficina que lo comparte con él: otra cuenta pudo ponerlo allí y leería o cambiaría lo "
-                              "que el programa lee y escribe en él.\n\n") +
+               (!a->porque.isEmpty()
+                    ? a->porque
+                    : QStringLiteral(". Un archivo de la oficina es de root, de este usuario o de una cuenta del grupo "
+                                     "de la oficina que lo comparte con él: otra cuenta pudo ponerlo allí y leería o "
+                                     "cambiaría lo que el programa lee y escribe en él.\n\n")) +
                a->consejo;
     return {};
 }

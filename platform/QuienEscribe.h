@@ -38,6 +38,25 @@ bool PuedeEscribir(uid_t cuenta, const struct stat& s);
 // The name of group `grupo`, or its number.
 QString NombreDeGrupo(gid_t grupo);
 
+// The name of group `grupo`, "\", que puede " `puede`, and how this account
+// comes to be of it: the administrator adds it (usermod -aG) and it logs in
+// again; when the account database has it in the group already but this
+// session began before, the new login alone.
+QString AgregarAlGrupo(gid_t grupo, const QString& puede);
+
+// Why a folder that lies after `paso` (a folder on the way, which is `s`,
+// that this account may not enter: one that only the office enters) is not
+// reached: `destino` names it ("a la carpeta de la base de datos /srv/..."),
+// and the message gives the group whose accounts may enter.
+QString SinEntrada(const QString& paso, const QString& destino, const struct stat& s);
+
+// Why folder `ruta` (`que` says what it holds) is not worked in: it lies at
+// or below `punto`, a mount point that /etc/fstab names, and nothing is
+// mounted there (SistemaDeArchivos::SinMontar). What is there is the bare
+// folder of this computer's disk: whatever is made there would be hidden
+// once the mount comes back.
+QString SinMontar(const QString& ruta, const QString& punto, const QString& que);
+
 // Whether the kernel checks no rights on mount `m` for the accounts of this
 // computer: a FUSE mount (sshfs among them) that lets other accounts in
 // (allow_other) without default_permissions, or SMB/CIFS with noperm. There

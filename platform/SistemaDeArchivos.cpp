@@ -1,5 +1,6 @@
 #include "platform/SistemaDeArchivos.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -163,6 +164,56 @@ bool RevisaPorUnDueno(const Montaje& m) {
 
 void FijarMontajes(std::optional<QByteArray> texto) {
     montajesFijados = std::move(texto);
+}
+
+namespace {
+
+std::optional<QByteArray> tablaFijada;
+
+// The mount points that the file-system table names, as absolute paths
+// (swap and "none" left out), "/" but for its own line.
+QStringList puntosDeLaTabla() {
+    QByteArray texto;
+    if (tablaFijada) {
+        texto = *tablaFijada;
+    } else {
+        QFile f(QStringLiteral("/etc/fstab"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        texto = f.read(1 << 20);
+    }
+    QStringList puntos;
+    for (const QByteArray& linea : texto.split('\n')) {
+        const QByteArray limpia = linea.simplified();
+        if (limpia.isEmpty() || limpia.startsWith('#')) continue;
+        const QList<QByteArray> campos = limpia.split(' ');
+        if (campos.size() < 2) continue;
+        const QString punto = QDir::cleanPath(sinEscapes(campos[1]));
+        if (punto.startsWith(QLatin1Char('/')) && punto != QStringLiteral("/")) puntos << punto;
+    }
+    return puntos;
+}
+
+} // namespace
+
+std::optional<QString> SinMontar(const QString& ruta) {
+    const QString limpia = QDir::cleanPath(ruta);
+    QStringList montados;
+    for (const Linea& l : lineas()) montados << QDir::cleanPath(l.montaje.punto);
+    // Without the system's list nothing is known to be missing.
+    if (montados.isEmpty()) return std::nullopt;
+    std::optional<QString> r;
+    for (const QString& punto : puntosDeLaTabla()) {
+        if (limpia != punto && !limpia.startsWith(punto + QLatin1Char('/'))) continue;
+        // The table may name the point through a link; the system lists where it leads.
+        const QString real = QFileInfo(punto).canonicalFilePath();
+        if (montados.contains(punto) || (!real.isEmpty() && montados.contains(real))) continue;
+        if (!r || punto.size() < r->size()) r = punto;
+    }
+    return r;
+}
+
+void FijarTablaDeMontajes(std::optional<QByteArray> texto) {
+    tablaFijada = std::move(texto);
 }
 
 } // namespace SistemaDeArchivos

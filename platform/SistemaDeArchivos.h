@@ -47,4 +47,14 @@ bool RevisaPorUnDueno(const Montaje& m);
 // Tests: the text read in place of /proc/self/mountinfo; none: the system's.
 void FijarMontajes(std::optional<QByteArray> texto);
 
+// The mount point that /etc/fstab names at or above the absolute path `ruta`
+// and where nothing is mounted now (the file server was down at boot, or the
+// mount fell): what lies there is the bare folder of this computer's disk,
+// not the mounted one. The outermost such point; none when every point named
+// above `ruta` has its mount.
+std::optional<QString> SinMontar(const QString& ruta);
+
+// Tests: the text read in place of /etc/fstab; none: the system's.
+void FijarTablaDeMontajes(std::optional<QByteArray> texto);
+
 } // namespace SistemaDeArchivos

@@ -360,6 +360,7 @@ struct Juicio {
     // through the folders that were judged.
     Llegada camino;
     std::map<QString, Lugar> lugares; // each store file that was there, by its name
+    std::set<QByteArray> limpios;     // the store files whose leftover copies were removed
 };
 Juicio juicio;
 
@@ -475,6 +476,36 @@ bool cambiarModo(int fd, mode_t modo) {
     return ::chmod(QFile::encodeName(porDescriptor(fd)).constData(), modo) == 0;
 }
 
+// Whether `nombre` is a copy of the store's file `archivo` as QSettings
+// writes it before renaming it into place: "<archivo>." and QTemporaryFile's
+// six random letters or digits.
+bool copiaDe(const QByteArray& nombre, const QByteArray& archivo) {
+    return nombre.size() == archivo.size() + 7 && nombre.startsWith(archivo + '.') &&
+           std::all_of(nombre.end() - 6, nombre.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+           });
+}
+
+// Removes the copies of a store's file, in the store's own folder, that a
+// save killed before its rename left there; once a run. QSettings holds
+// "<file>.lock" while its copy has a name, so under that lock any such copy
+// of this account is a leftover. A lock that a live process holds is not
+// waited for: the copies are then left to a later run.
+void quitarCopiasSobrantes(const Lugar& lugar) {
+    if (!lugar.enLaCarpeta || juicio.limpios.count(lugar.nombre)) return;
+    const int fd = lugar.carpeta->get();
+    QLockFile cerrojo(porDescriptor(fd) + QLatin1Char('/') + QFile::decodeName(lugar.nombre) +
+                      QStringLiteral(".lock"));
+    if (!cerrojo.tryLock(std::chrono::milliseconds(100))) return;
+    for (const QByteArray& nombre : CarpetaSegura::Nombres(fd)) {
+        struct stat s {};
+        if (copiaDe(nombre, lugar.nombre) && ::fstatat(fd, nombre.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(s.st_mode) && s.st_uid == ::geteuid())
+            ::unlinkat(fd, nombre.constData(), 0);
+    }
+    juicio.limpios.insert(lugar.nombre);
+}
+
 // Makes the folders and the file of a store before they are written, this
 // account's alone whatever the umask, through the folders that were judged
 // and never through a name that changed since: each folder missing on the way
@@ -486,7 +517,8 @@ bool cambiarModo(int fd, mode_t modo) {
 // (the new text that QSettings writes beside it takes the old file's mode;
 // its lock and its new text are made inside the folder that only this account
 // enters). A file kept elsewhere, that a link of the store leads to, keeps
-// its mode. False when the store cannot be written there.
+// its mode. The copies that a killed save left beside the file are removed
+// first (quitarCopiasSobrantes). False when the store cannot be written there.
 bool prepararEscritura(const QString& aplicacion) {
     juzgar();
     if (antesDeEscribir) antesDeEscribir();
@@ -522,6 +554,7 @@ bool prepararEscritura(const QString& aplicacion) {
     if ((s.st_mode & 07777) != 0700 && !cambiarModo(carpeta.fd->get(), 0700)) return false;
     const auto lugar = lugarDe(aplicacion);
     if (!lugar) return false;
+    quitarCopiasSobrantes(*lugar);
     const Descriptor archivo(::openat(lugar->carpeta->get(), lugar->nombre.constData(),
                                       O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     // A file of root's that this account may not write is replaced by the new text.

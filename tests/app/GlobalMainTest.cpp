@@ -158,17 +158,19 @@ TEST(GlobalMainNuevo, BaseNuevaSinPerfil) {
 // The nomenclature database cannot be read: the probe's report, and the program ends before any window.
 TEST(GlobalMainNuevo, SondaFallidaTermina) {
     BaseDePrueba base(EntityStore::Motor::SQLite);
+    ASSERT_TRUE(base.ponerConfiguracionDemo());
+    // The nomenclature's dates table is gone: a new start does not make it again.
+    base.ejecutar(QStringLiteral("NCM"), QStringLiteral("drop table control_fecha"));
+    const QString carpeta = base.broker().PerfilActual().carpeta;
+    base.broker().CloseAllDataConnection();
     Arranque a;
-    QFile archivo(base.carpeta() + QStringLiteral("no-es-carpeta"));
-    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
-    archivo.close();
-    a.perfil(base.carpeta() + QStringLiteral("p.ini"), QStringLiteral("[PERFIL]\nMOTOR=SQLITE\nCARPETA=") +
-                                                           archivo.fileName() + QStringLiteral("/db/\n"));
+    a.perfil(base.carpeta() + QStringLiteral("p.ini"),
+             QStringLiteral("[PERFIL]\nMOTOR=SQLITE\nCARPETA=") + carpeta + QLatin1Char('\n'));
 
     EXPECT_FALSE(Global::Main());
     EXPECT_EQ(a.terminaciones, 1);
     EXPECT_EQ(Programa::EstadoDeSalida(), Programa::kSalidaConError);
-    ASSERT_FALSE(a.host.mensajes.empty());
+    ASSERT_EQ(a.host.mensajes.size(), 1u) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
     const auto& ultimo = a.host.mensajes.back();
     EXPECT_TRUE(ultimo.texto.contains(QStringLiteral("\n\nSeccion Global.VerificarDatos (60)::")));
     EXPECT_EQ(ultimo.icono(), UiHost::vbExclamation);
@@ -250,8 +252,9 @@ TEST_P(GlobalMainTest, TablasComprobadasNoSeRecrean) {
     }
 }
 
-// A configured database folder that does not exist (a share not mounted) is reported at start-up,
-// naming the folder and its key; nothing is created, neither there nor in the default folder.
+// A configured database folder that does not exist (a typing slip in its key) is reported at start-up in one
+// message, naming the folder and its key and what to do; nothing is created, neither there nor in the default
+// folder.
 TEST(GlobalMainNuevo, CarpetaConfiguradaQueNoExiste) {
     BaseDePrueba base(EntityStore::Motor::SQLite);
     Arranque a;
@@ -262,14 +265,16 @@ TEST(GlobalMainNuevo, CarpetaConfiguradaQueNoExiste) {
     IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("IVARNI"), QStringLiteral("10.5"), ini);
 
     EXPECT_FALSE(Global::Main());
-    ASSERT_EQ(a.host.mensajes.size(), 2u) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(a.host.mensajes.size(), 1u) << a.host.textos().join(QStringLiteral(" | ")).toStdString();
     const QString& informe = a.host.mensajes[0].texto;
-    EXPECT_TRUE(informe.contains(ausente)) << informe.toStdString();
-    EXPECT_TRUE(informe.contains(QStringLiteral("clave NCM de la sección BASESERVER")))
+    EXPECT_TRUE(informe.startsWith(QStringLiteral("No se encuentra la carpeta de la base de datos ") + ausente +
+                                   QStringLiteral(" (clave NCM de la sección BASESERVER")))
         << informe.toStdString();
-    EXPECT_TRUE(informe.endsWith(QStringLiteral("] 205")));
+    EXPECT_TRUE(informe.contains(QStringLiteral("\n\n    install -d -g quenda -m 2770 ") + ausente + QStringLiteral("\n")))
+        << informe.toStdString();
+    EXPECT_TRUE(informe.contains(QStringLiteral("Configuración → Base de Datos"))) << informe.toStdString();
+    EXPECT_FALSE(informe.contains(QStringLiteral("205"))) << informe.toStdString();
     EXPECT_EQ(a.host.mensajes[0].icono(), UiHost::vbCritical);
-    EXPECT_TRUE(a.host.mensajes[1].texto.contains(QStringLiteral("Seccion Global.VerificarDatos (60)::")));
     EXPECT_EQ(a.terminaciones, 1);
     EXPECT_EQ(Programa::EstadoDeSalida(), Programa::kSalidaConError);
     EXPECT_FALSE(QFileInfo::exists(ausente));
@@ -667,14 +672,13 @@ bool serDeLaOficina() {
 // do), 0 when the user ends the program from the start menu. A start that ends on an error leaves the
 // account's home as it was; one that reaches the main window keeps the account's settings there.
 TEST(GlobalMainNuevo, EstadoDeSalidaSegunComoTermina) {
-    const QStringList sonda = {QStringLiteral("] 205"),
-                               QStringLiteral("\n\nSeccion Global.VerificarDatos (60)::")};
+    const QStringList sonda = {QStringLiteral("\n\nSeccion Global.VerificarDatos (60)::")};
     const QStringList sinEscritura = {
         QStringLiteral(" no puede escribir en el archivo de la base de datos %1programa/db/ncm.db.\n\n")};
     const struct Caso {
         const char* nombre;
         bool otraCuenta;      // an account of the office's group, which cannot write one database file
-        bool sinCarpeta;      // a profile names a database folder inside a file
+        bool sinFechas;       // the nomenclature's dates table is gone
         bool escape;          // Escape in the start menu once the main window is up
         int estado;           // the process's exit status
         QStringList mensajes; // a part of each message shown, in order
@@ -697,15 +701,9 @@ TEST(GlobalMainNuevo, EstadoDeSalidaSegunComoTermina) {
             b.UsarPerfil(p);
             b.setDatosDemo(true);
             ASSERT_NO_THROW(b.PrepararBases());
-        }
-        QFile noEsCarpeta(base.carpeta() + QStringLiteral("no-es-carpeta"));
-        ASSERT_TRUE(noEsCarpeta.open(QIODevice::WriteOnly));
-        noEsCarpeta.close();
-        const QString perfil = base.carpeta() + QStringLiteral("p.ini");
-        if (c.sinCarpeta) {
-            QFile f(perfil);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("[PERFIL]\nMOTOR=SQLITE\nCARPETA=" + noEsCarpeta.fileName().toUtf8() + "/db/\n");
+            if (c.sinFechas) {
+                ASSERT_NO_THROW(b.EjecutarScript(QStringLiteral("NCM"), QStringLiteral("drop table control_fecha")));
+            }
         }
         const QString casa = base.carpeta() + QStringLiteral("casa");
         ASSERT_TRUE(QDir().mkpath(casa));
@@ -733,7 +731,6 @@ TEST(GlobalMainNuevo, EstadoDeSalidaSegunComoTermina) {
                 qputenv("HOME", QFile::encodeName(casa));
                 qunsetenv("XDG_CONFIG_HOME");
                 UserSettings::UsarCarpeta(QString());
-                if (c.sinCarpeta) qputenv("QUENDA_PERFIL", perfil.toUtf8());
                 if (!Global::Main()) return 100; // the ending did not end the process
                 if (c.escape) QTest::keyClick(MenuP::Instancia()->GrdMenuMain, Qt::Key_Escape);
                 return 101; // the program did not end
@@ -1147,9 +1144,8 @@ TEST(GlobalMainNuevo, CarpetaEnRedSoloEnUnArranqueQueSigue) {
     {
         SCOPED_TRACE("carpeta que no está");
         const auto a = arrancar(ncm, false);
-        ASSERT_EQ(a->host.mensajes.size(), 2u) << a->host.textos().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_EQ(a->host.mensajes.size(), 1u) << a->host.textos().join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(a->host.mensajes[0].texto.contains(ncm));
-        EXPECT_TRUE(a->host.mensajes[1].texto.contains(QStringLiteral("Seccion Global.VerificarDatos (60)::")));
         EXPECT_FALSE(QFileInfo::exists(ajustes));
     }
     ASSERT_TRUE(QDir().mkpath(ncm));
@@ -1277,7 +1273,7 @@ TEST(GlobalMainNuevo, LoQueAlcanzaUnaCuentaDeAfueraSeRechaza) {
          kCompartido, false, "", 0, "oficina/",
          "No se usa la carpeta @oficina/, donde están los archivos de la base de datos: es de la cuenta \"4245\" y "
          "del grupo \"4246\", y está directamente en la carpeta @ (modo 1777)",
-         "rm -r @oficina/)", 01777},
+         "y setfacl -R -b @oficina/). O root hace una carpeta nueva", 01777},
         {"carpeta de otra cuenta de la oficina", "oficina/", kOtraCuenta, kGrupo, false, "", 0, "oficina/",
          nullptr, ""},
         // What an account that an ACL lets into the office's folder puts there: the folder's group, not its own;
@@ -1290,8 +1286,9 @@ TEST(GlobalMainNuevo, LoQueAlcanzaUnaCuentaDeAfueraSeRechaza) {
         {"archivo de la base de una cuenta de afuera en un grupo compartido", "oficina/personal.db", kDeAfuera,
          kCompartido, false, "", 0, "oficina/",
          "No se usa el archivo @oficina/personal.db, un archivo de la base de datos: es de la cuenta \"4245\" y del "
-         "grupo \"4246\", no del grupo \"4242\" de la carpeta @oficina/ que lo tiene",
-         "    chgrp 4242 @oficina/personal.db\n"},
+         "grupo \"4246\", no del grupo \"4242\" de la carpeta @oficina/ que lo tiene, y esa cuenta no es del grupo "
+         "\"4242\"",
+         "    rm @oficina/personal.db\n"},
         {"archivo de la base de otra cuenta de la oficina", "oficina/personal.db", kOtraCuenta, kGrupo, false, "", 0,
          "oficina/", nullptr, ""},
         {"carpeta de la oficina dentro de una que todas las cuentas escriben", "", 0, 0, false, "abierta/", 0777,
@@ -1629,6 +1626,7 @@ TEST(GlobalMainNuevo, SocketQueOtraCuentaPuedePonerNoRecibeNada) {
         bool abstracto;       // the listener's name is abstract: "@quenda-<pid>"
         const char* dice;     // the message's start, "$" and "%" as above, "&" the profile; nullptr: the start
                               // reaches the listener
+        bool pghost = false;  // SERVIDOR is blank and PGHOST holds `servidor`
     } casos[] = {
         {"carpeta 1777", "$", 0755, 01777, std::nullopt, false,
          "No se usa la carpeta $/ (modo 1777), que la clave SERVIDOR del perfil & nombra como la carpeta del socket "
@@ -1650,6 +1648,10 @@ TEST(GlobalMainNuevo, SocketQueOtraCuentaPuedePonerNoRecibeNada) {
         {"escucha otra cuenta que la dueña de la carpeta", "$", 0755, 0755, kDelServidor, false,
          "No se envió la contraseña al servidor"},
         {"carpeta de esta cuenta", "$", 0755, 0755, std::nullopt, false, nullptr},
+        {"carpeta 1777 de PGHOST con SERVIDOR en blanco", "$", 0755, 01777, std::nullopt, false,
+         "No se usa la carpeta $/ (modo 1777), que la variable PGHOST (la clave SERVIDOR del perfil & está en blanco) "
+         "nombra como la carpeta del socket del servidor",
+         true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -1682,7 +1684,16 @@ TEST(GlobalMainNuevo, SocketQueOtraCuentaPuedePonerNoRecibeNada) {
         };
         EntityStore::Perfil servidor;
         servidor.motor = EntityStore::Motor::PostgreSQL;
-        servidor.servidor = poner(QString::fromUtf8(c.servidor));
+        servidor.servidor = c.pghost ? QString() : poner(QString::fromUtf8(c.servidor));
+        struct Pghost {
+            explicit Pghost(const QString& valor) : puesto(!valor.isEmpty()) {
+                if (puesto) qputenv("PGHOST", valor.toUtf8());
+            }
+            ~Pghost() {
+                if (puesto) qunsetenv("PGHOST");
+            }
+            bool puesto;
+        } pghost(c.pghost ? poner(QString::fromUtf8(c.servidor)) : QString());
         servidor.puerto = 54329;
         servidor.baseDatos = QStringLiteral("oficina");
         servidor.usuario = QStringLiteral("quenda");
@@ -1710,6 +1721,12 @@ TEST(GlobalMainNuevo, SocketQueOtraCuentaPuedePonerNoRecibeNada) {
         EXPECT_TRUE(texto.startsWith(dice)) << texto.toStdString();
         if (c.dueno == kDelServidor) continue; // the client library refused the listener
         EXPECT_EQ(socket.conexiones(), 0);
+        // Root may close a folder of its own on the way; PGHOST is its reader's own to leave unset.
+        if (c.arriba == 0777 && ::geteuid() == 0) {
+            EXPECT_TRUE(texto.contains(QStringLiteral("\n\n    chmod go-w ") + arriba + QStringLiteral("/\n\n")))
+                << texto.toStdString();
+        }
+        EXPECT_EQ(texto.contains(QStringLiteral("(unset PGHOST)")), c.pghost) << texto.toStdString();
         // What to write instead.
         EXPECT_TRUE(texto.contains(QStringLiteral("/var/run/postgresql"))) << texto.toStdString();
     }

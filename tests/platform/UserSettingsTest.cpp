@@ -10,13 +10,19 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
+#include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <pwd.h>
 #include <set>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 
@@ -740,5 +746,105 @@ TEST_F(UserSettingsTest, EnlacePropioAAlgoAjenoNombraElEnlace) {
                                    QStringLiteral("\". Quite el enlace: rm ") + enlace))
             << texto.toStdString();
         EXPECT_EQ(texto.count(QStringLiteral("\n- ")), 1) << texto.toStdString();
+    }
+}
+
+namespace {
+
+// Runs `trabajo` in a child process that is killed (SIGKILL) as it enters its
+// first rename, as a start of the program killed at that moment: true when it
+// was killed there, false when it ended without renaming; none when this
+// system does not let a process trace its child.
+std::optional<bool> MuereAlRenombrar(const std::function<void()>& trabajo) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) return std::nullopt;
+    if (pid == 0) {
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(125);
+        ::raise(SIGSTOP); // the parent starts tracing here
+        trabajo();
+        ::_exit(0);
+    }
+    int estado = 0;
+    if (::waitpid(pid, &estado, 0) != pid) return std::nullopt;
+    if (!WIFSTOPPED(estado) ||
+        ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &estado, 0);
+        return std::nullopt;
+    }
+    const auto renombra = [](quint64 nr) {
+#ifdef SYS_rename
+        if (nr == SYS_rename) return true;
+#endif
+        return nr == SYS_renameat || nr == SYS_renameat2;
+    };
+    int senal = 0;
+    bool muerto = false;
+    while (::ptrace(PTRACE_SYSCALL, pid, nullptr, senal) == 0 && ::waitpid(pid, &estado, 0) == pid &&
+           WIFSTOPPED(estado)) {
+        senal = 0;
+        if (WSTOPSIG(estado) != (SIGTRAP | 0x80)) {
+            senal = WSTOPSIG(estado); // the child's own signal, delivered
+            continue;
+        }
+        __ptrace_syscall_info llamada{};
+        if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof llamada, &llamada) > 0 &&
+            llamada.op == PTRACE_SYSCALL_INFO_ENTRY && renombra(llamada.entry.nr)) {
+            muerto = ::kill(pid, SIGKILL) == 0;
+            ::waitpid(pid, &estado, 0);
+            break;
+        }
+    }
+    return muerto && WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL;
+}
+
+} // namespace
+
+// A start killed while it saves, as it renames the new text over the store's file, leaves the new text beside
+// the file under a passing name (the file itself empty at the first start, or as it was). The next start writes
+// at once (the dead process's lock is not waited for), the file holds its values and those it held, and no
+// passing copy is left in the folder; another file named after the store's is the user's and stays.
+TEST_F(UserSettingsTest, CopiaDeUnGuardadoInterrumpidoSeQuita) {
+    const struct Caso {
+        const char* nombre;
+        QByteArray antes; // what the store's file held before the killed start; empty when it was not there
+    } casos[] = {{"primer arranque", {}}, {"con valores de antes", "[AEC]\nX=N\n"}};
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString carpeta = dir.path() + QStringLiteral("/config%1").arg(n++);
+        const QString archivo = carpeta + QStringLiteral("/QUENDA.ini");
+        const auto guardar = [&] {
+            UserSettings::UsarCarpeta(carpeta);
+            return UserSettings::SaveSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"),
+                                             QStringLiteral("NCM"), QStringLiteral("/srv/ncm/"));
+        };
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        cambiarModo(carpeta, 0700);
+        escribir(carpeta + QStringLiteral("/QUENDA.ini.viejo"), "[AEC]\nX=V\n");
+        if (!c.antes.isEmpty()) escribir(archivo, c.antes);
+
+        const std::optional<bool> muerto = MuereAlRenombrar([&] { guardar(); });
+        if (!muerto) GTEST_SKIP() << "this system does not let a test trace the process it starts";
+        ASSERT_TRUE(*muerto);
+        const auto copias = [&] {
+            return QDir(carpeta).entryList({QStringLiteral("QUENDA.ini.??????")}, QDir::Files | QDir::Hidden);
+        };
+        ASSERT_EQ(copias().size(), 1) << "the killed save left no passing copy";
+        ASSERT_EQ(contenido(archivo), c.antes);
+
+        QElapsedTimer reloj;
+        reloj.start();
+        const ProcesoTerminado siguiente = EnProcesoAparte([&](int) { return guardar() ? 0 : 1; });
+        EXPECT_EQ(siguiente.estado, 0);
+        EXPECT_LT(reloj.elapsed(), 5000);
+        EXPECT_TRUE(copias().isEmpty()) << copias().join(u' ').toStdString();
+        EXPECT_EQ(contenido(carpeta + QStringLiteral("/QUENDA.ini.viejo")), "[AEC]\nX=V\n");
+        UserSettings::UsarCarpeta(carpeta);
+        EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"), QStringLiteral("NCM")),
+                  QStringLiteral("/srv/ncm/"));
+        EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("AEC"), QStringLiteral("X")),
+                  c.antes.isEmpty() ? QString() : QStringLiteral("N"));
     }
 }
