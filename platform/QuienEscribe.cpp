@@ -387,9 +387,15 @@ std::optional<Ajeno> deOtraCuenta(const struct stat& s, const QString& ruta, con
                          {}};
         return Ajeno{delDueno + QStringLiteral(": en la carpeta de la oficina cada archivo recibe el grupo de la carpeta "
                                               "(el bit setgid), y uno con otro grupo se lo dio su dueño"),
-                     QStringLiteral("Si el archivo es de la oficina, su dueño o root le dan el grupo de la carpeta "
-                                    "con el comando\n\n    chgrp ") +
-                         NombreDeGrupo(carpeta->st_gid) + QLatin1Char(' ') + ruta +
+                     // The group's right to write comes with it, where the file lacks it.
+                     (s.st_mode & S_IWGRP
+                          ? QStringLiteral("Si el archivo es de la oficina, su dueño o root le dan el grupo de la "
+                                           "carpeta con el comando\n\n    chgrp ") +
+                                NombreDeGrupo(carpeta->st_gid) + QLatin1Char(' ') + ruta
+                          : QStringLiteral("Si el archivo es de la oficina, su dueño o root le dan el grupo de la "
+                                           "carpeta, y al grupo el permiso de escribirlo, con los comandos\n\n    chgrp ") +
+                                NombreDeGrupo(carpeta->st_gid) + QLatin1Char(' ') + ruta +
+                                QStringLiteral("\n    chmod g+w ") + ruta) +
                          QStringLiteral("\n\ny luego vuelva a iniciar el programa; si no, quítelo, o pida a quien "
                                         "cuida la carpeta que lo revise."),
                      {}};

@@ -1846,3 +1846,339 @@ TEST(GlobalMainNuevo, SinEscrituraEnLaCarpetaDeLaBaseConsejoParaQuienLee) {
         EXPECT_EQ(paraLaCuentaDeAfuera[0], paraLaCuentaDeAfuera[1]);
     }
 }
+
+namespace {
+
+// Writes a profile that puts the databases in `carpeta`.
+void escribirPerfil(const QString& perfil, const QString& carpeta) {
+    QFile f(perfil);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[PERFIL]\nNOMBRE=Oficina\nMOTOR=SQLITE\nCARPETA=" + QFile::encodeName(carpeta) + '\n');
+}
+
+QString juntos(const Inicio& i) {
+    return i.mensajes.join(QStringLiteral(" | "));
+}
+
+// The file-system table that the program reads while it lives: one line that mounts the file server's folder
+// at `punto`, as the README's set-up does.
+class TablaDeMontajes {
+public:
+    explicit TablaDeMontajes(const QString& punto) {
+        SistemaDeArchivos::FijarTablaDeMontajes("quenda@servidor:/srv/quenda " + QFile::encodeName(punto) +
+                                                " fuse.sshfs allow_other,idmap=user,_netdev 0 0\n");
+    }
+    ~TablaDeMontajes() { SistemaDeArchivos::FijarTablaDeMontajes(std::nullopt); }
+    TablaDeMontajes(const TablaDeMontajes&) = delete;
+    TablaDeMontajes& operator=(const TablaDeMontajes&) = delete;
+};
+
+} // namespace
+
+// A morning when the file server was down at boot: nothing is mounted at the point that /etc/fstab names, and the
+// bare folder of this computer's disk is what lies there. A start whose database folder or configuration file's
+// folder lies there ends on one message that says so (root: mount; an account: ask root), with nothing made there,
+// also once root gave the bare point the office's group; it never gets the advice of a folder it cannot write.
+// Once something is mounted there, the start works.
+TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
+    const struct Caso {
+        const char* nombre;
+        const char* punto;     // the mount point that the table names, under the test's folder; "" the mount that
+                               // holds the test's folder, which is there
+        bool conGrupo;         // root gave the bare point the office's group and 2775
+        bool deRoot;           // root starts (an account of the office when the tests do not run as root)
+        const char* carpeta;   // the profile's CARPETA
+        const char* dice;      // the message's start ("@" the test's folder); nullptr: the start works
+    } casos[] = {
+        {"carpeta de la base", "red/datos", false, false, "red/datos/",
+         "No se usa la carpeta @red/datos/, donde están los archivos de la base de datos: está en @red/datos, un "
+         "punto de montaje que /etc/fstab nombra, y allí no hay nada montado"},
+        {"carpeta de la base tras chgrp y chmod 2775 del punto", "red/datos", true, false, "red/datos/",
+         "No se usa la carpeta @red/datos/, donde están los archivos de la base de datos: está en @red/datos"},
+        {"carpeta del archivo de configuración", "cfg", false, true, "oficina/",
+         "No se usa la carpeta @cfg/, donde está el archivo de configuración @cfg/oficina.cfg: está en @cfg, un "
+         "punto de montaje que /etc/fstab nombra"},
+        {"montado", "", false, false, "red/datos/", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        BaseDePrueba base(EntityStore::Motor::SQLite);
+        ASSERT_TRUE(base.ponerConfiguracionDemo());
+        const QString r = base.carpeta();
+        ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), 0755), 0);
+        for (const char* carpeta : {"ini", "cfg", "oficina", "red/datos"})
+            ASSERT_TRUE(QDir().mkpath(r + QLatin1String(carpeta)));
+        // The office's folders as the set-up makes them; the bare mount points as install -d made them.
+        darAlGrupo(r + QStringLiteral("oficina"));
+        if (!*c.punto || c.conGrupo) darAlGrupo(r + QStringLiteral("red/datos"));
+        const QString perfil = r + QStringLiteral("ini/oficina.ini");
+        escribirPerfil(perfil, r + QLatin1String(c.carpeta));
+        QString punto = r + QLatin1String(c.punto);
+        if (!*c.punto) {
+            struct stat s {};
+            ASSERT_EQ(::stat(QFile::encodeName(r).constData(), &s), 0);
+            const auto m = SistemaDeArchivos::MontajeDe(s.st_dev);
+            ASSERT_TRUE(m);
+            punto = m->punto;
+        }
+        const TablaDeMontajes tabla(punto);
+        const QStringList antes = arbolDeLaOficina(r);
+
+        const bool root = c.deRoot && ::geteuid() == 0;
+        const Inicio inicio = iniciarAparte(!c.deRoot, almacenDe(r, !c.deRoot), perfil);
+        if (!c.dice) {
+            EXPECT_EQ(inicio.estado, 0) << juntos(inicio).toStdString();
+            EXPECT_TRUE(inicio.mensajes.isEmpty()) << juntos(inicio).toStdString();
+            continue;
+        }
+        EXPECT_EQ(inicio.estado, Programa::kSalidaConError);
+        ASSERT_EQ(inicio.mensajes.size(), 1) << juntos(inicio).toStdString();
+        const QString& texto = inicio.mensajes[0];
+        EXPECT_TRUE(texto.startsWith(QString::number(UiHost::vbCritical) + QLatin1Char(' ') +
+                                     QString::fromUtf8(c.dice).replace(QLatin1Char('@'), r)))
+            << texto.toStdString();
+        const QString mount = QStringLiteral("mount ") + punto;
+        EXPECT_TRUE(texto.contains(root ? QStringLiteral("\n\n    ") + mount + QStringLiteral("\n\n")
+                                        : QStringLiteral("Pida a root, el administrador del equipo, que la monte (") +
+                                              mount + QLatin1Char(')')))
+            << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("no puede escribir"))) << texto.toStdString();
+        EXPECT_EQ(arbolDeLaOficina(r), antes);
+    }
+}
+
+// The README's set-up keeps the office's data from the accounts outside its group: the configuration file's and the
+// databases' folders are 2770. An account outside the group that starts with the office's profile is told which
+// folder keeps it out and how the administrator adds it to the group, not that it may not open a file; it reads
+// none of the office's files, which a member's start made.
+TEST(GlobalMainNuevo, DatosDeLaOficinaSoloParaSuGrupo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can be an account outside the office's group";
+    BaseDePrueba base(EntityStore::Motor::SQLite);
+    ASSERT_TRUE(base.ponerConfiguracionDemo());
+    const QString r = base.carpeta();
+    ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), 0755), 0);
+    ASSERT_TRUE(QDir().mkpath(r + QStringLiteral("ini")));
+    for (const char* carpeta : {"cfg", "datos"}) {
+        const QByteArray ruta = QFile::encodeName(r + QLatin1String(carpeta));
+        ASSERT_TRUE(QDir().mkpath(r + QLatin1String(carpeta)));
+        ASSERT_EQ(::chown(ruta.constData(), 0, kGrupo), 0);
+        ASSERT_EQ(::chmod(ruta.constData(), 02770), 0);
+    }
+    const QString cfg = r + QStringLiteral("cfg/oficina.cfg");
+    ASSERT_TRUE(QFile::copy(Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini"), cfg));
+    ASSERT_EQ(::chown(QFile::encodeName(cfg).constData(), 0, kGrupo), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(cfg).constData(), 0660), 0);
+    const QString perfil = r + QStringLiteral("ini/oficina.ini");
+    escribirPerfil(perfil, r + QStringLiteral("datos/"));
+
+    const Inicio miembro = iniciarAparte(true, almacenDe(r, true), perfil);
+    ASSERT_EQ(miembro.estado, 0) << juntos(miembro).toStdString();
+
+    const Inicio deAfuera = iniciarComo(kDeAfuera, kDeAfuera, almacenDeLaCuenta(r, kDeAfuera, kDeAfuera), perfil);
+    EXPECT_EQ(deAfuera.estado, Programa::kSalidaConError);
+    ASSERT_EQ(deAfuera.mensajes.size(), 1) << juntos(deAfuera).toStdString();
+    const QString& texto = deAfuera.mensajes[0];
+    for (const QString& parte :
+         {QStringLiteral(" no puede entrar en la carpeta ") + r +
+              QStringLiteral("cfg/ (modo 2770), en el camino al archivo de configuración ") + cfg,
+          QStringLiteral("la carpeta es del grupo \"4242\", que puede entrar en ella; el administrador del equipo "
+                         "agrega este usuario a ese grupo (usermod -aG 4242 "),
+          QStringLiteral("y este usuario vuelve a iniciar su sesión")})
+        EXPECT_TRUE(texto.contains(parte)) << parte.toStdString() << ": " << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("No se puede abrir"))) << texto.toStdString();
+
+    // What the office's start made, and its configuration file, are not the outsider's to read.
+    const ProcesoTerminado leidos = EnProcesoAparte([&](int salida) {
+        if (!SerCuentaDelGrupo(kDeAfuera, kDeAfuera)) return 2;
+        for (const QString& archivo : {cfg, r + QStringLiteral("datos/personal.db"), r + QStringLiteral("datos/internos.db")})
+            if (QFile f(archivo); f.open(QIODevice::ReadOnly)) Escribir(salida, QFile::encodeName(archivo) + ' ');
+        return 0;
+    });
+    EXPECT_EQ(leidos.estado, 0);
+    EXPECT_TRUE(leidos.salida.isEmpty()) << leidos.salida.toStdString();
+    EXPECT_TRUE(QFileInfo(r + QStringLiteral("datos/personal.db")).isFile());
+}
+
+// A new employee's first start meets the configuration file that a member's save left his own, with the office's
+// group: an account not in the group is told how the administrator adds it, one that the account database has in
+// the group but whose session began before is told to log in again; neither is told to remove the office's file.
+// Once its session has the group, the start works.
+TEST(GlobalMainNuevo, ArchivoDeUnMiembroParaQuienNoEsDelGrupo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can be the accounts of the office's group";
+    BaseDePrueba base(EntityStore::Motor::SQLite);
+    ASSERT_TRUE(base.ponerConfiguracionDemo());
+    const QString r = base.carpeta();
+    ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), 0755), 0);
+    for (const char* carpeta : {"ini", "cfg", "datos"})
+        ASSERT_TRUE(QDir().mkpath(r + QLatin1String(carpeta)));
+    darAlGrupo(r + QStringLiteral("cfg"));
+    darAlGrupo(r + QStringLiteral("datos"));
+    const QString cfg = r + QStringLiteral("cfg/oficina.cfg");
+    ASSERT_TRUE(QFile::copy(Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini"), cfg));
+    ASSERT_EQ(::chown(QFile::encodeName(cfg).constData(), kOtraCuenta, kGrupo), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(cfg).constData(), 0664), 0);
+    const QString perfil = r + QStringLiteral("ini/oficina.ini");
+    escribirPerfil(perfil, r + QStringLiteral("datos/"));
+    const struct Caso {
+        const char* nombre;
+        uid_t cuenta;
+        gid_t grupo;         // the group its session has
+        const char* motivo;  // after the file's owner and group
+        const char* consejo; // a part of what to do
+        const char* noDice;
+    } casos[] = {
+        {"cuenta que no es del grupo", kDeAfuera, kDeAfuera, ", al que este usuario no pertenece",
+         "agrega este usuario a ese grupo (usermod -aG 4242 ", "cierre la sesión"},
+        {"cuenta del grupo en una sesión de antes", kCuenta, kCompartido,
+         ", del que este usuario es, pero no en esta sesión", "cierre la sesión y vuelva a iniciarla", "usermod"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const Inicio inicio = iniciarComo(c.cuenta, c.grupo, almacenDeLaCuenta(r, c.cuenta, c.grupo), perfil);
+        EXPECT_EQ(inicio.estado, Programa::kSalidaConError);
+        ASSERT_EQ(inicio.mensajes.size(), 1) << juntos(inicio).toStdString();
+        const QString& texto = inicio.mensajes[0];
+        EXPECT_TRUE(texto.contains(QStringLiteral("No se usa el archivo ") + cfg +
+                                   QStringLiteral(", el archivo de configuración: es de la cuenta \"4244\" y de su "
+                                                  "grupo \"4242\"") +
+                                   QString::fromUtf8(c.motivo)))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.consejo))) << texto.toStdString();
+        for (const char* noDice : {c.noDice, "Quítelo", "rm "})
+            EXPECT_FALSE(texto.contains(QString::fromUtf8(noDice))) << noDice << ": " << texto.toStdString();
+    }
+    // The new login.
+    const Inicio luego = iniciarComo(kCuenta, kGrupo, almacenDeLaCuenta(r, kCuenta, kGrupo), perfil);
+    EXPECT_EQ(luego.estado, 0) << juntos(luego).toStdString();
+}
+
+// A file whose ACL lets an account or a group outside the office write it (what an account that left may have set
+// on the files its starts made, and chown keeps) is refused like one that every account may write, with the command
+// that removes the entries; once run, the start works. Entries for the office's group or its members, or that only
+// let read, are fine.
+TEST(GlobalMainNuevo, AclQueDejaEscribirAAlguienDeAfuera) {
+    const struct Caso {
+        const char* nombre;
+        const char* archivo; // under the test's folder
+        QString entrada;     // the ACL entry
+        bool rechazado;
+        bool soloRoot = false; // the entry names a member, which the tests' own account's group has not
+    } casos[] = {
+        {"cuenta de afuera en un archivo de la base", "oficina/personal.db", QStringLiteral("u:4245:rw"), true},
+        {"otro grupo en el archivo de configuración", "cfg/oficina.cfg", QStringLiteral("g:4246:rw"), true},
+        {"cuenta de afuera que solo lee", "oficina/personal.db", QStringLiteral("u:4245:r"), false},
+        {"grupo de la oficina", "oficina/catalogos.db", QStringLiteral("g:%1:rw").arg(grupoDeLaOficina()), false},
+        {"cuenta de la oficina", "oficina/catalogos.db", QStringLiteral("u:4244:rw"), false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.soloRoot && ::geteuid() != 0) continue;
+        BaseDePrueba base(EntityStore::Motor::SQLite);
+        ASSERT_TRUE(base.ponerConfiguracionDemo());
+        const QString r = base.carpeta();
+        ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), 0755), 0);
+        for (const char* carpeta : {"ini", "cfg", "oficina"})
+            ASSERT_TRUE(QDir().mkpath(r + QLatin1String(carpeta)));
+        ASSERT_TRUE(QFile::copy(Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini"),
+                                r + QStringLiteral("cfg/oficina.cfg")));
+        for (const char* archivo : {"oficina/personal.db", "oficina/catalogos.db"}) {
+            QFile f(r + QLatin1String(archivo));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        darAlGrupo(r + QStringLiteral("cfg"));
+        darAlGrupo(r + QStringLiteral("oficina"));
+        const QString perfil = r + QStringLiteral("ini/oficina.ini");
+        escribirPerfil(perfil, r + QStringLiteral("oficina/"));
+        const QString archivo = r + QLatin1String(c.archivo);
+        if (const QString motivo = AgregarAcl(archivo, c.entrada); !motivo.isEmpty()) GTEST_SKIP() << motivo.toStdString();
+
+        const Inicio inicio = iniciarAparte(true, almacenDe(r, true), perfil);
+        if (!c.rechazado) {
+            EXPECT_EQ(inicio.estado, 0) << juntos(inicio).toStdString();
+            EXPECT_TRUE(inicio.mensajes.isEmpty()) << juntos(inicio).toStdString();
+            continue;
+        }
+        EXPECT_EQ(inicio.estado, Programa::kSalidaConError);
+        ASSERT_EQ(inicio.mensajes.size(), 1) << juntos(inicio).toStdString();
+        const QString& texto = inicio.mensajes[0];
+        EXPECT_TRUE(texto.contains(QStringLiteral("No se usa el archivo ") + archivo)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral(": su lista de control de acceso (ACL) deja escribirlo a ")))
+            << texto.toStdString();
+        const QString comando = QStringLiteral("setfacl -b ") + archivo;
+        EXPECT_TRUE(texto.contains(QStringLiteral("\n\n    ") + comando + QStringLiteral("\n\n"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("setfacl -R -b ") + r + QStringLiteral("oficina/")) ||
+                    texto.contains(QStringLiteral("setfacl -R -b ") + r + QStringLiteral("cfg/")))
+            << texto.toStdString();
+
+        // Whoever may follows the advice.
+        ASSERT_EQ(seguirConsejo(comando), 0);
+        const Inicio luego = iniciarAparte(true, almacenDe(r, true), perfil);
+        EXPECT_EQ(luego.estado, 0) << juntos(luego).toStdString();
+        EXPECT_TRUE(luego.mensajes.isEmpty()) << juntos(luego).toStdString();
+    }
+}
+
+// Advice that works in one step for the one who reads it: a database folder that the profile names and that is
+// missing (removed, or a typing slip) gets one message with no internal codes, and root's command that makes it
+// the office's; an outsider's file in the office's folder is offered its removal or root's chown, and a member's
+// file of another group chgrp. After each command the start works.
+TEST(GlobalMainNuevo, ConsejoQueFuncionaEnUnPaso) {
+    const struct Caso {
+        const char* nombre;
+        uid_t dueno;         // the owner of the office's personal.db (0: no file, the folder is missing)
+        gid_t grupo;         // its group
+        const char* dice;    // a part of the message ("@" the test's folder)
+        QStringList comandos; // the advice followed, in the message as given ("quenda" the office's group)
+        const char* noDice;
+    } casos[] = {
+        {"carpeta que falta", 0, 0,
+         "No se encuentra la carpeta de la base de datos @oficina/ (clave CARPETA del perfil @ini/oficina.ini).",
+         {QStringLiteral("install -d -g quenda -m 2770 @oficina/")}, "Seccion"},
+        {"archivo de una cuenta de afuera", kDeAfuera, kCompartido,
+         "es de la cuenta \"4245\" y del grupo \"4246\", no del grupo \"4242\" de la carpeta @oficina/ que lo tiene, y "
+         "esa cuenta no es del grupo \"4242\"",
+         {QStringLiteral("chown root:4242 @oficina/personal.db"), QStringLiteral("chmod g+w @oficina/personal.db")},
+         "chgrp"},
+        {"archivo de otro miembro con otro grupo", kOtraCuenta, kCompartido,
+         "es de la cuenta \"4244\" y del grupo \"4246\", no del grupo \"4242\" de la carpeta @oficina/ que lo tiene",
+         {QStringLiteral("chgrp 4242 @oficina/personal.db"), QStringLiteral("chmod g+w @oficina/personal.db")}, "chown"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.dueno && ::geteuid() != 0) continue; // another account's file needs root
+        BaseDePrueba base(EntityStore::Motor::SQLite);
+        ASSERT_TRUE(base.ponerConfiguracionDemo());
+        const QString r = base.carpeta();
+        ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), 0755), 0);
+        ASSERT_TRUE(QDir().mkpath(r + QStringLiteral("ini")));
+        const QString perfil = r + QStringLiteral("ini/oficina.ini");
+        escribirPerfil(perfil, r + QStringLiteral("oficina/"));
+        if (c.dueno) {
+            ASSERT_TRUE(QDir().mkpath(r + QStringLiteral("oficina")));
+            darAlGrupo(r + QStringLiteral("oficina"));
+            const QByteArray archivo = QFile::encodeName(r + QStringLiteral("oficina/personal.db"));
+            {
+                QFile f(r + QStringLiteral("oficina/personal.db"));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            }
+            ASSERT_EQ(::chown(archivo.constData(), c.dueno, c.grupo), 0);
+            ASSERT_EQ(::chmod(archivo.constData(), 0644), 0);
+        }
+
+        const Inicio inicio = iniciarAparte(true, almacenDe(r, true), perfil);
+        EXPECT_EQ(inicio.estado, Programa::kSalidaConError);
+        ASSERT_EQ(inicio.mensajes.size(), 1) << juntos(inicio).toStdString();
+        const QString& texto = inicio.mensajes[0];
+        EXPECT_TRUE(texto.startsWith(QString::number(UiHost::vbCritical) + QLatin1Char(' '))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.dice).replace(QLatin1Char('@'), r))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QString::fromUtf8(c.noDice))) << texto.toStdString();
+        for (QString comando : c.comandos) {
+            comando.replace(QLatin1Char('@'), r);
+            EXPECT_TRUE(texto.contains(QStringLiteral("    ") + comando + QLatin1Char('\n'))) << texto.toStdString();
+            ASSERT_EQ(seguirConsejo(comando.replace(QStringLiteral("quenda"), QString::number(grupoDeLaOficina()))), 0);
+        }
+        const Inicio luego = iniciarAparte(true, almacenDe(r, true), perfil);
+        EXPECT_EQ(luego.estado, 0) << juntos(luego).toStdString();
+        EXPECT_TRUE(luego.mensajes.isEmpty()) << juntos(luego).toStdString();
+    }
+}

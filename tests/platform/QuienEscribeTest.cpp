@@ -223,6 +223,12 @@ TEST(QuienEscribeTest, MontajeSinControlesCerradoPorLaCarpetaDeArriba) {
         const QString t = juzgarComo(kCuenta, kGrupo, oficina);
         if (cerrada) {
             EXPECT_TRUE(t.isEmpty()) << t.toStdString();
+            // Root's program is kept out: the group's accounts change what the mount holds.
+            const QString deRoot =
+                QuienEscribe::Carpeta(CarpetaSegura::Resolver(oficina), oficina, true, QStringLiteral("de prueba"));
+            EXPECT_TRUE(deRoot.contains(QStringLiteral("Inicie el programa con una de las cuentas de ese grupo")))
+                << deRoot.toStdString();
+            EXPECT_FALSE(deRoot.contains(QStringLiteral("install -d"))) << deRoot.toStdString();
         } else {
             EXPECT_TRUE(t.contains(QStringLiteral("está en el montaje ") + m->punto)) << t.toStdString();
         }
