@@ -45,15 +45,16 @@ struct Linea {
     Montaje montaje;
 };
 
+// The text a test put in place of the system's file `ruta`, or that file's;
+// empty when it cannot be read.
+QByteArray textoDe(const std::optional<QByteArray>& fijado, const QString& ruta) {
+    if (fijado) return *fijado;
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 std::vector<Linea> lineas() {
-    QByteArray texto;
-    if (montajesFijados) {
-        texto = *montajesFijados;
-    } else {
-        QFile f(QStringLiteral("/proc/self/mountinfo"));
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        texto = f.readAll();
-    }
+    const QByteArray texto = textoDe(montajesFijados, QStringLiteral("/proc/self/mountinfo"));
     std::vector<Linea> r;
     for (const QByteArray& linea : texto.split('\n')) {
         const QList<QByteArray> campos = linea.split(' ');
@@ -173,14 +174,7 @@ std::optional<QByteArray> tablaFijada;
 // The mount points that the file-system table names, as absolute paths
 // (swap and "none" left out), "/" but for its own line.
 QStringList puntosDeLaTabla() {
-    QByteArray texto;
-    if (tablaFijada) {
-        texto = *tablaFijada;
-    } else {
-        QFile f(QStringLiteral("/etc/fstab"));
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        texto = f.read(1 << 20);
-    }
+    const QByteArray texto = textoDe(tablaFijada, QStringLiteral("/etc/fstab"));
     QStringList puntos;
     for (const QByteArray& linea : texto.split('\n')) {
         const QByteArray limpia = linea.simplified();

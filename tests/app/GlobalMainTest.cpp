@@ -1849,6 +1849,14 @@ TEST(GlobalMainNuevo, SinEscrituraEnLaCarpetaDeLaBaseConsejoParaQuienLee) {
 
 namespace {
 
+// The test's folder, 0755 (it holds the office's folders), with the demo configuration beside the program;
+// empty when it could not be set up.
+QString carpetaDeLaPrueba(BaseDePrueba& base) {
+    if (!base.ponerConfiguracionDemo()) return {};
+    const QString r = base.carpeta();
+    return ::chmod(QFile::encodeName(r).constData(), 0755) == 0 ? r : QString();
+}
+
 // Writes a profile that puts the databases in `carpeta`.
 void escribirPerfil(const QString& perfil, const QString& carpeta) {
     QFile f(perfil);
@@ -1858,6 +1866,22 @@ void escribirPerfil(const QString& perfil, const QString& carpeta) {
 
 QString juntos(const Inicio& i) {
     return i.mensajes.join(QStringLiteral(" | "));
+}
+
+// A start that reached the main window with no message.
+void esperarArranqueLimpio(const Inicio& i) {
+    EXPECT_EQ(i.estado, 0) << juntos(i).toStdString();
+    EXPECT_TRUE(i.mensajes.isEmpty()) << juntos(i).toStdString();
+}
+
+// The one critical message that a start ended on, with its style first; empty, and a failure, otherwise.
+QString mensajeFinal(const Inicio& i) {
+    EXPECT_EQ(i.estado, Programa::kSalidaConError);
+    EXPECT_EQ(i.mensajes.size(), 1) << juntos(i).toStdString();
+    if (i.mensajes.size() != 1) return {};
+    EXPECT_TRUE(i.mensajes[0].startsWith(QString::number(UiHost::vbCritical) + QLatin1Char(' ')))
+        << i.mensajes[0].toStdString();
+    return i.mensajes[0];
 }
 
 // The file-system table that the program reads while it lives: one line that mounts the file server's folder
@@ -1903,9 +1927,8 @@ TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         BaseDePrueba base(EntityStore::Motor::SQLite);
-        ASSERT_TRUE(base.ponerConfiguracionDemo());
-        const QString r = base.carpeta();
-        ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), 0755), 0);
+        const QString r = carpetaDeLaPrueba(base);
+        ASSERT_FALSE(r.isEmpty());
         for (const char* carpeta : {"ini", "cfg", "oficina", "red/datos"})
             ASSERT_TRUE(QDir().mkpath(r + QLatin1String(carpeta)));
         // The office's folders as the set-up makes them; the bare mount points as install -d made them.
@@ -1927,13 +1950,10 @@ TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
         const bool root = c.deRoot && ::geteuid() == 0;
         const Inicio inicio = iniciarAparte(!c.deRoot, almacenDe(r, !c.deRoot), perfil);
         if (!c.dice) {
-            EXPECT_EQ(inicio.estado, 0) << juntos(inicio).toStdString();
-            EXPECT_TRUE(inicio.mensajes.isEmpty()) << juntos(inicio).toStdString();
+            esperarArranqueLimpio(inicio);
             continue;
         }
-        EXPECT_EQ(inicio.estado, Programa::kSalidaConError);
-        ASSERT_EQ(inicio.mensajes.size(), 1) << juntos(inicio).toStdString();
-        const QString& texto = inicio.mensajes[0];
+        const QString texto = mensajeFinal(inicio);
         EXPECT_TRUE(texto.startsWith(QString::number(UiHost::vbCritical) + QLatin1Char(' ') +
                                      QString::fromUtf8(c.dice).replace(QLatin1Char('@'), r)))
             << texto.toStdString();
@@ -1954,9 +1974,8 @@ TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
 TEST(GlobalMainNuevo, DatosDeLaOficinaSoloParaSuGrupo) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can be an account outside the office's group";
     BaseDePrueba base(EntityStore::Motor::SQLite);
-    ASSERT_TRUE(base.ponerConfiguracionDemo());
-    const QString r = base.carpeta();
-    ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), 0755), 0);
+    const QString r = carpetaDeLaPrueba(base);
+    ASSERT_FALSE(r.isEmpty());
     ASSERT_TRUE(QDir().mkpath(r + QStringLiteral("ini")));
     for (const char* carpeta : {"cfg", "datos"}) {
         const QByteArray ruta = QFile::encodeName(r + QLatin1String(carpeta));
@@ -1975,9 +1994,7 @@ TEST(GlobalMainNuevo, DatosDeLaOficinaSoloParaSuGrupo) {
     ASSERT_EQ(miembro.estado, 0) << juntos(miembro).toStdString();
 
     const Inicio deAfuera = iniciarComo(kDeAfuera, kDeAfuera, almacenDeLaCuenta(r, kDeAfuera, kDeAfuera), perfil);
-    EXPECT_EQ(deAfuera.estado, Programa::kSalidaConError);
-    ASSERT_EQ(deAfuera.mensajes.size(), 1) << juntos(deAfuera).toStdString();
-    const QString& texto = deAfuera.mensajes[0];
+    const QString texto = mensajeFinal(deAfuera);
     for (const QString& parte :
          {QStringLiteral(" no puede entrar en la carpeta ") + r +
               QStringLiteral("cfg/ (modo 2770), en el camino al archivo de configuración ") + cfg,
@@ -2006,9 +2023,8 @@ TEST(GlobalMainNuevo, DatosDeLaOficinaSoloParaSuGrupo) {
 TEST(GlobalMainNuevo, ArchivoDeUnMiembroParaQuienNoEsDelGrupo) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can be the accounts of the office's group";
     BaseDePrueba base(EntityStore::Motor::SQLite);
-    ASSERT_TRUE(base.ponerConfiguracionDemo());
-    const QString r = base.carpeta();
-    ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), 0755), 0);
+    const QString r = carpetaDeLaPrueba(base);
+    ASSERT_FALSE(r.isEmpty());
     for (const char* carpeta : {"ini", "cfg", "datos"})
         ASSERT_TRUE(QDir().mkpath(r + QLatin1String(carpeta)));
     darAlGrupo(r + QStringLiteral("cfg"));
@@ -2035,9 +2051,7 @@ TEST(GlobalMainNuevo, ArchivoDeUnMiembroParaQuienNoEsDelGrupo) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         const Inicio inicio = iniciarComo(c.cuenta, c.grupo, almacenDeLaCuenta(r, c.cuenta, c.grupo), perfil);
-        EXPECT_EQ(inicio.estado, Programa::kSalidaConError);
-        ASSERT_EQ(inicio.mensajes.size(), 1) << juntos(inicio).toStdString();
-        const QString& texto = inicio.mensajes[0];
+        const QString texto = mensajeFinal(inicio);
         EXPECT_TRUE(texto.contains(QStringLiteral("No se usa el archivo ") + cfg +
                                    QStringLiteral(", el archivo de configuración: es de la cuenta \"4244\" y de su "
                                                   "grupo \"4242\"") +
@@ -2074,9 +2088,8 @@ TEST(GlobalMainNuevo, AclQueDejaEscribirAAlguienDeAfuera) {
         SCOPED_TRACE(c.nombre);
         if (c.soloRoot && ::geteuid() != 0) continue;
         BaseDePrueba base(EntityStore::Motor::SQLite);
-        ASSERT_TRUE(base.ponerConfiguracionDemo());
-        const QString r = base.carpeta();
-        ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), 0755), 0);
+        const QString r = carpetaDeLaPrueba(base);
+        ASSERT_FALSE(r.isEmpty());
         for (const char* carpeta : {"ini", "cfg", "oficina"})
             ASSERT_TRUE(QDir().mkpath(r + QLatin1String(carpeta)));
         ASSERT_TRUE(QFile::copy(Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini"),
@@ -2094,13 +2107,10 @@ TEST(GlobalMainNuevo, AclQueDejaEscribirAAlguienDeAfuera) {
 
         const Inicio inicio = iniciarAparte(true, almacenDe(r, true), perfil);
         if (!c.rechazado) {
-            EXPECT_EQ(inicio.estado, 0) << juntos(inicio).toStdString();
-            EXPECT_TRUE(inicio.mensajes.isEmpty()) << juntos(inicio).toStdString();
+            esperarArranqueLimpio(inicio);
             continue;
         }
-        EXPECT_EQ(inicio.estado, Programa::kSalidaConError);
-        ASSERT_EQ(inicio.mensajes.size(), 1) << juntos(inicio).toStdString();
-        const QString& texto = inicio.mensajes[0];
+        const QString texto = mensajeFinal(inicio);
         EXPECT_TRUE(texto.contains(QStringLiteral("No se usa el archivo ") + archivo)) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral(": su lista de control de acceso (ACL) deja escribirlo a ")))
             << texto.toStdString();
@@ -2113,8 +2123,7 @@ TEST(GlobalMainNuevo, AclQueDejaEscribirAAlguienDeAfuera) {
         // Whoever may follows the advice.
         ASSERT_EQ(seguirConsejo(comando), 0);
         const Inicio luego = iniciarAparte(true, almacenDe(r, true), perfil);
-        EXPECT_EQ(luego.estado, 0) << juntos(luego).toStdString();
-        EXPECT_TRUE(luego.mensajes.isEmpty()) << juntos(luego).toStdString();
+        esperarArranqueLimpio(luego);
     }
 }
 
@@ -2147,9 +2156,8 @@ TEST(GlobalMainNuevo, ConsejoQueFuncionaEnUnPaso) {
         SCOPED_TRACE(c.nombre);
         if (c.dueno && ::geteuid() != 0) continue; // another account's file needs root
         BaseDePrueba base(EntityStore::Motor::SQLite);
-        ASSERT_TRUE(base.ponerConfiguracionDemo());
-        const QString r = base.carpeta();
-        ASSERT_EQ(::chmod(QFile::encodeName(r).constData(), 0755), 0);
+        const QString r = carpetaDeLaPrueba(base);
+        ASSERT_FALSE(r.isEmpty());
         ASSERT_TRUE(QDir().mkpath(r + QStringLiteral("ini")));
         const QString perfil = r + QStringLiteral("ini/oficina.ini");
         escribirPerfil(perfil, r + QStringLiteral("oficina/"));
@@ -2166,10 +2174,7 @@ TEST(GlobalMainNuevo, ConsejoQueFuncionaEnUnPaso) {
         }
 
         const Inicio inicio = iniciarAparte(true, almacenDe(r, true), perfil);
-        EXPECT_EQ(inicio.estado, Programa::kSalidaConError);
-        ASSERT_EQ(inicio.mensajes.size(), 1) << juntos(inicio).toStdString();
-        const QString& texto = inicio.mensajes[0];
-        EXPECT_TRUE(texto.startsWith(QString::number(UiHost::vbCritical) + QLatin1Char(' '))) << texto.toStdString();
+        const QString texto = mensajeFinal(inicio);
         EXPECT_TRUE(texto.contains(QString::fromUtf8(c.dice).replace(QLatin1Char('@'), r))) << texto.toStdString();
         EXPECT_FALSE(texto.contains(QString::fromUtf8(c.noDice))) << texto.toStdString();
         for (QString comando : c.comandos) {
@@ -2178,7 +2183,6 @@ TEST(GlobalMainNuevo, ConsejoQueFuncionaEnUnPaso) {
             ASSERT_EQ(seguirConsejo(comando.replace(QStringLiteral("quenda"), QString::number(grupoDeLaOficina()))), 0);
         }
         const Inicio luego = iniciarAparte(true, almacenDe(r, true), perfil);
-        EXPECT_EQ(luego.estado, 0) << juntos(luego).toStdString();
-        EXPECT_TRUE(luego.mensajes.isEmpty()) << juntos(luego).toStdString();
+        esperarArranqueLimpio(luego);
     }
 }

@@ -53,6 +53,41 @@ QString juzgarComo(uid_t cuenta, gid_t grupo, const QString& ruta) {
 
 } // namespace
 
+// A mount point that /etc/fstab names with nothing mounted there: a folder at or below it is on the bare folder of
+// the local disk; the outermost such point is named. Comments, swap, "/" and a point that the system lists as
+// mounted (escapes as both files write them) are not.
+TEST(SistemaDeArchivosTest, PuntoDeLaTablaSinMontar) {
+    SistemaDeArchivos::FijarTablaDeMontajes(QByteArrayLiteral(
+        "# /srv/comentada\n"
+        "UUID=1 / ext4 defaults 0 1\n"
+        "/dev/vda2 none swap sw 0 0\n"
+        "srv:/a /srv/red fuse.sshfs allow_other,_netdev 0 0\n"
+        "srv:/b /srv/red/datos fuse.sshfs _netdev 0 0\n"
+        "srv:/c\t/srv/con\\040blanco  nfs  defaults,noauto 0 0\n"
+        "srv:/d /srv/montada/ nfs defaults 0 0\n"));
+    SistemaDeArchivos::FijarMontajes(QByteArrayLiteral("23 1 0:21 / / rw - ext4 /dev/vda rw\n"
+                                                       "50 23 0:45 / /srv/montada rw - nfs4 srv:/d rw\n"));
+    const struct Caso {
+        const char* ruta;
+        std::optional<QString> punto;
+    } casos[] = {
+        {"/srv/red", QStringLiteral("/srv/red")},
+        {"/srv/red/datos/oficina/", QStringLiteral("/srv/red")},
+        {"/srv/reducida/datos", std::nullopt},
+        {"/srv/con blanco/datos", QStringLiteral("/srv/con blanco")},
+        {"/srv/montada/datos", std::nullopt},
+        {"/srv/comentada", std::nullopt},
+        {"/home/ana", std::nullopt},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(SistemaDeArchivos::SinMontar(QString::fromUtf8(c.ruta)), c.punto) << c.ruta;
+    // Without the system's list of mounts nothing is known to be missing.
+    SistemaDeArchivos::FijarMontajes(QByteArray());
+    EXPECT_EQ(SistemaDeArchivos::SinMontar(QStringLiteral("/srv/red")), std::nullopt);
+    SistemaDeArchivos::FijarMontajes(std::nullopt);
+    SistemaDeArchivos::FijarTablaDeMontajes(std::nullopt);
+}
+
 // The mounts where the kernel checks no rights for the accounts of the computer, as /proc/self/mountinfo shows
 // them: FUSE with allow_other and without default_permissions, SMB/CIFS with noperm.
 TEST(QuienEscribeTest, MontajesQueNoControlanDerechos) {
