@@ -474,7 +474,7 @@ QString aclAjena(const CarpetaSegura::Ubicacion& u, const QString& que,
                                   QStringLiteral(", o root quitan esas entradas con el comando")) +
            QStringLiteral("\n\n    setfacl -b ") + u.ruta +
            QStringLiteral("\n\n(para todos los archivos de la carpeta, y las entradas que ella da a los archivos "
-                          "nuevos: setfacl -R -b ") +
+                          "nuevos, root usa el comando setfacl -R -b ") +
            donde + QStringLiteral(") y luego vuelva a iniciar el programa.");
 }
 
