@@ -18,6 +18,7 @@
 #include <optional>
 #include <pwd.h>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -506,6 +507,49 @@ void quitarCopiasSobrantes(const Lugar& lugar) {
     juicio.limpios.insert(lugar.nombre);
 }
 
+// Removes the lock file `nombre` from the store's folder `carpeta` when a
+// process killed as it took it left it empty. QLockFile makes its file, then
+// takes flock() on it and only then writes its process number into it; a
+// lock whose text it cannot read it takes as left behind only once it is
+// older than its stale time (30 s for the store's lock, kAnotarAbandonadoMs
+// for Anotar's), which the next start would wait out before it shows its
+// window. An empty regular file of this account that no process holds by
+// flock() is such a leftover. A live process's new lock is empty and unheld
+// as well for the moment between its making and its flock(), so one younger
+// than a second is looked at again every few milliseconds, and removed once
+// it is a second old (or was watched for a second) if it is still the same
+// file, empty and unheld; a live process's lock is soon held, or gone. A
+// lock that holds text is left to QLockFile, which judges it by its process
+// number.
+void quitarCerrojoVacio(int carpeta, const QByteArray& nombre) {
+    constexpr qint64 kJovenMs = 1000;
+    const QDeadlineTimer plazo(kJovenMs);
+    std::optional<std::pair<dev_t, ino_t>> visto;
+    // The descriptor, and with it the flock(), is let go before each wait, so
+    // that a live process may take the lock meanwhile.
+    for (;; QThread::msleep(10)) {
+        const Descriptor fd(::openat(carpeta, nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat s {};
+        if (!fd.valido() || ::fstat(fd.get(), &s) != 0 || !S_ISREG(s.st_mode) || s.st_uid != ::geteuid() ||
+            s.st_size != 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+            return;
+        const std::pair<dev_t, ino_t> este{s.st_dev, s.st_ino};
+        if (visto && *visto != este) return; // another lock took its name meanwhile
+        visto = este;
+        if (!plazo.hasExpired() && !CarpetaSegura::Vencido(CarpetaSegura::EnMs(s.st_mtim), CarpetaSegura::AhoraMs(),
+                                                           kJovenMs, CarpetaSegura::kAdelantoDelRelojMs))
+            continue;
+        // Removed by its name only while the name is still this file; held
+        // meanwhile, so that no QLockFile removes it as stale and makes its
+        // own under the name.
+        struct stat ahora {};
+        if (::fstatat(carpeta, nombre.constData(), &ahora, AT_SYMLINK_NOFOLLOW) == 0 && ahora.st_dev == s.st_dev &&
+            ahora.st_ino == s.st_ino)
+            ::unlinkat(carpeta, nombre.constData(), 0);
+        return;
+    }
+}
+
 // Makes the folders and the file of a store before they are written, this
 // account's alone whatever the umask, through the folders that were judged
 // and never through a name that changed since: each folder missing on the way
@@ -517,8 +561,9 @@ void quitarCopiasSobrantes(const Lugar& lugar) {
 // (the new text that QSettings writes beside it takes the old file's mode;
 // its lock and its new text are made inside the folder that only this account
 // enters). A file kept elsewhere, that a link of the store leads to, keeps
-// its mode. The copies that a killed save left beside the file are removed
-// first (quitarCopiasSobrantes). False when the store cannot be written there.
+// its mode. An empty lock and the copies that a killed save left beside the
+// file are removed first (quitarCerrojoVacio, quitarCopiasSobrantes). False
+// when the store cannot be written there.
 bool prepararEscritura(const QString& aplicacion) {
     juzgar();
     if (antesDeEscribir) antesDeEscribir();
@@ -554,6 +599,7 @@ bool prepararEscritura(const QString& aplicacion) {
     if ((s.st_mode & 07777) != 0700 && !cambiarModo(carpeta.fd->get(), 0700)) return false;
     const auto lugar = lugarDe(aplicacion);
     if (!lugar) return false;
+    if (lugar->enLaCarpeta) quitarCerrojoVacio(lugar->carpeta->get(), lugar->nombre + ".lock");
     quitarCopiasSobrantes(*lugar);
     const Descriptor archivo(::openat(lugar->carpeta->get(), lugar->nombre.constData(),
                                       O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
@@ -755,8 +801,10 @@ bool Anotar(const QString& aplicacion, const QString& seccion, const QString& va
     // account's processes: otherwise two of them may take the same number and
     // the later write replace the earlier value.
     if (!prepararEscritura(aplicacion)) return false;
-    QLockFile cerrojo(porDescriptor(carpetaDelAlmacen()->fd->get()) + QLatin1Char('/') + nombreDe(aplicacion) +
-                      QStringLiteral(".anotar.lock"));
+    const int donde = carpetaDelAlmacen()->fd->get();
+    const QString nombre = nombreDe(aplicacion) + QStringLiteral(".anotar.lock");
+    quitarCerrojoVacio(donde, QFile::encodeName(nombre));
+    QLockFile cerrojo(porDescriptor(donde) + QLatin1Char('/') + nombre);
     cerrojo.setStaleLockTime(std::chrono::milliseconds(kAnotarAbandonadoMs));
     // Held a few milliseconds: looked at again every few, rather than after
     // QLockFile's own waits (100 ms, doubling).

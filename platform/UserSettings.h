@@ -45,7 +45,9 @@ bool Anotado(const QString& aplicacion, const QString& seccion, const QString& v
 bool Anotar(const QString& aplicacion, const QString& seccion, const QString& valor);
 // How long Anotar waits for another process to release the lock, and the age
 // at which a lock is taken as left behind (one of a process of this computer
-// that no longer runs is taken at once).
+// that no longer runs is taken at once, and an empty one that no process
+// holds, as a process killed while it took the lock leaves, once it is a
+// second old).
 constexpr int kAnotarEsperaMs = 15000;
 constexpr int kAnotarAbandonadoMs = 10000;
 

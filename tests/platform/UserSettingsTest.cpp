@@ -10,19 +10,25 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <future>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <pwd.h>
 #include <set>
+#include <sys/file.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -751,11 +757,14 @@ TEST_F(UserSettingsTest, EnlacePropioAAlgoAjenoNombraElEnlace) {
 
 namespace {
 
-// Runs `trabajo` in a child process that is killed (SIGKILL) as it enters its
-// first rename, as a start of the program killed at that moment: true when it
-// was killed there, false when it ended without renaming; none when this
-// system does not let a process trace its child.
-std::optional<bool> MuereAlRenombrar(const std::function<void()>& trabajo) {
+// A system call that a child is about to make, told by the child and the call.
+using Llamada = std::function<bool(pid_t, const __ptrace_syscall_info&)>;
+
+// Runs `trabajo` in a child process that is killed (SIGKILL) as it enters the
+// first system call for which `aqui` holds, as a start of the program killed
+// at that moment: true when it was killed there, false when it ended without
+// such a call; none when this system does not let a process trace its child.
+std::optional<bool> MuereAl(const Llamada& aqui, const std::function<void()>& trabajo) {
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid < 0) return std::nullopt;
@@ -773,12 +782,6 @@ std::optional<bool> MuereAlRenombrar(const std::function<void()>& trabajo) {
         ::waitpid(pid, &estado, 0);
         return std::nullopt;
     }
-    const auto renombra = [](quint64 nr) {
-#ifdef SYS_rename
-        if (nr == SYS_rename) return true;
-#endif
-        return nr == SYS_renameat || nr == SYS_renameat2;
-    };
     int senal = 0;
     bool muerto = false;
     while (::ptrace(PTRACE_SYSCALL, pid, nullptr, senal) == 0 && ::waitpid(pid, &estado, 0) == pid &&
@@ -790,13 +793,33 @@ std::optional<bool> MuereAlRenombrar(const std::function<void()>& trabajo) {
         }
         __ptrace_syscall_info llamada{};
         if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof llamada, &llamada) > 0 &&
-            llamada.op == PTRACE_SYSCALL_INFO_ENTRY && renombra(llamada.entry.nr)) {
+            llamada.op == PTRACE_SYSCALL_INFO_ENTRY && aqui(pid, llamada)) {
             muerto = ::kill(pid, SIGKILL) == 0;
             ::waitpid(pid, &estado, 0);
             break;
         }
     }
     return muerto && WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL;
+}
+
+// A rename.
+bool Renombra(pid_t, const __ptrace_syscall_info& llamada) {
+#ifdef SYS_rename
+    if (llamada.entry.nr == SYS_rename) return true;
+#endif
+    return llamada.entry.nr == SYS_renameat || llamada.entry.nr == SYS_renameat2;
+}
+
+// A flock() on a file named `nombre`: QLockFile's, on the lock file that it
+// has just made and not yet written.
+Llamada TomaElCerrojo(const QByteArray& nombre) {
+    return [nombre](pid_t pid, const __ptrace_syscall_info& llamada) {
+        if (llamada.entry.nr != SYS_flock) return false;
+        char ruta[4096];
+        const QByteArray fd = "/proc/" + QByteArray::number(pid) + "/fd/" + QByteArray::number(llamada.entry.args[0]);
+        const ssize_t n = ::readlink(fd.constData(), ruta, sizeof ruta);
+        return n > 0 && QByteArray(ruta, int(n)).endsWith('/' + nombre);
+    };
 }
 
 } // namespace
@@ -825,7 +848,7 @@ TEST_F(UserSettingsTest, CopiaDeUnGuardadoInterrumpidoSeQuita) {
         escribir(carpeta + QStringLiteral("/QUENDA.ini.viejo"), "[AEC]\nX=V\n");
         if (!c.antes.isEmpty()) escribir(archivo, c.antes);
 
-        const std::optional<bool> muerto = MuereAlRenombrar([&] { guardar(); });
+        const std::optional<bool> muerto = MuereAl(Renombra, [&] { guardar(); });
         if (!muerto) GTEST_SKIP() << "this system does not let a test trace the process it starts";
         ASSERT_TRUE(*muerto);
         const auto copias = [&] {
@@ -847,4 +870,85 @@ TEST_F(UserSettingsTest, CopiaDeUnGuardadoInterrumpidoSeQuita) {
         EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("AEC"), QStringLiteral("X")),
                   c.antes.isEmpty() ? QString() : QStringLiteral("N"));
     }
+}
+
+// A start killed as it takes a lock of the store (its own or Anotar's), once it made the lock's file and before
+// it wrote its process number there, leaves the file empty, which QLockFile would take as left behind only once
+// older than its stale time. The next start does not wait for that: it writes within about a second, and the
+// lock is gone.
+TEST_F(UserSettingsTest, CerrojoVacioDeUnArranqueMuertoNoSeEspera) {
+    const QString app = QStringLiteral("QUENDA"), seccion = QStringLiteral("CARPETAS_EN_RED");
+    const struct Caso {
+        QByteArray cerrojo;
+        qint64 abandonadoMs; // the age at which QLockFile itself takes the empty lock
+        bool anotar;
+    } casos[] = {{"QUENDA.ini.lock", 30000, false},
+                 {"QUENDA.ini.anotar.lock", UserSettings::kAnotarAbandonadoMs, true}};
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cerrojo.toStdString());
+        const QString carpeta = dir.path() + QStringLiteral("/config%1").arg(n++);
+        const QString cerrojo = carpeta + QLatin1Char('/') + QString::fromLatin1(c.cerrojo);
+        const auto guardar = [&] {
+            UserSettings::UsarCarpeta(carpeta);
+            return c.anotar ? UserSettings::Anotar(app, seccion, QStringLiteral("/srv/red/"))
+                            : UserSettings::SaveSetting(app, seccion, QStringLiteral("1"), QStringLiteral("/srv/red/"));
+        };
+        const std::optional<bool> muerto = MuereAl(TomaElCerrojo(c.cerrojo), [&] { guardar(); });
+        if (!muerto) GTEST_SKIP() << "this system does not let a test trace the process it starts";
+        ASSERT_TRUE(*muerto);
+        ASSERT_TRUE(QFileInfo::exists(cerrojo));
+        ASSERT_EQ(QFileInfo(cerrojo).size(), 0);
+
+        QElapsedTimer reloj;
+        reloj.start();
+        const ProcesoTerminado siguiente = EnProcesoAparte([&](int) { return guardar() ? 0 : 1; });
+        EXPECT_EQ(siguiente.estado, 0);
+        EXPECT_LT(reloj.elapsed(), c.abandonadoMs / 2);
+        EXPECT_FALSE(QFileInfo::exists(cerrojo));
+        UserSettings::UsarCarpeta(carpeta);
+        EXPECT_EQ(UserSettings::GetSetting(app, seccion, QStringLiteral("1")), QStringLiteral("/srv/red/"));
+    }
+}
+
+// An empty lock that a live process holds, as one does between taking flock() on the file it has just made and
+// writing its process number there, is that process's: a save waits for it rather than take it away, and
+// writes once the process lets it go.
+TEST_F(UserSettingsTest, CerrojoVacioRetenidoSeEspera) {
+    const QByteArray cerrojo = QFile::encodeName(dir.path() + QStringLiteral("/QUENDA.ini.lock"));
+    const int fd = ::open(cerrojo.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    struct stat suyo {};
+    ASSERT_EQ(::fstat(fd, &suyo), 0);
+
+    std::promise<void> empieza;
+    bool empezado = false;
+    UserSettings::FijarAntesDeEscribir([&] {
+        if (!std::exchange(empezado, true)) empieza.set_value();
+    });
+    std::atomic<bool> guardado = false;
+    bool escrito = false;
+    std::thread guardar([&] {
+        escrito = UserSettings::SaveSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"), QStringLiteral("NCM"),
+                                            QStringLiteral("/srv/ncm/"));
+        guardado = true;
+        UserSettings::UsarCarpeta(dir.path()); // the store read in this thread is let go in it
+    });
+    empieza.get_future().wait();
+    // Longer than the second that a young empty lock is given before it is taken as left behind.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_FALSE(guardado);
+    struct stat ahora {};
+    EXPECT_EQ(::stat(cerrojo.constData(), &ahora), 0);
+    EXPECT_EQ(ahora.st_ino, suyo.st_ino);
+
+    // The process ends, and its lock goes with it.
+    ::unlink(cerrojo.constData());
+    ::close(fd);
+    guardar.join();
+    UserSettings::FijarAntesDeEscribir({});
+    EXPECT_TRUE(escrito);
+    EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"), QStringLiteral("NCM")),
+              QStringLiteral("/srv/ncm/"));
 }
