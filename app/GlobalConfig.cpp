@@ -116,6 +116,14 @@ std::optional<short> EnteroCorto(double valor) {
     return static_cast<short>(r);
 }
 
+// The mount point with nothing mounted that the links on the way to `u`
+// lead onto: the last folder that its resolution reached lies there (a
+// folder behind it is missing then, as a mount that is not there leaves it).
+std::optional<QString> sinMontarPorEnlaces(const CarpetaSegura::Ubicacion& u) {
+    if (u.camino.empty()) return std::nullopt;
+    return SistemaDeArchivos::SinMontar(u.camino.back().ruta);
+}
+
 // The profile's path with "ini" turned into "cfg" when that file exists,
 // otherwise "QUENDA.ini" in the program's folder.
 QString UbicarArchivoINI() {
@@ -127,7 +135,7 @@ QString UbicarArchivoINI() {
         // says so.
         if (SistemaDeArchivos::SinMontar(QFileInfo(gPerfil).absolutePath())) return gPerfil;
         const CarpetaSegura::Ubicacion cfg = CarpetaSegura::Resolver(gPerfil);
-        if (cfg.existe || cfg.rechazada()) return gPerfil;
+        if (cfg.existe || cfg.rechazada() || sinMontarPorEnlaces(cfg)) return gPerfil;
     }
     return AgregarBarra(Sistema::CarpetaPrograma()) + QStringLiteral("QUENDA.ini");
 }
@@ -158,14 +166,17 @@ void LeerConfig() {
         gArchivoINI = UbicarArchivoINI();
         // A configuration file on a mount that is not there: what lies there
         // is this computer's bare folder, where a save would make a new file.
+        // So is one whose folder a link leads onto such a mount.
         const QString carpetaINI = QFileInfo(gArchivoINI).absolutePath();
-        if (const auto punto = SistemaDeArchivos::SinMontar(carpetaINI))
+        const CarpetaSegura::Ubicacion archivoINI = CarpetaSegura::Resolver(gArchivoINI);
+        std::optional<QString> punto = SistemaDeArchivos::SinMontar(carpetaINI);
+        if (!punto) punto = sinMontarPorEnlaces(archivoINI);
+        if (punto)
             throw AppError(AppError::BaseInaccesible,
                            QuienEscribe::SinMontar(carpetaINI, *punto,
                                                    QStringLiteral("donde está el archivo de configuración ") +
                                                        gArchivoINI),
                            QStringLiteral("Global.LeerConfig"));
-        const CarpetaSegura::Ubicacion archivoINI = CarpetaSegura::Resolver(gArchivoINI);
         // A configuration file in a folder that every account may write is
         // refused, by every account and by root: anyone could put the file
         // there (it is made there when missing), or its writers' lock and

@@ -762,6 +762,15 @@ AppError sinEscritura(const QString& ruta, bool esCarpeta, const struct stat& s)
     texto += QStringLiteral(
         "\n\nLa carpeta de la base de datos y todos sus archivos tienen que poder ser escritos por cada "
         "usuario del equipo que usa el programa: ");
+    if ((s.st_mode & S_IWGRP) && s.st_gid != 0 && QuienEscribe::GrupoPropio(s.st_gid, s.st_uid))
+        return AppError(AppError::BaseInaccesible,
+                        texto + (esCarpeta ? QStringLiteral("la carpeta es de la cuenta \"")
+                                           : QStringLiteral("el archivo es de la cuenta \"")) +
+                            CarpetaSegura::NombreDeCuenta(s.st_uid) + QStringLiteral("\" y de su grupo propio \"") +
+                            QuienEscribe::NombreDeGrupo(s.st_gid) +
+                            QStringLiteral("\", que no se comparte con otras cuentas. ") +
+                            QuienEscribe::QueHacerConLoAjeno(ruta, esCarpeta),
+                        QStringLiteral("EntityStore.Broker"));
     if ((s.st_mode & S_IWGRP) && s.st_gid != 0) {
         texto += (esCarpeta ? QStringLiteral("la carpeta es del grupo \"")
                             : QStringLiteral("el archivo es del grupo \"")) +
@@ -872,7 +881,12 @@ void Broker::comprobarCarpetas() const {
         };
         sinMontar(QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()));
         const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(carpeta);
-        if (!u.ruta.isEmpty()) sinMontar(u.ruta);
+        // As its links lead: the folder itself, or the last folder reached on
+        // the way to one that is missing.
+        if (!u.ruta.isEmpty())
+            sinMontar(u.ruta);
+        else if (!u.camino.empty())
+            sinMontar(u.camino.back().ruta);
         // A folder that every account may write is refused before anything in
         // it is read or made; so is the folder where the default one would be
         // made.

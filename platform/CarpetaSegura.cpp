@@ -1,5 +1,7 @@
 #include "platform/CarpetaSegura.h"
 
+#include "platform/ListaDeAcceso.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -199,13 +201,14 @@ QString ajenoParaRoot(const struct stat& s, const QString& ruta) {
 
 // Run by root: what to do about `s`, refused by root's rule (see
 // ajenoParaRoot), found in folder `carpeta` (none for "/" and for a folder
-// reached by ".."). Another account's name in a folder with the sticky bit
+// reached by ".."), and open (as a path only) on `fd`. Root's own that an ACL
+// lets other accounts or groups write loses those entries. Another account's name in a folder with the sticky bit
 // that every account may write is that account's doing alone: root removes it
 // or works in a folder of its own. Another account's name in a folder that
 // no other account shares is that account's: it uses the program, or root
 // works elsewhere. Anything else is shared by the accounts that may change it,
 // which use the program instead.
-QString queHacerComoRoot(const struct stat& s, const struct stat* carpeta, const QString& ruta) {
+QString queHacerComoRoot(const struct stat& s, const struct stat* carpeta, const QString& ruta, int fd) {
     const QString otraCarpeta = QStringLiteral("o use una carpeta de root en la que ninguna otra cuenta pueda escribir.");
     // What every account may write (a folder without the sticky bit, a file
     // of root's) no account of the office may use either: root, who alone may
@@ -223,6 +226,16 @@ QString queHacerComoRoot(const struct stat& s, const struct stat* carpeta, const
                        : QStringLiteral("\n\ny luego inicie el programa con una de las cuentas que ") +
                              (S_ISDIR(s.st_mode) ? QStringLiteral("comparten la carpeta.")
                                                  : QStringLiteral("comparten el archivo.")));
+    }
+    if (s.st_uid == 0 && !S_ISLNK(s.st_mode)) {
+        const auto acl = ListaDeAcceso::Leer(fd);
+        if (acl && std::any_of(acl->begin(), acl->end(), [](const ListaDeAcceso::Entrada& e) {
+                return (e.derechos & 02) && !(e.cuenta && e.id == 0);
+            }))
+            return QStringLiteral("quite las entradas de su lista de control de acceso (ACL), que dejan ") +
+                   (S_ISDIR(s.st_mode) ? QStringLiteral("escribir en ella") : QStringLiteral("escribirlo")) +
+                   QStringLiteral(" a otras cuentas o grupos, con el comando\n\n    setfacl -b ") + ruta +
+                   QStringLiteral("\n\ny vuelva a iniciar el programa.");
     }
     if (carpeta && s.st_uid != 0) {
         if ((carpeta->st_mode & S_ISVTX) && (carpeta->st_mode & S_IWOTH)) {
@@ -311,9 +324,9 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo, bool reglaDeRoo
     };
     // A refusal by root's rule of `s`, found in folder `carpeta` (see queHacerComoRoot).
     auto fallarPorRoot = [&](const QString& texto, const struct stat& s, const struct stat* carpeta,
-                             const QString& donde) {
+                             const QString& donde, int fd) {
         u.porRoot = true;
-        u.queHacer = queHacerComoRoot(s, carpeta, donde);
+        u.queHacer = queHacerComoRoot(s, carpeta, donde, fd);
         if (seguidos.isEmpty()) return fallar(EPERM, texto);
         return fallar(EPERM, texto + (seguidos.size() == 1 ? QStringLiteral(" Se llegó allí por el enlace ")
                                                            : QStringLiteral(" Se llegó allí por los enlaces ")) +
@@ -340,7 +353,7 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo, bool reglaDeRoo
     };
     if (root) {
         if (const QString r = ajenoParaRoot(aqui, QStringLiteral("/")); !r.isEmpty())
-            return fallarPorRoot(r, aqui, nullptr, QStringLiteral("/"));
+            return fallarPorRoot(r, aqui, nullptr, QStringLiteral("/"), actual.get());
     }
 
     while (!pendientes.empty()) {
@@ -365,7 +378,7 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo, bool reglaDeRoo
                     return fallar(errno, QStringLiteral("No se puede leer la carpeta ") + deRuta(pila));
                 if (root) {
                     if (const QString r = ajenoParaRoot(aqui, deRuta(pila)); !r.isEmpty())
-                        return fallarPorRoot(r, aqui, nullptr, deRuta(pila));
+                        return fallarPorRoot(r, aqui, nullptr, deRuta(pila), actual.get());
                 }
             }
             if (ultimo) {
@@ -422,7 +435,7 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo, bool reglaDeRoo
                                               "enlace que no sea de este usuario o de root.")) +
                         queHacerConElEnlace());
             if (root) {
-                if (const QString r = ajenoParaRoot(s, donde); !r.isEmpty()) return fallarPorRoot(r, s, &aqui, donde);
+                if (const QString r = ajenoParaRoot(s, donde); !r.isEmpty()) return fallarPorRoot(r, s, &aqui, donde, d.get());
             }
             if (++enlaces > 40) return fallar(ELOOP, donde + QStringLiteral(": demasiados enlaces seguidos."));
             QByteArray destino(4096, '\0');
@@ -443,7 +456,7 @@ Ubicacion Resolver(const QString& rutaPedida, bool seguirUltimo, bool reglaDeRoo
             continue;
         }
         if (root) {
-            if (const QString r = ajenoParaRoot(s, donde); !r.isEmpty()) return fallarPorRoot(r, s, &aqui, donde);
+            if (const QString r = ajenoParaRoot(s, donde); !r.isEmpty()) return fallarPorRoot(r, s, &aqui, donde, d.get());
         }
         if (ultimo) {
             if (const QString r = marcasFinales(donde, s.st_uid); !r.isEmpty()) return fallar(EPERM, r);
@@ -537,7 +550,13 @@ void SeguirCarpeta(int fd, const struct stat& carpeta, std::optional<mode_t> bas
             s.st_gid = carpeta.st_gid;
         // A folder gets the setgid bit too, so that whatever is made in it
         // later (the engine's journals among them) is the group's as well.
-        if (s.st_gid == carpeta.st_gid) modo |= S_IRGRP | S_IWGRP | (S_ISDIR(s.st_mode) ? S_IXGRP | S_ISGID : 0);
+        // What the office shares through its group is the office's alone to
+        // read too: an account outside it reads nothing there, whatever a
+        // folder on the way lets it reach.
+        if (s.st_gid == carpeta.st_gid) {
+            modo |= S_IRGRP | S_IWGRP | (S_ISDIR(s.st_mode) ? S_IXGRP | S_ISGID : 0);
+            if (!(carpeta.st_mode & S_IWOTH)) modo &= ~S_IRWXO;
+        }
     }
     if (modo != (s.st_mode & 07777)) ::fchmod(fd, modo);
 }

@@ -113,7 +113,8 @@ bool SoloCifras(const QByteArray& texto, int cifras);
 // Gives `fd`, just made in `carpeta`, what the folder asks of what is made in
 // it: in a folder that its group can write, the folder's group, where this
 // account may, and then the group's right to read and write it (a folder:
-// also to enter it, and the setgid bit); never the right of others to write.
+// also to enter it, and the setgid bit) and, unless every account may write
+// the folder, no right of others at all; never the right of others to write.
 // The other rights are `base` when given, else those it has. Made by root, it
 // gets no right of other accounts to write.
 void SeguirCarpeta(int fd, const struct stat& carpeta, std::optional<mode_t> base = std::nullopt);

@@ -73,16 +73,21 @@ bool mismo(const QString& a, const QString& b) {
 // file shared by the accounts of a group stays theirs whoever saves it, and
 // then the old file's mode, whose set-id bits a change of owner may clear,
 // without the others' right to write: the file decides where the program
-// works, and no save leaves it open to every account of the computer.
-void conservarDuenoYModo(int fd, const struct stat& antes) {
+// works, and no save leaves it open to every account of the computer. In
+// `carpeta`, a folder that its group shares (and not every account), a file
+// of that group keeps no right of others at all: it is the office's to read.
+void conservarDuenoYModo(int fd, const struct stat& antes, const struct stat& carpeta) {
     if (::fchown(fd, antes.st_uid, antes.st_gid) != 0) {
         // Not root: the group alone, when this account belongs to it; refused
         // otherwise, and the file then belongs to the account that saved it.
         [[maybe_unused]] const int r = ::fchown(fd, static_cast<uid_t>(-1), antes.st_gid);
     }
-    const mode_t modo = antes.st_mode & 07777 & ~S_IWOTH;
+    mode_t modo = antes.st_mode & 07777 & ~S_IWOTH;
     struct stat nuevo {};
-    if (::fstat(fd, &nuevo) == 0 && (nuevo.st_mode & 07777) != modo) {
+    const bool leido = ::fstat(fd, &nuevo) == 0;
+    if (leido && (carpeta.st_mode & S_IWGRP) && !(carpeta.st_mode & S_IWOTH) && nuevo.st_gid == carpeta.st_gid)
+        modo &= ~S_IRWXO;
+    if (leido && (nuevo.st_mode & 07777) != modo) {
         [[maybe_unused]] const int r = ::fchmod(fd, modo);
     }
 }
@@ -261,12 +266,12 @@ bool EscribirCadena(const QString& seccion, const QString& clave, const QString&
     if (!f.valido())
         return fallar(QStringLiteral("No se puede escribir el texto nuevo en la carpeta del archivo: ") +
                       CarpetaSegura::Motivo(errno) + QLatin1Char('.'));
-    if (existia) {
-        conservarDuenoYModo(f.get(), antes);
-    } else {
-        struct stat dondeVa {};
-        if (::fstat(carpeta, &dondeVa) == 0) CarpetaSegura::SeguirCarpeta(f.get(), dondeVa);
-    }
+    struct stat dondeVa {};
+    const bool carpetaLeida = ::fstat(carpeta, &dondeVa) == 0;
+    if (existia)
+        conservarDuenoYModo(f.get(), antes, dondeVa);
+    else if (carpetaLeida)
+        CarpetaSegura::SeguirCarpeta(f.get(), dondeVa);
     const QString texto = lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     const QByteArray datos = contenido.utf8 ? kMarcaUtf8 + texto.toUtf8() : texto.toLatin1();
     const bool escrito = CarpetaSegura::EscribirTodo(f.get(), datos);

@@ -1,5 +1,6 @@
 #include "platform/QuienEscribe.h"
 
+#include "platform/ListaDeAcceso.h"
 #include "platform/Sistema.h"
 
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <mutex>
 #include <span>
 #include <pwd.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -117,6 +117,28 @@ QString AgregarAlGrupo(gid_t grupo, const QString& puede) {
            QStringLiteral("), como indica el README del programa, y este usuario vuelve a iniciar su sesión.");
 }
 
+bool GrupoPropio(gid_t grupo, uid_t dueno) {
+    const QString nombre = NombreDeGrupo(grupo);
+    if (nombre != CarpetaSegura::NombreDeCuenta(dueno)) return false;
+    {
+        const std::lock_guard<std::mutex> cerrado(candadoMiembros);
+        if (std::any_of(miembrosDePrueba.begin(), miembrosDePrueba.end(),
+                        [&](const auto& m) { return m.second == grupo && m.first != dueno; }))
+            return false;
+    }
+    struct group gr {};
+    struct group* g = nullptr;
+    bool otro = false;
+    const bool leido = conBuffer([&](std::vector<char>& buf) {
+        const int r = ::getgrgid_r(grupo, &gr, buf.data(), buf.size(), &g);
+        if (r == 0 && g)
+            for (char** m = g->gr_mem; m && *m; ++m)
+                if (QString::fromLocal8Bit(*m) != nombre) otro = true;
+        return r;
+    });
+    return leido && g && !otro;
+}
+
 QString SinEntrada(const QString& paso, const QString& destino, const struct stat& s) {
     const QString usuario = Sistema::UsuarioDeSesion();
     QString texto = (usuario.isEmpty()
@@ -125,6 +147,11 @@ QString SinEntrada(const QString& paso, const QString& destino, const struct sta
                     QStringLiteral(" no puede entrar en la carpeta ") + paso +
                     QStringLiteral(" (modo %1), en el camino ").arg(s.st_mode & 07777, 4, 8, QLatin1Char('0')) +
                     destino + QStringLiteral(".\n\n");
+    if ((s.st_mode & S_IXGRP) && s.st_gid != 0 && GrupoPropio(s.st_gid, s.st_uid))
+        return texto + QStringLiteral("Solo entran en ella su dueño, ") + QStringLiteral("la cuenta \"") +
+               CarpetaSegura::NombreDeCuenta(s.st_uid) + QStringLiteral("\", y su grupo propio \"") +
+               NombreDeGrupo(s.st_gid) + QStringLiteral("\", que no se comparte con otras cuentas. ") +
+               QueHacerConLoAjeno(paso, true);
     if ((s.st_mode & S_IXGRP) && s.st_gid != 0)
         texto += QStringLiteral("Solo entran en ella su dueño y las cuentas de su grupo: la carpeta es del grupo \"") +
                  AgregarAlGrupo(s.st_gid, QStringLiteral("entrar en ella"));
@@ -265,44 +292,10 @@ QString abiertaATodos(const struct stat& s, const QString& ruta, const QString& 
            QStringLiteral("El programa no trabaja en una carpeta así.\n\n") + consejo(s, ruta, uso);
 }
 
-// An entry of an access ACL that names an account or a group, with the
-// rights that the ACL's mask leaves it.
-struct EntradaAcl {
-    bool cuenta = false; // a named account, else a named group
-    quint32 id = 0;
-    quint16 derechos = 0; // 04 read, 02 write, 01 enter or run
-};
-
-// The named entries of the access ACL of what `fd` is open on (as a path
-// only): none at all when it has no ACL; nothing when it cannot be read.
-std::optional<std::vector<EntradaAcl>> entradasAcl(int fd) {
-    QByteArray acl(4096, '\0');
-    const ssize_t n = ::getxattr(QByteArrayLiteral("/proc/self/fd/").append(QByteArray::number(fd)).constData(),
-                                 "system.posix_acl_access", acl.data(), acl.size());
-    if (n < 0) {
-        if (errno == ENODATA || errno == ENOTSUP) return std::vector<EntradaAcl>{};
-        return std::nullopt;
-    }
-    // Version 2: a header of 4 bytes, then entries of a tag and rights (2 bytes each) and an id (4 bytes).
-    if (n < 4 || (n - 4) % 8 != 0) return std::nullopt;
-    auto leer16 = [&](qsizetype i) { return quint16(quint8(acl[i])) | quint16(quint8(acl[i + 1])) << 8; };
-    auto leer32 = [&](qsizetype i) { return quint32(leer16(i)) | quint32(leer16(i + 2)) << 16; };
-    quint16 mascara = 07;
-    for (qsizetype i = 4; i < n; i += 8)
-        if (leer16(i) == 0x10) mascara = leer16(i + 2);
-    std::vector<EntradaAcl> r;
-    for (qsizetype i = 4; i < n; i += 8) {
-        const quint16 etiqueta = leer16(i);
-        if (etiqueta == 0x02 || etiqueta == 0x08)
-            r.push_back({etiqueta == 0x02, leer32(i + 4), quint16(leer16(i + 2) & mascara)});
-    }
-    return r;
-}
-
 // Whether ACL entry `e` lets in someone outside group `grupo`, the group
 // that shares the folder or file: an account that is not of it (other than
 // those of `propias`), or another group.
-bool ajenaAlGrupo(const EntradaAcl& e, gid_t grupo, std::initializer_list<uid_t> propias) {
+bool ajenaAlGrupo(const ListaDeAcceso::Entrada& e, gid_t grupo, std::initializer_list<uid_t> propias) {
     if (!e.cuenta) return e.id != grupo;
     return std::find(propias.begin(), propias.end(), e.id) == propias.end() && !EsMiembro(e.id, grupo);
 }
@@ -324,8 +317,8 @@ bool cerradaAOtros(const CarpetaSegura::Ubicacion::Tramo& t) {
     struct stat ahora {};
     if (!d.valido() || ::fstat(d.get(), &ahora) != 0 || ahora.st_dev != s.st_dev || ahora.st_ino != s.st_ino)
         return false;
-    const auto acl = entradasAcl(d.get());
-    return acl && std::none_of(acl->begin(), acl->end(), [&](const EntradaAcl& e) {
+    const auto acl = ListaDeAcceso::Leer(d.get());
+    return acl && std::none_of(acl->begin(), acl->end(), [&](const ListaDeAcceso::Entrada& e) {
                return (e.derechos & 01) && ajenaAlGrupo(e, s.st_gid, {yo, 0});
            });
 }
@@ -420,6 +413,18 @@ std::optional<Ajeno> deOtraCuenta(const struct stat& s, const QString& ruta, con
                      {}};
     }
     if (EsteProcesoEs(s.st_gid)) return std::nullopt;
+    // An account's own group shares nothing: an account outside the office
+    // may have made it so that the office, once let into that group, works
+    // where it reads everything.
+    if (GrupoPropio(s.st_gid, s.st_uid))
+        return Ajeno{QStringLiteral("es de ") + cuenta(s.st_uid) + QStringLiteral(" y de su grupo propio ") + grupo +
+                         QStringLiteral(", que no se comparte con otras cuentas"),
+                     QueHacerConLoAjeno(ruta, esCarpeta),
+                     QStringLiteral(". Lo de la oficina se comparte por un grupo de la oficina: ") +
+                         (esCarpeta ? QStringLiteral("esa carpeta pudo hacerla") : QStringLiteral("ese archivo pudo ponerlo")) +
+                         QStringLiteral(" una cuenta que no es de la oficina, que leería o cambiaría todo lo que el "
+                                        "programa pone en ") +
+                         (esCarpeta ? QStringLiteral("ella") : QStringLiteral("él")) + QStringLiteral(".\n\n")};
     // Everything else holds: its owner is of its group, the group that
     // shares it. This account is not of it, or not in this session.
     const bool sinSesion = EsMiembro(::geteuid(), s.st_gid);
@@ -436,11 +441,22 @@ std::optional<Ajeno> deOtraCuenta(const struct stat& s, const QString& ruta, con
                      (esCarpeta ? QStringLiteral("la") : QStringLiteral("lo")) + QStringLiteral(" comparte.\n\n")};
 }
 
+// Who may change the ACL of file `s`, and the verb `imperativo` (this
+// account's own file: "quite"), `singular` (root: "quita") or `plural` (its
+// owner or root: "quitan") that fits them.
+QString quienCambiaLaAcl(const struct stat& s, const QString& imperativo, const QString& singular,
+                         const QString& plural) {
+    if (s.st_uid == ::geteuid()) return QStringLiteral("El archivo es de este usuario: ") + imperativo;
+    if (s.st_uid == 0) return QStringLiteral("Root ") + singular;
+    return QStringLiteral("Su dueño, ") + cuenta(s.st_uid) + QStringLiteral(", o root ") + plural;
+}
+
 // Why file `u` is not used: its ACL lets an account or a group outside the
 // office write it (an account that is not of the file's group, or another
 // group), which changes what the program reads and where it writes as a file
-// that every account may write does. An entry for the group or its members
-// is the office's own. Empty when none; a file put in its place since it was
+// that every account may write does; or its ACL cannot be read, so who may
+// write it is not known. An entry for the group or its members is the
+// office's own. Empty when none; a file put in its place since it was
 // judged is judged again at its next use.
 QString aclAjena(const CarpetaSegura::Ubicacion& u, const QString& que,
                  const CarpetaSegura::Ubicacion::Tramo* carpeta) {
@@ -450,35 +466,65 @@ QString aclAjena(const CarpetaSegura::Ubicacion& u, const QString& que,
     struct stat ahora {};
     if (!d.valido() || ::fstat(d.get(), &ahora) != 0 || ahora.st_dev != s.st_dev || ahora.st_ino != s.st_ino)
         return {};
-    const auto acl = entradasAcl(d.get());
-    if (!acl) return {};
+    const auto acl = ListaDeAcceso::Leer(d.get());
+    const int codigo = errno;
+    if (!acl)
+        return QStringLiteral("No se usa el archivo ") + u.ruta + QStringLiteral(", ") + que +
+               QStringLiteral(": no se pudo leer su lista de control de acceso (ACL) (") +
+               CarpetaSegura::Motivo(codigo) +
+               QStringLiteral("), y sin ella no se sabe qué otras cuentas pueden escribirlo. El programa no usa un "
+                              "archivo así.\n\n") +
+               quienCambiaLaAcl(s, QStringLiteral("mírela"), QStringLiteral("la mira"), QStringLiteral("la miran")) +
+               QStringLiteral(" con el comando\n\n    getfacl ") + u.ruta +
+               QStringLiteral("\n\ny, si deja escribirlo a cuentas o grupos que no son de la oficina, sus entradas se "
+                              "quitan con el comando\n\n    setfacl -b ") +
+               u.ruta +
+               QStringLiteral("\n\nLuego vuelva a iniciar el programa. Si tampoco getfacl puede leerla, pida a quien "
+                              "cuida la carpeta que revise el disco o el montaje donde está.");
     QStringList quienes;
-    for (const EntradaAcl& e : *acl) {
+    int cuentas = 0;
+    for (const ListaDeAcceso::Entrada& e : *acl) {
         if (!(e.derechos & 02) || !ajenaAlGrupo(e, s.st_gid, {s.st_uid, 0})) continue;
-        quienes << (e.cuenta ? cuenta(e.id) + QStringLiteral(", que no es del grupo \"") + NombreDeGrupo(s.st_gid) +
-                                   QStringLiteral("\" del archivo")
-                             : QStringLiteral("el grupo \"") + NombreDeGrupo(e.id) +
+        cuentas += e.cuenta;
+        quienes << (e.cuenta ? QStringLiteral("a ") + cuenta(e.id) + QStringLiteral(", que no es del grupo \"") +
+                                   NombreDeGrupo(s.st_gid) + QStringLiteral("\" del archivo")
+                             : QStringLiteral("al grupo \"") + NombreDeGrupo(e.id) +
                                    QStringLiteral("\", que no es el del archivo"));
     }
     if (quienes.isEmpty()) return {};
-    const uid_t yo = ::geteuid();
     const QString donde = carpeta ? conBarra(carpeta->ruta) : QFileInfo(u.ruta).absolutePath();
+    // Said of accounts, of groups, or of both.
+    const bool uno = quienes.size() == 1;
+    const QString ajenos =
+        cuentas == 0 ? (uno ? QStringLiteral("Ese grupo puede") : QStringLiteral("Esos grupos pueden")) +
+                           QStringLiteral(" tener cuentas que no son de la oficina (o ya no lo son)")
+        : cuentas == quienes.size()
+            ? (uno ? QStringLiteral("Esa cuenta puede") : QStringLiteral("Esas cuentas pueden")) +
+                  QStringLiteral(" no ser de la oficina (o ya no serlo)")
+            : QStringLiteral("Esas cuentas y grupos pueden no ser de la oficina (o ya no serlo)");
     return QStringLiteral("No se usa el archivo ") + u.ruta + QStringLiteral(", ") + que +
-           QStringLiteral(": su lista de control de acceso (ACL) deja escribirlo a ") +
-           quienes.join(QStringLiteral("; y a ")) +
-           QStringLiteral(". Esa cuenta puede no ser de la oficina (o ya no serlo) y cambiar así lo que el programa "
-                          "lee y dónde escribe. El programa no usa un archivo así.\n\n") +
-           (s.st_uid == yo   ? QStringLiteral("El archivo es de este usuario: quite esas entradas con el comando")
-            : s.st_uid == 0 ? QStringLiteral("Root quita esas entradas con el comando")
-                            : QStringLiteral("Su dueño, ") + cuenta(s.st_uid) +
-                                  QStringLiteral(", o root quitan esas entradas con el comando")) +
-           QStringLiteral("\n\n    setfacl -b ") + u.ruta +
+           QStringLiteral(": su lista de control de acceso (ACL) deja escribirlo ") +
+           quienes.join(QStringLiteral("; y ")) + QStringLiteral(". ") + ajenos +
+           QStringLiteral(" y cambiar así lo que el programa lee y dónde escribe. El programa no usa un archivo "
+                          "así.\n\n") +
+           quienCambiaLaAcl(s, QStringLiteral("quite"), QStringLiteral("quita"), QStringLiteral("quitan")) +
+           QStringLiteral(" esas entradas con el comando\n\n    setfacl -b ") + u.ruta +
            QStringLiteral("\n\n(para todos los archivos de la carpeta, y las entradas que ella da a los archivos "
                           "nuevos, root usa el comando setfacl -R -b ") +
            donde + QStringLiteral(") y luego vuelva a iniciar el programa.");
 }
 
 } // namespace
+
+QString QueHacerConLoAjeno(const QString& ruta, bool esCarpeta) {
+    if (esCarpeta) return carpetaAjena(ruta);
+    return QStringLiteral("Ese archivo no es de la oficina: su dueño o root lo quitan (rm ") + ruta +
+           QStringLiteral("), o root, si sabe que lo que tiene es de la oficina, se lo da a root y al grupo de la oficina, "
+                          "que puede escribirlo, sin las entradas de ACL que dejarían escribirlo a esa cuenta (chown "
+                          "root:quenda ") +
+           ruta + QStringLiteral(", chmod g+w ") + ruta + QStringLiteral(" y setfacl -b ") + ruta +
+           QStringLiteral("). Luego vuelva a iniciar el programa.");
+}
 
 QString Carpeta(const CarpetaSegura::Ubicacion& u, const QString& rutaPedida, bool laDelNombre,
                 const QString& que, Uso uso) {

@@ -44,6 +44,19 @@ QString NombreDeGrupo(gid_t grupo);
 // session began before, the new login alone.
 QString AgregarAlGrupo(gid_t grupo, const QString& puede);
 
+// Whether group `grupo` is the own group of account `dueno` alone, as Debian
+// makes one for each account: named after the account, with no other member
+// listed. No office shares its folders through such a group.
+bool GrupoPropio(gid_t grupo, uid_t dueno);
+
+// What to do about a folder (`esCarpeta`) or file at `ruta` of an account
+// outside the office: its owner or root removes it, or root, knowing that
+// what it holds is the office's, gives it to root and the office's group
+// without the ACL entries that would keep that account in; for a folder, or
+// root makes a new folder of the office's group. Ends by saying to start
+// the program again.
+QString QueHacerConLoAjeno(const QString& ruta, bool esCarpeta);
+
 // Why a folder that lies after `paso` (a folder on the way, which is `s`,
 // that this account may not enter: one that only the office enters) is not
 // reached: `destino` names it ("a la carpeta de la base de datos /srv/..."),

@@ -1913,6 +1913,7 @@ TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
         bool deRoot;           // root starts (an account of the office when the tests do not run as root)
         const char* carpeta;   // the profile's CARPETA
         const char* dice;      // the message's start ("@" the test's folder); nullptr: the start works
+        const char* enlace = nullptr; // where a link in place of folder "cfg" leads, under the test's folder
     } casos[] = {
         {"carpeta de la base", "red/datos", false, false, "red/datos/",
          "No se usa la carpeta @red/datos/, donde están los archivos de la base de datos: está en @red/datos, un "
@@ -1922,6 +1923,12 @@ TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
         {"carpeta del archivo de configuración", "cfg", false, true, "oficina/",
          "No se usa la carpeta @cfg/, donde está el archivo de configuración @cfg/oficina.cfg: está en @cfg, un "
          "punto de montaje que /etc/fstab nombra"},
+        // The configuration file's folder linked onto the mount, as the notes allow: missing there, as the
+        // mount that is not there leaves it, and never passed over for the program's own file.
+        {"carpeta del archivo de configuración por un enlace", "red", false, false, "oficina/",
+         "No se usa la carpeta @cfg/, donde está el archivo de configuración @cfg/oficina.cfg: está en @red, un "
+         "punto de montaje que /etc/fstab nombra",
+         "red/cfg"},
         {"montado", "", false, false, "red/datos/", nullptr},
     };
     for (const Caso& c : casos) {
@@ -1929,8 +1936,14 @@ TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
         BaseDePrueba base(EntityStore::Motor::SQLite);
         const QString r = carpetaDeLaPrueba(base);
         ASSERT_FALSE(r.isEmpty());
-        for (const char* carpeta : {"ini", "cfg", "oficina", "red/datos"})
+        for (const char* carpeta : {"ini", "oficina", "red/datos"})
             ASSERT_TRUE(QDir().mkpath(r + QLatin1String(carpeta)));
+        if (c.enlace)
+            ASSERT_EQ(::symlink(QFile::encodeName(r + QLatin1String(c.enlace)).constData(),
+                                QFile::encodeName(r + QStringLiteral("cfg")).constData()),
+                      0);
+        else
+            ASSERT_TRUE(QDir().mkpath(r + QStringLiteral("cfg")));
         // The office's folders as the set-up makes them; the bare mount points as install -d made them.
         darAlGrupo(r + QStringLiteral("oficina"));
         if (!*c.punto || c.conGrupo) darAlGrupo(r + QStringLiteral("red/datos"));
@@ -2112,7 +2125,9 @@ TEST(GlobalMainNuevo, AclQueDejaEscribirAAlguienDeAfuera) {
         }
         const QString texto = mensajeFinal(inicio);
         EXPECT_TRUE(texto.contains(QStringLiteral("No se usa el archivo ") + archivo)) << texto.toStdString();
-        EXPECT_TRUE(texto.contains(QStringLiteral(": su lista de control de acceso (ACL) deja escribirlo a ")))
+        EXPECT_TRUE(texto.contains(QStringLiteral(": su lista de control de acceso (ACL) deja escribirlo ") +
+                                   (c.entrada.startsWith(QLatin1Char('u')) ? QStringLiteral("a la cuenta \"")
+                                                                           : QStringLiteral("al grupo \""))))
             << texto.toStdString();
         const QString comando = QStringLiteral("setfacl -b ") + archivo;
         EXPECT_TRUE(texto.contains(QStringLiteral("\n\n    ") + comando + QStringLiteral("\n\n"))) << texto.toStdString();

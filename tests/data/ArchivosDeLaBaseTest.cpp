@@ -105,13 +105,14 @@ void deGrupo(const QString& carpeta, mode_t modoCarpeta = 02775) {
 } // namespace
 
 // The database files the program makes can be written through their group when their folder's group can
-// write it (a folder that several accounts of one computer share), by their owner only otherwise, and never
-// by others, whatever the umask takes away. A folder that every account may write (with the sticky bit or
+// write it (a folder that several accounts of one computer share), and then read by no other account: the
+// office's data is the office's to read; by their owner only otherwise, and never written by others,
+// whatever the umask takes away. A folder that every account may write (with the sticky bit or
 // without) is not worked in: the opening says so, naming the folder and its mode, and makes nothing there.
 TEST(ArchivosDeLaBase, ModoSegunLaCarpeta) {
     const struct Caso {
         mode_t carpeta, archivos; // archivos 0: refused, no file made
-    } casos[] = {{02775, 0664}, {0775, 0664}, {0755, 0644}, {0700, 0644}, {0777, 0}, {01777, 0}, {03777, 0}};
+    } casos[] = {{02775, 0660}, {0775, 0660}, {0755, 0644}, {0700, 0644}, {0777, 0}, {01777, 0}, {03777, 0}};
     const Mascara mascara(022);
     for (const Caso& c : casos) {
         SCOPED_TRACE(QString::number(c.carpeta, 8).toStdString());
@@ -157,9 +158,14 @@ TEST(ArchivosDeLaBase, RootNoTrabajaEnUnaCarpetaQueOtrosCambian) {
         const char* motivo;
         const char* queHacer = ""; // a part of what the message says to do ("@" is the test's folder)
         const char* noDice = "";   // advice that does not fit the case
+        QString acl = {};          // an ACL entry on folder "db"
     } casos[] = {
         {"carpeta del grupo", 02775, "db/", nullptr, "/db puede ser modificada por otras cuentas (modo 2775)",
          "inicie el programa con una de las cuentas que comparten la carpeta"},
+        // Root's own folder that an ACL opens to another account: the entries go, and root works there.
+        {"carpeta de root con una ACL para otra cuenta", 0755, "db/", nullptr,
+         "/db puede ser modificada por otras cuentas (modo 0775)", "\n\n    setfacl -b @/db\n\n",
+         "cuentas que comparten la carpeta", QStringLiteral("u:%1:rwx").arg(kDeAfuera)},
         // Every account's rule, with what root may do about it.
         {"carpeta de todos", 0777, "db/", nullptr, "No se usa la carpeta @/db/ (modo 0777)",
          "chmod go-w @/db/"},
@@ -197,6 +203,12 @@ TEST(ArchivosDeLaBase, RootNoTrabajaEnUnaCarpetaQueOtrosCambian) {
             ASSERT_EQ(::chown(QFile::encodeName(ruta).constData(), kDeAfuera, kDeAfuera), 0);
             ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), 0666), 0);
         }
+        if (!c.acl.isEmpty()) {
+            if (const QString motivo = AgregarAcl(carpeta, c.acl); !motivo.isEmpty()) {
+                std::cout << "[ SALTEADO ] " << motivo.toStdString() << std::endl;
+                continue;
+            }
+        }
         const QStringList antes = contenido(carpeta) + contenido(carpeta + QStringLiteral("sub/"));
         const QString texto = preparar(dir.path() + QLatin1Char('/') + QLatin1String(c.perfil));
         EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo).replace(QLatin1Char('@'), dir.path())))
@@ -209,6 +221,12 @@ TEST(ArchivosDeLaBase, RootNoTrabajaEnUnaCarpetaQueOtrosCambian) {
             EXPECT_FALSE(texto.contains(QString::fromUtf8(c.noDice))) << texto.toStdString();
         }
         EXPECT_EQ(contenido(carpeta) + contenido(carpeta + QStringLiteral("sub/")), antes);
+        if (!c.acl.isEmpty()) {
+            // The advice followed.
+            EXPECT_EQ(QProcess::execute(QStringLiteral("setfacl"), {QStringLiteral("-b"), dir.path() + QStringLiteral("/db")}),
+                      0);
+            EXPECT_EQ(preparar(carpeta), QStringLiteral("ok"));
+        }
     }
 }
 
@@ -410,8 +428,9 @@ TEST(ArchivosDeLaBase, NombrePasajeroDeOtraEstacion) {
 }
 
 // An account's first start with the default database folder beside the program, in a program folder that its
-// group can write: the folder is made the group's (its group, its write right and the setgid bit, never the
-// right of others), its files follow it, and the next account of the group opens and writes them.
+// group can write: the folder is made the group's (its group, its write right and the setgid bit, no right of
+// others), its files and the engine's journals follow it, and the next account of the group opens and writes
+// them.
 TEST(ArchivosDeLaBase, CarpetaPorDefectoDeUnGrupo) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can become the accounts of a group";
     QTemporaryDir dir;
@@ -426,8 +445,24 @@ TEST(ArchivosDeLaBase, CarpetaPorDefectoDeUnGrupo) {
         try {
             b.PrepararBases();
             const EntityStore::ConnectionPtr cn = b.getDataConnectionByEntity(QStringLiteral("PERSONAL"));
+            // The journal, seen while the change holds it.
+            cn->Sql = QStringLiteral("BEGIN IMMEDIATE");
+            cn->Ejecutar();
             cn->Sql = QStringLiteral("CREATE TABLE IF NOT EXISTS prueba_grupo (n INTEGER)");
             cn->Ejecutar();
+            cn->Sql = QStringLiteral("INSERT INTO prueba_grupo VALUES (1)");
+            cn->Ejecutar();
+            struct stat s {};
+            const QStringList diarios =
+                QDir(programa + QStringLiteral("db")).entryList({QStringLiteral("*-journal")}, QDir::Files);
+            const bool diario =
+                !diarios.isEmpty() &&
+                ::stat(QFile::encodeName(programa + QStringLiteral("db/") + diarios.first()).constData(), &s) == 0;
+            cn->Sql = QStringLiteral("COMMIT");
+            cn->Ejecutar();
+            if (!diario) return QStringLiteral("sin diario");
+            if ((s.st_mode & 07777) != 0660 || s.st_gid != kGrupo)
+                return QStringLiteral("diario %1 del grupo %2").arg(s.st_mode & 07777, 0, 8).arg(s.st_gid);
             return QStringLiteral("ok");
         } catch (const AppError& e) {
             return e.Description;
@@ -436,11 +471,11 @@ TEST(ArchivosDeLaBase, CarpetaPorDefectoDeUnGrupo) {
     EXPECT_EQ(comoCuenta(kCuenta, arranque), QStringLiteral("ok"));
     struct stat s {};
     ASSERT_EQ(::stat(QFile::encodeName(programa + QStringLiteral("db")).constData(), &s), 0);
-    EXPECT_EQ(QString::number(s.st_mode & 07777, 8), QStringLiteral("2775"));
+    EXPECT_EQ(QString::number(s.st_mode & 07777, 8), QStringLiteral("2770"));
     EXPECT_EQ(s.st_gid, kGrupo);
     for (const QString& nombre : QDir(programa + QStringLiteral("db")).entryList(QDir::Files)) {
         ASSERT_EQ(::stat(QFile::encodeName(programa + QStringLiteral("db/") + nombre).constData(), &s), 0);
-        EXPECT_EQ(QString::number(s.st_mode & 07777, 8), QStringLiteral("664")) << nombre.toStdString();
+        EXPECT_EQ(QString::number(s.st_mode & 07777, 8), QStringLiteral("660")) << nombre.toStdString();
         EXPECT_EQ(s.st_gid, kGrupo) << nombre.toStdString();
     }
     EXPECT_EQ(comoCuenta(kOtraCuenta, arranque), QStringLiteral("ok"));

@@ -654,15 +654,18 @@ TEST(IniFileTest, GuardarConservaDuenoGrupoYModo) {
         mode_t carpeta; // the folder's mode (root:grupo)
         uid_t dueno;    // the file's owner (group `grupo`) before the write
         uid_t duenoDespues;
-        mode_t modo;
+        mode_t modo, modoDespues;
         bool colaDelGrupo;
         const char* rechazo; // root's refusal, or nullptr
     } casos[] = {
-        {"una cuenta del grupo guarda el archivo de root", nadie, 0775, root, nadie, 0664, true, nullptr},
-        {"otra cuenta del grupo guarda el archivo de la primera", segunda, 0775, nadie, segunda, 0664, true, nullptr},
-        {"root guarda su archivo", root, 0755, root, root, 0640, false, nullptr},
-        {"root y el archivo de otra cuenta", root, 0755, nadie, nadie, 0666, false, "es de la cuenta \"nobody\""},
-        {"root en una carpeta con setgid", root, 02775, root, root, 0640, false,
+        // In the group's folder the file is the office's alone to read as well.
+        {"una cuenta del grupo guarda el archivo de root", nadie, 0775, root, nadie, 0664, 0660, true, nullptr},
+        {"otra cuenta del grupo guarda el archivo de la primera", segunda, 0775, nadie, segunda, 0664, 0660, true,
+         nullptr},
+        {"root guarda su archivo", root, 0755, root, root, 0644, 0644, false, nullptr},
+        {"root y el archivo de otra cuenta", root, 0755, nadie, nadie, 0666, 0666, false,
+         "es de la cuenta \"nobody\""},
+        {"root en una carpeta con setgid", root, 02775, root, root, 0640, 0640, false,
          "puede ser modificada por otras cuentas (modo 2775)"},
     };
     for (const auto& c : casos) {
@@ -699,7 +702,7 @@ TEST(IniFileTest, GuardarConservaDuenoGrupoYModo) {
         ASSERT_EQ(::stat(archivo.constData(), &s), 0);
         EXPECT_EQ(s.st_uid, c.duenoDespues);
         EXPECT_EQ(s.st_gid, grupo);
-        EXPECT_EQ(s.st_mode & 07777, c.modo);
+        EXPECT_EQ(s.st_mode & 07777, c.modoDespues) << std::oct << (s.st_mode & 07777);
         if (c.rechazo) {
             EXPECT_EQ(hijo.estado, 1);
             EXPECT_TRUE(QString::fromUtf8(hijo.salida).contains(QString::fromUtf8(c.rechazo))) << hijo.salida.toStdString();
@@ -957,7 +960,7 @@ TEST(IniFileTest, ColaDejadaPorOtraCuentaNoDetieneAlGrupo) {
             return IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("Z"), QStringLiteral("1"), d.ini) ? 0 : 1;
         });
         EXPECT_EQ(vista.estado, 0);
-        EXPECT_EQ(vista.salida, QByteArray("2775 ") + QByteArray::number(grupoCompartido));
+        EXPECT_EQ(vista.salida, QByteArray("2770 ") + QByteArray::number(grupoCompartido));
     }
 }
 
@@ -1042,24 +1045,33 @@ TEST(IniFileTest, MotivoDeUnaEscrituraFallida) {
 }
 
 // A save keeps the file's rights but never the others' right to write: a file that every account could write
-// is saved without it, its other rights as they were; a file without it keeps them. The writer is an account
-// of the file's group that owns it (as root, one of the office's group; root itself saves no file that others
-// may write). Its writing the new text clears set-id bits, as the kernel does for any account but root: those
-// are not judged.
+// is saved without it, its other rights as they were; a file without it keeps them. In a folder that its group
+// shares the file keeps no right of others at all: the office's configuration is the office's to read. The
+// writer is an account of the file's group that owns it (as root, one of the office's group; root itself saves
+// no file that others may write). Its writing the new text clears set-id bits, as the kernel does for any
+// account but root: those are not judged.
 TEST(IniFileTest, GuardadoNoDejaEscrituraDeOtros) {
     const struct Caso {
+        mode_t carpeta;        // the folder's mode
         mode_t antes, despues; // the file's mode before, and its rights (0777) after the save
     } casos[] = {
-        {0666, 0664}, {06777, 0775}, {0602, 0600}, {0777, 0775}, {0664, 0664}, {0640, 0640}, {0600, 0600},
+        {02775, 0666, 0660}, {02775, 06777, 0770}, {02775, 0602, 0600}, {02775, 0777, 0770},
+        {02775, 0664, 0660}, {02775, 0640, 0640},  {02775, 0600, 0600}, {02770, 0664, 0660},
+        {0755, 0666, 0664},  {0755, 0664, 0664},   {0755, 0777, 0775},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(QStringLiteral("modo %1").arg(c.antes, 4, 8, QLatin1Char('0')).toStdString());
+        SCOPED_TRACE(QStringLiteral("carpeta %1, modo %2")
+                         .arg(c.carpeta, 4, 8, QLatin1Char('0'))
+                         .arg(c.antes, 4, 8, QLatin1Char('0'))
+                         .toStdString());
         QTemporaryDir dir;
         const QString ruta = escribirArchivo(dir, "[GENERAL]\r\nIVARIN=21\r\n");
         const QByteArray carpeta = QFile::encodeName(dir.path()), archivo = QFile::encodeName(ruta);
         const gid_t grupo = ::geteuid() == 0 ? grupoCompartido : ::getegid();
-        ASSERT_EQ(::chown(carpeta.constData(), uid_t(-1), grupo), 0);
-        ASSERT_EQ(::chmod(carpeta.constData(), 02775), 0);
+        // A folder that only its owner writes is the writer's own.
+        const bool propia = !(c.carpeta & S_IWGRP);
+        ASSERT_EQ(::chown(carpeta.constData(), propia && ::geteuid() == 0 ? cuentaQueEscribe : uid_t(-1), grupo), 0);
+        ASSERT_EQ(::chmod(carpeta.constData(), c.carpeta), 0);
         ASSERT_EQ(::chown(archivo.constData(), ::geteuid() == 0 ? cuentaQueEscribe : uid_t(-1), grupo), 0);
         ASSERT_EQ(::chmod(archivo.constData(), c.antes), 0);
         ASSERT_EQ(guardarComo(cuentaQueEscribe, ruta), QStringLiteral("ok"));

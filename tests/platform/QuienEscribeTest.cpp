@@ -1,4 +1,5 @@
 #include "platform/QuienEscribe.h"
+#include "platform/ListaDeAcceso.h"
 
 #include "Grupos.h"
 #include "ProcesoAparte.h"
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -22,6 +24,8 @@ namespace {
 // database; the group is the office's only through the process's own groups.
 constexpr gid_t kGrupo = 4242;
 constexpr uid_t kCuenta = 4243, kDeAfuera = 4245;
+// Another member of a member's group, in no account database either.
+constexpr uid_t kOtroSocio = 4248;
 
 // An account of the account database and its primary group (not root's): the owner of a member's own folder.
 std::optional<std::pair<uid_t, gid_t>> cuentaConGrupo() {
@@ -31,6 +35,23 @@ std::optional<std::pair<uid_t, gid_t>> cuentaConGrupo() {
         if (p->pw_uid != 0 && p->pw_gid != 0 && !r) r = std::pair{p->pw_uid, p->pw_gid};
     ::endpwent();
     return r;
+}
+
+// An account of the account database whose primary group is its own alone (named after it, with no member
+// listed), other than group `salvo`: the group that Debian makes for each account.
+std::optional<std::pair<uid_t, gid_t>> cuentaConGrupoPropio(gid_t salvo) {
+    std::vector<std::pair<uid_t, gid_t>> cuentas;
+    ::setpwent();
+    while (const passwd* p = ::getpwent())
+        if (p->pw_uid != 0 && p->pw_gid != 0 && p->pw_gid != salvo) cuentas.emplace_back(p->pw_uid, p->pw_gid);
+    ::endpwent();
+    for (const auto& [uid, gid] : cuentas) {
+        const passwd* p = ::getpwuid(uid);
+        const group* g = ::getgrgid(gid);
+        if (p && g && std::strcmp(p->pw_name, g->gr_name) == 0 && (!g->gr_mem || !*g->gr_mem))
+            return std::pair{uid, gid};
+    }
+    return std::nullopt;
 }
 
 void hacer(const QString& ruta, uid_t dueno, gid_t grupo, mode_t modo) {
@@ -115,8 +136,10 @@ TEST(QuienEscribeTest, MontajesQueNoControlanDerechos) {
 // Who may use an office's folder. One that an account outside the office made (its own group, given the
 // office's group through an ACL so that its mode looks like a group folder's) is refused naming its owner,
 // and so is one reached through a folder that every account may write without the sticky bit; root's and a
-// member's own group folder are used. A folder that every account may write tells only its owner to run
-// chmod o-w. On a mount that checks no rights, the folder is refused naming the mount.
+// member's own group folder are used. A folder that an account shares through a group of its own alone (an
+// outsider's, whose group no office would ask to join) gets the outsider's advice, never usermod -aG into that
+// group. A folder that every account may write tells only its owner to run chmod o-w. On a mount that checks
+// no rights, the folder is refused naming the mount.
 TEST(QuienEscribeTest, CarpetaDeLaOficinaSegunQuienLaHizo) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can give folders to other accounts and become them";
     QTemporaryDir dir;
@@ -124,6 +147,10 @@ TEST(QuienEscribeTest, CarpetaDeLaOficinaSegunQuienLaHizo) {
     const QString r = dir.path() + QLatin1Char('/');
     const auto socio = cuentaConGrupo();
     ASSERT_TRUE(socio) << "no account with a group of its own";
+    // The member's group has another member, as an office's group has.
+    QuienEscribe::FijarMiembro(kOtroSocio, socio->second);
+    const auto deAfuera = cuentaConGrupoPropio(socio->second);
+    if (deAfuera) hacer(r + QStringLiteral("de-grupo-propio"), deAfuera->first, deAfuera->second, 02770);
     hacer(r + QStringLiteral("ajena"), kDeAfuera, kDeAfuera, 02770);
     // Opened to the office's group, so that its mode looks like a group folder's.
     if (const QString motivo = AgregarAcl(r + QStringLiteral("ajena"), QStringLiteral("g:%1:rwx").arg(kGrupo));
@@ -149,6 +176,7 @@ TEST(QuienEscribeTest, CarpetaDeLaOficinaSegunQuienLaHizo) {
         {"oficina", kGrupo, ""},
         {"socia", socio->second, ""},
         {"socia", kGrupo, "al que este usuario no pertenece"},
+        {"de-grupo-propio", kGrupo, "y de su grupo propio", "usermod"},
         {"propia", kDeAfuera, ""},
         {"abierta/datos", kGrupo, "que no tiene el bit sticky"},
         {"pegajosa/datos", kGrupo, ""},
@@ -159,6 +187,10 @@ TEST(QuienEscribeTest, CarpetaDeLaOficinaSegunQuienLaHizo) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.carpeta);
+        if (!deAfuera && QLatin1String(c.carpeta) == QLatin1String("de-grupo-propio")) {
+            std::cout << "[ SALTEADO ] ninguna cuenta con un grupo propio" << std::endl;
+            continue;
+        }
         const QString t = juzgarComo(kCuenta, c.grupo, r + QLatin1String(c.carpeta));
         if (!*c.rechazo) {
             EXPECT_TRUE(t.isEmpty()) << t.toStdString();
@@ -188,6 +220,49 @@ TEST(QuienEscribeTest, CarpetaDeLaOficinaSegunQuienLaHizo) {
                    QStringLiteral(" (fuse.sshfs, con la opción allow_other y sin default_permissions)")))
         << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("install -d -o root -g quenda -m 0750"))) << t.toStdString();
+}
+
+// A file's ACL is read whole, however long: 600 entries that only let read and one that lets an outsider write
+// (more than an ext4 block holds, which tmpfs keeps) are refused for that one entry, and the 600 alone are fine.
+// A file whose ACL cannot be read is refused, naming it and getfacl, never taken for one without an ACL.
+TEST(QuienEscribeTest, AclLeidaEnteraYSinLeerRechazada) {
+    QTemporaryDir dir(QStringLiteral("/dev/shm/quenda-acl-XXXXXX"));
+    if (!dir.isValid()) GTEST_SKIP() << "no /dev/shm here";
+    const QString archivo = dir.path() + QStringLiteral("/personal.db");
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const uid_t deAfuera = CuentaSinUso();
+    QStringList leen;
+    for (uid_t u = deAfuera + 1; leen.size() < 600; ++u)
+        if (!::getpwuid(u)) leen << QStringLiteral("u:%1:r").arg(u);
+    if (const QString motivo = AgregarAcl(archivo, leen.join(QLatin1Char(','))); !motivo.isEmpty())
+        GTEST_SKIP() << "this file system keeps no ACL that long: " << motivo.toStdString();
+    const auto juicio = [&] {
+        // Root's own rule would refuse the entries first.
+        return QuienEscribe::Archivo(CarpetaSegura::Resolver(archivo, true, false),
+                                     QStringLiteral("un archivo de la base de datos"));
+    };
+    EXPECT_EQ(juicio(), QString());
+
+    ASSERT_EQ(AgregarAcl(archivo, QStringLiteral("u:%1:rw").arg(deAfuera)), QString());
+    QString t = juicio();
+    EXPECT_TRUE(t.startsWith(QStringLiteral("No se usa el archivo ") + archivo +
+                             QStringLiteral(", un archivo de la base de datos: su lista de control de acceso (ACL) "
+                                            "deja escribirlo a la cuenta \"%1\"")
+                                 .arg(deAfuera)))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Esa cuenta puede no ser de la oficina"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("\n\n    setfacl -b ") + archivo + QStringLiteral("\n\n"))) << t.toStdString();
+
+    ListaDeAcceso::FijarFallo(EIO);
+    t = juicio();
+    ListaDeAcceso::FijarFallo(0);
+    EXPECT_TRUE(t.startsWith(QStringLiteral("No se usa el archivo ") + archivo +
+                             QStringLiteral(", un archivo de la base de datos: no se pudo leer su lista de control de "
+                                            "acceso (ACL)")))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("\n\n    getfacl ") + archivo + QStringLiteral("\n\n"))) << t.toStdString();
 }
 
 // A journal changes a database only when its owner could change that database: this account's, the database
