@@ -129,11 +129,11 @@ done
 # The office's programs still running (any account's but the one that
 # leaves, whose processes end below) would go on writing into the old copies.
 programa=$(realpath -m -- "$(dirname -- "$0")/../build/quenda")
-abiertos=$(for p in /proc/[0-9]*; do
-  [ "$(readlink "$p/exe" 2>/dev/null)" = "$programa" ] || continue
-  u=$(stat -c '%u' "$p" 2>/dev/null) || continue
-  [ "$u" = "$uid" ] || echo "  proceso ${p#/proc/} de $(id -nu "$u" 2>/dev/null || echo "$u")"
-done)
+abiertos=$(find /proc -mindepth 2 -maxdepth 2 -name exe -lname "$programa" -printf '%h\n' 2>/dev/null |
+  while read -r p; do
+    u=$(stat -c '%u' "$p" 2>/dev/null) && [ "$u" != "$uid" ] &&
+      echo "  proceso ${p#/proc/} de $(id -nu "$u" 2>/dev/null || echo "$u")"
+  done || true)
 [ -z "$abiertos" ] ||
   falla "el programa de la oficina sigue abierto; que lo cierren (o root termina esos procesos) y se corre de nuevo:
 $abiertos"
@@ -226,7 +226,7 @@ for c in "${carpetas[@]}"; do
     arriba=$(dirname -- "$c")
     arriba_montaje[$c]=$(stat -c '%a' -- "$arriba")
     chown root:root -- "$arriba"
-    chmod 0700 -- "$arriba"
+    chmod 00700 -- "$arriba"
     setfacl -b -- "$arriba"
     umount -f -l -- "$c"
     mount -- "$c" && mountpoint -q -- "$c" || falla "no se pudo montar $c de nuevo; $arriba queda cerrada (0700)"
@@ -235,7 +235,7 @@ for c in "${carpetas[@]}"; do
     find "$c" -mindepth 1 -maxdepth 1 ! -path "${viejas[$c]}" -exec mv -t "${viejas[$c]}" -- {} +
   else
     chown root:root -- "$c"
-    chmod 0700 -- "$c"
+    chmod 00700 -- "$c"
     setfacl -b -- "$c"
     viejas[$c]=$c.anterior-$cuenta-$fecha
     mv -T -- "$c" "${viejas[$c]}"
@@ -275,18 +275,20 @@ for c in "${carpetas[@]}"; do
       fi
       copiados=$((copiados + 1))
     else
-      dice "no se copia $f ($(stat -c '%F, de %U' -- "$f"))"
+      if [ -L "$f" ]; then que="un enlace"; elif [ -d "$f" ]; then que="una carpeta"; elif [ -p "$f" ]; then que="una tubería"
+      else que="no es un archivo común"; fi
+      dice "no se copia $f: $que, de $(stat -c '%U' -- "$f")"
     fi
   done < <(find "${viejas[$c]}" -mindepth 1 -maxdepth 1 -print0)
   if [ -n "${arriba_montaje[$c]:-}" ]; then
     arriba=$(dirname -- "$c")
     chown root:"$g" -- "$arriba"
     chmod "${arriba_montaje[$c]}" -- "$arriba"
-    dice "$c con $copiados archivos nuevos; $arriba abierta de nuevo al grupo"
+    dice "$c con sus archivos nuevos ($copiados); $arriba abierta de nuevo al grupo"
   else
     chown root:"$g" -- "$c"
     chmod 2770 -- "$c"
-    dice "$c nueva, del grupo $g, con $copiados archivos copiados"
+    dice "$c nueva, del grupo $g, con los archivos copiados ($copiados)"
   fi
 done
 dice "listo; las carpetas anteriores se borran cuando la oficina ya trabajó en las nuevas"

@@ -5,7 +5,8 @@ set -euo pipefail
 
 paquetes=(build-essential cmake ninja-build qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libgl-dev
           postgresql googletest libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core fonts-wine fonts-liberation2 ccache
-          qt6-translations-l10n poppler-utils python3-aiosmtpd sshfs openssh-sftp-server acl libacl1-dev)
+          qt6-translations-l10n poppler-utils python3-aiosmtpd sshfs openssh-sftp-server acl libacl1-dev
+          sqlite3 procps)
 # One query for all of them, read by the shell itself: with everything installed
 # the check costs that one dpkg-query and no other process.
 declare -A instalado=()
