@@ -203,6 +203,11 @@ if [ -n "$nombre_grupo" ]; then
   done
   groupmod -g "$nuevo" "$nombre_grupo"
   dice "el grupo $nombre_grupo tenía el número $grupo y tiene el $nuevo: cada socio entra de nuevo a su sesión"
+  # The old number stays with a group of no member, so that no new account's
+  # group takes it and with it what still carries it.
+  if groupadd -g "$grupo" "$nombre_grupo-$grupo" 2>/dev/null; then
+    dice "el número $grupo queda al grupo $nombre_grupo-$grupo, sin socios, para que ningún grupo nuevo lo tome"
+  fi
   # The folders above the office's (root's alone, as checked) that carried
   # the old number carry the new one.
   for c in "${carpetas[@]}" "$perfil"; do

@@ -57,15 +57,18 @@ bien() { echo "bien: $*"; pasan=$((pasan + 1)); }
 terminar() {
   for u in $ana $beto $carla; do setpriv --reuid=$u --regid=65534 --clear-groups kill -KILL -1 2>/dev/null || true; done
   for u in $ana $beto $carla; do pkill -KILL -U $u || true; done
-  wait 2>/dev/null || true
+  kill -KILL $(jobs -p) 2>/dev/null || true
+  for _ in $(seq 50); do [ -n "$(jobs -pr)" ] || break; sleep 0.1; done
   umount /srv /etc 2>/dev/null || true
   rm -rf "$tmp"
 }
 trap terminar EXIT
 
-# The office as the README sets it up, with the script in the program's folder.
-install -d -m 755 /srv/quenda /srv/quenda/ini /srv/quenda/programa/scripts /srv/quenda/programa/build
-cp "$aqui/baja.sh" /srv/quenda/programa/scripts/
+# The office as the README sets it up, with the script in a program folder of
+# the test's own (an office's program that runs on this computer is not the
+# test's).
+install -d -m 755 /srv/quenda /srv/quenda/ini /srv/prueba/programa/scripts /srv/prueba/programa/build
+cp "$aqui/baja.sh" /srv/prueba/programa/scripts/
 install -d -g qb-oficina -m 2770 /srv/quenda/cfg /srv/quenda/datos
 printf '[PERFIL]\nNOMBRE=Oficina\nMOTOR=SQLITE\nCARPETA=/srv/quenda/datos/\n' >/srv/quenda/ini/oficina.ini
 install -g qb-oficina -m 660 /dev/null /srv/quenda/cfg/oficina.cfg
@@ -74,7 +77,7 @@ echo "secreto de root" >"$tmp/secreto"
 chmod 600 "$tmp/secreto"
 install -d -o $beto -g $beto -m 755 /srv/beto
 install -d -o $carla -g $carla -m 755 /srv/carla
-baja=(timeout 60 ${QUENDA_BAJA_TRAZA:+bash -x} /srv/quenda/programa/scripts/baja.sh)
+baja=(timeout 60 ${QUENDA_BAJA_TRAZA:+bash -x} /srv/prueba/programa/scripts/baja.sh)
 
 # What the script refuses, before it changes anything.
 rechaza() { # rechaza TEXT ARGS...: refused, saying TEXT, and the group keeps its number
@@ -93,12 +96,12 @@ install -d -m 1777 /srv/abierta
 printf '[PERFIL]\nMOTOR=SQLITE\nCARPETA=/srv/abierta/datos/\n' >/srv/quenda/ini/abierta.ini
 install -d -g qb-oficina -m 2770 /srv/abierta/datos
 rechaza "no es solo de root" qb-beto /srv/quenda/ini/abierta.ini
-cp /bin/sleep /srv/quenda/programa/build/quenda
-como $ana $ana $oficina -- /srv/quenda/programa/build/quenda 30 &
+cp /bin/sleep /srv/prueba/programa/build/quenda
+como $ana $ana $oficina -- /srv/prueba/programa/build/quenda 30 &
 sleep 0.2
 rechaza "sigue abierto" qb-beto /srv/quenda/ini/oficina.ini
 pkill -KILL -U $ana -x quenda || true
-wait
+for _ in $(seq 50); do [ -n "$(jobs -pr)" ] || break; sleep 0.1; done
 
 # The members' databases, and beto's preparations while a member.
 como $beto $beto $oficina -- sqlite3 /srv/quenda/datos/internos.db "create table internos(n); insert into internos values (1)"
@@ -148,6 +151,8 @@ cat "$tmp/salida"
 nuevo=$(getent group qb-oficina | cut -d: -f3)
 [ "$nuevo" != $oficina ] && ! getent group qb-oficina | grep -qw qb-beto && bien "beto fuera del grupo, que tiene el número $nuevo" ||
   mal "el grupo: $(getent group qb-oficina)"
+[ "$(getent group $oficina)" = "qb-oficina-$oficina:x:$oficina:" ] && bien "el número viejo queda a un grupo sin socios" ||
+  mal "el número viejo: $(getent group $oficina)"
 
 # What is left: no office file holds root's file, the folders and files are
 # new, root's and the group's.
@@ -158,7 +163,7 @@ for c in /srv/quenda/datos /srv/quenda/cfg; do
     if [ -L "$f" ] || [ ! -f "$f" ] || [ "$(stat -c '%u %g %a %h' "$f")" != "0 $nuevo 660 1" ]; then
       mal "$f: $(stat -c '%F %U %G %a %h' "$f")"
     fi
-    ! grep -q "secreto de root" "$f" || mal "$f tiene el archivo de root"
+    [ ! -f "$f" ] || [ -L "$f" ] || ! grep -q "secreto de root" "$f" || mal "$f tiene el archivo de root"
   done
 done
 [ -e /srv/quenda/datos/internos.db ] && [ ! -e /srv/quenda/datos/internos.db.nuevo ] && [ -e /srv/quenda/cfg/oficina.cfg ] &&
