@@ -34,20 +34,15 @@ falla() {
 }
 dice() { echo "baja: $*"; }
 
-[ $# = 2 ] || falla "uso: baja.sh CUENTA PERFIL (por ejemplo: baja.sh beto /srv/quenda/ini/oficina.ini)"
+[ $# -ge 2 ] || falla "uso: baja.sh CUENTA PERFIL... (por ejemplo: baja.sh beto /srv/quenda/ini/oficina.ini)"
 [ "$(id -u)" = 0 ] || falla "se corre como root"
 cuenta=$1
-perfil=$2
+shift
 
 # The account: one of this computer's, not root.
 linea=$(getent passwd -- "$cuenta") || falla "$cuenta no es una cuenta de esta computadora"
 uid=$(cut -d: -f3 <<<"$linea")
 [ "$uid" != 0 ] || falla "root no se da de baja"
-
-# The profile: a file of root's that no other account may write.
-[[ $perfil == /* ]] || falla "el perfil se nombra con su ruta completa: $perfil"
-[ -f "$perfil" ] && [ -r "$perfil" ] || falla "no se puede leer el perfil $perfil"
-perfil=$(realpath -e -- "$perfil")
 
 # Whether a folder and every folder above it are root's and written by no
 # other account (no write bit for the group or others, no ACL entry).
@@ -60,40 +55,50 @@ de_root_solo() {
     d=$(dirname -- "$d")
   done
 }
-de_root_solo "$(dirname -- "$perfil")" && [ "$(stat -c '%u' -- "$perfil")" = 0 ] &&
-  (( (8#$(stat -c '%a' -- "$perfil") & 8#022) == 0 )) ||
-  falla "el perfil $perfil o una carpeta sobre él no es solo de root: se la cuida antes (chown root y chmod go-w)"
 
-# A key of the profile's [PERFIL] section (keys without regard to case).
+# A key of a profile's [PERFIL] section (keys without regard to case).
 clave() {
-  awk -v k="$1" '
+  awk -v k="$2" '
     { sub(/\r$/, "") }
     /^[ \t]*\[/ { s = toupper($0); gsub(/[ \t\[\]]/, "", s); next }
     s == "PERFIL" && index($0, "=") {
       n = substr($0, 1, index($0, "=") - 1); gsub(/^[ \t]+|[ \t]+$/, "", n)
       if (toupper(n) == toupper(k)) { v = substr($0, index($0, "=") + 1); gsub(/^[ \t]+|[ \t]+$/, "", v); print v; exit }
-    }' "$perfil"
+    }' "$1"
 }
-motor=$(clave MOTOR)
-motor=${motor^^}
 
-# The office's folders: the folder of the configuration file (the profile's
-# path with "ini" turned into "cfg") and, with SQLite, the database folder.
-cfg=${2//ini/cfg}
-carpetas=()
-if [ -e "$cfg" ]; then
-  cfg=$(realpath -e -- "$cfg")
-  carpetas+=("$(dirname -- "$cfg")")
-fi
-if [ "$motor" = SQLITE ]; then
-  datos=$(clave CARPETA)
-  [[ $datos == /* ]] || falla "el perfil no nombra una carpeta de datos con su ruta completa (CARPETA=$datos)"
-  datos=$(realpath -e -- "$datos") || falla "no existe la carpeta de datos $datos"
-  carpetas+=("$datos")
-elif [ "$motor" != POSTGRESQL ]; then
-  falla "el perfil no dice MOTOR=SQLITE ni MOTOR=POSTGRESQL"
-fi
-[ ${#carpetas[@]} = 2 ] && [ "${carpetas[0]}" = "${carpetas[1]}" ] && unset 'carpetas[1]'
+# Each profile (every profile of the office is named, so that every folder of
+# its group is renewed): a file of root's that no other account may write.
+# The office's folders are the folder of each profile's configuration file
+# (its path with "ini" turned into "cfg") and, with SQLite, its database
+# folder; a PostgreSQL profile names the server's role.
+perfiles=() carpetas=() servidores=()
+agregar() { local x; for x in "${carpetas[@]}"; do [ "$x" != "$1" ] || return 0; done; carpetas+=("$1"); }
+for dado in "$@"; do
+  [[ $dado == /* ]] || falla "el perfil se nombra con su ruta completa: $dado"
+  [ -f "$dado" ] && [ -r "$dado" ] || falla "no se puede leer el perfil $dado"
+  perfil=$(realpath -e -- "$dado")
+  de_root_solo "$(dirname -- "$perfil")" && [ "$(stat -c '%u' -- "$perfil")" = 0 ] &&
+    (( (8#$(stat -c '%a' -- "$perfil") & 8#022) == 0 )) ||
+    falla "el perfil $perfil o una carpeta sobre él no es solo de root: se la cuida antes (chown root y chmod go-w)"
+  perfiles+=("$perfil")
+  cfg=${dado//ini/cfg}
+  [ ! -e "$cfg" ] || agregar "$(dirname -- "$(realpath -e -- "$cfg")")"
+  motor=$(clave "$perfil" MOTOR)
+  case ${motor^^} in
+    SQLITE)
+      datos=$(clave "$perfil" CARPETA)
+      [[ $datos == /* ]] || falla "$perfil no nombra una carpeta de datos con su ruta completa (CARPETA=$datos)"
+      datos=$(realpath -e -- "$datos") || falla "no existe la carpeta de datos $datos"
+      agregar "$datos" ;;
+    POSTGRESQL)
+      rol=$(clave "$perfil" USUARIO)
+      [ -n "$rol" ] || falla "$perfil no nombra el rol (USUARIO)"
+      servidores+=("$(clave "$perfil" SERVIDOR)|$(clave "$perfil" PUERTO)|$rol") ;;
+    *) falla "$perfil no dice MOTOR=SQLITE ni MOTOR=POSTGRESQL" ;;
+  esac
+done
+mapfile -t servidores < <(printf '%s\n' "${servidores[@]}" | sort -u | sed '/^$/d')
 
 # The office's group is the group of its folders.
 grupo=
@@ -147,11 +152,8 @@ done
 
 # The server first: should the new password not be given (psql asks for it
 # twice), the role stays without logins and nothing else has changed yet.
-if [ "$motor" = POSTGRESQL ]; then
-  servidor=$(clave SERVIDOR)
-  puerto=$(clave PUERTO)
-  rol=$(clave USUARIO)
-  [ -n "$rol" ] || falla "el perfil no nombra el rol (USUARIO)"
+for s in "${servidores[@]}"; do
+  IFS='|' read -r servidor puerto rol <<<"$s"
   case $servidor in
     '' | localhost | 127.0.0.1 | ::1) como=(runuser -u postgres --) donde=(-p "${puerto:-5432}") ;;
     /*) como=(runuser -u postgres --) donde=(-h "$servidor" -p "${puerto:-5432}") ;;
@@ -185,8 +187,8 @@ END $$;
 ALTER ROLE :"rol" LOGIN;
 SQL
     falla "el rol $rol queda sin poder entrar (NOLOGIN) y nada más cambió: se corre de nuevo"
-  dice "rol $rol del servidor: ninguna sesión de antes sigue abierta, clave nueva; cada socio pone la clave nueva en su ~/.pgpass"
-fi
+  dice "rol $rol del servidor ${servidor:-local}: ninguna sesión de antes sigue abierta, clave nueva; cada socio pone la clave nueva en su ~/.pgpass"
+done
 
 # 1. Out of the group, and the group's new number: one that no group has and
 # that is no account's group, so that whatever carries the old number (a
@@ -210,7 +212,7 @@ if [ -n "$nombre_grupo" ]; then
   fi
   # The folders above the office's (root's alone, as checked) that carried
   # the old number carry the new one.
-  for c in "${carpetas[@]}" "$perfil"; do
+  for c in "${carpetas[@]}" "${perfiles[@]}"; do
     d=$c
     while [ "$d" != / ]; do
       d=$(dirname -- "$d")

@@ -72,6 +72,10 @@ cp "$aqui/baja.sh" /srv/prueba/programa/scripts/
 install -d -g qb-oficina -m 2770 /srv/quenda/cfg /srv/quenda/datos
 printf '[PERFIL]\nNOMBRE=Oficina\nMOTOR=SQLITE\nCARPETA=/srv/quenda/datos/\n' >/srv/quenda/ini/oficina.ini
 install -g qb-oficina -m 660 /dev/null /srv/quenda/cfg/oficina.cfg
+# A second profile of the office, with a folder of its own.
+install -d -g qb-oficina -m 2770 /srv/quenda/otros
+printf '[PERFIL]\nMOTOR=SQLITE\nCARPETA=/srv/quenda/otros\n' >/srv/quenda/ini/otros.ini
+install -g qb-oficina -m 660 /dev/null /srv/quenda/otros/internos.db
 echo '[BASES]' >/srv/quenda/cfg/oficina.cfg
 echo "secreto de root" >"$tmp/secreto"
 chmod 600 "$tmp/secreto"
@@ -142,7 +146,7 @@ ps -eo ruid=,stat= | awk -v u=$beto '$1 == u && $2 ~ /^Z/ { z = 1 } END { exit !
 
 # The leaving steps, while the others go on.
 inicio=$(date +%s%N)
-if "${baja[@]}" qb-beto /srv/quenda/ini/oficina.ini >"$tmp/salida" 2>&1; then
+if "${baja[@]}" qb-beto /srv/quenda/ini/oficina.ini /srv/quenda/ini/otros.ini >"$tmp/salida" 2>&1; then
   bien "la baja terminó en $((($(date +%s%N) - inicio) / 1000000)) ms"
 else
   mal "la baja falló: $(cat "$tmp/salida")"
@@ -156,7 +160,7 @@ nuevo=$(getent group qb-oficina | cut -d: -f3)
 
 # What is left: no office file holds root's file, the folders and files are
 # new, root's and the group's.
-for c in /srv/quenda/datos /srv/quenda/cfg; do
+for c in /srv/quenda/datos /srv/quenda/cfg /srv/quenda/otros; do
   [ "$(stat -c '%u %g %a' $c)" = "0 $nuevo 2770" ] || mal "$c: $(stat -c '%U %G %a' $c)"
   for f in "$c"/* "$c"/.[!.]*; do
     [ -e "$f" ] || [ -L "$f" ] || continue
@@ -167,7 +171,9 @@ for c in /srv/quenda/datos /srv/quenda/cfg; do
   done
 done
 [ -e /srv/quenda/datos/internos.db ] && [ ! -e /srv/quenda/datos/internos.db.nuevo ] && [ -e /srv/quenda/cfg/oficina.cfg ] &&
-  bien "internos.db, personal.db y oficina.cfg nuevos; nada tiene el archivo de root" || mal "faltan archivos: $(ls -a /srv/quenda/datos)"
+  [ -e /srv/quenda/otros/internos.db ] &&
+  bien "los archivos nuevos, también los del segundo perfil; nada tiene el archivo de root" ||
+  mal "faltan archivos: $(ls -a /srv/quenda/datos /srv/quenda/otros)"
 ls -d /srv/quenda/datos.anterior-qb-beto-* /srv/quenda/cfg.anterior-qb-beto-* >/dev/null &&
   [ "$(stat -c '%u %g %a' /srv/quenda/datos.anterior-qb-beto-*)" = "0 0 700" ] && bien "las carpetas anteriores, cerradas" ||
   mal "las carpetas anteriores: $(ls -ld /srv/quenda/*anterior*)"
