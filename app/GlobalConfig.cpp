@@ -116,14 +116,6 @@ std::optional<short> EnteroCorto(double valor) {
     return static_cast<short>(r);
 }
 
-// The mount point with nothing mounted that the links on the way to `u`
-// lead onto: the last folder that its resolution reached lies there (a
-// folder behind it is missing then, as a mount that is not there leaves it).
-std::optional<QString> sinMontarPorEnlaces(const CarpetaSegura::Ubicacion& u) {
-    if (u.camino.empty()) return std::nullopt;
-    return SistemaDeArchivos::SinMontar(u.camino.back().ruta);
-}
-
 // The profile's path with "ini" turned into "cfg" when that file exists,
 // otherwise "QUENDA.ini" in the program's folder.
 QString UbicarArchivoINI() {
@@ -135,7 +127,7 @@ QString UbicarArchivoINI() {
         // says so.
         if (SistemaDeArchivos::SinMontar(QFileInfo(gPerfil).absolutePath())) return gPerfil;
         const CarpetaSegura::Ubicacion cfg = CarpetaSegura::Resolver(gPerfil);
-        if (cfg.existe || cfg.rechazada() || sinMontarPorEnlaces(cfg)) return gPerfil;
+        if (cfg.existe || cfg.rechazada() || QuienEscribe::SinMontarPorEnlaces(cfg)) return gPerfil;
     }
     return AgregarBarra(Sistema::CarpetaPrograma()) + QStringLiteral("QUENDA.ini");
 }
@@ -170,7 +162,7 @@ void LeerConfig() {
         const QString carpetaINI = QFileInfo(gArchivoINI).absolutePath();
         const CarpetaSegura::Ubicacion archivoINI = CarpetaSegura::Resolver(gArchivoINI);
         std::optional<QString> punto = SistemaDeArchivos::SinMontar(carpetaINI);
-        if (!punto) punto = sinMontarPorEnlaces(archivoINI);
+        if (!punto) punto = QuienEscribe::SinMontarPorEnlaces(archivoINI);
         if (punto)
             throw AppError(AppError::BaseInaccesible,
                            QuienEscribe::SinMontar(carpetaINI, *punto,

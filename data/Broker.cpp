@@ -660,14 +660,19 @@ QString Broker::seleccionarPerfil(const QString& aplicacion) {
     // The profile decides where the databases are: one reached through a link
     // that this account does not follow (another account's, in a folder that
     // others may write) is refused, rather than read as no profile.
-    // Nor one on a mount that is not there, which would look like no profile.
-    if (const auto punto = ruta.isEmpty() ? std::nullopt
-                                          : SistemaDeArchivos::SinMontar(QFileInfo(ruta).absolutePath()))
-        throw AppError(AppError::BaseInaccesible,
-                       QuienEscribe::SinMontar(QFileInfo(ruta).absolutePath(), *punto,
-                                               QStringLiteral("donde está el perfil ") + ruta),
-                       QStringLiteral("EntityStore.Broker"));
     const CarpetaSegura::Ubicacion u = ruta.isEmpty() ? CarpetaSegura::Ubicacion() : CarpetaSegura::Resolver(ruta);
+    // Nor one on a mount that is not there, named directly or through a link
+    // that leads onto it, which would look like no profile: the start would
+    // go on with the program's own configuration and databases.
+    if (!ruta.isEmpty()) {
+        std::optional<QString> punto = SistemaDeArchivos::SinMontar(QFileInfo(ruta).absolutePath());
+        if (!punto) punto = QuienEscribe::SinMontarPorEnlaces(u);
+        if (punto)
+            throw AppError(AppError::BaseInaccesible,
+                           QuienEscribe::SinMontar(QFileInfo(ruta).absolutePath(), *punto,
+                                                   QStringLiteral("donde está el perfil ") + ruta),
+                           QStringLiteral("EntityStore.Broker"));
+    }
     // Nor is one in a folder that every account may write, where anyone could
     // put it, or put it there later when it is missing now.
     // Nor is one in a folder that an account outside the office made or
@@ -769,7 +774,7 @@ AppError sinEscritura(const QString& ruta, bool esCarpeta, const struct stat& s)
                             CarpetaSegura::NombreDeCuenta(s.st_uid) + QStringLiteral("\" y de su grupo propio \"") +
                             QuienEscribe::NombreDeGrupo(s.st_gid) +
                             QStringLiteral("\", que no se comparte con otras cuentas. ") +
-                            QuienEscribe::QueHacerConLoAjeno(ruta, esCarpeta),
+                            QuienEscribe::QueHacerConLoAjeno(ruta, s),
                         QStringLiteral("EntityStore.Broker"));
     if ((s.st_mode & S_IWGRP) && s.st_gid != 0) {
         texto += (esCarpeta ? QStringLiteral("la carpeta es del grupo \"")

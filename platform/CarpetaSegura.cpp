@@ -57,7 +57,9 @@ QString Motivo(int codigo) {
     case ENOTEMPTY:
         return QStringLiteral("ya existe");
     default:
-        return QStringLiteral("error %1 del sistema").arg(codigo);
+        // The system's own text, as Qt's errorString() gives it elsewhere in
+        // the program (strerror, in the language of the system's locale).
+        return qt_error_string(codigo);
     }
 }
 

@@ -271,7 +271,8 @@ Recorrido Recorrer(int carpeta, const std::function<bool(const QByteArray&)>& ca
 // The names in folder `carpeta` ("." and ".." left out).
 std::vector<QByteArray> Nombres(int carpeta);
 
-// A failed system call's reason, in words for the user.
+// A failed system call's reason, in words for the user: Spanish for the usual
+// ones, else the system's own text for the error.
 QString Motivo(int codigo);
 
 // The name of the account `uid`, or its number.

@@ -39,11 +39,74 @@ template <typename F> bool conBuffer(F buscar) {
 std::mutex candadoMiembros;
 std::vector<std::pair<uid_t, gid_t>> miembrosDePrueba;
 
+// An account as the account database gives it.
+struct Cuenta {
+    uid_t id = 0;
+    QByteArray nombre;
+    gid_t primario = 0;
+    QString casa; // its home folder (pw_dir)
+};
+std::vector<Cuenta> cuentasDePrueba;
+
+// Account `uid`: the tests' first, then the account database's; none when
+// neither knows it.
+std::optional<Cuenta> cuentaDe(uid_t uid) {
+    {
+        const std::lock_guard<std::mutex> cerrado(candadoMiembros);
+        for (const Cuenta& c : cuentasDePrueba)
+            if (c.id == uid) return c;
+    }
+    struct passwd pw {};
+    struct passwd* p = nullptr;
+    std::optional<Cuenta> r;
+    conBuffer([&](std::vector<char>& buf) {
+        const int e = ::getpwuid_r(uid, &pw, buf.data(), buf.size(), &p);
+        if (e == 0 && p) r = Cuenta{uid, p->pw_name, p->pw_gid, QFile::decodeName(p->pw_dir)};
+        return e;
+    });
+    return r;
+}
+
+// Whether an account other than `salvo` has group `grupo` as its primary
+// group: the tests' accounts, then every account the database lists.
+bool primarioDeOtra(gid_t grupo, uid_t salvo) {
+    {
+        const std::lock_guard<std::mutex> cerrado(candadoMiembros);
+        for (const Cuenta& c : cuentasDePrueba)
+            if (c.primario == grupo && c.id != salvo) return true;
+    }
+    bool otra = false;
+    std::vector<char> buf(1 << 14);
+    ::setpwent();
+    for (;;) {
+        struct passwd pw {};
+        struct passwd* p = nullptr;
+        const int e = ::getpwent_r(&pw, buf.data(), buf.size(), &p);
+        // The same entry again, with room for it.
+        if (e == ERANGE && buf.size() < (1u << 22)) {
+            buf.resize(buf.size() * 4);
+            continue;
+        }
+        if (e != 0 || !p) break;
+        if (p->pw_gid == grupo && p->pw_uid != salvo) {
+            otra = true;
+            break;
+        }
+    }
+    ::endpwent();
+    return otra;
+}
+
 } // namespace
 
 void FijarMiembro(uid_t cuenta, gid_t grupo) {
     const std::lock_guard<std::mutex> cerrado(candadoMiembros);
     miembrosDePrueba.emplace_back(cuenta, grupo);
+}
+
+void FijarCuenta(uid_t cuenta, gid_t primario, const QString& casa) {
+    const std::lock_guard<std::mutex> cerrado(candadoMiembros);
+    cuentasDePrueba.push_back({cuenta, QByteArray::number(cuenta), primario, casa});
 }
 
 bool EsMiembro(uid_t cuenta, gid_t grupo) {
@@ -53,16 +116,10 @@ bool EsMiembro(uid_t cuenta, gid_t grupo) {
             miembrosDePrueba.end())
             return true;
     }
-    struct passwd pw {};
-    struct passwd* p = nullptr;
-    QByteArray nombre;
-    bool hallada = conBuffer([&](std::vector<char>& buf) {
-        const int r = ::getpwuid_r(cuenta, &pw, buf.data(), buf.size(), &p);
-        if (r == 0 && p) nombre = p->pw_name;
-        return r;
-    });
-    if (!hallada || !p) return false;
-    if (pw.pw_gid == grupo) return true;
+    const auto c = cuentaDe(cuenta);
+    if (!c) return false;
+    if (c->primario == grupo) return true;
+    const QByteArray& nombre = c->nombre;
     struct group gr {};
     struct group* g = nullptr;
     bool listado = false;
@@ -118,14 +175,18 @@ QString AgregarAlGrupo(gid_t grupo, const QString& puede) {
 }
 
 bool GrupoPropio(gid_t grupo, uid_t dueno) {
-    const QString nombre = NombreDeGrupo(grupo);
-    if (nombre != CarpetaSegura::NombreDeCuenta(dueno)) return false;
+    const auto c = cuentaDe(dueno);
+    if (!c || c->primario != grupo) return false;
     {
         const std::lock_guard<std::mutex> cerrado(candadoMiembros);
         if (std::any_of(miembrosDePrueba.begin(), miembrosDePrueba.end(),
                         [&](const auto& m) { return m.second == grupo && m.first != dueno; }))
             return false;
     }
+    if (primarioDeOtra(grupo, dueno)) return false;
+    // The members that the group database lists: the account alone, or none
+    // (a group that it does not know lists none). One that cannot be read is
+    // not believed.
     struct group gr {};
     struct group* g = nullptr;
     bool otro = false;
@@ -133,32 +194,10 @@ bool GrupoPropio(gid_t grupo, uid_t dueno) {
         const int r = ::getgrgid_r(grupo, &gr, buf.data(), buf.size(), &g);
         if (r == 0 && g)
             for (char** m = g->gr_mem; m && *m; ++m)
-                if (QString::fromLocal8Bit(*m) != nombre) otro = true;
+                if (c->nombre != *m) otro = true;
         return r;
     });
-    return leido && g && !otro;
-}
-
-QString SinEntrada(const QString& paso, const QString& destino, const struct stat& s) {
-    const QString usuario = Sistema::UsuarioDeSesion();
-    QString texto = (usuario.isEmpty()
-                         ? QStringLiteral("Este usuario del equipo")
-                         : QStringLiteral("El usuario \"") + usuario + QStringLiteral("\" de este equipo")) +
-                    QStringLiteral(" no puede entrar en la carpeta ") + paso +
-                    QStringLiteral(" (modo %1), en el camino ").arg(s.st_mode & 07777, 4, 8, QLatin1Char('0')) +
-                    destino + QStringLiteral(".\n\n");
-    if ((s.st_mode & S_IXGRP) && s.st_gid != 0 && GrupoPropio(s.st_gid, s.st_uid))
-        return texto + QStringLiteral("Solo entran en ella su dueño, ") + QStringLiteral("la cuenta \"") +
-               CarpetaSegura::NombreDeCuenta(s.st_uid) + QStringLiteral("\", y su grupo propio \"") +
-               NombreDeGrupo(s.st_gid) + QStringLiteral("\", que no se comparte con otras cuentas. ") +
-               QueHacerConLoAjeno(paso, true);
-    if ((s.st_mode & S_IXGRP) && s.st_gid != 0)
-        texto += QStringLiteral("Solo entran en ella su dueño y las cuentas de su grupo: la carpeta es del grupo \"") +
-                 AgregarAlGrupo(s.st_gid, QStringLiteral("entrar en ella"));
-    else
-        texto += QStringLiteral("Pida al administrador del equipo que le dé ese permiso, como indica el README del "
-                                "programa.");
-    return texto + QStringLiteral(" Luego vuelva a iniciar el programa.");
+    return leido && !otro;
 }
 
 QString SinMontar(const QString& ruta, const QString& punto, const QString& que) {
@@ -176,6 +215,11 @@ QString SinMontar(const QString& ruta, const QString& punto, const QString& que)
                       QStringLiteral("\n\ny luego vuelva a iniciar el programa.")
                 : QStringLiteral("Pida a root, el administrador del equipo, que la monte (mount ") + punto +
                       QStringLiteral("), y luego vuelva a iniciar el programa."));
+}
+
+std::optional<QString> SinMontarPorEnlaces(const CarpetaSegura::Ubicacion& u) {
+    if (u.camino.empty()) return std::nullopt;
+    return SistemaDeArchivos::SinMontar(u.camino.back().ruta);
 }
 
 bool SinControles(const SistemaDeArchivos::Montaje& m) {
@@ -232,6 +276,72 @@ QString carpetaAjena(const QString& ruta) {
                           "esa carpeta en lugar de esta (la de la base de datos, en la clave CARPETA del perfil, que "
                           "cambia quien cuida el perfil); o use una carpeta propia. Luego vuelva a iniciar el "
                           "programa.");
+}
+
+// Where folder `s` at `ruta` (no link in it), of another account than this
+// one and root, lies for that account.
+enum class Lugar {
+    Ajeno,    // none of the below: an outsider may have made it to catch the office's data
+    Casa,     // its home folder (pw_dir)
+    EnLaCasa, // a folder inside its home
+    Propio,   // a folder of its own group in a folder that only root or that account changes
+};
+struct DeLaCuenta {
+    Lugar lugar = Lugar::Ajeno;
+    QString casa; // the home, with Casa and EnLaCasa
+};
+DeLaCuenta lugarDe(const QString& ruta, const struct stat& s) {
+    if (!S_ISDIR(s.st_mode) || s.st_uid == 0 || s.st_uid == ::geteuid()) return {};
+    const QString limpia = QDir::cleanPath(ruta);
+    if (const auto c = cuentaDe(s.st_uid)) {
+        // A home of "/" (some system accounts') would hold every folder.
+        const QString casa = QFileInfo(c->casa).canonicalFilePath();
+        struct stat h {};
+        if (!casa.isEmpty() && casa != QStringLiteral("/") &&
+            ::stat(QFile::encodeName(casa).constData(), &h) == 0 && S_ISDIR(h.st_mode)) {
+            if (h.st_dev == s.st_dev && h.st_ino == s.st_ino) return {Lugar::Casa, conBarra(limpia)};
+            if (limpia.startsWith(conBarra(casa))) return {Lugar::EnLaCasa, conBarra(casa)};
+        }
+    }
+    // Where only root (or that account) makes names, no outsider made it:
+    // root gave it to that account, as it gives each account its home.
+    struct stat arriba {};
+    if (limpia != QStringLiteral("/") && GrupoPropio(s.st_gid, s.st_uid) &&
+        ::stat(QFile::encodeName(QFileInfo(limpia).absolutePath()).constData(), &arriba) == 0 &&
+        !(arriba.st_mode & (S_IWGRP | S_IWOTH)) && (arriba.st_uid == 0 || arriba.st_uid == s.st_uid))
+        return {Lugar::Propio, {}};
+    return {};
+}
+
+// What to do about folder `s` at `ruta`, an account's own place (`d`): it
+// stays that account's, and the office's folder goes in a folder of root's.
+// Removing it or giving it to root would take from a member (or from any
+// account) its home or what it keeps there.
+QString carpetaDeLaCuenta(const QString& ruta, const struct stat& s, const DeLaCuenta& d) {
+    const QString carpeta = conBarra(QDir::cleanPath(ruta));
+    const QString deQuien = cuenta(s.st_uid);
+    QString texto =
+        d.lugar == Lugar::Casa
+            ? QStringLiteral("La carpeta ") + carpeta + QStringLiteral(" es la carpeta personal de ") + deQuien +
+                  QStringLiteral(" (su carpeta de inicio)")
+        : d.lugar == Lugar::EnLaCasa
+            ? QStringLiteral("La carpeta ") + carpeta + QStringLiteral(" está dentro de ") + d.casa +
+                  QStringLiteral(", la carpeta personal de ") + deQuien
+            : QStringLiteral("La carpeta ") + carpeta + QStringLiteral(" es una carpeta propia de ") + deQuien +
+                  QStringLiteral(", de su grupo propio \"") + NombreDeGrupo(s.st_gid) +
+                  QStringLiteral("\", en una carpeta en la que solo root o esa cuenta hacen nombres");
+    return texto +
+           QStringLiteral(": es de esa cuenta y no de la oficina, y esa cuenta decide quién entra en ella y puede leer o "
+                          "cambiar todo lo que tiene. La carpeta de la oficina no va dentro de la de una cuenta sino "
+                          "dentro de una carpeta de root: root la hace del grupo de la oficina, como indica ") +
+           kDelReadme +
+           QStringLiteral(" (install -d -g quenda -m 2770 /srv/quenda/datos, o con otro nombre que no exista), lleva "
+                          "allí lo que la oficina tenga en ") +
+           carpeta +
+           QStringLiteral(", y se nombra la carpeta nueva en lugar de esta (la de la base de datos, en la clave CARPETA "
+                          "del perfil, que cambia quien cuida el perfil). La carpeta ") +
+           carpeta + QStringLiteral(" queda como está, de ") + deQuien +
+           QStringLiteral(". Luego vuelva a iniciar el programa.");
 }
 
 // What to do about folder `s` at `ruta`, which taking the others' right to
@@ -325,9 +435,7 @@ bool cerradaAOtros(const CarpetaSegura::Ubicacion::Tramo& t) {
 
 // Whether the account database knows account `uid`.
 bool existe(uid_t uid) {
-    struct passwd pw {};
-    struct passwd* p = nullptr;
-    return conBuffer([&](std::vector<char>& buf) { return ::getpwuid_r(uid, &pw, buf.data(), buf.size(), &p); }) && p;
+    return cuentaDe(uid).has_value();
 }
 
 // Why `s`, a folder or file of another account than this one and root, is
@@ -415,16 +523,22 @@ std::optional<Ajeno> deOtraCuenta(const struct stat& s, const QString& ruta, con
     if (EsteProcesoEs(s.st_gid)) return std::nullopt;
     // An account's own group shares nothing: an account outside the office
     // may have made it so that the office, once let into that group, works
-    // where it reads everything.
+    // where it reads everything; or it is that account's own place (a
+    // member's home), which stays its own.
     if (GrupoPropio(s.st_gid, s.st_uid))
         return Ajeno{QStringLiteral("es de ") + cuenta(s.st_uid) + QStringLiteral(" y de su grupo propio ") + grupo +
                          QStringLiteral(", que no se comparte con otras cuentas"),
-                     QueHacerConLoAjeno(ruta, esCarpeta),
-                     QStringLiteral(". Lo de la oficina se comparte por un grupo de la oficina: ") +
-                         (esCarpeta ? QStringLiteral("esa carpeta pudo hacerla") : QStringLiteral("ese archivo pudo ponerlo")) +
-                         QStringLiteral(" una cuenta que no es de la oficina, que leería o cambiaría todo lo que el "
-                                        "programa pone en ") +
-                         (esCarpeta ? QStringLiteral("ella") : QStringLiteral("él")) + QStringLiteral(".\n\n")};
+                     QueHacerConLoAjeno(ruta, s),
+                     esCarpeta && lugarDe(ruta, s).lugar != Lugar::Ajeno
+                         ? QStringLiteral(". Lo de la oficina se comparte por un grupo de la oficina, y esa cuenta "
+                                          "leería o cambiaría todo lo que el programa pone en ella.\n\n")
+                         : QStringLiteral(". Lo de la oficina se comparte por un grupo de la oficina: ") +
+                               (esCarpeta ? QStringLiteral("esa carpeta pudo hacerla")
+                                          : QStringLiteral("ese archivo pudo ponerlo")) +
+                               QStringLiteral(" una cuenta que no es de la oficina, que leería o cambiaría todo lo "
+                                              "que el programa pone en ") +
+                               (esCarpeta ? QStringLiteral("ella") : QStringLiteral("él")) +
+                               QStringLiteral(".\n\n")};
     // Everything else holds: its owner is of its group, the group that
     // shares it. This account is not of it, or not in this session.
     const bool sinSesion = EsMiembro(::geteuid(), s.st_gid);
@@ -516,14 +630,43 @@ QString aclAjena(const CarpetaSegura::Ubicacion& u, const QString& que,
 
 } // namespace
 
-QString QueHacerConLoAjeno(const QString& ruta, bool esCarpeta) {
-    if (esCarpeta) return carpetaAjena(ruta);
+QString QueHacerConLoAjeno(const QString& ruta, const struct stat& s) {
+    if (S_ISDIR(s.st_mode)) {
+        const DeLaCuenta d = lugarDe(ruta, s);
+        return d.lugar == Lugar::Ajeno ? carpetaAjena(ruta) : carpetaDeLaCuenta(ruta, s, d);
+    }
     return QStringLiteral("Ese archivo no es de la oficina: su dueño o root lo quitan (rm ") + ruta +
            QStringLiteral("), o root, si sabe que lo que tiene es de la oficina, se lo da a root y al grupo de la oficina, "
                           "que puede escribirlo, sin las entradas de ACL que dejarían escribirlo a esa cuenta (chown "
                           "root:quenda ") +
            ruta + QStringLiteral(", chmod g+w ") + ruta + QStringLiteral(" y setfacl -b ") + ruta +
            QStringLiteral("). Luego vuelva a iniciar el programa.");
+}
+
+QString SinEntrada(const QString& paso, const QString& destino, const struct stat& s) {
+    const QString usuario = Sistema::UsuarioDeSesion();
+    QString texto = (usuario.isEmpty()
+                         ? QStringLiteral("Este usuario del equipo")
+                         : QStringLiteral("El usuario \"") + usuario + QStringLiteral("\" de este equipo")) +
+                    QStringLiteral(" no puede entrar en la carpeta ") + paso +
+                    QStringLiteral(" (modo %1), en el camino ").arg(s.st_mode & 07777, 4, 8, QLatin1Char('0')) +
+                    destino + QStringLiteral(".\n\n");
+    // An account's own place (a member's home on the way, say) stays its
+    // own, whatever its mode and group.
+    if (const DeLaCuenta d = lugarDe(paso, s); d.lugar != Lugar::Ajeno)
+        return texto + carpetaDeLaCuenta(paso, s, d);
+    if ((s.st_mode & S_IXGRP) && s.st_gid != 0 && GrupoPropio(s.st_gid, s.st_uid))
+        return texto + QStringLiteral("Solo entran en ella su dueño, ") + QStringLiteral("la cuenta \"") +
+               CarpetaSegura::NombreDeCuenta(s.st_uid) + QStringLiteral("\", y su grupo propio \"") +
+               NombreDeGrupo(s.st_gid) + QStringLiteral("\", que no se comparte con otras cuentas. ") +
+               QueHacerConLoAjeno(paso, s);
+    if ((s.st_mode & S_IXGRP) && s.st_gid != 0)
+        texto += QStringLiteral("Solo entran en ella su dueño y las cuentas de su grupo: la carpeta es del grupo \"") +
+                 AgregarAlGrupo(s.st_gid, QStringLiteral("entrar en ella"));
+    else
+        texto += QStringLiteral("Pida al administrador del equipo que le dé ese permiso, como indica el README del "
+                                "programa.");
+    return texto + QStringLiteral(" Luego vuelva a iniciar el programa.");
 }
 
 QString Carpeta(const CarpetaSegura::Ubicacion& u, const QString& rutaPedida, bool laDelNombre,

@@ -26,6 +26,10 @@ bool EsMiembro(uid_t cuenta, gid_t grupo);
 // `grupo` (the tests' accounts are in no account database).
 void FijarMiembro(uid_t cuenta, gid_t grupo);
 
+// Tests: the account database also has account `cuenta`, named by its number,
+// with primary group `primario` and home folder `casa`.
+void FijarCuenta(uid_t cuenta, gid_t primario, const QString& casa);
+
 // Whether this process belongs to group `grupo` (its effective or real
 // group, or one of its supplementary groups).
 bool EsteProcesoEs(gid_t grupo);
@@ -44,23 +48,31 @@ QString NombreDeGrupo(gid_t grupo);
 // session began before, the new login alone.
 QString AgregarAlGrupo(gid_t grupo, const QString& puede);
 
-// Whether group `grupo` is the own group of account `dueno` alone, as Debian
-// makes one for each account: named after the account, with no other member
-// listed. No office shares its folders through such a group.
+// Whether group `grupo` is the own group of account `dueno` alone, as
+// OpenSSH on Debian tells it: the account's primary group, which no other
+// account has as its primary group and which lists no other member, whatever
+// its name (usermod -l renames the account, not its group). No office shares
+// its folders through such a group.
 bool GrupoPropio(gid_t grupo, uid_t dueno);
 
-// What to do about a folder (`esCarpeta`) or file at `ruta` of an account
-// outside the office: its owner or root removes it, or root, knowing that
-// what it holds is the office's, gives it to root and the office's group
-// without the ACL entries that would keep that account in; for a folder, or
-// root makes a new folder of the office's group. Ends by saying to start
-// the program again.
-QString QueHacerConLoAjeno(const QString& ruta, bool esCarpeta);
+// What to do about a folder or file `s` at `ruta` of another account, not
+// the office's. A folder that is that account's own place (its home or a
+// folder inside it, or a folder of its own group in a folder that only root
+// or that account changes) stays that account's: the office's folder goes in
+// a folder of root's, as the README's set-up makes it. Any other (an
+// outsider's, in the office's or a shared folder): its owner or root removes
+// it, or root, knowing that what it holds is the office's, gives it to root
+// and the office's group without the ACL entries that would keep that
+// account in; for a folder, or root makes a new folder of the office's
+// group. Ends by saying to start the program again.
+QString QueHacerConLoAjeno(const QString& ruta, const struct stat& s);
 
 // Why a folder that lies after `paso` (a folder on the way, which is `s`,
 // that this account may not enter: one that only the office enters) is not
 // reached: `destino` names it ("a la carpeta de la base de datos /srv/..."),
-// and the message gives the group whose accounts may enter.
+// and the message gives the group whose accounts may enter. An account's own
+// place (a member's home) is named as that account's instead, with the way
+// to the office's folder (QueHacerConLoAjeno).
 QString SinEntrada(const QString& paso, const QString& destino, const struct stat& s);
 
 // Why folder `ruta` (`que` says what it holds) is not worked in: it lies at
@@ -69,6 +81,12 @@ QString SinEntrada(const QString& paso, const QString& destino, const struct sta
 // folder of this computer's disk: whatever is made there would be hidden
 // once the mount comes back.
 QString SinMontar(const QString& ruta, const QString& punto, const QString& que);
+
+// The mount point with nothing mounted (SistemaDeArchivos::SinMontar) that
+// the links on the way to `u` lead onto: the last folder that its resolution
+// reached lies there (a folder behind it is missing then, as a mount that is
+// not there leaves it). None when that folder is on no such point.
+std::optional<QString> SinMontarPorEnlaces(const CarpetaSegura::Ubicacion& u);
 
 // Whether the kernel checks no rights on mount `m` for the accounts of this
 // computer: a FUSE mount (sshfs among them) that lets other accounts in

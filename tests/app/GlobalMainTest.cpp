@@ -9,6 +9,7 @@
 #include "liquidation/FrmVerItem.h"
 #include "platform/IniFile.h"
 #include "platform/Programa.h"
+#include "platform/QuienEscribe.h"
 #include "platform/ScriptedUiHost.h"
 #include "platform/Shell.h"
 #include "platform/Sistema.h"
@@ -1900,10 +1901,11 @@ public:
 } // namespace
 
 // A morning when the file server was down at boot: nothing is mounted at the point that /etc/fstab names, and the
-// bare folder of this computer's disk is what lies there. A start whose database folder or configuration file's
-// folder lies there ends on one message that says so (root: mount; an account: ask root), with nothing made there,
-// also once root gave the bare point the office's group; it never gets the advice of a folder it cannot write.
-// Once something is mounted there, the start works.
+// bare folder of this computer's disk is what lies there. A start whose database folder, configuration file's
+// folder or profile's folder lies there (named directly or through a link onto the point) ends on one message that
+// says so (root: mount; an account: ask root), with nothing made there nor beside the program, also once root gave
+// the bare point the office's group; it never gets the advice of a folder it cannot write. Once something is mounted
+// there, the start works.
 TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
     const struct Caso {
         const char* nombre;
@@ -1913,7 +1915,9 @@ TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
         bool deRoot;           // root starts (an account of the office when the tests do not run as root)
         const char* carpeta;   // the profile's CARPETA
         const char* dice;      // the message's start ("@" the test's folder); nullptr: the start works
-        const char* enlace = nullptr; // where a link in place of folder "cfg" leads, under the test's folder
+        const char* enlace = nullptr;   // where a link in place of folder `enlazada` leads, under the test's folder:
+                                        // there once mounted, missing on the bare point
+        const char* enlazada = "cfg";
     } casos[] = {
         {"carpeta de la base", "red/datos", false, false, "red/datos/",
          "No se usa la carpeta @red/datos/, donde están los archivos de la base de datos: está en @red/datos, un "
@@ -1930,25 +1934,41 @@ TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
          "punto de montaje que /etc/fstab nombra",
          "red/cfg"},
         {"montado", "", false, false, "red/datos/", nullptr},
+        // The profile's folder linked onto the mount: not taken for no profile, which would start on the program's
+        // own configuration and make db/ beside the program.
+        {"carpeta del perfil por un enlace", "red", false, false, "oficina/",
+         "No se usa la carpeta @ini/, donde está el perfil @ini/oficina.ini: está en @red, un punto de montaje que "
+         "/etc/fstab nombra, y allí no hay nada montado",
+         "red/ini", "ini"},
+        {"carpeta del perfil por un enlace, root", "red", false, true, "oficina/",
+         "No se usa la carpeta @ini/, donde está el perfil @ini/oficina.ini: está en @red, un punto de montaje que "
+         "/etc/fstab nombra, y allí no hay nada montado",
+         "red/ini", "ini"},
+        {"carpeta del perfil por un enlace, montado", "", false, false, "oficina/", nullptr, "red/ini", "ini"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         BaseDePrueba base(EntityStore::Motor::SQLite);
         const QString r = carpetaDeLaPrueba(base);
         ASSERT_FALSE(r.isEmpty());
-        for (const char* carpeta : {"ini", "oficina", "red/datos"})
-            ASSERT_TRUE(QDir().mkpath(r + QLatin1String(carpeta)));
-        if (c.enlace)
-            ASSERT_EQ(::symlink(QFile::encodeName(r + QLatin1String(c.enlace)).constData(),
-                                QFile::encodeName(r + QStringLiteral("cfg")).constData()),
-                      0);
-        else
-            ASSERT_TRUE(QDir().mkpath(r + QStringLiteral("cfg")));
+        for (const char* carpeta : {"ini", "cfg", "oficina", "red/datos"}) {
+            if (c.enlace && QLatin1String(carpeta) == QLatin1String(c.enlazada)) {
+                if (!*c.punto) {
+                    ASSERT_TRUE(QDir().mkpath(r + QLatin1String(c.enlace)));
+                }
+                ASSERT_EQ(::symlink(QFile::encodeName(r + QLatin1String(c.enlace)).constData(),
+                                    QFile::encodeName(r + QLatin1String(carpeta)).constData()),
+                          0);
+            } else {
+                ASSERT_TRUE(QDir().mkpath(r + QLatin1String(carpeta)));
+            }
+        }
         // The office's folders as the set-up makes them; the bare mount points as install -d made them.
         darAlGrupo(r + QStringLiteral("oficina"));
         if (!*c.punto || c.conGrupo) darAlGrupo(r + QStringLiteral("red/datos"));
+        // The profile, unless its folder is missing on the bare point.
         const QString perfil = r + QStringLiteral("ini/oficina.ini");
-        escribirPerfil(perfil, r + QLatin1String(c.carpeta));
+        if (QFileInfo(r + QStringLiteral("ini")).isDir()) escribirPerfil(perfil, r + QLatin1String(c.carpeta));
         QString punto = r + QLatin1String(c.punto);
         if (!*c.punto) {
             struct stat s {};
@@ -1977,6 +1997,7 @@ TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
             << texto.toStdString();
         EXPECT_FALSE(texto.contains(QStringLiteral("no puede escribir"))) << texto.toStdString();
         EXPECT_EQ(arbolDeLaOficina(r), antes);
+        EXPECT_FALSE(QFileInfo::exists(Sistema::CarpetaPrograma() + QStringLiteral("db")));
     }
 }
 
@@ -2199,5 +2220,74 @@ TEST(GlobalMainNuevo, ConsejoQueFuncionaEnUnPaso) {
         }
         const Inicio luego = iniciarAparte(true, almacenDe(r, true), perfil);
         esperarArranqueLimpio(luego);
+    }
+}
+
+// A folder on the way to the office's that is an account's own place: a member's home (its home in the account
+// database, whatever its mode), a folder inside it, or a folder of the account's own group in a folder that only
+// root changes. That own group is the account's primary group, nobody else's, whatever its name (here not the
+// account's, as after usermod -l). A member who meets it reads it named as that account's, and that the office's
+// folder goes in a folder of root's as the README sets it up; never to remove it or give it to root, nor to join
+// that group. Such a folder in a folder that a group with outsiders writes keeps the outsider's advice.
+TEST(GlobalMainNuevo, CarpetaPropiaDeUnaCuentaQuedaSuya) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give folders to other accounts";
+    // The member "4249", and her primary group "4250", in no database of this computer's.
+    constexpr uid_t kAna = 4249;
+    constexpr gid_t kDeAna = 4250;
+    const struct Caso {
+        const char* nombre;
+        mode_t casa;          // the mode of her home, @home/ana
+        const char* carpeta;  // another folder of hers and her group ("" none), under the test's folder
+        mode_t modo;
+        const char* base;     // the profile's CARPETA, under the test's folder
+        const char* dice;     // what the message says ("@" the test's folder)
+        bool ajena = false;   // in a shared folder: an outsider's, which gets rm -r and chown -R
+    } casos[] = {
+        {"carpeta personal 0750 en el camino", 0750, "", 0, "home/ana/quenda/",
+         "La carpeta @home/ana/ es la carpeta personal de la cuenta \"4249\" (su carpeta de inicio): es de esa "
+         "cuenta y no de la oficina"},
+        {"carpeta personal 0700 en el camino", 0700, "", 0, "home/ana/quenda/",
+         "La carpeta @home/ana/ es la carpeta personal de la cuenta \"4249\""},
+        {"carpeta dentro de la personal", 0755, "home/ana/quenda", 02775, "home/ana/quenda/",
+         "La carpeta @home/ana/quenda/ está dentro de @home/ana/, la carpeta personal de la cuenta \"4249\""},
+        {"carpeta de su grupo en una carpeta de root", 0750, "datos", 02770, "datos/",
+         "La carpeta @datos/ es una carpeta propia de la cuenta \"4249\", de su grupo propio \"4250\""},
+        {"carpeta de su grupo en una carpeta compartida", 0750, "compartida/datos", 02770, "compartida/datos/",
+         "es de la cuenta \"4249\" y de su grupo propio \"4250\", que no se comparte con otras cuentas. Lo de la "
+         "oficina se comparte por un grupo de la oficina: esa carpeta pudo hacerla una cuenta que no es de la oficina",
+         true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        BaseDePrueba base(EntityStore::Motor::SQLite);
+        const QString r = carpetaDeLaPrueba(base);
+        ASSERT_FALSE(r.isEmpty());
+        const auto dar = [](const QString& ruta, uid_t dueno, gid_t grupo, mode_t modo) {
+            ASSERT_TRUE(QDir().mkpath(ruta));
+            ASSERT_EQ(::chown(QFile::encodeName(ruta).constData(), dueno, grupo), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), modo), 0);
+        };
+        // A share of a group that the office's account has with accounts outside the office.
+        dar(r + QStringLiteral("compartida"), 0, kCompartido, 02775);
+        if (*c.carpeta) dar(r + QLatin1String(c.carpeta), kAna, kDeAna, c.modo);
+        dar(r + QStringLiteral("home/ana"), kAna, kDeAna, c.casa);
+        const QString perfil = r + QStringLiteral("oficina.ini");
+        escribirPerfil(perfil, r + QLatin1String(c.base));
+        const QStringList antes = arbolDeLaOficina(r);
+
+        const Inicio inicio = iniciarAparte(
+            [&] {
+                QuienEscribe::FijarCuenta(kAna, kDeAna, r + QStringLiteral("home/ana"));
+                return serDeLaOficina();
+            },
+            almacenDe(r, true), perfil);
+        const QString texto = mensajeFinal(inicio);
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.dice).replace(QLatin1Char('@'), r))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("usermod"))) << texto.toStdString();
+        for (const char* comando : {"rm -r ", "chown -R "})
+            EXPECT_EQ(texto.contains(QLatin1String(comando)), c.ajena) << comando << ": " << texto.toStdString();
+        EXPECT_EQ(texto.contains(QStringLiteral("install -d -g quenda -m 2770 /srv/quenda/datos")), !c.ajena)
+            << texto.toStdString();
+        EXPECT_EQ(arbolDeLaOficina(r), antes);
     }
 }

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -37,19 +39,18 @@ std::optional<std::pair<uid_t, gid_t>> cuentaConGrupo() {
     return r;
 }
 
-// An account of the account database whose primary group is its own alone (named after it, with no member
-// listed), other than group `salvo`: the group that Debian makes for each account.
+// An account of the account database whose primary group is its own alone (no other account's primary group, no
+// member listed), other than group `salvo`: the group that Debian makes for each account.
 std::optional<std::pair<uid_t, gid_t>> cuentaConGrupoPropio(gid_t salvo) {
     std::vector<std::pair<uid_t, gid_t>> cuentas;
     ::setpwent();
     while (const passwd* p = ::getpwent())
-        if (p->pw_uid != 0 && p->pw_gid != 0 && p->pw_gid != salvo) cuentas.emplace_back(p->pw_uid, p->pw_gid);
+        if (p->pw_uid != 0 && p->pw_gid != 0) cuentas.emplace_back(p->pw_uid, p->pw_gid);
     ::endpwent();
     for (const auto& [uid, gid] : cuentas) {
-        const passwd* p = ::getpwuid(uid);
         const group* g = ::getgrgid(gid);
-        if (p && g && std::strcmp(p->pw_name, g->gr_name) == 0 && (!g->gr_mem || !*g->gr_mem))
-            return std::pair{uid, gid};
+        const bool solo = std::count_if(cuentas.begin(), cuentas.end(), [&](const auto& c) { return c.second == gid; }) == 1;
+        if (gid != salvo && solo && g && (!g->gr_mem || !*g->gr_mem)) return std::pair{uid, gid};
     }
     return std::nullopt;
 }
@@ -224,7 +225,8 @@ TEST(QuienEscribeTest, CarpetaDeLaOficinaSegunQuienLaHizo) {
 
 // A file's ACL is read whole, however long: 600 entries that only let read and one that lets an outsider write
 // (more than an ext4 block holds, which tmpfs keeps) are refused for that one entry, and the 600 alone are fine.
-// A file whose ACL cannot be read is refused, naming it and getfacl, never taken for one without an ACL.
+// A file whose ACL cannot be read is refused, naming it, the system's text for the error and getfacl, never taken
+// for one without an ACL.
 TEST(QuienEscribeTest, AclLeidaEnteraYSinLeerRechazada) {
     QTemporaryDir dir(QStringLiteral("/dev/shm/quenda-acl-XXXXXX"));
     if (!dir.isValid()) GTEST_SKIP() << "no /dev/shm here";
@@ -260,8 +262,10 @@ TEST(QuienEscribeTest, AclLeidaEnteraYSinLeerRechazada) {
     ListaDeAcceso::FijarFallo(0);
     EXPECT_TRUE(t.startsWith(QStringLiteral("No se usa el archivo ") + archivo +
                              QStringLiteral(", un archivo de la base de datos: no se pudo leer su lista de control de "
-                                            "acceso (ACL)")))
+                                            "acceso (ACL) (") +
+                             QString::fromLocal8Bit(std::strerror(EIO)) + QStringLiteral("), ")))
         << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("del sistema"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("\n\n    getfacl ") + archivo + QStringLiteral("\n\n"))) << t.toStdString();
 }
 
