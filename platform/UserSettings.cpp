@@ -3,13 +3,17 @@
 #include "platform/CarpetaSegura.h"
 #include "platform/QuienEscribe.h"
 
+#include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
-#include <QSettings>
+#include <QPoint>
+#include <QRandomGenerator>
+#include <QRect>
+#include <QSize>
 #include <QStandardPaths>
 #include <QThread>
+#include <QVariant>
 #include <algorithm>
 #include <fcntl.h>
 #include <grp.h>
@@ -21,7 +25,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 namespace UserSettings {
 
 namespace {
@@ -29,7 +32,6 @@ namespace {
 QString carpeta;
 long lecturas = 0;
 long escrituras = 0;
-std::map<QString, std::unique_ptr<QSettings>> abiertos;
 
 QString codificar(const QString& nombre) {
     QString r;
@@ -55,10 +57,12 @@ QString decodificar(QString nombre) {
 }
 
 // A change held back while the program starts; no value is a deletion (of
-// the whole section when the key is empty).
+// the whole section when the key is empty). A value noted in a list (Anotar)
+// is noted again when it is written.
 struct Retenida {
     QString aplicacion, seccion, clave;
     std::optional<QString> valor;
+    bool anotado = false;
 };
 std::optional<std::vector<Retenida>> retenidas;
 
@@ -95,6 +99,421 @@ QString porDescriptor(int fd) {
 
 QString unir(const QString& carpeta, const QString& nombre) {
     return (carpeta == QStringLiteral("/") ? carpeta : carpeta + QLatin1Char('/')) + nombre;
+}
+
+// The store's text. The stores were written by QSettings, in its IniFormat,
+// and are read and written here in that same format, as QSettings writes and
+// reads it, so that existing files keep their values and a file written here
+// reads the same to QSettings. QSettings itself is not used: it takes a file
+// that it read once for unchanged while its size and time are, and would then
+// write an older view of it over another start's newer file.
+
+// The values of a store: each whole key, with its section ("SECCION/CLAVE",
+// names as stored; no "/" for a key of no section), and its value as the file
+// holds it (written back as it was while it does not change).
+using Texto = std::map<QString, QByteArray>;
+
+bool letraOCifra(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+bool cifraHexadecimal(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// A section or key name as the file holds it: letters, digits, "_", "-" and
+// "." as they are, "/" as "\", any other character as %XX or %UXXXX.
+void nombreIni(QStringView nombre, QByteArray& r) {
+    for (const QChar qc : nombre) {
+        const char16_t c = qc.unicode();
+        if (c == u'/')
+            r += '\\';
+        else if (letraOCifra(c) || c == u'_' || c == u'-' || c == u'.')
+            r += char(c);
+        else if (c <= 0xFF)
+            r += '%' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
+        else
+            r += "%U" + QByteArray::number(c, 16).toUpper().rightJustified(4, '0');
+    }
+}
+
+// A name as the file holds it, read back: "\" is "/", %XX and %UXXXX the
+// character of that code; a "%" that starts no code stays.
+QString nombreLeido(QByteArrayView crudo) {
+    const QString t = QString::fromUtf8(crudo);
+    QString r;
+    for (qsizetype i = 0; i < t.size();) {
+        const QChar c = t.at(i);
+        if (c == u'\\') {
+            r += u'/';
+            ++i;
+            continue;
+        }
+        const qsizetype desde = i + 1 < t.size() && t.at(i + 1) == u'U' ? i + 2 : i + 1;
+        const qsizetype cifras = desde == i + 2 ? 4 : 2;
+        bool ok = false;
+        const ushort codigo = c == u'%' && desde + cifras <= t.size()
+                                  ? QStringView(t).sliced(desde, cifras).toUShort(&ok, 16)
+                                  : ushort(0);
+        if (!ok) {
+            r += c;
+            ++i;
+            continue;
+        }
+        r += QChar(codigo);
+        i = desde + cifras;
+    }
+    return r;
+}
+
+// A text value as the file holds it: one that starts with "@" doubles it,
+// one that holds a NUL goes as @String(...); '"', "\" and control characters
+// are escaped ("\x" codes, and a hexadecimal digit right after one too), the
+// rest is UTF-8; in quotes when it holds ';', ',' or '=', or starts or ends
+// with a space.
+QByteArray valorIni(QString v) {
+    if (v.contains(QChar::Null))
+        v = QStringLiteral("@String(") + v + QLatin1Char(')');
+    else if (v.startsWith(QLatin1Char('@')))
+        v.prepend(QLatin1Char('@'));
+    QByteArray r;
+    bool comillas = false, escaparCifra = false;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const char16_t c = v.at(i).unicode();
+        if (c == u';' || c == u',' || c == u'=') comillas = true;
+        if (escaparCifra && cifraHexadecimal(c)) {
+            r += "\\x" + QByteArray::number(c, 16);
+            continue;
+        }
+        escaparCifra = false;
+        static const std::pair<char16_t, const char*> kEscapadas[] = {
+            {u'\0', "\\0"}, {u'\a', "\\a"}, {u'\b', "\\b"}, {u'\f', "\\f"}, {u'\n', "\\n"},
+            {u'\r', "\\r"}, {u'\t', "\\t"}, {u'\v', "\\v"}, {u'"', "\\\""}, {u'\\', "\\\\"}};
+        const auto escapada = std::find_if(std::begin(kEscapadas), std::end(kEscapadas),
+                                           [&](const auto& e) { return e.first == c; });
+        if (escapada != std::end(kEscapadas)) {
+            r += escapada->second;
+            escaparCifra = c == u'\0';
+        } else if (c <= 0x1F) {
+            r += "\\x" + QByteArray::number(c, 16);
+            escaparCifra = true;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < v.size() && v.at(i + 1).isLowSurrogate()) {
+            r += QStringView(v).sliced(i, 2).toUtf8();
+            ++i;
+        } else {
+            r += QStringView(v).sliced(i, 1).toUtf8();
+        }
+    }
+    if (comillas || r.startsWith(' ') || r.endsWith(' ')) r = '"' + r + '"';
+    return r;
+}
+
+// What a value that the file holds as a text reads as: @@ stands for one @,
+// @Invalid() for no value, and @String, @ByteArray, @Variant, @DateTime,
+// @Rect, @Size and @Point for what QSettings wrote so.
+QVariant valorDeTexto(const QString& s) {
+    if (!s.startsWith(QLatin1Char('@'))) return s;
+    const auto entre = [&](qsizetype desde) { return QStringView(s).sliced(desde).chopped(1); };
+    // The whole numbers of @Rect(x y w h) and the like; none when they are not `cuantos`.
+    const auto numeros = [&](qsizetype desde, qsizetype cuantos) {
+        const QStringList partes = entre(desde).toString().split(QLatin1Char(' '));
+        std::vector<int> r;
+        if (partes.size() == cuantos)
+            for (const QString& p : partes)
+                r.push_back(p.toInt());
+        return r;
+    };
+    if (s.endsWith(QLatin1Char(')'))) {
+        if (s.startsWith(QLatin1String("@ByteArray("))) return entre(11).toLatin1();
+        if (s.startsWith(QLatin1String("@String("))) return entre(8).toString();
+        const bool fecha = s.startsWith(QLatin1String("@DateTime("));
+        if (fecha || s.startsWith(QLatin1String("@Variant("))) {
+            QByteArray datos = entre(fecha ? 10 : 9).toLatin1();
+            QDataStream flujo(&datos, QIODevice::ReadOnly);
+            flujo.setVersion(fecha ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
+            QVariant v;
+            flujo >> v;
+            return v;
+        }
+        if (s.startsWith(QLatin1String("@Rect("))) {
+            if (const auto n = numeros(6, 4); !n.empty()) return QRect(n[0], n[1], n[2], n[3]);
+        } else if (s.startsWith(QLatin1String("@Size("))) {
+            if (const auto n = numeros(6, 2); !n.empty()) return QSize(n[0], n[1]);
+        } else if (s.startsWith(QLatin1String("@Point("))) {
+            if (const auto n = numeros(7, 2); !n.empty()) return QPoint(n[0], n[1]);
+        } else if (s == QLatin1String("@Invalid()")) {
+            return QVariant();
+        }
+    }
+    if (s.startsWith(QLatin1String("@@"))) return s.sliced(1);
+    return s;
+}
+
+// What a value as the file holds it reads as: quotes keep what they hold as
+// it is (a ',' too), "\" escapes as in C (and ends a line that goes on in the
+// next), spaces at either end outside quotes go, and a ',' outside quotes
+// makes a list.
+QVariant valorLeido(QByteArrayView crudo) {
+    QString actual;
+    QStringList lista;
+    bool esLista = false, entreComillas = false, conComillas = false;
+    qsizetype i = 0, protegido = 0; // `actual` up to `protegido` is kept whole (escaped or quoted)
+    const auto saltarEspacios = [&] {
+        while (i < crudo.size() && (crudo[i] == ' ' || crudo[i] == '\t'))
+            ++i;
+        protegido = actual.size();
+    };
+    const auto quitarEspacios = [&] {
+        while (actual.size() > protegido && (actual.back() == u' ' || actual.back() == u'\t'))
+            actual.chop(1);
+    };
+    // A number of escape `base` (8 or 16) from position i.
+    const auto codigo = [&](int base, char16_t inicial) {
+        char16_t v = inicial;
+        for (; i < crudo.size(); ++i) {
+            const char c = crudo[i], minuscula = char(c | 0x20);
+            const int cifra = c >= '0' && c <= '9'                   ? c - '0'
+                              : minuscula >= 'a' && minuscula <= 'f' ? minuscula - 'a' + 10
+                                                                     : base;
+            if (cifra >= base) break;
+            v = char16_t(v * base + cifra);
+        }
+        actual += QChar(v);
+    };
+    saltarEspacios();
+    while (i < crudo.size()) {
+        const char c = crudo[i];
+        if (c == '\\') {
+            if (++i >= crudo.size()) {
+                protegido = actual.size(); // a "\" that ends the value keeps the spaces before it
+                break;
+            }
+            const char e = crudo[i++];
+            static const std::pair<char, char> comunes[] = {
+                {'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},  {'r', '\r'}, {'t', '\t'},
+                {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
+            const auto comun = std::find_if(std::begin(comunes), std::end(comunes),
+                                            [&](const auto& p) { return p.first == e; });
+            if (comun != std::end(comunes))
+                actual += QLatin1Char(comun->second);
+            else if (e == 'x' && i < crudo.size() && cifraHexadecimal(char16_t(uchar(crudo[i]))))
+                codigo(16, 0);
+            else if (e >= '0' && e <= '7')
+                codigo(8, char16_t(e - '0'));
+            else if ((e == '\n' || e == '\r') && i < crudo.size() && (crudo[i] == '\n' || crudo[i] == '\r') &&
+                     crudo[i] != e)
+                ++i; // a line that goes on: "\r\n" and "\n\r" end one too
+            protegido = actual.size();
+        } else if (c == '"') {
+            ++i;
+            conComillas = true;
+            entreComillas = !entreComillas;
+            if (!entreComillas) saltarEspacios();
+        } else if (c == ',' && !entreComillas) {
+            if (!conComillas) quitarEspacios();
+            esLista = true;
+            lista.append(actual);
+            actual.clear();
+            conComillas = false;
+            ++i;
+            saltarEspacios();
+        } else {
+            qsizetype j = i + 1;
+            while (j < crudo.size() && crudo[j] != '\\' && crudo[j] != '"' && crudo[j] != ',')
+                ++j;
+            actual += QString::fromUtf8(crudo.sliced(i, j - i));
+            i = j;
+        }
+    }
+    if (!conComillas) quitarEspacios();
+    if (!esLista) return valorDeTexto(actual);
+    lista.append(actual);
+    // A list of texts, or of values when one of them starts with a single "@".
+    if (std::any_of(lista.begin(), lista.end(), [](const QString& s) {
+            return s.startsWith(QLatin1Char('@')) && !s.startsWith(QLatin1String("@@"));
+        })) {
+        QVariantList valores;
+        for (const QString& s : lista)
+            valores.append(valorDeTexto(s));
+        return valores;
+    }
+    for (QString& s : lista)
+        if (s.startsWith(QLatin1Char('@'))) s.remove(0, 1);
+    return lista;
+}
+
+// Where the next line of the text starts (`inicio`), how long it is and where
+// its first '=' outside quotes is (-1: none), from `pos`, which is left after
+// it; blank space and comments (';' at a line's start) are skipped. A line
+// goes on past a line's end inside quotes or after "\", and one ';' outside
+// quotes ends it. False at the end of the text.
+bool lineaIni(QByteArrayView d, qsizetype& pos, qsizetype& inicio, qsizetype& largo, qsizetype& igual) {
+    const auto espacio = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    bool entreComillas = false;
+    igual = -1;
+    inicio = pos;
+    while (inicio < d.size() && espacio(d[inicio]))
+        ++inicio;
+    qsizetype i = inicio;
+    while (i < d.size()) {
+        const char c = d[i++];
+        if (c == '=') {
+            if (!entreComillas && igual == -1) igual = i - 1;
+        } else if (c == '\n' || c == '\r') {
+            if (i == inicio + 1) {
+                ++inicio;
+            } else if (!entreComillas) {
+                --i;
+                break;
+            }
+        } else if (c == '\\') {
+            if (i < d.size()) {
+                const char c1 = d[i++];
+                if (i < d.size() && ((c1 == '\n' && d[i] == '\r') || (c1 == '\r' && d[i] == '\n'))) ++i;
+            }
+        } else if (c == '"') {
+            entreComillas = !entreComillas;
+        } else if (c == ';') {
+            if (i == inicio + 1) {
+                while (i < d.size() && d[i] != '\n' && d[i] != '\r')
+                    ++i;
+                while (i < d.size() && espacio(d[i]))
+                    ++i;
+                inicio = i;
+            } else if (!entreComillas) {
+                --i;
+                break;
+            }
+        }
+    }
+    pos = i;
+    largo = i - inicio;
+    return largo > 0;
+}
+
+// The values of a store's text. A key that comes twice keeps its last value;
+// a line that holds no key is left out.
+Texto leerIni(QByteArrayView d) {
+    if (d.startsWith("\xEF\xBB\xBF")) d = d.sliced(3);
+    Texto t;
+    QString seccion; // with its "/"; empty for the keys of no section
+    qsizetype pos = 0, inicio = 0, largo = 0, igual = -1;
+    while (lineaIni(d, pos, inicio, largo, igual)) {
+        const QByteArrayView linea = d.sliced(inicio, largo);
+        if (linea.startsWith('[')) {
+            const qsizetype fin = linea.indexOf(']');
+            const QByteArray nombre = linea.first(fin < 0 ? largo : fin).sliced(1).trimmed().toByteArray();
+            seccion.clear();
+            if (nombre.compare("general", Qt::CaseInsensitive) == 0) continue;
+            seccion = nombre.compare("%general", Qt::CaseInsensitive) == 0
+                          ? QString::fromLatin1(nombre.sliced(1))
+                          : nombreLeido(nombre);
+            seccion += QLatin1Char('/');
+            continue;
+        }
+        if (igual < 0) continue;
+        t[seccion + nombreLeido(d.sliced(inicio, igual - inicio).trimmed())] =
+            d.sliced(igual + 1, inicio + largo - igual - 1).toByteArray();
+    }
+    return t;
+}
+
+// A store's text as the file holds it, as QSettings writes it: each section
+// once, in the order of their names ([General] first for the keys of no
+// section), each with its keys in the order of their names.
+QByteArray textoIni(const Texto& t) {
+    std::map<QString, std::map<QString, const QByteArray*>> secciones;
+    for (const auto& [clave, valor] : t) {
+        const qsizetype barra = clave.indexOf(QLatin1Char('/'));
+        secciones[barra < 0 ? QString() : clave.left(barra)][barra < 0 ? clave : clave.sliced(barra + 1)] =
+            &valor;
+    }
+    QByteArray r;
+    for (const auto& [seccion, claves] : secciones) {
+        QByteArray cabecera;
+        nombreIni(seccion, cabecera);
+        if (!r.isEmpty()) r += '\n';
+        r += cabecera.isEmpty()                                      ? QByteArray("[General]")
+             : cabecera.compare("general", Qt::CaseInsensitive) == 0 ? QByteArray("[%General]")
+                                                                     : '[' + cabecera + ']';
+        r += '\n';
+        for (const auto& [clave, valor] : claves) {
+            nombreIni(clave, r);
+            r += '=' + *valor + '\n';
+        }
+    }
+    return r;
+}
+
+// The section that `seccion` names in the text: the stored name that matches
+// its encoded name without regard to case (the first by name when two do, as
+// QSettings listed them), or that encoded name itself. Empty: the keys of no
+// section.
+QString seccionEn(const Texto& t, const QString& seccion) {
+    const QString cod = codificar(seccion);
+    std::optional<QString> hallada;
+    for (const auto& [clave, valor] : t) {
+        const qsizetype barra = clave.indexOf(QLatin1Char('/'));
+        const QStringView s = QStringView(clave).first(std::max<qsizetype>(barra, 0));
+        if (barra >= 0 && s.compare(cod, Qt::CaseInsensitive) == 0 && (!hallada || s < QStringView(*hallada)))
+            hallada = s.toString();
+    }
+    return hallada.value_or(cod);
+}
+
+// Calls `f` with each value of section `seccion` (as stored), as the text
+// holds it, and its key there; not with those of a section below it ("a/b").
+template <typename F> void enSeccion(const Texto& t, const QString& seccion, F&& f) {
+    for (const auto& [completa, valor] : t) {
+        QStringView clave = completa;
+        if (!seccion.isEmpty()) {
+            if (clave.size() <= seccion.size() || clave[seccion.size()] != u'/' || !clave.startsWith(seccion))
+                continue;
+            clave = clave.sliced(seccion.size() + 1);
+        }
+        if (!clave.contains(u'/')) f(valor, clave);
+    }
+}
+
+// The whole key that `clave` of `seccion` names in the text: the stored one
+// that matches without regard to case (the first by name), or the encoded
+// names.
+QString claveEn(const Texto& t, const QString& seccion, const QString& clave) {
+    const QString s = seccionEn(t, seccion), cod = codificar(clave);
+    std::optional<QString> hallada;
+    enSeccion(t, s, [&](const QByteArray&, QStringView k) {
+        if (k.compare(cod, Qt::CaseInsensitive) == 0 && (!hallada || k < QStringView(*hallada)))
+            hallada = k.toString();
+    });
+    return s.isEmpty() ? hallada.value_or(cod) : s + QLatin1Char('/') + hallada.value_or(cod);
+}
+
+// The value of a key in the text; none when it is not there, or reads as no value.
+std::optional<QString> valorEn(const Texto& t, const QString& seccion, const QString& clave) {
+    const auto e = t.find(claveEn(t, seccion, clave));
+    const QVariant v = e != t.end() ? valorLeido(e->second) : QVariant();
+    return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
+}
+
+// Sets a value in the text; false when it holds that value already. A value
+// with no key is not kept (as QSettings keeps none).
+bool poner(Texto& t, const QString& seccion, const QString& clave, const QString& valor) {
+    if (clave.isEmpty()) return false;
+    if (valorEn(t, seccion, clave) == valor) return false;
+    t[claveEn(t, seccion, clave)] = valorIni(valor);
+    return true;
+}
+
+// Removes a key and what lies below it, or, with no key, the whole section
+// (every value, for the section of no name); false when there was nothing.
+bool quitar(Texto& t, const QString& seccion, const QString& clave) {
+    const QString prefijo = clave.isEmpty() ? seccionEn(t, seccion) : claveEn(t, seccion, clave);
+    const auto antes = t.size();
+    std::erase_if(t, [&](const auto& e) {
+        return prefijo.isEmpty() || e.first == prefijo ||
+               (e.first.startsWith(prefijo) && e.first.at(prefijo.size()) == u'/');
+    });
+    return t.size() != antes;
 }
 
 // Something on the store's way that is not this account's alone: where, why
@@ -365,12 +784,11 @@ struct Juicio {
 };
 Juicio juicio;
 
-// The folders whose descriptors name a store to QSettings, which keeps the
-// files it read by their path: held open for the run, so that their numbers
-// never come to name another folder.
-std::vector<Abierta> nombradas;
+std::function<void()> antesDeEscribir, alLeer;
 
-std::function<void()> antesDeEscribir;
+// The stores as this run last read or wrote them, by name in capitals: what
+// GetSetting and Claves read.
+std::map<QString, Texto> leidos;
 
 // The changes of the stores that are not believed, or that could not be
 // written: read back for the rest of the run and never written.
@@ -477,93 +895,74 @@ bool cambiarModo(int fd, mode_t modo) {
     return ::chmod(QFile::encodeName(porDescriptor(fd)).constData(), modo) == 0;
 }
 
-// Whether `nombre` is a copy of the store's file `archivo` as QSettings
-// writes it before renaming it into place: "<archivo>." and QTemporaryFile's
-// six random letters or digits.
+// Whether `nombre` is a copy of the store's file `archivo` as it is written
+// before it is renamed into place: "<archivo>." and six random letters or
+// digits (the name that QSettings gave its copies too).
 bool copiaDe(const QByteArray& nombre, const QByteArray& archivo) {
     return nombre.size() == archivo.size() + 7 && nombre.startsWith(archivo + '.') &&
-           std::all_of(nombre.end() - 6, nombre.end(), [](char c) {
-               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-           });
+           std::all_of(nombre.end() - 6, nombre.end(), [](char c) { return letraOCifra(char16_t(c)); });
 }
 
-// Removes the copies of a store's file, in the store's own folder, that a
-// save killed before its rename left there; once a run. QSettings holds
-// "<file>.lock" while its copy has a name, so under that lock any such copy
-// of this account is a leftover. A lock that a live process holds is not
-// waited for: the copies are then left to a later run.
-void quitarCopiasSobrantes(const Lugar& lugar) {
+// The store's lock, which every process of the account takes to write a
+// store: flock() on the store's folder itself, held while the file is read
+// again, changed and replaced. The kernel lets it go when its holder ends,
+// however it ends, so nothing is left behind that the next start would wait
+// out. Another process's lock is waited for kEsperaMs at most, looked at every
+// few milliseconds (it is held for as long as a write takes).
+class Cerrojo {
+public:
+    explicit Cerrojo(int carpeta) : fd_(::openat(carpeta, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        const QDeadlineTimer plazo(kEsperaMs);
+        while (fd_.valido()) {
+            if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0) {
+                tomado_ = true;
+                return;
+            }
+            if ((errno != EWOULDBLOCK && errno != EINTR) || plazo.hasExpired()) return;
+            QThread::msleep(2);
+        }
+    }
+    bool tomado() const { return tomado_; }
+
+private:
+    Descriptor fd_;
+    bool tomado_ = false;
+};
+
+// Removes, under the store's lock and once a run for each store, what a
+// start killed while it wrote left in the store's own folder: the copies of
+// its file (under the lock, any copy of this account's is a leftover), and
+// the lock files of older versions ("<file>.lock", QSettings', and
+// "<file>.anotar.lock"), which nothing here waits for, once no process holds
+// them (QLockFile holds its file by flock() while it is locked).
+void quitarSobrantes(const Lugar& lugar) {
     if (!lugar.enLaCarpeta || juicio.limpios.count(lugar.nombre)) return;
+    juicio.limpios.insert(lugar.nombre);
     const int fd = lugar.carpeta->get();
-    QLockFile cerrojo(porDescriptor(fd) + QLatin1Char('/') + QFile::decodeName(lugar.nombre) +
-                      QStringLiteral(".lock"));
-    if (!cerrojo.tryLock(std::chrono::milliseconds(100))) return;
     for (const QByteArray& nombre : CarpetaSegura::Nombres(fd)) {
-        struct stat s {};
-        if (copiaDe(nombre, lugar.nombre) && ::fstatat(fd, nombre.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(s.st_mode) && s.st_uid == ::geteuid())
+        const bool copia = copiaDe(nombre, lugar.nombre);
+        if (!copia && nombre != lugar.nombre + ".lock" && nombre != lugar.nombre + ".anotar.lock") continue;
+        const Descriptor f(::openat(fd, nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat s {
+        }, ahora{};
+        if (!f.valido() || ::fstat(f.get(), &s) != 0 || !S_ISREG(s.st_mode) || s.st_uid != ::geteuid() ||
+            (!copia && ::flock(f.get(), LOCK_EX | LOCK_NB) != 0))
+            continue;
+        // Removed by its name only while the name is still this file.
+        if (::fstatat(fd, nombre.constData(), &ahora, AT_SYMLINK_NOFOLLOW) == 0 && ahora.st_dev == s.st_dev &&
+            ahora.st_ino == s.st_ino)
             ::unlinkat(fd, nombre.constData(), 0);
     }
-    juicio.limpios.insert(lugar.nombre);
 }
 
-// Removes the lock file `nombre` from the store's folder `carpeta` when a
-// process killed as it took it left it empty. QLockFile makes its file, then
-// takes flock() on it and only then writes its process number into it; a
-// lock whose text it cannot read it takes as left behind only once it is
-// older than its stale time (30 s for the store's lock, kAnotarAbandonadoMs
-// for Anotar's), which the next start would wait out before it shows its
-// window. An empty regular file of this account that no process holds by
-// flock() is such a leftover. A live process's new lock is empty and unheld
-// as well for the moment between its making and its flock(), so one younger
-// than a second is looked at again every few milliseconds, and removed once
-// it is a second old (or was watched for a second) if it is still the same
-// file, empty and unheld; a live process's lock is soon held, or gone. A
-// lock that holds text is left to QLockFile, which judges it by its process
-// number.
-void quitarCerrojoVacio(int carpeta, const QByteArray& nombre) {
-    constexpr qint64 kJovenMs = 1000;
-    const QDeadlineTimer plazo(kJovenMs);
-    std::optional<std::pair<dev_t, ino_t>> visto;
-    // The descriptor, and with it the flock(), is let go before each wait, so
-    // that a live process may take the lock meanwhile.
-    for (;; QThread::msleep(10)) {
-        const Descriptor fd(::openat(carpeta, nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat s {};
-        if (!fd.valido() || ::fstat(fd.get(), &s) != 0 || !S_ISREG(s.st_mode) || s.st_uid != ::geteuid() ||
-            s.st_size != 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
-            return;
-        const std::pair<dev_t, ino_t> este{s.st_dev, s.st_ino};
-        if (visto && *visto != este) return; // another lock took its name meanwhile
-        visto = este;
-        if (!plazo.hasExpired() && !CarpetaSegura::Vencido(CarpetaSegura::EnMs(s.st_mtim), CarpetaSegura::AhoraMs(),
-                                                           kJovenMs, CarpetaSegura::kAdelantoDelRelojMs))
-            continue;
-        // Removed by its name only while the name is still this file; held
-        // meanwhile, so that no QLockFile removes it as stale and makes its
-        // own under the name.
-        struct stat ahora {};
-        if (::fstatat(carpeta, nombre.constData(), &ahora, AT_SYMLINK_NOFOLLOW) == 0 && ahora.st_dev == s.st_dev &&
-            ahora.st_ino == s.st_ino)
-            ::unlinkat(carpeta, nombre.constData(), 0);
-        return;
-    }
-}
-
-// Makes the folders and the file of a store before they are written, this
-// account's alone whatever the umask, through the folders that were judged
-// and never through a name that changed since: each folder missing on the way
-// is made 0700 in the folder judged before it and opened without following a
-// link (a name taken meanwhile is judged as the walk would have: another
-// start's folder is fine, a link or another account's folder is refused); a
-// folder that was there, such as the user's own ~/.config, is left as it is;
-// the store's own folder is 0700, and its file 0600 before its first byte
-// (the new text that QSettings writes beside it takes the old file's mode;
-// its lock and its new text are made inside the folder that only this account
-// enters). A file kept elsewhere, that a link of the store leads to, keeps
-// its mode. An empty lock and the copies that a killed save left beside the
-// file are removed first (quitarCerrojoVacio, quitarCopiasSobrantes). False
-// when the store cannot be written there.
+// Makes the folders of a store before it is written, this account's alone
+// whatever the umask, through the folders that were judged and never through
+// a name that changed since: each folder missing on the way is made 0700 in
+// the folder judged before it and opened without following a link (a name
+// taken meanwhile is judged as the walk would have: another start's folder is
+// fine, a link or another account's folder is refused); a folder that was
+// there, such as the user's own ~/.config, is left as it is; the store's own
+// folder is 0700. False when the store cannot be written there.
 bool prepararEscritura(const QString& aplicacion) {
     juzgar();
     if (antesDeEscribir) antesDeEscribir();
@@ -597,55 +996,122 @@ bool prepararEscritura(const QString& aplicacion) {
     const Paso& carpeta = camino.carpetas.back();
     if (::fstat(carpeta.fd->get(), &s) != 0 || s.st_uid != ::geteuid()) return false;
     if ((s.st_mode & 07777) != 0700 && !cambiarModo(carpeta.fd->get(), 0700)) return false;
-    const auto lugar = lugarDe(aplicacion);
-    if (!lugar) return false;
-    if (lugar->enLaCarpeta) quitarCerrojoVacio(lugar->carpeta->get(), lugar->nombre + ".lock");
-    quitarCopiasSobrantes(*lugar);
-    const Descriptor archivo(::openat(lugar->carpeta->get(), lugar->nombre.constData(),
-                                      O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
-    // A file of root's that this account may not write is replaced by the new text.
-    if (!archivo.valido()) return errno == EACCES;
-    if (::fstat(archivo.get(), &s) != 0 || !S_ISREG(s.st_mode)) return false;
-    if (lugar->enLaCarpeta && s.st_uid == ::geteuid() && (s.st_mode & 07777) != 0600)
-        ::fchmod(archivo.get(), 0600);
+    return lugarDe(aplicacion).has_value();
+}
+
+// The store's file as it stands now, read whole through the folder that was
+// judged (a link put at its name since is not followed): its values, none
+// when it is not there; nothing when it is there but cannot be read.
+std::optional<Texto> leerArchivo(const Lugar& lugar) {
+    const Descriptor fd(::openat(lugar.carpeta->get(), lugar.nombre.constData(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valido()) return errno == ENOENT ? std::optional<Texto>(Texto()) : std::nullopt;
+    struct stat s {};
+    if (::fstat(fd.get(), &s) != 0 || !S_ISREG(s.st_mode)) return std::nullopt;
+    QByteArray datos;
+    char bloque[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), bloque, sizeof bloque);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        datos.append(bloque, n);
+    }
+    if (alLeer) alLeer();
+    return leerIni(datos);
+}
+
+// Writes the store's file whole: to a copy beside it (see copiaDe), made
+// 0600 (a file that a link of the store leads to keeps its mode), which
+// reaches the disk before it is renamed into place; the folder then reaches
+// the disk too, so that the rename is not lost with the power.
+bool escribirArchivo(const Lugar& lugar, const QByteArray& texto) {
+    const int carpeta = lugar.carpeta->get();
+    mode_t modo = 0600;
+    struct stat antes {};
+    if (!lugar.enLaCarpeta &&
+        ::fstatat(carpeta, lugar.nombre.constData(), &antes, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(antes.st_mode))
+        modo = antes.st_mode & 0777;
+    static const char kLetras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray copia;
+    Descriptor fd;
+    for (int intento = 0; intento < 100 && !fd.valido(); ++intento) {
+        copia = lugar.nombre + '.';
+        for (int i = 0; i < 6; ++i)
+            copia += kLetras[QRandomGenerator::global()->bounded(int(sizeof kLetras - 1))];
+        fd = Descriptor(
+            ::openat(carpeta, copia.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!fd.valido() && errno != EEXIST) return false;
+    }
+    if (!fd.valido()) return false;
+    // The mode whatever the umask, before the first byte.
+    if (::fchmod(fd.get(), modo) != 0 || !CarpetaSegura::EscribirTodo(fd.get(), texto) ||
+        ::fsync(fd.get()) != 0 ||
+        ::renameat(carpeta, copia.constData(), carpeta, lugar.nombre.constData()) != 0) {
+        ::unlinkat(carpeta, copia.constData(), 0);
+        return false;
+    }
+    if (const Descriptor d(::openat(carpeta, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); d.valido())
+        ::fsync(d.get());
     return true;
 }
 
-// The store's settings, on the file that the judgement reached, named through
-// the descriptor of its folder; none while that folder is not there (reading
-// a store makes nothing: its folder is made when it is first written).
-QSettings* almacen(const QString& aplicacion) {
-    const QString clave = aplicacion.toUpper();
-    if (const auto it = abiertos.find(clave); it != abiertos.end()) return it->second.get();
+// The store as this run last read or wrote it, read from its file at its
+// first use; none while its folder is not there (reading makes nothing: the
+// folder is made when the store is first written).
+const Texto* leido(const QString& aplicacion) {
+    const QString nombre = aplicacion.toUpper();
+    if (const auto it = leidos.find(nombre); it != leidos.end()) return &it->second;
     const auto lugar = lugarDe(aplicacion);
     if (!lugar) return nullptr;
-    if (std::find(nombradas.begin(), nombradas.end(), lugar->carpeta) == nombradas.end())
-        nombradas.push_back(lugar->carpeta);
-    auto s = std::make_unique<QSettings>(porDescriptor(lugar->carpeta->get()) + QLatin1Char('/') +
-                                             QFile::decodeName(lugar->nombre),
-                                         QSettings::IniFormat);
-    return abiertos.emplace(clave, std::move(s)).first->second.get();
+    return &(leidos[nombre] = leerArchivo(*lugar).value_or(Texto()));
 }
 
-// The stored name that matches `nombre` without regard to case, or the encoded name itself.
-QString buscar(const QStringList& existentes, const QString& nombre) {
-    const QString cod = codificar(nombre);
-    for (const QString& e : existentes)
-        if (iguales(e, cod)) return e;
-    return cod;
+// The store as its file stands now (another start may have written it since
+// it was read); none while its folder is not there; nothing when it cannot
+// be read.
+std::optional<Texto> releer(const QString& aplicacion) {
+    const auto lugar = lugarDe(aplicacion);
+    if (!lugar) return Texto();
+    auto texto = leerArchivo(*lugar);
+    if (texto) leidos[aplicacion.toUpper()] = *texto;
+    return texto;
 }
 
-QString grupo(QSettings& s, const QString& seccion) {
-    return buscar(s.childGroups(), seccion);
+// Changes a store on its file: its folders are made, and under the store's
+// lock the file is read again (never taken from what this run read before,
+// nor judged unchanged by its size and time: another start may have replaced
+// it meanwhile), `cambio` applied to its values and, when it changed any,
+// the file written whole. False when the store could not be written.
+bool cambiar(const QString& aplicacion, const std::function<bool(Texto&)>& cambio) {
+    if (!prepararEscritura(aplicacion)) return false;
+    const Cerrojo cerrojo(carpetaDelAlmacen()->fd->get());
+    if (!cerrojo.tomado()) return false;
+    const Lugar lugar = *lugarDe(aplicacion);
+    quitarSobrantes(lugar);
+    std::optional<Texto> texto = leerArchivo(lugar);
+    if (!texto) return false;
+    leidos[aplicacion.toUpper()] = *texto;
+    if (!cambio(*texto)) return true;
+    if (!escribirArchivo(lugar, textoIni(*texto))) return false;
+    leidos[aplicacion.toUpper()] = std::move(*texto);
+    ++escrituras;
+    return true;
 }
 
-// Notes the value in the list as the store (with the held changes) reads now.
-bool anotar(const QString& aplicacion, const QString& seccion, const QString& valor) {
-    if (Anotado(aplicacion, seccion, valor)) return true;
+// Whether the value is in a list in the text (see Anotado), and the highest
+// number of the list.
+std::pair<bool, int> enLista(const Texto& t, const QString& seccion, const QString& valor) {
+    bool esta = false;
     int mayor = 0;
-    for (const QString& clave : Claves(aplicacion, seccion))
-        mayor = std::max(mayor, clave.toInt());
-    return SaveSetting(aplicacion, seccion, QString::number(mayor + 1), valor);
+    enSeccion(t, seccionEn(t, seccion), [&](const QByteArray& crudo, QStringView clave) {
+        const QString nombre = decodificar(clave.toString());
+        const QVariant v = valorLeido(crudo);
+        esta = esta || nombre == valor || (v.isValid() && v.toString() == valor);
+        mayor = std::max(mayor, nombre.toInt());
+    });
+    return {esta, mayor};
 }
 
 } // namespace
@@ -666,9 +1132,7 @@ QString Carpeta() {
 }
 
 void UsarCarpeta(const QString& nueva) {
-    for (auto& [_, s] : abiertos)
-        s->sync();
-    abiertos.clear();
+    leidos.clear();
     carpeta = nueva;
     juicio = Juicio();
     soloEnMemoria.clear();
@@ -677,6 +1141,10 @@ void UsarCarpeta(const QString& nueva) {
 
 void FijarAntesDeEscribir(std::function<void()> accion) {
     antesDeEscribir = std::move(accion);
+}
+
+void FijarAlLeer(std::function<void()> accion) {
+    alLeer = std::move(accion);
 }
 
 QString NoCreido() {
@@ -689,13 +1157,8 @@ QString GetSetting(const QString& aplicacion, const QString& seccion, const QStr
     if (clave.isEmpty()) return porDefecto;
     if (const auto r = retenido(enMemoria(aplicacion), aplicacion, seccion, clave))
         return r->value_or(porDefecto);
-    QSettings* s = creido(aplicacion) ? almacen(aplicacion) : nullptr;
-    if (!s) return porDefecto;
-    s->beginGroup(grupo(*s, seccion));
-    const QString k = buscar(s->childKeys(), clave);
-    const QVariant v = s->value(k);
-    s->endGroup();
-    return v.isValid() ? v.toString() : porDefecto;
+    const Texto* t = creido(aplicacion) ? leido(aplicacion) : nullptr;
+    return t ? valorEn(*t, seccion, clave).value_or(porDefecto) : porDefecto;
 }
 
 bool SaveSetting(const QString& aplicacion, const QString& seccion, const QString& clave,
@@ -709,38 +1172,26 @@ bool SaveSettings(const QString& aplicacion, const std::vector<Valor>& valores) 
             cambios->push_back({aplicacion, v.seccion, v.clave, v.valor});
         return cambios != &soloEnMemoria;
     }
-    // Compared with the file as it stands now (another run of the program may
-    // have written it); reading it again costs nothing when it did not change.
-    // A store whose folder is not there holds nothing yet.
+    // Compared with the file as it stands now: a value equal to the stored
+    // one writes nothing, and makes nothing (neither folder nor lock).
+    const std::optional<Texto> ahora = releer(aplicacion);
     std::vector<const Valor*> distintos;
-    QSettings* s = almacen(aplicacion);
-    if (s) s->sync();
-    for (const Valor& v : valores) {
-        if (s) {
-            s->beginGroup(grupo(*s, v.seccion));
-            const QVariant actual = s->value(buscar(s->childKeys(), v.clave));
-            s->endGroup();
-            if (actual.isValid() && actual.toString() == v.valor) continue;
-        }
-        distintos.push_back(&v);
-    }
-    if (distintos.empty()) return !s || s->status() == QSettings::NoError;
-    // Changed only once the store can be written, so that nothing is left
-    // pending for a later write to take where it should not go.
-    if (!prepararEscritura(aplicacion) || !(s = almacen(aplicacion))) {
-        sinEscritura.insert(aplicacion.toUpper());
+    for (const Valor& v : valores)
+        if (!ahora || valorEn(*ahora, v.seccion, v.clave) != v.valor) distintos.push_back(&v);
+    if (distintos.empty()) return true;
+    const bool escrito = cambiar(aplicacion, [&](Texto& t) {
+        bool cambio = false;
         for (const Valor* v : distintos)
-            soloEnMemoria.push_back({aplicacion, v->seccion, v->clave, v->valor});
-        return false;
-    }
-    for (const Valor* v : distintos) {
-        s->beginGroup(grupo(*s, v->seccion));
-        s->setValue(buscar(s->childKeys(), v->clave), v->valor);
-        s->endGroup();
-    }
-    s->sync();
-    ++escrituras;
-    return s->status() == QSettings::NoError;
+            cambio = poner(t, v->seccion, v->clave, v->valor) || cambio;
+        return cambio;
+    });
+    if (escrito) return true;
+    // Kept in memory once the store cannot be written, so that nothing is left
+    // pending for a later write to take where it should not go.
+    sinEscritura.insert(aplicacion.toUpper());
+    for (const Valor* v : distintos)
+        soloEnMemoria.push_back({aplicacion, v->seccion, v->clave, v->valor});
+    return false;
 }
 
 void DeleteSetting(const QString& aplicacion, const QString& seccion, const QString& clave) {
@@ -748,31 +1199,18 @@ void DeleteSetting(const QString& aplicacion, const QString& seccion, const QStr
         cambios->push_back({aplicacion, seccion, clave, std::nullopt});
         return;
     }
-    QSettings* s = almacen(aplicacion);
-    if (!s) return; // nothing stored
-    if (!prepararEscritura(aplicacion)) {
-        sinEscritura.insert(aplicacion.toUpper());
-        soloEnMemoria.push_back({aplicacion, seccion, clave, std::nullopt});
-        return;
-    }
-    const QString g = grupo(*s, seccion);
-    if (clave.isEmpty()) {
-        s->remove(g);
-    } else {
-        s->beginGroup(g);
-        s->remove(buscar(s->childKeys(), clave));
-        s->endGroup();
-    }
-    s->sync();
+    if (!lugarDe(aplicacion)) return; // nothing stored
+    if (cambiar(aplicacion, [&](Texto& t) { return quitar(t, seccion, clave); })) return;
+    sinEscritura.insert(aplicacion.toUpper());
+    soloEnMemoria.push_back({aplicacion, seccion, clave, std::nullopt});
 }
 
 QStringList Claves(const QString& aplicacion, const QString& seccion) {
     QStringList r;
-    if (QSettings* s = creido(aplicacion) ? almacen(aplicacion) : nullptr) {
-        s->beginGroup(grupo(*s, seccion));
-        for (const QString& k : s->childKeys())
-            r << decodificar(k);
-        s->endGroup();
+    if (const Texto* t = creido(aplicacion) ? leido(aplicacion) : nullptr) {
+        // In the order of their names, as QSettings lists them.
+        enSeccion(*t, seccionEn(*t, seccion),
+                  [&](const QByteArray&, QStringView k) { r << decodificar(k.toString()); });
     }
     if (const auto* cambios = enMemoria(aplicacion)) {
         for (const Retenida& c : *cambios) {
@@ -781,7 +1219,8 @@ QStringList Claves(const QString& aplicacion, const QString& seccion) {
                 r.clear();
                 continue;
             }
-            const auto it = std::find_if(r.begin(), r.end(), [&](const QString& k) { return iguales(k, c.clave); });
+            const auto it =
+                std::find_if(r.begin(), r.end(), [&](const QString& k) { return iguales(k, c.clave); });
             if (c.valor && it == r.end()) r << c.clave;
             if (!c.valor && it != r.end()) r.erase(it);
         }
@@ -796,25 +1235,23 @@ bool Anotado(const QString& aplicacion, const QString& seccion, const QString& v
 }
 
 bool Anotar(const QString& aplicacion, const QString& seccion, const QString& valor) {
-    if (enMemoria(aplicacion)) return anotar(aplicacion, seccion, valor);
-    // Reading the list and writing the next number is one step for all the
-    // account's processes: otherwise two of them may take the same number and
-    // the later write replace the earlier value.
-    if (!prepararEscritura(aplicacion)) return false;
-    const int donde = carpetaDelAlmacen()->fd->get();
-    const QString nombre = nombreDe(aplicacion) + QStringLiteral(".anotar.lock");
-    quitarCerrojoVacio(donde, QFile::encodeName(nombre));
-    QLockFile cerrojo(porDescriptor(donde) + QLatin1Char('/') + nombre);
-    cerrojo.setStaleLockTime(std::chrono::milliseconds(kAnotarAbandonadoMs));
-    // Held a few milliseconds: looked at again every few, rather than after
-    // QLockFile's own waits (100 ms, doubling).
-    const QDeadlineTimer plazo(kAnotarEsperaMs);
-    while (!cerrojo.tryLock(std::chrono::milliseconds(0))) {
-        if (cerrojo.error() != QLockFile::LockFailedError || plazo.hasExpired()) return false;
-        QThread::msleep(5);
+    // While writes are held, noted in memory under the next number as the
+    // store reads with them; Soltar notes it again on the file.
+    if (auto* cambios = enMemoria(aplicacion)) {
+        if (Anotado(aplicacion, seccion, valor)) return true;
+        int mayor = 0;
+        for (const QString& clave : Claves(aplicacion, seccion))
+            mayor = std::max(mayor, clave.toInt());
+        cambios->push_back({aplicacion, seccion, QString::number(mayor + 1), valor, true});
+        return cambios != &soloEnMemoria;
     }
-    almacen(aplicacion)->sync();
-    return anotar(aplicacion, seccion, valor);
+    // Reading the list and writing the next number is one step under the
+    // store's lock: otherwise two processes may take the same number and the
+    // later write replace the earlier value.
+    return cambiar(aplicacion, [&](Texto& t) {
+        const auto [esta, mayor] = enLista(t, seccion, valor);
+        return !esta && poner(t, seccion, QString::number(mayor + 1), valor);
+    });
 }
 
 void Retener() {
@@ -830,7 +1267,8 @@ void Soltar(bool escribir) {
     const std::vector<Retenida> cambios = std::move(*retenidas);
     retenidas.reset();
     if (!escribir) return;
-    // In their order; the values saved one after another in one store go in one write.
+    // In their order; the values saved one after another in one store go in
+    // one write, and a value noted in a list is noted again under the lock.
     for (size_t i = 0; i < cambios.size();) {
         const Retenida& c = cambios[i];
         if (!c.valor) {
@@ -838,8 +1276,15 @@ void Soltar(bool escribir) {
             ++i;
             continue;
         }
+        if (c.anotado) {
+            Anotar(c.aplicacion, c.seccion, *c.valor);
+            ++i;
+            continue;
+        }
         std::vector<Valor> valores;
-        for (; i < cambios.size() && cambios[i].valor && iguales(cambios[i].aplicacion, c.aplicacion); ++i)
+        for (; i < cambios.size() && cambios[i].valor && !cambios[i].anotado &&
+               iguales(cambios[i].aplicacion, c.aplicacion);
+             ++i)
             valores.push_back({cambios[i].seccion, cambios[i].clave, *cambios[i].valor});
         SaveSettings(c.aplicacion, valores);
     }

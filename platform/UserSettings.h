@@ -7,7 +7,13 @@
 // The per-user settings store: text values addressed by application,
 // section and key, matched without regard to case. Section and key names
 // may come from data (an interno number can hold "/" or "\"), so they are
-// stored encoded and never create nested groups.
+// stored encoded and never create nested groups. Each application's store is
+// an INI file in the format of QSettings' IniFormat ("<application>.ini").
+// Values are read from the file at its first use; every write takes the
+// store's lock (flock() on the store's folder, which the kernel lets go when
+// its holder ends, however it ends), reads the file again whole, changes it
+// and replaces it, so that what another start of the account wrote meanwhile
+// is kept.
 namespace UserSettings {
 
 QString GetSetting(const QString& aplicacion, const QString& seccion, const QString& clave,
@@ -19,8 +25,8 @@ QString GetSetting(const QString& aplicacion, const QString& seccion, const QStr
 bool SaveSetting(const QString& aplicacion, const QString& seccion, const QString& clave,
                  const QString& valor);
 // Several values of one application in one write of its store (each write
-// takes the store's lock, replaces the file and reaches the disk); only the
-// values that differ from the stored ones are written, none when all agree.
+// replaces the file and reaches the disk); only the values that differ from
+// the stored ones are written, none when all agree.
 struct Valor {
     QString seccion, clave, valor;
 };
@@ -38,18 +44,16 @@ QStringList Claves(const QString& aplicacion, const QString& seccion);
 // older layout wrote as the key counts too).
 bool Anotado(const QString& aplicacion, const QString& seccion, const QString& valor);
 // Adds the value to such a list under the next number unless it is there
-// already; true when it is noted, before or now. The store is read again and
-// written under a lock that every process of the account takes
-// ("<store>.anotar.lock" beside it), so two programs that note a value each at
-// the same moment keep both. While writes are held, the value is held as well.
+// already; true when it is noted, before or now. The list is read and the
+// number written under the store's lock, so two programs that note a value
+// each at the same moment keep both. While writes are held, the value is
+// held as well, and noted on the file, after the numbers there, when they
+// are written.
 bool Anotar(const QString& aplicacion, const QString& seccion, const QString& valor);
-// How long Anotar waits for another process to release the lock, and the age
-// at which a lock is taken as left behind (one of a process of this computer
-// that no longer runs is taken at once, and an empty one that no process
-// holds, as a process killed while it took the lock leaves, once it is a
-// second old).
-constexpr int kAnotarEsperaMs = 15000;
-constexpr int kAnotarAbandonadoMs = 10000;
+// How long a write waits for another process of the account that holds the
+// store's lock (a write holds it for milliseconds); past that, the write
+// fails as one that cannot be written.
+constexpr int kEsperaMs = 15000;
 
 // How many values were read since the program started (performance checks count them).
 long Lecturas();
@@ -88,7 +92,9 @@ void UsarCarpeta(const QString& carpeta);
 QString NoCreido();
 
 // Tests: called before each write of a store, once it was judged and before
-// its missing folders are made and its file opened.
+// its missing folders are made and its lock taken.
 void FijarAntesDeEscribir(std::function<void()> accion);
+// Tests: called each time a store's file was read, before what it read is taken.
+void FijarAlLeer(std::function<void()> accion);
 
 } // namespace UserSettings

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
@@ -220,8 +221,8 @@ TEST_F(UserSettingsTest, AnotacionRetenida) {
     EXPECT_EQ(UserSettings::Claves(app, seccion).size(), 2);
 }
 
-// A process that ended while it held the lock does not keep the others from noting: its lock is taken at
-// once, not after its age.
+// The lock file of an older version's process that ended while it held it (QLockFile's, with its process
+// number) does not keep the others from noting: nothing waits for it, and it is removed.
 TEST_F(UserSettingsTest, CerrojoDeUnProcesoTerminado) {
     const QString archivo = dir.path() + QStringLiteral("/QUENDA.ini");
     const ProcesoTerminado hijo = EnProcesoAparte([&](int) {
@@ -234,7 +235,8 @@ TEST_F(UserSettingsTest, CerrojoDeUnProcesoTerminado) {
     reloj.start();
     EXPECT_TRUE(UserSettings::Anotar(QStringLiteral("QUENDA"), QStringLiteral("CARPETAS_EN_RED"),
                                      QStringLiteral("/srv/red/")));
-    EXPECT_LT(reloj.elapsed(), UserSettings::kAnotarAbandonadoMs);
+    EXPECT_LT(reloj.elapsed(), 2000);
+    EXPECT_FALSE(QFileInfo::exists(archivo + QStringLiteral(".anotar.lock")));
     EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("CARPETAS_EN_RED"),
                                        QStringLiteral("1")),
               QStringLiteral("/srv/red/"));
@@ -268,7 +270,7 @@ void escribir(const QString& ruta, const QByteArray& texto) {
 // A first start of an account whose umask is 000 (or takes more away than usual): the settings folder that
 // the program makes in the home (~/.config when it is missing, ~/.config/QUENDA) admits no other account and
 // the store's files are the account's alone, as the XDG rules ask; every write leaves nothing else in the
-// folder (the store's lock and its new text come and go inside it). An existing ~/.config is the user's and
+// folder (the new text of a store comes and goes inside it). An existing ~/.config is the user's and
 // keeps its mode; a QUENDA folder and file that an earlier run left wider lose the others' rights at the
 // next write.
 TEST_F(UserSettingsTest, SoloDeEstaCuentaConCualquierMascara) {
@@ -810,8 +812,9 @@ bool Renombra(pid_t, const __ptrace_syscall_info& llamada) {
     return llamada.entry.nr == SYS_renameat || llamada.entry.nr == SYS_renameat2;
 }
 
-// A flock() on a file named `nombre`: QLockFile's, on the lock file that it
-// has just made and not yet written.
+// A flock() on a file or folder named `nombre`: the store's lock, taken on
+// its folder, or an older version's QLockFile, on the lock file that it has
+// just made and not yet written.
 Llamada TomaElCerrojo(const QByteArray& nombre) {
     return [nombre](pid_t pid, const __ptrace_syscall_info& llamada) {
         if (llamada.entry.nr != SYS_flock) return false;
@@ -825,8 +828,8 @@ Llamada TomaElCerrojo(const QByteArray& nombre) {
 } // namespace
 
 // A start killed while it saves, as it renames the new text over the store's file, leaves the new text beside
-// the file under a passing name (the file itself empty at the first start, or as it was). The next start writes
-// at once (the dead process's lock is not waited for), the file holds its values and those it held, and no
+// the file under a passing name (the file itself not there yet at the first start, or as it was). The next start
+// writes at once (the dead process's lock is not waited for), the file holds its values and those it held, and no
 // passing copy is left in the folder; another file named after the store's is the user's and stays.
 TEST_F(UserSettingsTest, CopiaDeUnGuardadoInterrumpidoSeQuita) {
     const struct Caso {
@@ -855,7 +858,7 @@ TEST_F(UserSettingsTest, CopiaDeUnGuardadoInterrumpidoSeQuita) {
             return QDir(carpeta).entryList({QStringLiteral("QUENDA.ini.??????")}, QDir::Files | QDir::Hidden);
         };
         ASSERT_EQ(copias().size(), 1) << "the killed save left no passing copy";
-        ASSERT_EQ(contenido(archivo), c.antes);
+        ASSERT_EQ(contenido(archivo), c.antes.isEmpty() ? QByteArray("(no está)") : c.antes);
 
         QElapsedTimer reloj;
         reloj.start();
@@ -872,55 +875,78 @@ TEST_F(UserSettingsTest, CopiaDeUnGuardadoInterrumpidoSeQuita) {
     }
 }
 
-// A start killed as it takes a lock of the store (its own or Anotar's), once it made the lock's file and before
-// it wrote its process number there, leaves the file empty, which QLockFile would take as left behind only once
-// older than its stale time. The next start does not wait for that: it writes within about a second, and the
-// lock is gone.
-TEST_F(UserSettingsTest, CerrojoVacioDeUnArranqueMuertoNoSeEspera) {
+// A start killed while it takes the store's lock, or while it holds it, keeps no other start waiting: the lock
+// (flock() on the store's folder) goes with the process that held it. Nor do the lock files that older versions
+// made, left empty by a start killed as it took them (QSettings' "QUENDA.ini.lock", "QUENDA.ini.anotar.lock"):
+// nothing waits for them, and they are removed. The other start is killed here once this one has judged the
+// store and before it takes the lock; this one then saves or notes at once, and leaves only the store's file.
+TEST_F(UserSettingsTest, ArranqueMuertoNoHaceEsperar) {
     const QString app = QStringLiteral("QUENDA"), seccion = QStringLiteral("CARPETAS_EN_RED");
+    enum Muerte { AlTomarElCerrojo, ConElCerrojo, CerrojoViejo };
     const struct Caso {
-        QByteArray cerrojo;
-        qint64 abandonadoMs; // the age at which QLockFile itself takes the empty lock
-        bool anotar;
-    } casos[] = {{"QUENDA.ini.lock", 30000, false},
-                 {"QUENDA.ini.anotar.lock", UserSettings::kAnotarAbandonadoMs, true}};
+        const char* nombre;
+        Muerte muerte;
+        QByteArray cerrojoViejo; // with CerrojoViejo: the lock file that the killed start made
+        bool anotar;             // the start that goes on notes the value (else saves it)
+    } casos[] = {
+        {"muerto al tomar el cerrojo, guarda", AlTomarElCerrojo, {}, false},
+        {"muerto al tomar el cerrojo, anota", AlTomarElCerrojo, {}, true},
+        {"muerto con el cerrojo tomado", ConElCerrojo, {}, false},
+        {"cerrojo vacío de QSettings, de antes", CerrojoViejo, "QUENDA.ini.lock", false},
+        {"cerrojo vacío de Anotar, de antes", CerrojoViejo, "QUENDA.ini.anotar.lock", true},
+    };
     int n = 0;
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.cerrojo.toStdString());
-        const QString carpeta = dir.path() + QStringLiteral("/config%1").arg(n++);
-        const QString cerrojo = carpeta + QLatin1Char('/') + QString::fromLatin1(c.cerrojo);
-        const auto guardar = [&] {
-            UserSettings::UsarCarpeta(carpeta);
-            return c.anotar ? UserSettings::Anotar(app, seccion, QStringLiteral("/srv/red/"))
-                            : UserSettings::SaveSetting(app, seccion, QStringLiteral("1"), QStringLiteral("/srv/red/"));
+        SCOPED_TRACE(c.nombre);
+        const QString nombre = QStringLiteral("config%1").arg(n++), carpeta = dir.path() + QLatin1Char('/') + nombre;
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        cambiarModo(carpeta, 0700);
+        const auto guardar = [&](const QString& valor) {
+            return c.anotar ? UserSettings::Anotar(app, seccion, valor)
+                            : UserSettings::SaveSetting(app, seccion, QStringLiteral("1"), valor);
         };
-        const std::optional<bool> muerto = MuereAl(TomaElCerrojo(c.cerrojo), [&] { guardar(); });
+        const Llamada donde = c.muerte == AlTomarElCerrojo ? TomaElCerrojo(QFile::encodeName(nombre))
+                              : c.muerte == ConElCerrojo   ? Llamada(Renombra)
+                                                           : TomaElCerrojo(c.cerrojoViejo);
+        const auto otro = [&] {
+            UserSettings::UsarCarpeta(carpeta);
+            if (c.muerte != CerrojoViejo) {
+                guardar(QStringLiteral("/srv/otro/"));
+                return;
+            }
+            QLockFile cerrojo(carpeta + QLatin1Char('/') + QString::fromLatin1(c.cerrojoViejo));
+            cerrojo.tryLock(std::chrono::milliseconds(0));
+        };
+
+        UserSettings::UsarCarpeta(carpeta);
+        std::optional<bool> muerto;
+        bool hecho = false;
+        QElapsedTimer reloj;
+        UserSettings::FijarAntesDeEscribir([&] {
+            if (std::exchange(hecho, true)) return; // once, and not in the killed start (a copy of this one)
+            muerto = MuereAl(donde, otro);
+            reloj.start();
+        });
+        const bool guardado = guardar(QStringLiteral("/srv/red/"));
+        const qint64 ms = reloj.elapsed();
+        UserSettings::FijarAntesDeEscribir(nullptr);
         if (!muerto) GTEST_SKIP() << "this system does not let a test trace the process it starts";
         ASSERT_TRUE(*muerto);
-        ASSERT_TRUE(QFileInfo::exists(cerrojo));
-        ASSERT_EQ(QFileInfo(cerrojo).size(), 0);
-
-        QElapsedTimer reloj;
-        reloj.start();
-        const ProcesoTerminado siguiente = EnProcesoAparte([&](int) { return guardar() ? 0 : 1; });
-        EXPECT_EQ(siguiente.estado, 0);
-        EXPECT_LT(reloj.elapsed(), c.abandonadoMs / 2);
-        EXPECT_FALSE(QFileInfo::exists(cerrojo));
+        EXPECT_TRUE(guardado);
+        EXPECT_LT(ms, 2000);
+        EXPECT_EQ(QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("QUENDA.ini")});
         UserSettings::UsarCarpeta(carpeta);
         EXPECT_EQ(UserSettings::GetSetting(app, seccion, QStringLiteral("1")), QStringLiteral("/srv/red/"));
     }
 }
 
-// An empty lock that a live process holds, as one does between taking flock() on the file it has just made and
-// writing its process number there, is that process's: a save waits for it rather than take it away, and
-// writes once the process lets it go.
-TEST_F(UserSettingsTest, CerrojoVacioRetenidoSeEspera) {
-    const QByteArray cerrojo = QFile::encodeName(dir.path() + QStringLiteral("/QUENDA.ini.lock"));
-    const int fd = ::open(cerrojo.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+// A live process that holds the store's lock is waited for rather than passed by: a save writes once the
+// process lets the lock go.
+TEST_F(UserSettingsTest, CerrojoRetenidoSeEspera) {
+    const int fd = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    struct stat suyo {};
-    ASSERT_EQ(::fstat(fd, &suyo), 0);
 
     std::promise<void> empieza;
     bool empezado = false;
@@ -936,19 +962,179 @@ TEST_F(UserSettingsTest, CerrojoVacioRetenidoSeEspera) {
         UserSettings::UsarCarpeta(dir.path()); // the store read in this thread is let go in it
     });
     empieza.get_future().wait();
-    // Longer than the second that a young empty lock is given before it is taken as left behind.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_FALSE(guardado);
-    struct stat ahora {};
-    EXPECT_EQ(::stat(cerrojo.constData(), &ahora), 0);
-    EXPECT_EQ(ahora.st_ino, suyo.st_ino);
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/QUENDA.ini")));
 
-    // The process ends, and its lock goes with it.
-    ::unlink(cerrojo.constData());
-    ::close(fd);
+    ::close(fd); // the process lets it go
     guardar.join();
     UserSettings::FijarAntesDeEscribir({});
     EXPECT_TRUE(escrito);
     EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"), QStringLiteral("NCM")),
               QStringLiteral("/srv/ncm/"));
+}
+
+// Two starts of one account a moment apart: what one writes after the other read the store is kept when the
+// other then writes something else, whether the other's first read overlapped that write (held here until the
+// file was replaced) or the file was replaced by one of the same size and time. Two starts that each note a
+// network folder while their writes are held keep both notes, under numbers of their own.
+TEST_F(UserSettingsTest, LoQueOtroArranqueEscribeSeConserva) {
+    const QString app = QStringLiteral("QUENDA"), red = QStringLiteral("CARPETAS_EN_RED");
+    enum Como { LecturaRetenida, MismoTamanoYHora, NotasRetenidas };
+    const struct Caso {
+        const char* nombre;
+        Como como;
+    } casos[] = {
+        {"primera lectura retenida mientras el otro escribe", LecturaRetenida},
+        {"archivo nuevo del mismo tamaño y hora", MismoTamanoYHora},
+        {"avisos de red anotados con las escrituras retenidas", NotasRetenidas},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString carpeta = dir.path() + QStringLiteral("/config%1").arg(n++);
+        const QString archivo = carpeta + QStringLiteral("/QUENDA.ini");
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        cambiarModo(carpeta, 0700);
+        escribir(archivo, "[DEFAULT]\nUBICACION=/prog/\n\n[BASES]\nINTERNO=/datos/a/\n");
+        // The other start (a copy of this one, which it leaves as a start of its own): its database folder, and
+        // a network folder noted unless the size has to stay; with its writes held, as this one's.
+        const auto otro = [&] {
+            return EnProcesoAparte([&](int) {
+                       UserSettings::Soltar(false);
+                       UserSettings::UsarCarpeta(carpeta);
+                       if (c.como == NotasRetenidas) UserSettings::Retener();
+                       const bool guardado = UserSettings::SaveSetting(app, QStringLiteral("BASES"),
+                                                                       QStringLiteral("INTERNO"),
+                                                                       QStringLiteral("/datos/b/")) &&
+                                             (c.como == MismoTamanoYHora ||
+                                              UserSettings::Anotar(app, red, QStringLiteral("/srv/red/b/")));
+                       UserSettings::Soltar(true);
+                       return guardado ? 0 : 1;
+                   })
+                .estado;
+        };
+
+        UserSettings::UsarCarpeta(carpeta);
+        std::optional<int> estado;
+        bool hecho = false;
+        if (c.como == LecturaRetenida)
+            UserSettings::FijarAlLeer([&] {
+                if (!std::exchange(hecho, true)) estado = otro();
+            });
+        if (c.como == NotasRetenidas) {
+            UserSettings::Retener();
+            EXPECT_TRUE(UserSettings::Anotar(app, red, QStringLiteral("/srv/red/a/")));
+        }
+        EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("BASES"), QStringLiteral("INTERNO")),
+                  QStringLiteral("/datos/a/"));
+        UserSettings::FijarAlLeer(nullptr);
+        if (c.como != LecturaRetenida) {
+            struct stat antes {};
+            ASSERT_EQ(::stat(QFile::encodeName(archivo).constData(), &antes), 0);
+            estado = otro();
+            if (c.como == MismoTamanoYHora) {
+                const struct timespec horas[] = {antes.st_atim, antes.st_mtim};
+                ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(archivo).constData(), horas, 0), 0);
+                struct stat ahora {};
+                ASSERT_EQ(::stat(QFile::encodeName(archivo).constData(), &ahora), 0);
+                ASSERT_EQ(ahora.st_size, antes.st_size);
+            }
+        }
+        ASSERT_EQ(estado, 0);
+        if (c.como == NotasRetenidas)
+            UserSettings::Soltar(true);
+        else
+            EXPECT_TRUE(UserSettings::SaveSetting(app, QStringLiteral("DEFAULT"), QStringLiteral("UBICACION"),
+                                                  QStringLiteral("/prog/nuevo/")));
+
+        UserSettings::UsarCarpeta(carpeta);
+        const std::string texto = contenido(archivo).toStdString();
+        EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("BASES"), QStringLiteral("INTERNO")),
+                  QStringLiteral("/datos/b/"))
+            << texto;
+        EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("DEFAULT"), QStringLiteral("UBICACION")),
+                  c.como == NotasRetenidas ? QStringLiteral("/prog/") : QStringLiteral("/prog/nuevo/"))
+            << texto;
+        EXPECT_EQ(UserSettings::Anotado(app, red, QStringLiteral("/srv/red/b/")), c.como != MismoTamanoYHora)
+            << texto;
+        if (c.como == NotasRetenidas) {
+            EXPECT_TRUE(UserSettings::Anotado(app, red, QStringLiteral("/srv/red/a/"))) << texto;
+            EXPECT_EQ(UserSettings::Claves(app, red), (QStringList{QStringLiteral("1"), QStringLiteral("2")}))
+                << texto;
+        }
+    }
+}
+
+// The stores keep the format in which QSettings wrote them (its IniFormat): what is written here is, byte for
+// byte, what QSettings writes for the same values, names and values that the format escapes or quotes among
+// them, and reads back the same; a file that QSettings reads (comments, a value that goes on in the next line,
+// lists, escapes, a UTF-8 mark, CR LF) reads the same here, and keeps what it held when a value is written.
+TEST_F(UserSettingsTest, FormatoDeQSettings) {
+    const QString app = QStringLiteral("QUENDA");
+    const std::vector<UserSettings::Valor> valores = {
+        {QStringLiteral("BASES"), QStringLiteral("INTERNO"), QStringLiteral("/srv/datos/")},
+        {QStringLiteral("AEC"), QStringLiteral("IMP 2026-01"), QStringLiteral("R")},
+        {QStringLiteral("General"), QStringLiteral("k"), QStringLiteral("en la sección General")},
+        {QStringLiteral("Año"), QStringLiteral("clave ñ"), QStringLiteral(" espacios a los lados ")},
+        {QStringLiteral("AEC"), QStringLiteral("comas"), QStringLiteral("a, b; c=d")},
+        {QStringLiteral("AEC"), QStringLiteral("comillas"), QStringLiteral("\"dicho\" y \\barra")},
+        {QStringLiteral("AEC"), QStringLiteral("control"), QStringLiteral("tab\taquí\nnueva\x01" "9 y\x7f" "F")},
+        {QStringLiteral("AEC"), QStringLiteral("arroba"), QStringLiteral("@Invalid()")},
+        {QStringLiteral("AEC"), QStringLiteral("nulo"), QString::fromUtf8("a\0b", 3)},
+        {QStringLiteral("AEC"), QStringLiteral("unicode"), QString::fromUtf8("€ \xF0\x9F\x98\x80 \xC4\x80")},
+        {QStringLiteral("AEC"), QStringLiteral("vacio"), QString()},
+    };
+    const QString nuestro = dir.path() + QStringLiteral("/nuestro"), suyo = dir.path() + QStringLiteral("/suyo.ini");
+    UserSettings::UsarCarpeta(nuestro);
+    ASSERT_TRUE(UserSettings::SaveSettings(app, valores));
+    {
+        QSettings qt(suyo, QSettings::IniFormat);
+        for (const UserSettings::Valor& v : valores)
+            qt.setValue(v.seccion + QLatin1Char('/') + v.clave, v.valor);
+    }
+    const QString archivo = nuestro + QStringLiteral("/QUENDA.ini");
+    EXPECT_EQ(contenido(archivo), contenido(suyo));
+    {
+        QSettings qt(archivo, QSettings::IniFormat);
+        for (const UserSettings::Valor& v : valores)
+            EXPECT_EQ(qt.value(v.seccion + QLatin1Char('/') + v.clave).toString(), v.valor) << v.clave.toStdString();
+    }
+    UserSettings::UsarCarpeta(nuestro);
+    for (const UserSettings::Valor& v : valores)
+        EXPECT_EQ(UserSettings::GetSetting(app, v.seccion, v.clave, QStringLiteral("-")), v.valor)
+            << v.clave.toStdString();
+
+    const QByteArray aMano = "\xEF\xBB\xBF; comentario\n[General]\nraiz=r\n[BASES]\nINTERNO = /srv/datos/  ; nota\n"
+                             "LISTA=a, b\nUNA=\"a, b\"\nSIGUE=uno\\\ndos\nCODIGOS=\\x41\\101\\q \\t\n"
+                             "SIN=@Invalid()\nDOS=1\nDOS=2\n[%General]\nk=g\n[AEC]\r\nX=@@doble\r\n"
+                             "Y=@String(s)\r\nZ=\"x\"y , z\r\n";
+    const std::pair<const char*, const char*> claves[] = {
+        {"", "raiz"},     {"BASES", "INTERNO"}, {"BASES", "LISTA"}, {"BASES", "UNA"}, {"BASES", "SIGUE"},
+        {"BASES", "CODIGOS"}, {"BASES", "SIN"}, {"BASES", "DOS"},   {"General", "k"}, {"AEC", "X"},
+        {"AEC", "Y"},     {"AEC", "Z"}};
+    const auto comoQSettings = [&](const QString& ruta) {
+        QStringList r;
+        QSettings qt(ruta, QSettings::IniFormat);
+        for (const auto& [seccion, clave] : claves) {
+            const QVariant v = qt.value(*seccion ? QString::fromLatin1(seccion) + QLatin1Char('/') + clave
+                                                 : QString::fromLatin1(clave));
+            r << (v.isValid() ? v.toString() : QStringLiteral("-"));
+        }
+        return r;
+    };
+    const QString aparte = dir.path() + QStringLiteral("/aparte");
+    ASSERT_TRUE(QDir().mkpath(aparte));
+    escribir(aparte + QStringLiteral("/QUENDA.ini"), aMano);
+    escribir(dir.path() + QStringLiteral("/aMano.ini"), aMano);
+    const QStringList esperados = comoQSettings(dir.path() + QStringLiteral("/aMano.ini"));
+    UserSettings::UsarCarpeta(aparte);
+    QStringList leidos;
+    for (const auto& [seccion, clave] : claves)
+        leidos << UserSettings::GetSetting(app, QString::fromLatin1(seccion), QString::fromLatin1(clave),
+                                           QStringLiteral("-"));
+    EXPECT_EQ(leidos, esperados);
+    ASSERT_TRUE(UserSettings::SaveSetting(app, QStringLiteral("AEC"), QStringLiteral("nuevo"), QStringLiteral("n")));
+    EXPECT_EQ(comoQSettings(aparte + QStringLiteral("/QUENDA.ini")), esperados)
+        << contenido(aparte + QStringLiteral("/QUENDA.ini")).toStdString();
 }
