@@ -1,26 +1,26 @@
 #!/usr/bin/env bash
-# Takes an account out of the office, as root: baja.sh CUENTA PERFIL
-# (PERFIL: the office's profile, e.g. /srv/quenda/ini/oficina.ini).
+# Takes an account out of the office, as root: baja.sh CUENTA PERFIL...
+# (every profile of the office, e.g. /srv/quenda/ini/oficina.ini).
 #
 # It cuts rather than hunts, so that nothing the account prepared while a
 # member (a process, a setgid copy of a program, a second name of a file, a
 # descriptor passed to another account) reaches the office's data afterwards,
-# whatever anyone does while it runs:
+# whatever anyone does while it runs. After its checks, in this order:
+#  - on a PostgreSQL profile, the role's logins stop, every session of the
+#    role ends, it gets a new password (asked twice) and logins open again;
 #  1. the account leaves the group, and the group gets a new number: whatever
 #     still carries the old one (a process, a setgid copy anywhere) reaches
 #     nothing that carries the new one;
-#  2. the office's folders (the profile's database folder and the folder of
+#  2. the account's processes are ended (a few passes; a zombie is not
+#     counted; what is left is named);
+#  3. the office's folders (each profile's database folder and the folder of
 #     its configuration file) are closed (root's, 0700) and moved aside in
 #     their folder, which is root's alone: from then on no other account,
 #     not even a shell already inside, acts there;
-#  3. the account's processes are ended (a few passes; a zombie is not
-#     counted; what is left is named);
 #  4. new folders of root's, closed while they are filled, get copies of the
 #     regular files of the old ones (links, pipes and folders are not read),
 #     then open to the group (2770, files 0660): a second name or a held
-#     descriptor leads only to the old copy;
-#  5. on a PostgreSQL profile, the role's logins stop, every session of the
-#     role ends, it gets a new password (asked twice) and logins open again.
+#     descriptor leads only to the old copy.
 # Root never acts by name in a folder that another account may write: the
 # folders above the office's folders must be root's and written by no other
 # account, or nothing is done.
@@ -222,7 +222,24 @@ if [ -n "$nombre_grupo" ]; then
 fi
 g=${nombre_grupo:-root}
 
-# 2. The old folders closed (root's, 0700, no ACL entry) and moved aside in
+# 2. The account's processes: kill(-1) run as that account reaches them all
+# at once, so one that forks cannot escape it. A zombie has ended already and
+# waits for its parent only; a few passes, and what is left is named.
+procesos() { ps -eo pid=,ruid=,euid=,suid=,stat=,args= | awk -v u="$uid" '($2 == u || $3 == u || $4 == u) && $5 !~ /^Z/'; }
+for _ in 1 2 3 4 5; do
+  [ -n "$(procesos)" ] || break
+  setpriv --reuid="$uid" --regid=65534 --clear-groups kill -KILL -1 2>/dev/null || true
+  sleep 0.2
+done
+quedan=$(procesos)
+if [ -n "$quedan" ]; then
+  dice "quedan procesos de $cuenta, que no llegan a nada de la oficina (los archivos son nuevos):"
+  echo "$quedan"
+else
+  dice "no queda ningún proceso de $cuenta"
+fi
+
+# 3. The old folders closed (root's, 0700, no ACL entry) and moved aside in
 # their folder, root's alone. A mount point stays: the folder that holds it
 # is closed instead, the mount made again with its connection cut (what was
 # held through the old one leads nowhere), and what it holds moved aside into
@@ -249,23 +266,6 @@ for c in "${carpetas[@]}"; do
   fi
   dice "$c cerrada; lo que tenía está en ${viejas[$c]} (de root, 0700)"
 done
-
-# 3. The account's processes: kill(-1) run as that account reaches them all
-# at once, so one that forks cannot escape it. A zombie has ended already and
-# waits for its parent only; a few passes, and what is left is named.
-procesos() { ps -eo pid=,ruid=,euid=,suid=,stat=,args= | awk -v u="$uid" '($2 == u || $3 == u || $4 == u) && $5 !~ /^Z/'; }
-for _ in 1 2 3 4 5; do
-  [ -n "$(procesos)" ] || break
-  setpriv --reuid="$uid" --regid=65534 --clear-groups kill -KILL -1 2>/dev/null || true
-  sleep 0.2
-done
-quedan=$(procesos)
-if [ -n "$quedan" ]; then
-  dice "quedan procesos de $cuenta, que no llegan a nada de la oficina (los archivos son nuevos):"
-  echo "$quedan"
-else
-  dice "no queda ningún proceso de $cuenta"
-fi
 
 # 4. The new folders, root's and closed while they are filled, get copies of
 # the regular files of the old ones (nothing read through a link, no pipe

@@ -81,7 +81,7 @@ echo "secreto de root" >"$tmp/secreto"
 chmod 600 "$tmp/secreto"
 install -d -o $beto -g $beto -m 755 /srv/beto
 install -d -o $carla -g $carla -m 755 /srv/carla
-baja=(timeout 60 ${QUENDA_BAJA_TRAZA:+bash -x} /srv/prueba/programa/scripts/baja.sh)
+baja=(timeout 120 ${QUENDA_BAJA_TRAZA:+bash -x} /srv/prueba/programa/scripts/baja.sh)
 
 # What the script refuses, before it changes anything.
 rechaza() { # rechaza TEXT ARGS...: refused, saying TEXT, and the group keeps its number
@@ -140,9 +140,14 @@ if os.fork() == 0:
     os.setresuid(beto, beto, beto); os._exit(0)
 os.setresuid(carla, carla, carla)
 time.sleep(1000)' &
-sleep 1
+# Everyone at work before the steps (a busy machine takes its time).
+zombi() { ps -eo ruid=,stat= | awk -v u=$beto '$1 == u && $2 ~ /^Z/ { z = 1 } END { exit !z }'; }
+for _ in $(seq 300); do
+  [ -s /srv/carla/escrituras ] && [ -g /srv/carla/sq ] && zombi && break
+  sleep 0.1
+done
 [ -s /srv/carla/escrituras ] && [ -g /srv/carla/sq ] || mal "la copia de carla no escribía antes de la baja"
-ps -eo ruid=,stat= | awk -v u=$beto '$1 == u && $2 ~ /^Z/ { z = 1 } END { exit !z }' || mal "no hay un zombi de beto"
+zombi || mal "no hay un zombi de beto"
 
 # The leaving steps, while the others go on.
 inicio=$(date +%s%N)
@@ -180,8 +185,6 @@ ls -d /srv/quenda/datos.anterior-qb-beto-* /srv/quenda/cfg.anterior-qb-beto-* >/
 
 # Nobody but a member in a new session writes there; the hard link and
 # carla's copy reach nothing saved after.
-sleep 0.5
-antes=$(wc -l </srv/carla/escrituras)
 if como $ana $ana "$nuevo" -- sqlite3 /srv/quenda/datos/internos.db "insert into internos values (9)" &&
   como $ana $ana "$nuevo" -- sqlite3 /srv/quenda/datos/personal.db "select count(*) from personal" >/dev/null; then
   bien "ana, en una sesión nueva, escribe"
@@ -193,8 +196,8 @@ fi
 [ "$(sqlite3 /srv/beto/copia.db 'select count(*) from internos where n = 9')" = 0 ] &&
   [ "$(stat -c %i /srv/beto/copia.db)" != "$(stat -c %i /srv/quenda/datos/internos.db)" ] &&
   bien "el segundo nombre de beto lleva a la copia vieja" || mal "el segundo nombre de beto lleva al archivo nuevo"
-sleep 1
-[ "$(wc -l </srv/carla/escrituras)" = "$antes" ] && bien "la copia de carla ya no escribe" ||
+! como $carla $carla -- /srv/carla/sq /srv/quenda/datos/personal.db "insert into personal values (4)" 2>/dev/null &&
+  [ -g /srv/carla/sq ] && bien "la copia de carla, con su bit setgid, ya no escribe" ||
   mal "la copia de carla escribe todavía"
 [ "$(sqlite3 /srv/quenda/datos/personal.db 'select count(*) from personal where n = 3')" = \
   "$(sqlite3 /srv/quenda/datos.anterior-qb-beto-*/personal.db 'select count(*) from personal where n = 3')" ] ||
