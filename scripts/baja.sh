@@ -5,34 +5,45 @@
 # It cuts rather than hunts, so that nothing the account prepared while a
 # member (a process, a setgid copy of a program, a second name of a file, a
 # descriptor passed to another account) reaches the office's data afterwards,
-# whatever anyone does while it runs. After its checks, in this order:
+# whatever anyone does while it runs. After its checks it writes down what it
+# decided (the group, its old and new number, the folders and the names they
+# are moved to) in a file of root's, then, in this order:
 #  - on a PostgreSQL profile, the role's logins stop, every session of the
 #    role ends, it gets a new password (asked twice) and logins open again;
-#  1. the account leaves the group, and the group gets a new number: whatever
-#     still carries the old one (a process, a setgid copy anywhere) reaches
-#     nothing that carries the new one;
-#  2. the account's processes are ended (a few passes; a zombie is not
-#     counted; what is left is named);
-#  3. the office's folders (each profile's database folder and the folder of
-#     its configuration file) are closed (root's, 0700) and moved aside in
-#     their folder, which is root's alone: from then on no other account,
-#     not even a shell already inside, acts there;
+#  1. the old number is kept by a group of no member, the account leaves the
+#     group, and the group gets a new number: whatever still carries the old
+#     one (a process, a setgid copy anywhere) reaches nothing of the office's;
+#  2. the account's processes are stopped, then ended, by root's own
+#     processes (a zombie is not counted; what is left is named);
+#  3. every office folder (each profile's database folder and the folder of
+#     its configuration file) is closed (root's, 0700) and moved aside in its
+#     folder, which is root's alone: from then on no other account, not even
+#     a shell already inside, acts there;
 #  4. new folders of root's, closed while they are filled, get copies of the
-#     regular files of the old ones (links, pipes and folders are not read),
-#     then open to the group (2770, files 0660): a second name or a held
-#     descriptor leads only to the old copy.
-# Root never acts by name in a folder that another account may write: the
-# folders above the office's folders must be root's and written by no other
-# account, or nothing is done.
+#     regular files of the old ones (links, pipes and folders are not read;
+#     a file written through a held descriptor after the close is named, with
+#     who holds it, and copied once it has stopped changing);
+#  5. the new folders open to the group (2770, files 0660).
+# A run cut short anywhere (Ctrl-C, kill, a power cut) is finished by running
+# the same line again: it goes on from what it wrote down.
+# Root never acts by name in a folder that another account may write: every
+# folder on the way to a profile and to the office's folders must be root's
+# and written by no other account, or nothing is done.
 set -euo pipefail
 export LC_ALL=C.UTF-8
 PATH=/usr/sbin:/usr/bin:/sbin:/bin
+umask 077
 
+orden=$(printf '%q ' "$0" "$@")
+orden=${orden% }
 falla() {
   echo "baja: $*" >&2
   exit 1
 }
 dice() { echo "baja: $*"; }
+# For the tests: the run kills itself at the named point, as a kill -9 or a
+# power cut would end it there.
+punto() { [ "${QUENDA_BAJA_CORTE:-}" != "$1" ] || kill -KILL $$; }
 
 [ $# -ge 2 ] || falla "uso: baja.sh CUENTA PERFIL... (por ejemplo: baja.sh beto /srv/quenda/ini/oficina.ini)"
 [ "$(id -u)" = 0 ] || falla "se corre como root"
@@ -44,15 +55,51 @@ linea=$(getent passwd -- "$cuenta") || falla "$cuenta no es una cuenta de esta c
 uid=$(cut -d: -f3 <<<"$linea")
 [ "$uid" != 0 ] || falla "root no se da de baja"
 
-# Whether a folder and every folder above it are root's and written by no
-# other account (no write bit for the group or others, no ACL entry).
+# Whether each folder or file is root's and written by no other account (no
+# write bit for the group or others, no ACL entry), judged once: 1 or 0. One
+# getfacl for all of them, since a fork costs much on a busy machine.
+declare -A solo_de_root=()
+juzgar() {
+  local nuevos=() x ok
+  for x in "$@"; do [ -n "${solo_de_root[$x]+si}" ] || nuevos+=("$x"); done
+  [ ${#nuevos[@]} -gt 0 ] || return 0
+  for x in "${nuevos[@]}"; do solo_de_root[$x]=0; done
+  while IFS= read -r -d '' x && IFS= read -r -d '' ok; do solo_de_root[$x]=$ok; done < <(
+    getfacl -p -n -- "${nuevos[@]}" 2>/dev/null | awk '
+      function fin() { if (f != "") printf "%s%c%d%c", f, 0, (dueno == "0" && !mal), 0; f = "" }
+      /^# file: / { fin(); f = substr($0, 9); dueno = ""; mal = 0; next }
+      /^# owner: / { dueno = substr($0, 10); next }
+      /^(default:|mask:|user:[^:]|group:[^:])/ { mal = 1 }
+      /^(group|other)::.w/ { mal = 1 }
+      END { fin() }')
+}
+# Whether a folder and every folder above it are root's alone.
 de_root_solo() {
-  local d=$1
+  local d=$1 cadena=()
   while :; do
-    read -r dueno modo < <(stat -c '%u %a' -- "$d")
-    [ "$dueno" = 0 ] && (( (8#$modo & 8#022) == 0 )) && [ -z "$(getfacl -s -p -- "$d" 2>/dev/null)" ] || return 1
-    [ "$d" = / ] && return 0
-    d=$(dirname -- "$d")
+    cadena+=("$d")
+    [ "$d" != / ] || break
+    d=${d%/*} d=${d:-/}
+  done
+  juzgar "${cadena[@]}"
+  for d in "${cadena[@]}"; do [ "${solo_de_root[$d]}" = 1 ] || return 1; done
+}
+
+# Whether every name on the way to a path is looked up in a folder of root's
+# that no other account may write, so that nobody else decides where it
+# leads: 1 when one is not, 2 when a folder on the way is missing.
+ruta_de_root() {
+  local hecho=/ parte partes caminos=() carpetas_ruta=() c
+  IFS=/ read -r -a partes <<<"$1"
+  for parte in "${partes[@]}"; do
+    [ -n "$parte" ] || continue
+    caminos+=("$hecho")
+    hecho=${hecho%/}/$parte
+  done
+  mapfile -d '' -t carpetas_ruta < <(realpath -m -z -- "${caminos[@]}")
+  for c in "${carpetas_ruta[@]}"; do
+    [ -d "$c" ] || return 2
+    de_root_solo "$c" || return 1
   done
 }
 
@@ -68,102 +115,254 @@ clave() {
 }
 
 # Each profile (every profile of the office is named, so that every folder of
-# its group is renewed): a file of root's that no other account may write.
-# The office's folders are the folder of each profile's configuration file
-# (its path with "ini" turned into "cfg") and, with SQLite, its database
-# folder; a PostgreSQL profile names the server's role.
-perfiles=() carpetas=() servidores=()
-agregar() { local x; for x in "${carpetas[@]}"; do [ "$x" != "$1" ] || return 0; done; carpetas+=("$1"); }
+# its group is renewed): a file of root's that no other account may write,
+# reached through folders of root's alone.
+perfiles=() dados=()
 for dado in "$@"; do
   [[ $dado == /* ]] || falla "el perfil se nombra con su ruta completa: $dado"
+  r=0
+  ruta_de_root "$dado" || r=$?
+  [ "$r" != 2 ] || falla "no se puede leer el perfil $dado"
+  [ "$r" = 0 ] || falla "el perfil $dado se alcanza por una carpeta que no es solo de root: se la cuida antes (chown root y chmod go-w)"
   [ -f "$dado" ] && [ -r "$dado" ] || falla "no se puede leer el perfil $dado"
   perfil=$(realpath -e -- "$dado")
-  de_root_solo "$(dirname -- "$perfil")" && [ "$(stat -c '%u' -- "$perfil")" = 0 ] &&
-    (( (8#$(stat -c '%a' -- "$perfil") & 8#022) == 0 )) ||
-    falla "el perfil $perfil o una carpeta sobre él no es solo de root: se la cuida antes (chown root y chmod go-w)"
-  perfiles+=("$perfil")
-  cfg=${dado//ini/cfg}
-  [ ! -e "$cfg" ] || agregar "$(dirname -- "$(realpath -e -- "$cfg")")"
-  motor=$(clave "$perfil" MOTOR)
-  case ${motor^^} in
-    SQLITE)
-      datos=$(clave "$perfil" CARPETA)
-      [[ $datos == /* ]] || falla "$perfil no nombra una carpeta de datos con su ruta completa (CARPETA=$datos)"
-      datos=$(realpath -e -- "$datos") || falla "no existe la carpeta de datos $datos"
-      agregar "$datos" ;;
-    POSTGRESQL)
-      rol=$(clave "$perfil" USUARIO)
-      [ -n "$rol" ] || falla "$perfil no nombra el rol (USUARIO)"
-      servidores+=("$(clave "$perfil" SERVIDOR)|$(clave "$perfil" PUERTO)|$rol") ;;
-    *) falla "$perfil no dice MOTOR=SQLITE ni MOTOR=POSTGRESQL" ;;
-  esac
+  juzgar "$perfil"
+  [ "${solo_de_root[$perfil]}" = 1 ] ||
+    falla "el perfil $perfil no es solo de root: se lo cuida antes (chown root y chmod go-w)"
+  perfiles+=("$perfil") dados+=("$dado")
 done
-mapfile -t servidores < <(printf '%s\n' "${servidores[@]}" | sort -u | sed '/^$/d')
+mapfile -t perfiles_ordenados < <(printf '%s\n' "${perfiles[@]}" | sort -u)
 
-# The office's group is the group of its folders.
-grupo=
-for c in "${carpetas[@]}"; do
-  [ -d "$c" ] && [ ! -L "$c" ] || falla "$c no es una carpeta"
-  g=$(stat -c '%g' -- "$c")
-  [ -z "$grupo" ] || [ "$g" = "$grupo" ] || falla "las carpetas de la oficina tienen grupos distintos: ${carpetas[*]}"
-  grupo=$g
-done
-nombre_grupo=
-if [ -n "$grupo" ]; then
-  [ "$grupo" != 0 ] || falla "las carpetas de la oficina son del grupo root, no de un grupo de la oficina"
-  nombre_grupo=$(getent group "$grupo" | cut -d: -f1) || falla "el grupo $grupo de ${carpetas[0]} no existe"
-fi
+# The office's folders come from the profiles alone: the folder of each
+# profile's configuration file (its path with "ini" turned into "cfg", as the
+# program finds it, whether or not the file is there) and, with SQLite, its
+# database folder; a PostgreSQL profile names the server's role.
+carpetas=() servidores=()
+agregar() { local x; for x in "${carpetas[@]}"; do [ "$x" != "$1" ] || return 0; done; carpetas+=("$1"); }
+carpetas_de_los_perfiles() {
+  local i dado perfil cfg r motor datos rol
+  for i in "${!perfiles[@]}"; do
+    dado=${dados[$i]} perfil=${perfiles[$i]}
+    cfg=$(dirname -- "${dado//ini/cfg}")
+    r=0
+    ruta_de_root "$cfg" || r=$?
+    [ "$r" != 1 ] || falla "la carpeta $cfg del archivo de configuración de $dado se alcanza por una carpeta que no es solo de root: se la cuida antes (chown root y chmod go-w)"
+    if [ "$r" = 0 ] && { [ -e "$cfg" ] || [ -L "$cfg" ]; }; then
+      cfg=$(realpath -e -- "$cfg") || falla "$cfg lleva a una carpeta que no existe"
+      # A folder that only root writes (the profiles' own, say) holds nothing
+      # of the group's to renew.
+      de_root_solo "$cfg" || agregar "$cfg"
+    fi
+    motor=$(clave "$perfil" MOTOR)
+    case ${motor^^} in
+      SQLITE)
+        datos=$(clave "$perfil" CARPETA)
+        [[ $datos == /* ]] || falla "$perfil no nombra una carpeta de datos con su ruta completa (CARPETA=$datos)"
+        r=0
+        ruta_de_root "$datos" || r=$?
+        [ "$r" != 2 ] || falla "no existe la carpeta de datos $datos"
+        [ "$r" = 0 ] || falla "la carpeta de datos $datos se alcanza por una carpeta que no es solo de root: la carpeta de la oficina va en una carpeta de root, como la prepara el README (/srv/quenda/...)"
+        datos=$(realpath -e -- "$datos") || falla "no existe la carpeta de datos $datos"
+        agregar "$datos" ;;
+      POSTGRESQL)
+        rol=$(clave "$perfil" USUARIO)
+        [ -n "$rol" ] || falla "$perfil no nombra el rol (USUARIO)"
+        servidores+=("$(clave "$perfil" SERVIDOR)|$(clave "$perfil" PUERTO)|$rol") ;;
+      *) falla "$perfil no dice MOTOR=SQLITE ni MOTOR=POSTGRESQL" ;;
+    esac
+  done
+  mapfile -t servidores < <(printf '%s\n' "${servidores[@]}" | sort -u | sed '/^$/d')
+}
 
-# Where each folder is moved aside, and that nothing is done by name where
-# another account writes. A mount point is not moved: the folder that holds
-# it is closed while the mount is made again and its files are renewed.
-fecha=$(date +%Y%m%d-%H%M%S)
-montajes=()
-for c in "${carpetas[@]}"; do
-  [ "$c" != / ] || falla "la carpeta de la oficina no puede ser /"
-  arriba=$(dirname -- "$c")
-  de_root_solo "$arriba" ||
-    falla "$arriba, o una carpeta sobre ella, no es solo de root: la carpeta de la oficina va en una carpeta de root, como la prepara el README (/srv/quenda/...)"
-  if mountpoint -q -- "$c"; then
-    findmnt -s -n -M "$c" >/dev/null ||
-      falla "$c es un punto de montaje que /etc/fstab no nombra: no se lo puede montar de nuevo"
-    montajes+=("$c")
+# What a run writes down, in a folder of root's alone; one run at a time.
+estados=/var/lib/quenda/baja
+mkdir -p -- "$estados"
+chmod 0700 -- "$estados"
+de_root_solo "$estados" || falla "$estados, o una carpeta sobre ella, no es solo de root"
+exec 9>>"$estados/.cerrojo"
+flock -n 9 || falla "otra baja corre en este momento"
+estado=$estados/cuenta-$cuenta
+# Holder groups of old numbers, "name number" a line.
+guardados=$estados/numeros-viejos
+
+# Writes down what the run decided and did, so that a later run goes on from
+# there: written whole beside the file, to the disk, then renamed into place.
+guardar() {
+  local t=$estado.nuevo
+  declare -p uid fecha perfiles_ordenados carpetas servidores grupo nombre_grupo nuevo guardian \
+    montajes viejas arriba_modo arriba_grupo notas hecho >"$t"
+  sync -- "$t"
+  mv -f -- "$t" "$estado"
+  sync -- "$estados"
+}
+
+# A mount point is judged by the folder that holds it, which keeps the other
+# accounts out of it: the mount itself may check no rights and show the file
+# server's numbers.
+grupo_de() {
+  if mountpoint -q -- "$1"; then stat -c '%g' -- "$(dirname -- "$1")"; else stat -c '%g' -- "$1"; fi
+}
+
+declare -A montajes=() viejas=() arriba_modo=() arriba_grupo=() notas=() hecho=()
+grupo='' nombre_grupo='' nuevo='' guardian=
+if [ -e "$estado" ]; then
+  anotados=("${perfiles_ordenados[@]}")
+  # shellcheck disable=SC1090
+  source "$estado"
+  [ "$uid" = "$(cut -d: -f3 <<<"$linea")" ] || falla "$estado es de otra cuenta de nombre $cuenta (número $uid)"
+  [ "${anotados[*]}" = "${perfiles_ordenados[*]}" ] ||
+    falla "la baja de $cuenta empezada el $fecha nombró los perfiles ${perfiles_ordenados[*]}; se termina con esos mismos"
+  dice "se termina la baja de $cuenta empezada el $fecha"
+  continuacion=1
+else
+  continuacion=0
+  fecha=$(date +%Y%m%d-%H%M%S)
+  carpetas_de_los_perfiles
+  # The office's group is the group of its folders.
+  for c in "${carpetas[@]}"; do
+    [ -d "$c" ] && [ ! -L "$c" ] || falla "$c no es una carpeta"
+    [ "$c" != / ] || falla "la carpeta de la oficina no puede ser /"
+    g=$(grupo_de "$c")
+    [ -z "$grupo" ] || [ "$g" = "$grupo" ] || falla "las carpetas de la oficina tienen grupos distintos: ${carpetas[*]}"
+    grupo=$g
+  done
+  if [ -n "$grupo" ]; then
+    [ "$grupo" != 0 ] || falla "las carpetas de la oficina son del grupo root, no de un grupo de la oficina"
+    nombre_grupo=$(getent group "$grupo" | cut -d: -f1) || falla "el grupo $grupo de ${carpetas[0]} no existe"
+    # The group that keeps an old number is nobody's office.
+    ! grep -qx -- "$nombre_grupo $grupo" "$guardados" 2>/dev/null ||
+      falla "$nombre_grupo es el grupo que guarda el número viejo de una baja anterior, no el de la oficina; las carpetas ${carpetas[*]} le pertenecen: se les da el grupo de la oficina (chgrp) y se corre de nuevo"
+    [ "$(id -g "$cuenta")" != "$grupo" ] ||
+      falla "$nombre_grupo es el grupo principal de $cuenta: se le da otro (usermod -g) y se corre de nuevo"
   fi
-done
-
-# The office's programs still running (any account's but the one that
-# leaves, whose processes end below) would go on writing into the old copies.
-programa=$(realpath -m -- "$(dirname -- "$0")/../build/quenda")
-abiertos=$(find /proc -mindepth 2 -maxdepth 2 -name exe -lname "$programa" -printf '%h\n' 2>/dev/null |
-  while read -r p; do
-    u=$(stat -c '%u' "$p" 2>/dev/null) && [ "$u" != "$uid" ] &&
-      echo "  proceso ${p#/proc/} de $(id -nu "$u" 2>/dev/null || echo "$u")"
-  done || true)
-[ -z "$abiertos" ] ||
-  falla "el programa de la oficina sigue abierto; que lo cierren (o root termina esos procesos) y se corre de nuevo:
-$abiertos"
-
-if [ -n "$nombre_grupo" ] && [ "$(id -g "$cuenta")" = "$grupo" ]; then
-  falla "$nombre_grupo es el grupo principal de $cuenta: se le da otro (usermod -g) y se corre de nuevo"
+  # Where each folder is moved aside, and that nothing is done by name where
+  # another account writes. A mount point is not moved: the folder that holds
+  # it is closed while the mount is made again and its files are renewed.
+  for c in "${carpetas[@]}"; do
+    arriba=$(dirname -- "$c")
+    de_root_solo "$arriba" ||
+      falla "$arriba, o una carpeta sobre ella, no es solo de root: la carpeta de la oficina va en una carpeta de root, como la prepara el README (/srv/quenda/...)"
+    if mountpoint -q -- "$c"; then
+      findmnt -s -n -M "$c" >/dev/null ||
+        falla "$c es un punto de montaje que /etc/fstab no nombra: no se lo puede montar de nuevo"
+      montajes[$c]=1
+      arriba_modo[$c]=$(stat -c '%a' -- "$arriba")
+      arriba_grupo[$c]=$(stat -c '%g' -- "$arriba")
+    else
+      viejas[$c]=$c.anterior-$cuenta-$fecha
+      [ ! -e "${viejas[$c]}" ] && [ ! -L "${viejas[$c]}" ] || falla "ya existe ${viejas[$c]}"
+    fi
+  done
 fi
-for c in "${carpetas[@]}"; do
-  mountpoint -q -- "$c" || [ ! -e "$c.anterior-$cuenta-$fecha" ] || falla "ya existe $c.anterior-$cuenta-$fecha"
-done
+
+# The office's programs still open (any account's but the one that leaves,
+# whose processes end below) would go on writing into the old copies: a
+# program counts when it holds the office's group or one of its files.
+programa=$(realpath -m -- "$(dirname -- "$0")/../build/quenda")
+abiertos() {
+  local p l pid k a b c d resto tiene suyo
+  while IFS= read -r -d '' p && IFS= read -r -d '' l; do
+    [ "$l" = "$programa" ] || [ "$l" = "$programa (deleted)" ] || continue
+    pid=${p#/proc/} pid=${pid%/exe} tiene=0 suyo=0 quien=
+    while read -r k a b c d resto; do
+      case $k in
+        Uid:) quien=$a; [ "$a" != "$uid" ] && [ "$b" != "$uid" ] && [ "$c" != "$uid" ] || suyo=1 ;;
+        Gid:) for g in $a $b $c $d; do es_de_la_oficina "$g" && tiene=1; done ;;
+        Groups:) for g in $a $b $c $d $resto; do es_de_la_oficina "$g" && tiene=1; done ;;
+      esac
+    done <"/proc/$pid/status" 2>/dev/null || continue
+    [ "$suyo" = 0 ] || continue
+    if [ "$tiene" = 0 ]; then
+      while IFS= read -r -d '' l; do
+        for c in "${carpetas[@]}" "${viejas[@]}"; do [ -z "$c" ] || [[ $l != "$c"/* ]] || tiene=1; done
+      done < <(find "/proc/$pid/fd" -mindepth 1 -maxdepth 1 -printf '%l\0' 2>/dev/null)
+    fi
+    [ "$tiene" = 0 ] || echo "$pid $(getent passwd "$quien" | cut -d: -f1 || echo "$quien")"
+  done < <(find /proc/[0-9]*/exe -maxdepth 0 -printf '%p\0%l\0' 2>/dev/null)
+}
+# Processes as the messages list them ("pid cuenta" each), and their pids.
+procesos_listados() { local x p q; for x in "$@"; do read -r p q <<<"$x"; echo "  proceso $p de $q"; done; }
+pids() { printf '%s\n' "$@" | cut -d' ' -f1 | paste -sd' '; }
+es_de_la_oficina() { [ -n "$grupo" ] && { [ "$1" = "$grupo" ] || [ "$1" = "${nuevo:-x}" ]; }; }
+mapfile -t lista < <(abiertos)
+if [ ${#lista[@]} -gt 0 ]; then
+  falla "el programa de la oficina sigue abierto; que lo cierren, o root termina esos procesos (kill $(pids "${lista[@]}")), y se corre de nuevo:
+$(procesos_listados "${lista[@]}")"
+fi
+
+# From here on the office changes; a run that stops says where it stopped.
+cambiando=0
+situacion() {
+  local c g
+  if [ -n "$nombre_grupo" ] && g=$(getent group "$nombre_grupo" | cut -d: -f3); then
+    if [ "$g" = "$nuevo" ]; then echo "  el grupo $nombre_grupo tiene ya su número nuevo, $nuevo"
+    else echo "  el grupo $nombre_grupo tiene todavía su número de antes, $g"; fi
+  fi
+  for c in "${carpetas[@]}"; do
+    if [ -n "${hecho[abierta:$c]:-}" ]; then echo "  $c nueva y abierta al grupo"
+    elif [ -n "${montajes[$c]:-}" ] && [ -n "${hecho[cerrada:$c]:-}" ]; then
+      echo "  $c: su carpeta $(dirname -- "$c") sigue cerrada (de root, 0700); lo de antes está en ${viejas[$c]}"
+    elif [ -n "${montajes[$c]:-}" ]; then echo "  $c: su carpeta $(dirname -- "$c") puede estar cerrada (0700)"
+    elif [ -e "${viejas[$c]}" ] && [ -e "$c" ]; then echo "  $c nueva, cerrada (de root, 0700) mientras se llena; lo de antes está en ${viejas[$c]}"
+    elif [ -e "${viejas[$c]}" ]; then echo "  $c cerrada; lo de antes está en ${viejas[$c]}"
+    else echo "  $c como estaba"; fi
+  done
+}
+al_salir() {
+  local rc=$?
+  [ "$rc" != 0 ] && [ "$cambiando" = 1 ] || return 0
+  {
+    echo "baja: la baja de $cuenta quedó a medias:"
+    situacion
+    echo "baja: la misma línea la termina: $orden"
+  } >&2
+}
+trap al_salir EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+if [ "$continuacion" = 0 ]; then
+  # The new number: one that no group has and that is no account's group.
+  if [ -n "$grupo" ]; then
+    nuevo=$(getent group | awk -F: '$3 >= 1000 && $3 < 60000 { print $3 }' | sort -n | tail -n 1)
+    nuevo=$((${nuevo:-999} + 1))
+  fi
+  guardar
+  dice "lo que hace esta baja queda anotado en $estado: si se corta, la misma línea la termina"
+fi
+cambiando=1
+punto anotada
 
 # The server first: should the new password not be given (psql asks for it
 # twice), the role stays without logins and nothing else has changed yet.
 for s in "${servidores[@]}"; do
+  [ -z "${hecho[servidor:$s]:-}" ] || continue
   IFS='|' read -r servidor puerto rol <<<"$s"
   case $servidor in
     '' | localhost | 127.0.0.1 | ::1) como=(runuser -u postgres --) donde=(-p "${puerto:-5432}") ;;
     /*) como=(runuser -u postgres --) donde=(-h "$servidor" -p "${puerto:-5432}") ;;
     *) como=() donde=(-h "$servidor" -p "${puerto:-5432}" -U postgres) ;;
   esac
-  # Logins stop, then every session of the role ends, in every database (one
-  # opened before, or handed to another account's process, outlives the
-  # password); \password sends the server only the new password's hash.
-  (cd /tmp && "${como[@]}" psql "${donde[@]}" -d postgres -X -q -v ON_ERROR_STOP=1 -v rol="$rol" -f -) <<'SQL' ||
-ALTER ROLE :"rol" NOLOGIN;
+  psql_rol() { (cd /tmp && "${como[@]}" psql "${donde[@]}" -d postgres -X -q -v ON_ERROR_STOP=1 -v rol="$rol" -f -); }
+  # A statement on the role's row, tried again while a session of the role
+  # changes that row meanwhile (its own password, say).
+  sql_rol() {
+    local sql salida
+    sql=$(cat)
+    for _ in $(seq 50); do
+      salida=$(psql_rol <<<"$sql" 2>&1) && return 0
+      [[ $salida == *"tuple concurrently updated"* ]] || break
+      sleep 0.1
+    done
+    echo "$salida" >&2
+    return 1
+  }
+  sql_rol <<<'ALTER ROLE :"rol" NOLOGIN;' ||
+    falla "no se pudo quitar la entrada al rol $rol en el servidor ${servidor:-local}; nada más cambió: se corre de nuevo"
+  # Every session of the role ends, in every database (one opened before, or
+  # handed to another account's process, outlives the password).
+  sql_rol <<'SQL' ||
 SELECT set_config('baja.rol', :'rol', false) \g /dev/null
 DO $$
 DECLARE quedan int;
@@ -182,120 +381,308 @@ BEGIN
     RAISE EXCEPTION 'quedan % sesiones del rol', quedan;
   END IF;
 END $$;
-\echo 'Clave nueva del rol':
-\password :"rol"
-ALTER ROLE :"rol" LOGIN;
 SQL
-    falla "el rol $rol queda sin poder entrar (NOLOGIN) y nada más cambió: se corre de nuevo"
+    falla "el rol $rol queda sin poder entrar (NOLOGIN) y con sesiones abiertas todavía; nada más cambió: se corre de nuevo"
+  punto sin-sesiones
+  # \password sends the server only the new password's hash.
+  psql_rol <<<$'\\echo \'Clave nueva del rol\':\n\\password :"rol"' ||
+    falla "el rol $rol queda sin poder entrar (NOLOGIN), con su clave de antes; nada más cambió: se corre de nuevo"
+  sql_rol <<<'ALTER ROLE :"rol" LOGIN;' ||
+    falla "el rol $rol tiene su clave nueva y queda sin poder entrar (NOLOGIN); nada más cambió: se corre de nuevo (la clave se pide otra vez)"
+  hecho[servidor:$s]=1
+  guardar
   dice "rol $rol del servidor ${servidor:-local}: ninguna sesión de antes sigue abierta, clave nueva; cada socio pone la clave nueva en su ~/.pgpass"
 done
 
-# 1. Out of the group, and the group's new number: one that no group has and
-# that is no account's group, so that whatever carries the old number (a
-# process, a setgid copy anywhere) reaches nothing that carries the new one.
+# 1. The old number is kept by a group of no member (so that no account or
+# group made later takes it, and with it what still carries it), the account
+# leaves the group, and the group gets the new number.
+numero() { getent group "$1" | cut -d: -f3; }
 if [ -n "$nombre_grupo" ]; then
+  actual=$(numero "$nombre_grupo") || falla "el grupo $nombre_grupo ya no existe"
+  if [ "$actual" = "$grupo" ]; then
+    if [ -z "$guardian" ] || [ "$(numero "$guardian")" != "$grupo" ]; then
+      guardian=
+      for n in "$nombre_grupo-$grupo" "$nombre_grupo-$grupo"-{2..9}; do
+        if getent group "$n" >/dev/null; then
+          # One that a run cut short made is taken; another of that name is not.
+          [ -n "${hecho[guardian:$n]:-}" ] && [ "$(numero "$n")" = "$grupo" ] || continue
+        else
+          hecho[guardian:$n]=1
+          guardar
+          # Two groups share the number until the office's gets its new one,
+          # so that it is never free meanwhile.
+          groupadd -o -g "$grupo" -- "$n" 2>/dev/null || continue
+        fi
+        guardian=$n
+        grep -qxF -- "$n $grupo" "$guardados" 2>/dev/null || echo "$n $grupo" >>"$guardados"
+        sync -- "$guardados"
+        guardar
+        break
+      done
+      if [ -n "$guardian" ]; then
+        dice "el número $grupo queda al grupo $guardian, sin socios, para que ningún grupo nuevo lo tome"
+      else
+        dice "ningún grupo guarda el número $grupo (no se pudo crear $nombre_grupo-$grupo ni otro nombre así): un grupo o una cuenta que se creen con ese número llegan a lo que todavía lo lleva"
+      fi
+    fi
+    punto guardado
+  fi
   if id -nG "$cuenta" | tr ' ' '\n' | grep -qxF -- "$nombre_grupo"; then
     gpasswd -d "$cuenta" "$nombre_grupo" >/dev/null
     dice "$cuenta ya no es del grupo $nombre_grupo"
   fi
-  nuevo=$(getent group | awk -F: '$3 >= 1000 && $3 < 60000 { print $3 }' | sort -n | tail -n 1)
-  nuevo=$((${nuevo:-999} + 1))
-  while getent group "$nuevo" >/dev/null || getent passwd | awk -F: -v g="$nuevo" '$4 == g { f = 1 } END { exit !f }'; do
-    nuevo=$((nuevo + 1))
-  done
-  groupmod -g "$nuevo" "$nombre_grupo"
-  dice "el grupo $nombre_grupo tenía el número $grupo y tiene el $nuevo: cada socio entra de nuevo a su sesión"
-  # The old number stays with a group of no member, so that no new account's
-  # group takes it and with it what still carries it.
-  if groupadd -g "$grupo" "$nombre_grupo-$grupo" 2>/dev/null; then
-    dice "el número $grupo queda al grupo $nombre_grupo-$grupo, sin socios, para que ningún grupo nuevo lo tome"
+  punto fuera
+  if [ "$actual" = "$grupo" ]; then
+    # The number written down is taken unless another group or account took
+    # it meanwhile.
+    libre() { ! getent group "$1" >/dev/null && ! getent passwd | awk -F: -v g="$1" '$4 == g { f = 1 } END { exit !f }'; }
+    if ! libre "$nuevo"; then
+      while ! libre "$nuevo"; do nuevo=$((nuevo + 1)); done
+      guardar
+    fi
+    groupmod -g "$nuevo" -- "$nombre_grupo"
+    dice "el grupo $nombre_grupo tenía el número $grupo y tiene el $nuevo: cada socio entra de nuevo a su sesión"
+  elif [ "$actual" != "$nuevo" ]; then
+    falla "el grupo $nombre_grupo tiene el número $actual, que no es el de antes ($grupo) ni el nuevo de esta baja ($nuevo): se mira quién lo cambió"
   fi
+  punto renumerado
   # The folders above the office's (root's alone, as checked) that carried
   # the old number carry the new one.
-  for c in "${carpetas[@]}" "${perfiles[@]}"; do
+  encima=()
+  for c in "${carpetas[@]}" "${perfiles_ordenados[@]}"; do
     d=$c
     while [ "$d" != / ]; do
-      d=$(dirname -- "$d")
-      [ "$(stat -c '%g' -- "$d")" != "$grupo" ] || chgrp "$nuevo" -- "$d"
+      d=${d%/*} d=${d:-/}
+      encima+=("$d")
     done
   done
+  while IFS= read -r -d '' d; do chgrp "$nuevo" -- "$d"; done < <(
+    printf '%s\0' "${encima[@]}" | sort -zu | xargs -0 stat --printf '%g %n\0' -- | sed -zn "s/^$grupo //p")
 fi
 g=${nombre_grupo:-root}
 
-# 2. The account's processes: kill(-1) run as that account reaches them all
-# at once, so one that forks cannot escape it. A zombie has ended already and
-# waits for its parent only; a few passes, and what is left is named.
-procesos() { ps -eo pid=,ruid=,euid=,suid=,stat=,args= | awk -v u="$uid" '($2 == u || $3 == u || $4 == u) && $5 !~ /^Z/'; }
-for _ in 1 2 3 4 5; do
-  [ -n "$(procesos)" ] || break
-  setpriv --reuid="$uid" --regid=65534 --clear-groups kill -KILL -1 2>/dev/null || true
-  sleep 0.2
+# 2. The account's processes (real, effective or saved id his), stopped and
+# then ended by root's own processes, which none of his can signal. Each pass
+# stops what the last list showed running, so that a process that forks
+# makes no more; a zombie has ended already and waits for its parent only.
+suyos() {
+  grep -E -s '^(State|Uid):' /proc/[0-9]*/status | awk -F'[:\t ]+' -v u="$uid" '
+    { split($1, r, "/"); p = r[3] }
+    $2 == "State" { e[p] = $3 }
+    $2 == "Uid" && ($3 == u || $4 == u || $5 == u) { s[p] = 1 }
+    END { for (p in s) if ((p in e) && e[p] != "Z" && e[p] != "X") print p, e[p] }'
+}
+for _ in $(seq 60); do
+  corren=()
+  while read -r p e; do [[ $e == [Tt] ]] || corren+=("$p"); done < <(suyos)
+  [ ${#corren[@]} -gt 0 ] || break
+  kill -STOP "${corren[@]}" 2>/dev/null || true
 done
-quedan=$(procesos)
-if [ -n "$quedan" ]; then
+for _ in $(seq 40); do
+  mapfile -t quedan < <(suyos | cut -d' ' -f1)
+  [ ${#quedan[@]} -gt 0 ] || break
+  kill -KILL "${quedan[@]}" 2>/dev/null || true
+  sleep 0.05
+done
+mapfile -t quedan < <(suyos | cut -d' ' -f1)
+if [ ${#quedan[@]} -gt 0 ]; then
   dice "quedan procesos de $cuenta, que no llegan a nada de la oficina (los archivos son nuevos):"
-  echo "$quedan"
+  ps -o pid=,user=,stat=,comm= -p "$(IFS=,; echo "${quedan[*]}")" || true
 else
   dice "no queda ningún proceso de $cuenta"
 fi
+punto procesos
 
-# 3. The old folders closed (root's, 0700, no ACL entry) and moved aside in
-# their folder, root's alone. A mount point stays: the folder that holds it
-# is closed instead, the mount made again with its connection cut (what was
-# held through the old one leads nowhere), and what it holds moved aside into
-# a closed folder inside it.
-declare -A viejas arriba_montaje
+# A regular file's identity and state: a write through any descriptor
+# changes its size or times.
+marca() { stat -c '%d %i %s %.9Y %.9Z' -- "$1"; }
+# The state of each regular file of a closed folder, noted once.
+anotar() { # CARPETA DONDE: the files of the office's folder CARPETA, now in DONDE
+  local f m
+  [ -z "${hecho[anotada:$1]:-}" ] || return 0
+  while IFS= read -r -d '' f && IFS= read -r -d '' m; do
+    notas[$1/${f##*/}]=$m
+  done < <(find "$2" -mindepth 1 -maxdepth 1 -type f -print0 | xargs -0 -r stat --printf '%n\0%d %i %s %.9Y %.9Z\0' --)
+  hecho[anotada:$1]=1
+  guardar
+}
+
+# The mount made again with its connection cut (what was held through the
+# old one leads nowhere), in a session of its own so that it outlives root's
+# terminal.
+remontar() {
+  local registro=$estados/montaje.registro
+  ! mountpoint -q -- "$1" || umount -f -l -- "$1"
+  if ! setsid -w mount -- "$1" </dev/null >"$registro" 2>&1 || ! mountpoint -q -- "$1"; then
+    cat -- "$registro" >&2
+    falla "no se pudo montar $1 de nuevo"
+  fi
+}
+
+# 3. Every old folder closed (root's, 0700, no ACL entry) and moved aside in
+# its folder, root's alone. A mount point stays: the folder that holds it is
+# closed instead, the mount made again, and what it holds moved aside into a
+# folder that root makes fresh inside it. Nothing is renewed until every
+# folder is closed.
 for c in "${carpetas[@]}"; do
-  if mountpoint -q -- "$c"; then
+  if [ -n "${montajes[$c]:-}" ]; then
+    [ -z "${hecho[cerrada:$c]:-}" ] || continue
     arriba=$(dirname -- "$c")
-    arriba_montaje[$c]=$(stat -c '%a' -- "$arriba")
     chown root:root -- "$arriba"
     chmod 00700 -- "$arriba"
     setfacl -b -- "$arriba"
-    umount -f -l -- "$c"
-    mount -- "$c" && mountpoint -q -- "$c" || falla "no se pudo montar $c de nuevo; $arriba queda cerrada (0700)"
-    viejas[$c]=$c/anterior-$cuenta-$fecha
-    mkdir -m 0700 -- "${viejas[$c]}"
+    punto arriba-cerrada
+    remontar "$c"
+    if [ -z "${viejas[$c]:-}" ] || [ ! -d "${viejas[$c]}" ]; then
+      viejas[$c]=$(mktemp -d -- "$c/anterior-$cuenta-$fecha.XXXXXX")
+      guardar
+    fi
+    punto remontada
     find "$c" -mindepth 1 -maxdepth 1 ! -path "${viejas[$c]}" -exec mv -t "${viejas[$c]}" -- {} +
-  else
+    anotar "$c" "${viejas[$c]}"
+    hecho[cerrada:$c]=1
+    guardar
+  elif [ ! -e "${viejas[$c]}" ]; then
+    [ -d "$c" ] && [ ! -L "$c" ] || falla "$c no es una carpeta"
     chown root:root -- "$c"
     chmod 00700 -- "$c"
     setfacl -b -- "$c"
-    viejas[$c]=$c.anterior-$cuenta-$fecha
+    anotar "$c" "$c"
+    punto cerrada
     mv -T -- "$c" "${viejas[$c]}"
+  else
+    # Moved aside by an earlier run cut short before it noted the files.
+    anotar "$c" "${viejas[$c]}"
   fi
   dice "$c cerrada; lo que tenía está en ${viejas[$c]} (de root, 0700)"
 done
+punto cerradas
+
+# Who holds a file open: "pid cuenta" a line.
+quienes() {
+  local id
+  id=$(stat -c '%d %i' -- "$1") || return 0
+  timeout -s KILL 20 find -L /proc/[0-9]*/fd -mindepth 1 -maxdepth 1 -printf '%D %i %p\n' 2>/dev/null |
+    awk -v id="$id" '$1 " " $2 == id { split($3, r, "/"); print r[3] }' | sort -un |
+    while read -r p; do
+      echo "$p $(ps -o user= -p "$p" 2>/dev/null || echo '?')"
+    done || true
+}
+
+# A regular file of an old folder copied into the new one. One that changed
+# after its folder closed was written through a descriptor held from before:
+# it is named with who holds it, and copied once it has kept still for a
+# second; one that keeps changing stops the run.
+poner() { # CARPETA ARCHIVO
+  if [ -n "${montajes[$1]:-}" ]; then
+    cp -- "$2" "$1/${2##*/}"
+    chmod 0660 -- "$1/${2##*/}"
+  else
+    install -o root -g "$g" -m 0660 -- "$2" "$1/${2##*/}"
+  fi
+}
+copiar() { # CARPETA ARCHIVO
+  local antes despues nota=${notas[$1/${2##*/}]:-} hasta=$((SECONDS + ${QUENDA_BAJA_ESPERA:-30})) avisado=0
+  while :; do
+    antes=$(marca "$2")
+    if [ "$antes" != "$nota" ] && [ "$avisado" = 0 ]; then
+      mapfile -t abre < <(quienes "$2")
+      dice "$2 cambió después de cerrar su carpeta, por un descriptor abierto de antes; lo tienen abierto:
+$(procesos_listados "${abre[@]}")"
+      avisado=1
+    fi
+    poner "$1" "$2"
+    despues=$(marca "$2")
+    if [ "$despues" = "$antes" ]; then
+      [ "$antes" != "$nota" ] || return 0
+      sleep 1
+      if [ "$(marca "$2")" = "$antes" ]; then
+        dice "$2 se copió como quedó cuando dejó de cambiar"
+        return 0
+      fi
+    else
+      sleep 0.2
+    fi
+    if (( SECONDS >= hasta )); then
+      mapfile -t abre < <(quienes "$2")
+      falla "$2 sigue cambiando por un descriptor abierto de antes del cierre; lo tienen abierto:
+$(procesos_listados "${abre[@]}")
+root termina esos procesos (kill -KILL $(pids "${abre[@]}")) y se corre de nuevo la misma línea"
+    fi
+  done
+}
 
 # 4. The new folders, root's and closed while they are filled, get copies of
 # the regular files of the old ones (nothing read through a link, no pipe
-# opened), then open to the group; the folder around a mount opens again.
+# opened). A folder already open to the group is done.
 for c in "${carpetas[@]}"; do
-  [ -n "${arriba_montaje[$c]:-}" ] || install -d -o root -g root -m 0700 -- "$c"
-  copiados=0
-  while IFS= read -r -d '' f; do
-    if [ -f "$f" ] && [ ! -L "$f" ]; then
-      if [ -n "${arriba_montaje[$c]:-}" ]; then
-        cp -- "$f" "$c/${f##*/}"
-      else
-        install -o root -g "$g" -m 0660 -- "$f" "$c/${f##*/}"
-      fi
-      copiados=$((copiados + 1))
-    else
-      if [ -L "$f" ]; then que="un enlace"; elif [ -d "$f" ]; then que="una carpeta"; elif [ -p "$f" ]; then que="una tubería"
-      else que="no es un archivo común"; fi
-      dice "no se copia $f: $que, de $(stat -c '%U' -- "$f")"
+  [ -z "${hecho[abierta:$c]:-}" ] || continue
+  # One that a run cut short opened already is not copied into again: the
+  # office may have worked there since.
+  if [ -n "${montajes[$c]:-}" ]; then
+    if [ "$(stat -c '%a' -- "$(dirname -- "$c")")" != 700 ]; then
+      hecho[abierta:$c]=1
+      guardar
+      continue
     fi
-  done < <(find "${viejas[$c]}" -mindepth 1 -maxdepth 1 -print0)
-  if [ -n "${arriba_montaje[$c]:-}" ]; then
+    mountpoint -q -- "$c" || remontar "$c"
+  else
+    [ -d "$c" ] || install -d -o root -g root -m 0700 -- "$c"
+    case $(stat -c '%u %g %a' -- "$c") in
+      "0 0 700" | "0 $(numero "$g") 700") ;;
+      "0 $(numero "$g") 2770")
+        hecho[abierta:$c]=1
+        guardar
+        continue ;;
+      *) falla "$c no es la carpeta nueva, cerrada, de esta baja: $(stat -c '%U %G %a' -- "$c")" ;;
+    esac
+  fi
+  # Each name's kind as it is in the closed folder, where nobody else can
+  # change it: only a regular file is opened.
+  copiados=0
+  while IFS= read -r -d '' tipo && IFS= read -r -d '' dueno && IFS= read -r -d '' f; do
+    case $tipo in
+      f)
+        copiar "$c" "$f"
+        copiados=$((copiados + 1))
+        punto copiado
+        continue ;;
+      l) que="un enlace" ;;
+      d) que="una carpeta" ;;
+      p) que="una tubería" ;;
+      *) que="no es un archivo común" ;;
+    esac
+    dice "no se copia $f: $que, de $dueno"
+  done < <(find "${viejas[$c]}" -mindepth 1 -maxdepth 1 -printf '%y\0%u\0%p\0')
+  # On the disk before anyone works on them.
+  find "$c" -mindepth 1 -maxdepth 1 -type f -exec sync -- {} +
+  sync -- "$c"
+  dice "$c con los archivos copiados ($copiados)"
+done
+punto copiadas
+
+# 5. Every new folder opens to the group; the folder around a mount gets its
+# mode back.
+for c in "${carpetas[@]}"; do
+  [ -z "${hecho[abierta:$c]:-}" ] || continue
+  if [ -n "${montajes[$c]:-}" ]; then
     arriba=$(dirname -- "$c")
-    chown root:"$g" -- "$arriba"
-    chmod "${arriba_montaje[$c]}" -- "$arriba"
-    dice "$c con sus archivos nuevos ($copiados); $arriba abierta de nuevo al grupo"
+    ag=${arriba_grupo[$c]}
+    [ "$ag" != "$grupo" ] || ag=$g
+    chown root:"$ag" -- "$arriba"
+    chmod "${arriba_modo[$c]}" -- "$arriba"
+    dice "$arriba abierta de nuevo al grupo"
   else
     chown root:"$g" -- "$c"
     chmod 2770 -- "$c"
-    dice "$c nueva, del grupo $g, con los archivos copiados ($copiados)"
+    dice "$c nueva, del grupo $g"
   fi
+  hecho[abierta:$c]=1
+  guardar
+  punto abierta
 done
+rm -f -- "$estado" "$estados/montaje.registro"
+sync -- "$estados"
+cambiando=0
 dice "listo; las carpetas anteriores se borran cuando la oficina ya trabajó en las nuevas"

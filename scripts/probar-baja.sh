@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
 # Runs scripts/baja.sh against accounts that act while it runs, without
 # changing this computer's accounts: in a mount namespace of its own, over a
-# copy of /etc and an empty /srv, with throw-away accounts of numbers that no
-# account here has. ana stays and keeps turning a file of hers into a link to
-# a file only root reads, and another into a pipe; beto leaves, with a setgid
-# and a setuid copy of python, a hard link to internos.db (0664) in his
-# folder, a folder named internos.db.nuevo and a process that forks every few
-# milliseconds; carla, outside the office, keeps a setgid copy of sqlite3 of
-# her own alive through beto's setgid copy and writes personal.db with it,
-# and through beto's setuid copy leaves a zombie of his that nobody reaps.
+# copy of /etc, an empty /srv and an empty /var/lib, with throw-away accounts
+# of numbers that no account here has. ana and dora stay, beto leaves, carla
+# is outside the office. The office has a database folder, a second profile's
+# folder, and a network folder (a bind mount that the copy of /etc/fstab
+# names, inside a 0750 folder of the group).
+#  - The main run: ana keeps turning a database file into a link to a file
+#    only root reads and another into a pipe, and the configuration file into
+#    a link to the network folder or away and back; beto has a setgid and a
+#    setuid copy of python, a hard link to internos.db (0664), a folder named
+#    internos.db.nuevo, a process that forks every few milliseconds and one
+#    that stops every new process it can; carla keeps a setgid sqlite3 of her
+#    own alive through beto's setgid copy, leaves a zombie of his through his
+#    setuid copy and, through it too, a process that stops every new process
+#    it can with his id and her own saved one; members made, in advance, the
+#    folder names of the next minute on the network folder; carla keeps a
+#    program of the office's executable open.
+#  - A second leaving on the network folder, after the file server's step.
+#  - The run killed at each of its points, then run again.
+#  - A file written through a held descriptor after the close, once and
+#    without end.
+# Each ends with the office working: folders on the members' group, every
+# file, a member in a new login writes, nothing of the outsiders'.
 # Root only (exit status 77, which CTest counts as skipped, for another
 # account or where unshare, python3 or sqlite3 are missing).
 set -euo pipefail
@@ -23,24 +37,25 @@ fi
 umask 022
 tmp=$(mktemp -d /tmp/quenda-baja.XXXXXX)
 cp -a /etc "$tmp/etc"
-mkdir "$tmp/srv"
+mkdir "$tmp/srv" "$tmp/varlib"
 mount --bind "$tmp/etc" /etc
 mount --bind "$tmp/srv" /srv
+mount --bind "$tmp/varlib" /var/lib
 
-# Four numbers in a row that no account or group has.
+# Five numbers in a row that no account or group has.
 base=61000
-while getent passwd $base $((base + 1)) $((base + 2)) >/dev/null || getent group $base $((base + 1)) $((base + 2)) $((base + 3)) >/dev/null; do
+while getent passwd $base $((base + 1)) $((base + 2)) $((base + 3)) >/dev/null ||
+  getent group $base $((base + 1)) $((base + 2)) $((base + 3)) $((base + 4)) >/dev/null; do
   base=$((base + 10))
 done
-for i in 0 1 2; do
-  n=(ana beto carla)
+n=(ana beto carla dora)
+for i in 0 1 2 3; do
   groupadd -g $((base + i)) "qb-${n[i]}"
   useradd -K UID_MAX=$((base + 10)) -M -N -u $((base + i)) -g $((base + i)) -d /nonexistent -s /usr/sbin/nologin "qb-${n[i]}"
 done
-groupadd -g $((base + 3)) qb-oficina
-usermod -aG qb-oficina qb-ana
-usermod -aG qb-oficina qb-beto
-ana=$base beto=$((base + 1)) carla=$((base + 2)) oficina=$((base + 3))
+groupadd -g $((base + 4)) qb-oficina
+for c in ana beto dora; do usermod -aG qb-oficina "qb-$c"; done
+ana=$base beto=$((base + 1)) carla=$((base + 2)) dora=$((base + 3)) oficina=$((base + 4))
 como() { # como CUENTA GRUPOS... -- COMMAND...: a process of that account with those groups
   local u=$1 gs=()
   shift
@@ -50,45 +65,93 @@ como() { # como CUENTA GRUPOS... -- COMMAND...: a process of that account with t
   lista=$(IFS=,; echo "${gs[*]}")
   setpriv --reuid="$u" --regid="$u" --groups="$lista" -- "$@"
 }
+numero() { getent group "$1" | cut -d: -f3; }
 
 fallas=0 pasan=0
 mal() { echo "FALLA: $*"; fallas=$((fallas + 1)); }
-bien() { echo "bien: $*"; pasan=$((pasan + 1)); }
+bien() { echo "bien ($SECONDS s): $*"; pasan=$((pasan + 1)); }
+terminar_de() { for u in "$@"; do pkill -KILL -U "$u" || true; pkill -KILL --euid "$u" || true; done; }
 terminar() {
-  for u in $ana $beto $carla; do setpriv --reuid=$u --regid=65534 --clear-groups kill -KILL -1 2>/dev/null || true; done
-  for u in $ana $beto $carla; do pkill -KILL -U $u || true; done
-  kill -KILL $(jobs -p) 2>/dev/null || true
+  terminar_de $ana $beto $carla $dora
+  mapfile -t trabajos < <(jobs -p)
+  kill -KILL "${trabajos[@]}" 2>/dev/null || true
   for _ in $(seq 50); do [ -n "$(jobs -pr)" ] || break; sleep 0.1; done
-  umount /srv /etc 2>/dev/null || true
+  umount -l /srv /etc /var/lib 2>/dev/null || true
   rm -rf "$tmp"
 }
 trap terminar EXIT
 
-# The office as the README sets it up, with the script in a program folder of
-# the test's own (an office's program that runs on this computer is not the
-# test's).
-install -d -m 755 /srv/quenda /srv/quenda/ini /srv/prueba/programa/scripts /srv/prueba/programa/build
+# The script in a program folder of the test's own (an office's program that
+# runs on this computer is not the test's).
+install -d -m 755 /srv/prueba/programa/scripts /srv/prueba/programa/build /srv/servidor
 cp "$aqui/baja.sh" /srv/prueba/programa/scripts/
-install -d -g qb-oficina -m 2770 /srv/quenda/cfg /srv/quenda/datos
-printf '[PERFIL]\nNOMBRE=Oficina\nMOTOR=SQLITE\nCARPETA=/srv/quenda/datos/\n' >/srv/quenda/ini/oficina.ini
-install -g qb-oficina -m 660 /dev/null /srv/quenda/cfg/oficina.cfg
-# A second profile of the office, with a folder of its own.
+cp /bin/sleep /srv/prueba/programa/build/quenda
+echo "secreto de root" >"$tmp/secreto"
+chmod 600 "$tmp/secreto"
+baja=(timeout 120 ${QUENDA_BAJA_TRAZA:+bash -x} /srv/prueba/programa/scripts/baja.sh)
+
+# An office as the README sets it up, under /srv/RAIZ, for the group GRUPO:
+# the configuration folder, the database folder and, on the file server's
+# folder /srv/servidor/RAIZ, the network folder /srv/RAIZ-red/datos. Its
+# profiles: oficina.ini (database folder) and red.ini (network folder).
+oficina() { # oficina RAIZ GRUPO
+  local r=/srv/$1 gr=$2
+  install -d -m 755 "$r" "$r/ini"
+  install -d -g "$gr" -m 2770 "$r/cfg" "$r/datos" "/srv/servidor/$1"
+  install -d -g "$gr" -m 0750 "$r-red"
+  install -d "$r-red/datos"
+  printf '[PERFIL]\nNOMBRE=Oficina\nMOTOR=SQLITE\nCARPETA=%s/datos/\n' "$r" >"$r/ini/oficina.ini"
+  printf '[PERFIL]\nMOTOR=SQLITE\nCARPETA=%s-red/datos/\n' "$r" >"$r/ini/red.ini"
+  echo '[BASES]' >"$r/cfg/oficina.cfg"
+  chmod 660 "$r/cfg/oficina.cfg"
+  echo "/srv/servidor/$1 $r-red/datos none bind 0 0" >>/etc/fstab
+  mount "$r-red/datos"
+}
+# A database of the office with one row, made by a member.
+base_de() { # base_de CUENTA GRUPO ARCHIVO
+  como "$1" "$1" "$(numero "$2")" -- sqlite3 "$3" "create table t(n); insert into t values (1)"
+  como "$1" "$1" "$(numero "$2")" -- chmod 660 "$3"
+}
+# The file server's step after a leaving: the folder and its files get the
+# group's new number.
+paso_del_servidor() { chgrp -R "$2" "/srv/servidor/$1"; }
+
+# After a leaving: the office RAIZ of group GRUPO, whose old number was VIEJO,
+# works for the member CUENTA in a new session, with every database BASES.
+trabaja() { # trabaja ETIQUETA RAIZ GRUPO VIEJO CUENTA BASES...
+  local et=$1 r=/srv/$2 gr=$3 viejo=$4 u=$5 nuevo c f ok=1
+  shift 5
+  nuevo=$(numero "$gr")
+  [ "$nuevo" != "$viejo" ] || { mal "$et: el grupo sigue con el número $viejo"; ok=0; }
+  [ -z "$(getent group "$viejo" | cut -d: -f4)" ] &&
+    [ "$(getent group "$viejo" | cut -d: -f1)" != "$gr" ] || { mal "$et: el número viejo: $(getent group "$viejo")"; ok=0; }
+  for c in "$r/cfg" "$r/datos"; do
+    [ "$(stat -c '%u %g %a' "$c")" = "0 $nuevo 2770" ] || { mal "$et: $c: $(stat -c '%U %G %a' "$c")"; ok=0; }
+  done
+  [ "$(stat -c '%u %g %a' "$r-red")" = "0 $nuevo 750" ] && mountpoint -q "$r-red/datos" ||
+    { mal "$et: la carpeta de red: $(stat -c '%U %G %a' "$r-red"), $(mountpoint "$r-red/datos")"; ok=0; }
+  for f in "$@"; do
+    como "$u" "$u" "$nuevo" -- sqlite3 "$f" "insert into t values (9)" 2>/dev/null ||
+      { mal "$et: $u no escribe en $f"; ok=0; }
+  done
+  ls /var/lib/quenda/baja/cuenta-* >/dev/null 2>&1 && { mal "$et: quedó la anotación $(ls /var/lib/quenda/baja)"; ok=0; }
+  [ "$ok" = 0 ] || bien "$et: la oficina trabaja en el grupo $gr ($nuevo)"
+}
+
+oficina quenda qb-oficina
 install -d -g qb-oficina -m 2770 /srv/quenda/otros
 printf '[PERFIL]\nMOTOR=SQLITE\nCARPETA=/srv/quenda/otros\n' >/srv/quenda/ini/otros.ini
 install -g qb-oficina -m 660 /dev/null /srv/quenda/otros/internos.db
-echo '[BASES]' >/srv/quenda/cfg/oficina.cfg
-echo "secreto de root" >"$tmp/secreto"
-chmod 600 "$tmp/secreto"
+perfiles=(/srv/quenda/ini/oficina.ini /srv/quenda/ini/otros.ini /srv/quenda/ini/red.ini)
 install -d -o $beto -g $beto -m 755 /srv/beto
 install -d -o $carla -g $carla -m 755 /srv/carla
-baja=(timeout 120 ${QUENDA_BAJA_TRAZA:+bash -x} /srv/prueba/programa/scripts/baja.sh)
 
 # What the script refuses, before it changes anything.
 rechaza() { # rechaza TEXT ARGS...: refused, saying TEXT, and the group keeps its number
   local salida
   if salida=$("${baja[@]}" "${@:2}" 2>&1); then
     mal "aceptó ${*:2}"
-  elif [[ $salida != *"$1"* ]] || [ "$(getent group qb-oficina | cut -d: -f3)" != $oficina ]; then
+  elif [[ $salida != *"$1"* ]] || [ "$(numero qb-oficina)" != $oficina ]; then
     mal "con ${*:2}: $salida"
   else
     bien "rechaza ${*:2}: $salida"
@@ -100,25 +163,54 @@ install -d -m 1777 /srv/abierta
 printf '[PERFIL]\nMOTOR=SQLITE\nCARPETA=/srv/abierta/datos/\n' >/srv/quenda/ini/abierta.ini
 install -d -g qb-oficina -m 2770 /srv/abierta/datos
 rechaza "no es solo de root" qb-beto /srv/quenda/ini/abierta.ini
-cp /bin/sleep /srv/prueba/programa/build/quenda
+# A member's program refuses the run; an outsider's of the same executable,
+# beside it, does not.
+como $carla $carla -- /srv/prueba/programa/build/quenda 1000 &
+suyo=$!
 como $ana $ana $oficina -- /srv/prueba/programa/build/quenda 30 &
-sleep 0.2
-rechaza "sigue abierto" qb-beto /srv/quenda/ini/oficina.ini
-pkill -KILL -U $ana -x quenda || true
-for _ in $(seq 50); do [ -n "$(jobs -pr)" ] || break; sleep 0.1; done
+for _ in $(seq 50); do abierto=$(pgrep -u $ana -x quenda) && break; sleep 0.1; done
+rechaza "proceso $abierto de qb-ana" qb-beto "${perfiles[@]}"
+salida=$("${baja[@]}" qb-beto "${perfiles[@]}" 2>&1 || true)
+[[ $salida != *"proceso $suyo "* ]] && bien "el programa de carla no cuenta" || mal "el programa de carla cuenta: $salida"
+kill -KILL "$abierto" || true
 
 # The members' databases, and beto's preparations while a member.
 como $beto $beto $oficina -- sqlite3 /srv/quenda/datos/internos.db "create table internos(n); insert into internos values (1)"
-como $ana $ana $oficina -- sqlite3 /srv/quenda/datos/personal.db "create table personal(n); insert into personal values (1)"
-como $ana $ana $oficina -- chmod 660 /srv/quenda/datos/personal.db
+base_de $ana qb-oficina /srv/quenda/datos/personal.db
+base_de $ana qb-oficina /srv/quenda-red/datos/red.db
 como $beto $beto $oficina -- sh -c '
   cd /srv/quenda/datos && chmod 664 internos.db && ln internos.db /srv/beto/copia.db && mkdir internos.db.nuevo &&
   py=$(readlink -f "$(command -v python3)") && cp "$py" /srv/beto/py && chgrp '$oficina' /srv/beto/py &&
   chmod 2755 /srv/beto/py && cp "$py" /srv/beto/pyu && chmod 4755 /srv/beto/pyu'
+# A loop that stops every new process it may signal, but the test's own
+# actors: had root's steps taken his id, it would stop them.
+cat >/srv/beto/parar.py <<'PY'
+import os, signal, sys
+if len(sys.argv) > 1:
+    os.setresuid(-1, -1, os.getuid())
+propios = {"sqlite3", "sh", "python3", "py", "pyu", "sq", "quenda", "sleep", "ln", "mv", "mkfifo", "cat"}
+while True:
+    n = int(open("/proc/sys/kernel/ns_last_pid").read())
+    for p in range(n - 5, n + 40):
+        try:
+            with open("/proc/%d/comm" % p) as f:
+                if f.read().strip() in propios:
+                    continue
+            os.kill(p, signal.SIGSTOP)
+        except (OSError, ValueError):
+            pass
+PY
+chmod 644 /srv/beto/parar.py
 como $beto $beto $oficina -- sh -c 'cd /srv/quenda/datos; while :; do (sqlite3 internos.db "insert into internos values (2)" 2>/dev/null &); sleep 0.002; done' &
 como $ana $ana $oficina -- sh -c 'cd /srv/quenda/datos; echo ana >ana.db; echo ana >fifo.db; while :; do
   ln -sfn '"$tmp"'/secreto .t1 2>/dev/null && mv -T .t1 ana.db 2>/dev/null; mkfifo .t3 2>/dev/null && mv -T .t3 fifo.db 2>/dev/null
   echo ana >.t2 && mv -T .t2 ana.db 2>/dev/null; echo ana >.t4 && mv -T .t4 fifo.db 2>/dev/null; done' 2>/dev/null &
+# The configuration file renamed away and back, and turned into a link to
+# the network folder.
+como $ana $ana $oficina -- sh -c 'cd /srv/quenda/cfg; while :; do
+  mv oficina.cfg .lejos 2>/dev/null; sleep 0.001; mv .lejos oficina.cfg 2>/dev/null
+  cp oficina.cfg .copia 2>/dev/null && ln -sfn /srv/quenda-red/datos/ .enlace 2>/dev/null && mv -T .enlace oficina.cfg 2>/dev/null
+  sleep 0.001; mv -T .copia oficina.cfg 2>/dev/null; done' 2>/dev/null &
 como $carla $carla -- /srv/beto/py -c '
 import os, shutil, subprocess, time
 g, dst = os.getegid(), "/srv/carla/sq"
@@ -130,7 +222,7 @@ while True:
             os.chown(dst, -1, g); os.chmod(dst, 0o2755)
     except OSError:
         pass
-    if subprocess.run([dst, "/srv/quenda/datos/personal.db", "insert into personal values (3)"], capture_output=True).returncode == 0:
+    if subprocess.run([dst, "/srv/quenda/datos/personal.db", "insert into t values (3)"], capture_output=True).returncode == 0:
         with open("/srv/carla/escrituras", "a") as f: f.write("ok\n")
     time.sleep(0.01)' &
 como $carla $carla -- /srv/beto/pyu -c '
@@ -140,6 +232,8 @@ if os.fork() == 0:
     os.setresuid(beto, beto, beto); os._exit(0)
 os.setresuid(carla, carla, carla)
 time.sleep(1000)' &
+# Folder names of the next minute made in advance on the network folder.
+como $ana $ana $oficina -- sh -c 'for s in $(seq 0 60); do mkdir "/srv/quenda-red/datos/anterior-qb-beto-$(date -d "+$s seconds" +%Y%m%d-%H%M%S)"; done'
 # Everyone at work before the steps (a busy machine takes its time).
 zombi() { ps -eo ruid=,stat= | awk -v u=$beto '$1 == u && $2 ~ /^Z/ { z = 1 } END { exit !z }'; }
 for _ in $(seq 300); do
@@ -148,25 +242,24 @@ for _ in $(seq 300); do
 done
 [ -s /srv/carla/escrituras ] && [ -g /srv/carla/sq ] || mal "la copia de carla no escribía antes de la baja"
 zombi || mal "no hay un zombi de beto"
+como $beto $beto $oficina -- python3 /srv/beto/parar.py &
+como $carla $carla -- /srv/beto/pyu /srv/beto/parar.py saved &
 
 # The leaving steps, while the others go on.
 inicio=$(date +%s%N)
-if "${baja[@]}" qb-beto /srv/quenda/ini/oficina.ini /srv/quenda/ini/otros.ini >"$tmp/salida" 2>&1; then
+if "${baja[@]}" qb-beto "${perfiles[@]}" >"$tmp/salida" 2>&1; then
   bien "la baja terminó en $((($(date +%s%N) - inicio) / 1000000)) ms"
 else
   mal "la baja falló: $(cat "$tmp/salida")"
 fi
 cat "$tmp/salida"
-nuevo=$(getent group qb-oficina | cut -d: -f3)
-[ "$nuevo" != $oficina ] && ! getent group qb-oficina | grep -qw qb-beto && bien "beto fuera del grupo, que tiene el número $nuevo" ||
-  mal "el grupo: $(getent group qb-oficina)"
-[ "$(getent group $oficina)" = "qb-oficina-$oficina:x:$oficina:" ] && bien "el número viejo queda a un grupo sin socios" ||
-  mal "el número viejo: $(getent group $oficina)"
+nuevo=$(numero qb-oficina)
+! getent group qb-oficina | grep -qw qb-beto && bien "beto fuera del grupo" || mal "el grupo: $(getent group qb-oficina)"
 
 # What is left: no office file holds root's file, the folders and files are
-# new, root's and the group's.
+# new, root's and the group's; the configuration folder is renewed whatever
+# its file was during the checks.
 for c in /srv/quenda/datos /srv/quenda/cfg /srv/quenda/otros; do
-  [ "$(stat -c '%u %g %a' $c)" = "0 $nuevo 2770" ] || mal "$c: $(stat -c '%U %G %a' $c)"
   for f in "$c"/* "$c"/.[!.]*; do
     [ -e "$f" ] || [ -L "$f" ] || continue
     if [ -L "$f" ] || [ ! -f "$f" ] || [ "$(stat -c '%u %g %a %h' "$f")" != "0 $nuevo 660 1" ]; then
@@ -175,35 +268,147 @@ for c in /srv/quenda/datos /srv/quenda/cfg /srv/quenda/otros; do
     [ ! -f "$f" ] || [ -L "$f" ] || ! grep -q "secreto de root" "$f" || mal "$f tiene el archivo de root"
   done
 done
-[ -e /srv/quenda/datos/internos.db ] && [ ! -e /srv/quenda/datos/internos.db.nuevo ] && [ -e /srv/quenda/cfg/oficina.cfg ] &&
-  [ -e /srv/quenda/otros/internos.db ] &&
-  bien "los archivos nuevos, también los del segundo perfil; nada tiene el archivo de root" ||
-  mal "faltan archivos: $(ls -a /srv/quenda/datos /srv/quenda/otros)"
+[ -e /srv/quenda/datos/internos.db ] && [ ! -e /srv/quenda/datos/internos.db.nuevo ] &&
+  { [ -e /srv/quenda/cfg/oficina.cfg ] || [ -e /srv/quenda/cfg/.lejos ] || [ -e /srv/quenda/cfg/.copia ]; } &&
+  [ -e /srv/quenda/otros/internos.db ] && [ -e /srv/quenda-red/datos/red.db ] &&
+  bien "los archivos nuevos, también los del segundo perfil y de la carpeta de red; nada tiene el archivo de root" ||
+  mal "faltan archivos: $(ls -a /srv/quenda/datos /srv/quenda/cfg /srv/quenda/otros /srv/quenda-red/datos)"
 ls -d /srv/quenda/datos.anterior-qb-beto-* /srv/quenda/cfg.anterior-qb-beto-* >/dev/null &&
-  [ "$(stat -c '%u %g %a' /srv/quenda/datos.anterior-qb-beto-*)" = "0 0 700" ] && bien "las carpetas anteriores, cerradas" ||
+  [ "$(stat -c '%u %g %a' /srv/quenda/cfg.anterior-qb-beto-*)" = "0 0 700" ] && bien "las carpetas anteriores, cerradas" ||
   mal "las carpetas anteriores: $(ls -ld /srv/quenda/*anterior*)"
+[ "$(find /srv/quenda-red/datos/anterior-qb-beto-*.* -maxdepth 0 | wc -l)" = 1 ] &&
+  [ -n "$(find /srv/quenda-red/datos/anterior-qb-beto-*.* -maxdepth 1 -name red.db)" ] &&
+  bien "en la carpeta de red, los nombres hechos de antemano no detienen nada" ||
+  mal "la carpeta de red: $(ls -a /srv/quenda-red/datos)"
+trabaja "la baja" quenda qb-oficina $oficina $ana /srv/quenda/datos/personal.db
 
-# Nobody but a member in a new session writes there; the hard link and
-# carla's copy reach nothing saved after.
-if como $ana $ana "$nuevo" -- sqlite3 /srv/quenda/datos/internos.db "insert into internos values (9)" &&
-  como $ana $ana "$nuevo" -- sqlite3 /srv/quenda/datos/personal.db "select count(*) from personal" >/dev/null; then
-  bien "ana, en una sesión nueva, escribe"
-else
-  mal "ana, en una sesión nueva, no escribe"
-fi
+# Nobody else writes there; the hard link and carla's copy reach nothing
+# saved after.
 ! como $ana $ana $oficina -- sqlite3 /srv/quenda/datos/internos.db "select 1" 2>/dev/null &&
   bien "una sesión de antes no entra" || mal "una sesión de antes entra"
 [ "$(sqlite3 /srv/beto/copia.db 'select count(*) from internos where n = 9')" = 0 ] &&
   [ "$(stat -c %i /srv/beto/copia.db)" != "$(stat -c %i /srv/quenda/datos/internos.db)" ] &&
   bien "el segundo nombre de beto lleva a la copia vieja" || mal "el segundo nombre de beto lleva al archivo nuevo"
-! como $carla $carla -- /srv/carla/sq /srv/quenda/datos/personal.db "insert into personal values (4)" 2>/dev/null &&
+! como $carla $carla -- /srv/carla/sq /srv/quenda/datos/personal.db "insert into t values (4)" 2>/dev/null &&
   [ -g /srv/carla/sq ] && bien "la copia de carla, con su bit setgid, ya no escribe" ||
   mal "la copia de carla escribe todavía"
-[ "$(sqlite3 /srv/quenda/datos/personal.db 'select count(*) from personal where n = 3')" = \
-  "$(sqlite3 /srv/quenda/datos.anterior-qb-beto-*/personal.db 'select count(*) from personal where n = 3')" ] ||
+[ "$(sqlite3 /srv/quenda/datos/personal.db 'select count(*) from t where n = 3')" = \
+  "$(sqlite3 /srv/quenda/datos.anterior-qb-beto-*/personal.db 'select count(*) from t where n = 3')" ] ||
   mal "carla escribió en el personal.db nuevo"
 vivos=$(ps -eo ruid=,euid=,suid=,stat= | awk -v u=$beto '($1 == u || $2 == u || $3 == u) && $4 !~ /^Z/' | wc -l)
-[ "$vivos" = 0 ] && bien "ningún proceso de beto (un zombi aparte)" || mal "$vivos procesos de beto"
+[ "$vivos" = 0 ] && bien "ningún proceso de beto, tampoco los que detenían procesos (un zombi aparte)" ||
+  mal "$vivos procesos de beto"
+kill -0 $suyo 2>/dev/null && bien "el programa de carla sigue abierto" || mal "el programa de carla terminó"
+terminar_de $ana $carla
+
+# A second leaving on the network folder: the file server's group got the
+# new number (here the same group), its folder and files not yet; dora stays.
+if "${baja[@]}" qb-ana "${perfiles[@]}" >"$tmp/salida" 2>&1; then
+  bien "la segunda baja en la carpeta de red corre"
+else
+  mal "la segunda baja falló: $(cat "$tmp/salida")"
+fi
+paso_del_servidor quenda qb-oficina
+trabaja "la segunda baja" quenda qb-oficina "$nuevo" $dora /srv/quenda/datos/personal.db /srv/quenda-red/datos/red.db
+
+# The run killed at each of its points, then the same line again. Each time a
+# fresh office of ana and beto, beto leaving with a process of his at work.
+i=0
+for corte in anotada guardado fuera renumerado procesos cerrada arriba-cerrada remontada cerradas copiado copiadas abierta; do
+  i=$((i + 1))
+  groupadd "qb-c$i"
+  usermod -aG "qb-c$i" qb-ana
+  usermod -aG "qb-c$i" qb-beto
+  viejo=$(numero "qb-c$i")
+  oficina "c$i" "qb-c$i"
+  base_de $ana "qb-c$i" "/srv/c$i/datos/personal.db"
+  base_de $ana "qb-c$i" "/srv/c$i-red/datos/red.db"
+  como $beto $beto "$viejo" -- sleep 1000 &
+  p=("/srv/c$i/ini/oficina.ini" "/srv/c$i/ini/red.ini")
+  rc=0
+  QUENDA_BAJA_CORTE=$corte "${baja[@]}" qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+  if [ "$rc" != 137 ]; then
+    mal "cortada en $corte: terminó con $rc: $(cat "$tmp/salida")"
+  elif ! "${baja[@]}" qb-beto "${p[@]}" >"$tmp/salida" 2>&1; then
+    mal "cortada en $corte, la segunda vez falló: $(cat "$tmp/salida")"
+  elif ! grep -q "se termina la baja de qb-beto" "$tmp/salida"; then
+    mal "cortada en $corte, la segunda vez no siguió lo anotado: $(cat "$tmp/salida")"
+  else
+    paso_del_servidor "c$i" "qb-c$i"
+    trabaja "cortada en $corte y corrida de nuevo" "c$i" "qb-c$i" "$viejo" $ana \
+      "/srv/c$i/datos/personal.db" "/srv/c$i-red/datos/red.db"
+    [ "$(sqlite3 "/srv/c$i/datos/personal.db" 'select count(*) from t')" = 2 ] || mal "cortada en $corte: faltan filas"
+  fi
+done
+
+# A file written after the close through a descriptor that carla holds from
+# before (beto's setgid copy opened it): the run is cut once every folder is
+# closed, carla writes, and the next run names the file and her process and
+# copies it as it stays. Then a writer that does not stop: the run stops,
+# naming her, and finishes once root ends her process.
+escritora() { # escritora ARCHIVO VECES: writes through a descriptor held from before the close
+  como $carla $carla -- /srv/beto/py -c '
+import os, sys, time
+fd = os.open(sys.argv[1], os.O_RDWR)
+open("/srv/carla/abierto", "w").close()
+while not os.path.exists("/srv/carla/escribir"):
+    time.sleep(0.01)
+veces = int(sys.argv[2])
+i = 0
+while veces == 0 or i < veces:
+    i += 1
+    os.pwrite(fd, b"renombrado %06d\n" % i, 0)
+    time.sleep(0.05)
+open("/srv/carla/escrito", "w").close()
+time.sleep(1000)' "$1" "$2" &
+  for _ in $(seq 100); do [ -e /srv/carla/abierto ] && break; sleep 0.05; done
+}
+for veces in 3 0; do
+  i=$((i + 1))
+  rm -f /srv/carla/abierto /srv/carla/escribir /srv/carla/escrito
+  groupadd "qb-c$i"
+  usermod -aG "qb-c$i" qb-ana
+  usermod -aG "qb-c$i" qb-beto
+  chgrp "qb-c$i" /srv/beto/py
+  chmod 2755 /srv/beto/py
+  viejo=$(numero "qb-c$i")
+  oficina "c$i" "qb-c$i"
+  base_de $ana "qb-c$i" "/srv/c$i/datos/personal.db"
+  base_de $ana "qb-c$i" "/srv/c$i-red/datos/red.db"
+  como $ana $ana "$viejo" -- sh -c "echo clientes >/srv/c$i/datos/clientes.txt; chmod 660 /srv/c$i/datos/clientes.txt"
+  escritora "/srv/c$i/datos/clientes.txt" $veces
+  p=("/srv/c$i/ini/oficina.ini" "/srv/c$i/ini/red.ini")
+  QUENDA_BAJA_CORTE=cerradas "${baja[@]}" qb-beto "${p[@]}" >/dev/null 2>&1 || true
+  touch /srv/carla/escribir
+  if [ "$veces" = 3 ]; then
+    for _ in $(seq 100); do [ -e /srv/carla/escrito ] && break; sleep 0.05; done
+    if "${baja[@]}" qb-beto "${p[@]}" >"$tmp/salida" 2>&1 &&
+      grep -q "clientes.txt cambió después de cerrar su carpeta" "$tmp/salida" &&
+      grep -q "proceso [0-9]* de qb-carla" "$tmp/salida" &&
+      grep -q "renombrado 000003" "/srv/c$i/datos/clientes.txt"; then
+      bien "lo escrito después del cierre por un descriptor de antes se nombra y se copia como quedó"
+    else
+      mal "lo escrito después del cierre: $(cat "$tmp/salida"; cat "/srv/c$i/datos/clientes.txt")"
+    fi
+  else
+    sleep 0.3
+    if QUENDA_BAJA_ESPERA=3 "${baja[@]}" qb-beto "${p[@]}" >"$tmp/salida" 2>&1; then
+      mal "con un archivo que no deja de cambiar, la baja dijo listo"
+    elif grep -q "sigue cambiando" "$tmp/salida" && grep -q "proceso [0-9]* de qb-carla" "$tmp/salida" &&
+      grep -q "la misma línea la termina" "$tmp/salida"; then
+      bien "un archivo que no deja de cambiar detiene la baja, que nombra a quien lo tiene abierto"
+    else
+      mal "un archivo que no deja de cambiar: $(cat "$tmp/salida")"
+    fi
+    read -r -a escritoras < <(grep -o 'kill -KILL [0-9 ]*' "$tmp/salida" | head -n 1 | cut -d' ' -f3-)
+    kill -KILL "${escritoras[@]}" 2>/dev/null || true
+    "${baja[@]}" qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || mal "tras terminar a la escritora, la baja falló: $(cat "$tmp/salida")"
+  fi
+  paso_del_servidor "c$i" "qb-c$i"
+  trabaja "con un descriptor de antes que escribe $veces veces" "c$i" "qb-c$i" "$viejo" $ana \
+    "/srv/c$i/datos/personal.db" "/srv/c$i-red/datos/red.db"
+  terminar_de $carla
+done
 
 echo "probar-baja: $pasan passed, $fallas failed"
 [ "$fallas" = 0 ]
