@@ -1017,9 +1017,10 @@ TEST(GlobalMainNuevo, AlmacenQueOtrosPuedenCambiarNoEligeElPerfil) {
         EXPECT_TRUE(texto.contains(QStringLiteral("chmod "))) << texto.toStdString();
         EXPECT_EQ(a.host.mensajes[0].icono(), UiHost::vbExclamation);
         EXPECT_EQ(arbol(casa), antesCasa);
-        // The store not believed is not written (a file of this account's alone beside it is).
+        // The store not believed is not written (a file of this account's alone beside it is, and the stores'
+        // lock file with it).
         EXPECT_EQ(arbol(almacen).filter(QStringLiteral("EntityStore.ini")), antesAlmacen);
-        EXPECT_EQ(arbol(almacen).size(), *c.nombrado ? 2 : 1);
+        EXPECT_EQ(arbol(almacen).size(), *c.nombrado ? 3 : 1);
         ASSERT_TRUE(FrmPrincipal::Existente());
         EXPECT_TRUE(FrmPrincipal::Existente()->isVisible());
         ::chmod(QFile::encodeName(almacen).constData(), 0700);
