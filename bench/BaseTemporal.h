@@ -1,13 +1,14 @@
 #pragma once
 // A throw-away database for the benchmarks: SQLite files in a temporary
 // folder, or a new database on the PostgreSQL server named by
-// QUENDA_PG_HOST (QUENDA_PG_PORT, QUENDA_PG_USER). The per-user store and
+// QUENDA_PG_HOST (PuertoDePrueba, QUENDA_PG_USER). The per-user store and
 // the program folder point into the temporary folder too. Everything it
 // creates goes when it is destroyed (before the application object).
 #include "app/Global.h"
 #include "data/Broker.h"
 #include "platform/Sistema.h"
 #include "platform/UserSettings.h"
+#include "tests/support/PuertoDePrueba.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,9 +41,7 @@ public:
             return;
         }
         perfil_.servidor = host();
-        perfil_.puerto = qEnvironmentVariableIntValue("QUENDA_PG_PORT") > 0
-                             ? qEnvironmentVariableIntValue("QUENDA_PG_PORT")
-                             : 5432;
+        perfil_.puerto = PuertoDePrueba();
         perfil_.usuario = usuario();
         perfil_.baseDatos = nombre_;
         disponible_ = true;
@@ -89,8 +88,7 @@ private:
             QSqlDatabase db = QSqlDatabase::contains(kAdmin) ? QSqlDatabase::database(kAdmin, false)
                                                              : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kAdmin);
             db.setHostName(host());
-            if (qEnvironmentVariableIntValue("QUENDA_PG_PORT") > 0)
-                db.setPort(qEnvironmentVariableIntValue("QUENDA_PG_PORT"));
+            db.setPort(PuertoDePrueba());
             db.setDatabaseName(QStringLiteral("postgres"));
             db.setUserName(usuario());
             if (!db.isOpen() && !db.open()) return false;

@@ -165,8 +165,10 @@ QString AgregarAlGrupo(gid_t grupo, const QString& puede) {
     const QString nombre = NombreDeGrupo(grupo);
     if (EsMiembro(::geteuid(), grupo) && !EsteProcesoEs(grupo))
         return nombre + QStringLiteral("\", que puede ") + puede +
-               QStringLiteral("; este usuario ya es de ese grupo, pero su sesión empezó antes de que lo agregaran: "
-                              "cierre la sesión y vuelva a iniciarla, y el grupo llega con ella.");
+               QStringLiteral(
+                   "; este usuario ya es de ese grupo, pero su sesión no tiene el grupo tal como es "
+                   "ahora, porque empezó antes de que lo agregaran o antes de que el grupo cambiara de "
+                   "número: cierre la sesión y vuelva a iniciarla, y el grupo llega con ella.");
     const QString usuario = Sistema::UsuarioDeSesion();
     return nombre + QStringLiteral("\", que puede ") + puede +
            QStringLiteral("; el administrador del equipo agrega este usuario a ese grupo (usermod -aG ") + nombre +

@@ -904,16 +904,35 @@ bool copiaDe(const QByteArray& nombre, const QByteArray& archivo) {
 }
 
 // The store's lock, which every process of the account takes to write a
-// store: flock() on the store's folder itself, held while the file is read
-// again, changed and replaced. The kernel lets it go when its holder ends,
+// store: flock() on the store's lock file (kArchivoDelCerrojo) in its folder,
+// held while the file is read again, changed and replaced. Not on the folder
+// itself: another account that opened the folder while it was still open to
+// others keeps that descriptor once the folder is 0700, and could hold a lock
+// on it for as long as it likes. The lock file is made in the folder once the
+// folder is 0700, and 0600, so no other account can open it; it is never
+// removed (a start that removed it while another held it would lock a new
+// file beside the held one). The kernel lets the lock go when its holder ends,
 // however it ends, so nothing is left behind that the next start would wait
 // out. Another process's lock is waited for kEsperaMs at most, looked at every
 // few milliseconds (it is held for as long as a write takes).
+//
+// Only a regular file of this account is locked, made 0600 whatever the umask
+// (rights that the user gave others are taken away). Anything else at that
+// name (a folder, a link, another account's file) was put there by this
+// account or by root, the folder being this account's alone: the store is not
+// written then, and nothing is removed or waited for. The file is open for
+// writing too, since NFS takes an exclusive flock() only on such a file.
 class Cerrojo {
 public:
-    explicit Cerrojo(int carpeta) : fd_(::openat(carpeta, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    explicit Cerrojo(int carpeta)
+        : fd_(::openat(carpeta, kArchivoDelCerrojo, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                       0600)) {
+        struct stat s {};
+        if (!fd_.valido() || ::fstat(fd_.get(), &s) != 0 || !S_ISREG(s.st_mode) || s.st_uid != ::geteuid() ||
+            ((s.st_mode & 07777) != 0600 && ::fchmod(fd_.get(), 0600) != 0))
+            return;
         const QDeadlineTimer plazo(kEsperaMs);
-        while (fd_.valido()) {
+        for (;;) {
             if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0) {
                 tomado_ = true;
                 return;
@@ -934,7 +953,8 @@ private:
 // its file (under the lock, any copy of this account's is a leftover), and
 // the lock files of older versions ("<file>.lock", QSettings', and
 // "<file>.anotar.lock"), which nothing here waits for, once no process holds
-// them (QLockFile holds its file by flock() while it is locked).
+// them (QLockFile holds its file by flock() while it is locked). The store's
+// own lock file has none of these names, and stays.
 void quitarSobrantes(const Lugar& lugar) {
     if (!lugar.enLaCarpeta || juicio.limpios.count(lugar.nombre)) return;
     juicio.limpios.insert(lugar.nombre);

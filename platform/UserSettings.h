@@ -10,10 +10,10 @@
 // stored encoded and never create nested groups. Each application's store is
 // an INI file in the format of QSettings' IniFormat ("<application>.ini").
 // Values are read from the file at its first use; every write takes the
-// store's lock (flock() on the store's folder, which the kernel lets go when
-// its holder ends, however it ends), reads the file again whole, changes it
-// and replaces it, so that what another start of the account wrote meanwhile
-// is kept.
+// store's lock (flock() on a lock file of the account's own in the store's
+// folder, which the kernel lets go when its holder ends, however it ends),
+// reads the file again whole, changes it and replaces it, so that what
+// another start of the account wrote meanwhile is kept.
 namespace UserSettings {
 
 QString GetSetting(const QString& aplicacion, const QString& seccion, const QString& clave,
@@ -54,6 +54,13 @@ bool Anotar(const QString& aplicacion, const QString& seccion, const QString& va
 // store's lock (a write holds it for milliseconds); past that, the write
 // fails as one that cannot be written.
 constexpr int kEsperaMs = 15000;
+// The store's lock file, in the store's folder: made 0600 at the first write
+// and never removed. Its name is no store's file ("<application>.ini"), none
+// of their copies ("<file>.XXXXXX") and none of the lock files of older
+// versions ("<file>.lock", "<file>.anotar.lock"), which are removed. When
+// something else than a regular file of this account is at that name, the
+// stores are not written.
+constexpr char kArchivoDelCerrojo[] = ".cerrojo";
 
 // How many values were read since the program started (performance checks count them).
 long Lecturas();

@@ -6,6 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # A wrong QUENDA_TRABAJOS stops the run before anything is installed.
 . scripts/trabajos.sh
+# The throw-away cluster's port: PGPORT's, 5432 when unset; a wrong one stops the run here too.
+puerto=${PGPORT:-5432}
+[[ $puerto =~ ^[1-9][0-9]{0,4}$ ]] && [ "$puerto" -le 65535 ] \
+  || { printf "PGPORT must be a port number, not '%s'\n" "$puerto" >&2; exit 1; }
 scripts/deps.sh
 # A compiler warning fails the build here, and so on CI; scripts/run.sh only shows it.
 QUENDA_ERRORES_AVISOS=ON scripts/build.sh
@@ -28,9 +32,10 @@ if [ "$(id -u)" -eq 0 ]; then
   como=("$runuser" -u postgres --)
 fi
 
-# Run by root, the cluster also listens in the client library's default socket folder when that is
-# free for the port, for the test of the ~/.pgpass line that a profile naming that folder needs.
-puerto=${PGPORT:-5432}
+# The cluster listens on that port, named to the server and to the client here, and to the tests'
+# profiles through QUENDA_PG_PORT. Run by root, it also listens in the client library's default socket
+# folder when that is free for the port, for the test of the ~/.pgpass line that a profile naming that
+# folder needs.
 comun=/var/run/postgresql
 carpetas=$tmp/sock
 comun_hecha=0
@@ -57,7 +62,7 @@ trap parar EXIT
   -e '1i local quenda_clave quenda_clave scram-sha-256' "$tmp/data/pg_hba.conf"
 arrancar() {
   "${como[@]}" "$pgbin/pg_ctl" -D "$tmp/data" -l "$tmp/registro/server.log" -w -t 60 \
-    -o "-k $1 -c listen_addresses='' -c fsync=off -c full_page_writes=off -c synchronous_commit=off -c max_connections=300" \
+    -o "-p $puerto -k $1 -c listen_addresses='' -c fsync=off -c full_page_writes=off -c synchronous_commit=off -c max_connections=300" \
     start >/dev/null
 }
 if ! arrancar "$carpetas"; then
@@ -68,13 +73,13 @@ if ! arrancar "$carpetas"; then
   arrancar "$carpetas" || { cat "$tmp/registro/server.log" >&2; echo "cannot start PostgreSQL" >&2; exit 1; }
 fi
 clave=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
-"${como[@]}" "$pgbin/psql" -h "$tmp/sock" -U postgres -d template1 -v ON_ERROR_STOP=1 -v clave="$clave" -q >/dev/null <<'SQL'
+"${como[@]}" "$pgbin/psql" -h "$tmp/sock" -p "$puerto" -U postgres -d template1 -v ON_ERROR_STOP=1 -v clave="$clave" -q >/dev/null <<'SQL'
 CREATE EXTENSION IF NOT EXISTS citext;
 CREATE ROLE quenda_clave LOGIN PASSWORD :'clave';
 CREATE DATABASE quenda_clave OWNER quenda_clave;
 SQL
 
-export QUENDA_PG_HOST="$tmp/sock" QUENDA_PG_USER=postgres QUENDA_PG_OBLIGATORIO=1 QT_QPA_PLATFORM=offscreen
+export QUENDA_PG_HOST="$tmp/sock" QUENDA_PG_PORT="$puerto" QUENDA_PG_USER=postgres QUENDA_PG_OBLIGATORIO=1 QT_QPA_PLATFORM=offscreen
 export QUENDA_PG_BASE_NO_ADMITIDA=quenda_no_admitida
 # The role (and its database) whose password ~/.pgpass gives, and every socket folder the server listens in.
 export QUENDA_PG_CON_CLAVE="quenda_clave:$clave" QUENDA_PG_CARPETAS="$carpetas"

@@ -1017,9 +1017,10 @@ TEST(GlobalMainNuevo, AlmacenQueOtrosPuedenCambiarNoEligeElPerfil) {
         EXPECT_TRUE(texto.contains(QStringLiteral("chmod "))) << texto.toStdString();
         EXPECT_EQ(a.host.mensajes[0].icono(), UiHost::vbExclamation);
         EXPECT_EQ(arbol(casa), antesCasa);
-        // The store not believed is not written (a file of this account's alone beside it is).
+        // The store not believed is not written (a file of this account's alone beside it is, and the stores'
+        // lock file with it).
         EXPECT_EQ(arbol(almacen).filter(QStringLiteral("EntityStore.ini")), antesAlmacen);
-        EXPECT_EQ(arbol(almacen).size(), *c.nombrado ? 2 : 1);
+        EXPECT_EQ(arbol(almacen).size(), *c.nombrado ? 3 : 1);
         ASSERT_TRUE(FrmPrincipal::Existente());
         EXPECT_TRUE(FrmPrincipal::Existente()->isVisible());
         ::chmod(QFile::encodeName(almacen).constData(), 0700);
@@ -2050,10 +2051,11 @@ TEST(GlobalMainNuevo, DatosDeLaOficinaSoloParaSuGrupo) {
     EXPECT_TRUE(QFileInfo(r + QStringLiteral("datos/personal.db")).isFile());
 }
 
-// A new employee's first start meets the configuration file that a member's save left his own, with the office's
-// group: an account not in the group is told how the administrator adds it, one that the account database has in
-// the group but whose session began before is told to log in again; neither is told to remove the office's file.
-// Once its session has the group, the start works.
+// A new employee's first start meets the configuration file that a member's save left his own, with the
+// office's group: an account not in the group is told how the administrator adds it, one that the account
+// database has in the group but whose session does not hold it (begun before the account was added, or before
+// the group got a new number) is told to log in again; neither is told to remove the office's file. Once its
+// session has the group, the start works.
 TEST(GlobalMainNuevo, ArchivoDeUnMiembroParaQuienNoEsDelGrupo) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can be the accounts of the office's group";
     BaseDePrueba base(EntityStore::Motor::SQLite);
@@ -2080,7 +2082,8 @@ TEST(GlobalMainNuevo, ArchivoDeUnMiembroParaQuienNoEsDelGrupo) {
         {"cuenta que no es del grupo", kDeAfuera, kDeAfuera, ", al que este usuario no pertenece",
          "agrega este usuario a ese grupo (usermod -aG 4242 ", "cierre la sesión"},
         {"cuenta del grupo en una sesión de antes", kCuenta, kCompartido,
-         ", del que este usuario es, pero no en esta sesión", "cierre la sesión y vuelva a iniciarla", "usermod"},
+         ", del que este usuario es, pero no en esta sesión",
+         "o antes de que el grupo cambiara de número: cierre la sesión y vuelva a iniciarla", "usermod"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "PuertoDePrueba.h"
 
 #include "platform/AppError.h"
 
@@ -97,9 +98,7 @@ TEST(ArchivoDeContrasenas, LineaDeLaCarpetaDelSocket) {
         GTEST_SKIP() << "no role with a password on the test server (QUENDA_PG_HOST, QUENDA_PG_CON_CLAVE)";
     const QStringList carpetas = qEnvironmentVariable("QUENDA_PG_CARPETAS").split(QLatin1Char(','));
     const QString rol = rolYClave[0], clave = rolYClave[1];
-    int puerto = qEnvironmentVariableIntValue("QUENDA_PG_PORT");
-    if (puerto <= 0) puerto = qEnvironmentVariableIntValue("PGPORT");
-    if (puerto <= 0) puerto = 5432;
+    const int puerto = PuertoDePrueba();
 
     BaseDePrueba arenero(EntityStore::Motor::SQLite, false);
     ASSERT_TRUE(arenero.disponible());

@@ -330,9 +330,11 @@ TEST_F(UserSettingsTest, SoloDeEstaCuentaConCualquierMascara) {
         EXPECT_EQ(modo(carpeta), 0700);
         EXPECT_EQ(
             QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-            (QStringList{QStringLiteral("EntityStore.ini"), QStringLiteral("QUENDA.ini")}));
+            (QStringList{QLatin1String(UserSettings::kArchivoDelCerrojo), QStringLiteral("EntityStore.ini"),
+                         QStringLiteral("QUENDA.ini")}));
         EXPECT_EQ(modo(carpeta + QStringLiteral("/QUENDA.ini")), 0600);
         EXPECT_EQ(modo(carpeta + QStringLiteral("/EntityStore.ini")), 0600);
+        EXPECT_EQ(modo(carpeta + QLatin1Char('/') + QLatin1String(UserSettings::kArchivoDelCerrojo)), 0600);
         UserSettings::UsarCarpeta(carpeta);
         EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"),
                                            QStringLiteral("NCM")),
@@ -706,7 +708,8 @@ TEST_F(UserSettingsTest, NombreCambiadoTrasJuzgarNoSeSigue) {
             EXPECT_TRUE(enAlmacen.isEmpty()) << enAlmacen.join(u' ').toStdString();
         }
         if (c.puesto == CarpetaPropia) {
-            EXPECT_EQ(enAlmacen, QStringList{QStringLiteral("QUENDA.ini")});
+            EXPECT_EQ(enAlmacen, (QStringList{QLatin1String(UserSettings::kArchivoDelCerrojo),
+                                              QStringLiteral("QUENDA.ini")}));
             EXPECT_TRUE(contenido(almacen + QStringLiteral("/QUENDA.ini")).contains("NCM=/srv/ncm/"));
             EXPECT_EQ(modo(almacen + QStringLiteral("/QUENDA.ini")), 0600);
         }
@@ -812,9 +815,9 @@ bool Renombra(pid_t, const __ptrace_syscall_info& llamada) {
     return llamada.entry.nr == SYS_renameat || llamada.entry.nr == SYS_renameat2;
 }
 
-// A flock() on a file or folder named `nombre`: the store's lock, taken on
-// its folder, or an older version's QLockFile, on the lock file that it has
-// just made and not yet written.
+// A flock() on a file whose path ends with `nombre`: the store's lock, taken
+// on its lock file, or an older version's QLockFile, on the lock file that it
+// has just made and not yet written.
 Llamada TomaElCerrojo(const QByteArray& nombre) {
     return [nombre](pid_t pid, const __ptrace_syscall_info& llamada) {
         if (llamada.entry.nr != SYS_flock) return false;
@@ -875,11 +878,12 @@ TEST_F(UserSettingsTest, CopiaDeUnGuardadoInterrumpidoSeQuita) {
     }
 }
 
-// A start killed while it takes the store's lock, or while it holds it, keeps no other start waiting: the lock
-// (flock() on the store's folder) goes with the process that held it. Nor do the lock files that older versions
-// made, left empty by a start killed as it took them (QSettings' "QUENDA.ini.lock", "QUENDA.ini.anotar.lock"):
-// nothing waits for them, and they are removed. The other start is killed here once this one has judged the
-// store and before it takes the lock; this one then saves or notes at once, and leaves only the store's file.
+// A start killed while it takes the store's lock, or while it holds it, keeps no other start waiting: the
+// lock (flock() on the store's lock file) goes with the process that held it, and the file stays for the
+// next. Nor do the lock files that older versions made, left empty by a start killed as it took them
+// (QSettings' "QUENDA.ini.lock", "QUENDA.ini.anotar.lock"): nothing waits for them, and they are removed. The
+// other start is killed here once this one has judged the store and before it takes the lock; this one then
+// saves or notes at once, and leaves only the store's file and its lock file.
 TEST_F(UserSettingsTest, ArranqueMuertoNoHaceEsperar) {
     const QString app = QStringLiteral("QUENDA"), seccion = QStringLiteral("CARPETAS_EN_RED");
     enum Muerte { AlTomarElCerrojo, ConElCerrojo, CerrojoViejo };
@@ -905,9 +909,11 @@ TEST_F(UserSettingsTest, ArranqueMuertoNoHaceEsperar) {
             return c.anotar ? UserSettings::Anotar(app, seccion, valor)
                             : UserSettings::SaveSetting(app, seccion, QStringLiteral("1"), valor);
         };
-        const Llamada donde = c.muerte == AlTomarElCerrojo ? TomaElCerrojo(QFile::encodeName(nombre))
-                              : c.muerte == ConElCerrojo   ? Llamada(Renombra)
-                                                           : TomaElCerrojo(c.cerrojoViejo);
+        const Llamada donde =
+            c.muerte == AlTomarElCerrojo
+                ? TomaElCerrojo(QFile::encodeName(nombre) + '/' + UserSettings::kArchivoDelCerrojo)
+            : c.muerte == ConElCerrojo ? Llamada(Renombra)
+                                       : TomaElCerrojo(c.cerrojoViejo);
         const auto otro = [&] {
             UserSettings::UsarCarpeta(carpeta);
             if (c.muerte != CerrojoViejo) {
@@ -934,19 +940,23 @@ TEST_F(UserSettingsTest, ArranqueMuertoNoHaceEsperar) {
         ASSERT_TRUE(*muerto);
         EXPECT_TRUE(guardado);
         EXPECT_LT(ms, 2000);
-        EXPECT_EQ(QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                  QStringList{QStringLiteral("QUENDA.ini")});
+        EXPECT_EQ(
+            QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList{QLatin1String(UserSettings::kArchivoDelCerrojo), QStringLiteral("QUENDA.ini")}));
         UserSettings::UsarCarpeta(carpeta);
         EXPECT_EQ(UserSettings::GetSetting(app, seccion, QStringLiteral("1")), QStringLiteral("/srv/red/"));
     }
 }
 
 // A live process that holds the store's lock is waited for rather than passed by: a save writes once the
-// process lets the lock go.
+// process lets the lock go, and the lock file it held is still the store's lock.
 TEST_F(UserSettingsTest, CerrojoRetenidoSeEspera) {
-    const int fd = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray cerrojo = QFile::encodeName(dir.path()) + '/' + UserSettings::kArchivoDelCerrojo;
+    const int fd = ::open(cerrojo.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    struct stat tomado {};
+    ASSERT_EQ(::fstat(fd, &tomado), 0);
 
     std::promise<void> empieza;
     bool empezado = false;
@@ -970,8 +980,135 @@ TEST_F(UserSettingsTest, CerrojoRetenidoSeEspera) {
     guardar.join();
     UserSettings::FijarAntesDeEscribir({});
     EXPECT_TRUE(escrito);
+    struct stat ahora {};
+    ASSERT_EQ(::stat(cerrojo.constData(), &ahora), 0);
+    EXPECT_EQ(ahora.st_ino, tomado.st_ino);
     EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"), QStringLiteral("NCM")),
               QStringLiteral("/srv/ncm/"));
+}
+
+// Another account that opened the store's folder while it was still 0755 (made by a plain mkdir, or by an
+// older version under umask 022) keeps that descriptor once the program makes the folder 0700, and may hold a
+// flock() on it as long as it likes: no write waits for it. Each one finishes at once and reaches the file.
+TEST_F(UserSettingsTest, CarpetaTomadaPorOtraCuentaNoHaceEsperar) {
+    const QString app = QStringLiteral("QUENDA"), bases = QStringLiteral("BASES"),
+                  red = QStringLiteral("CARPETAS_EN_RED");
+    cambiarModo(dir.path(), 0755);
+    const int otra = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(otra, 0);
+    ASSERT_EQ(::flock(otra, LOCK_EX | LOCK_NB), 0);
+    const struct Escritura {
+        const char* nombre;
+        std::function<bool()> escribir;
+    } escrituras[] = {
+        {"guarda",
+         [&] {
+             return UserSettings::SaveSetting(app, bases, QStringLiteral("NCM"), QStringLiteral("/srv/ncm/"));
+         }},
+        {"guarda varios",
+         [&] {
+             return UserSettings::SaveSettings(
+                 app, {{bases, QStringLiteral("INTERNO"), QStringLiteral("/datos/")},
+                       {bases, QStringLiteral("PERSONAL"), QStringLiteral("/personal/")}});
+         }},
+        {"anota", [&] { return UserSettings::Anotar(app, red, QStringLiteral("/srv/red/")); }},
+        {"borra",
+         [&] {
+             UserSettings::DeleteSetting(app, bases, QStringLiteral("PERSONAL"));
+             return true;
+         }},
+    };
+    for (const Escritura& e : escrituras) {
+        SCOPED_TRACE(e.nombre);
+        QElapsedTimer reloj;
+        reloj.start();
+        EXPECT_TRUE(e.escribir());
+        EXPECT_LT(reloj.elapsed(), 2000);
+    }
+    ::close(otra);
+    EXPECT_EQ(modo(dir.path()), 0700);
+    UserSettings::UsarCarpeta(dir.path()); // read from the file
+    EXPECT_EQ(UserSettings::GetSetting(app, bases, QStringLiteral("NCM")), QStringLiteral("/srv/ncm/"));
+    EXPECT_EQ(UserSettings::GetSetting(app, bases, QStringLiteral("INTERNO")), QStringLiteral("/datos/"));
+    EXPECT_EQ(UserSettings::GetSetting(app, bases, QStringLiteral("PERSONAL"), QStringLiteral("-")),
+              QStringLiteral("-"));
+    EXPECT_EQ(UserSettings::GetSetting(app, red, QStringLiteral("1")), QStringLiteral("/srv/red/"));
+}
+
+// What stands at the lock file's name and is not a regular file of this account (only this account or root
+// may put it there: nobody else may write in the store's folder) is neither locked nor followed nor removed:
+// the store is not written, at once, and what is saved is read back from memory for the run. A lock file of
+// this account's that the user opened to others is used, and loses the others' rights.
+TEST_F(UserSettingsTest, CerrojoQueNoEsArchivoDeLaCuenta) {
+    enum Que { Carpeta, Enlace, EnlaceSinDestino, Fifo, DeOtraCuenta, AbiertoALosDemas };
+    const struct Caso {
+        const char* nombre;
+        Que que;
+    } casos[] = {
+        {"carpeta", Carpeta},
+        {"enlace a un archivo de la cuenta", Enlace},
+        {"enlace a un nombre que no está", EnlaceSinDestino},
+        {"fifo", Fifo},
+        {"archivo de otra cuenta", DeOtraCuenta},
+        {"archivo propio abierto a los demás", AbiertoALosDemas},
+    };
+    const QString app = QStringLiteral("QUENDA");
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.que == DeOtraCuenta && ::geteuid() != 0) continue; // only root gives a file to another account
+        const QString carpeta = dir.path() + QStringLiteral("/config%1").arg(n),
+                      destino = dir.path() + QStringLiteral("/destino%1").arg(n++),
+                      cerrojo = carpeta + QLatin1Char('/') + QLatin1String(UserSettings::kArchivoDelCerrojo);
+        const QByteArray ruta = QFile::encodeName(cerrojo);
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        cambiarModo(carpeta, 0700);
+        switch (c.que) {
+        case Carpeta:
+            ASSERT_TRUE(QDir().mkdir(cerrojo));
+            break;
+        case Enlace:
+            escribir(destino, "");
+            cambiarModo(destino, 0644);
+            [[fallthrough]];
+        case EnlaceSinDestino:
+            ASSERT_EQ(::symlink(QFile::encodeName(destino).constData(), ruta.constData()), 0);
+            break;
+        case Fifo:
+            ASSERT_EQ(::mkfifo(ruta.constData(), 0600), 0);
+            break;
+        case DeOtraCuenta:
+            escribir(cerrojo, "");
+            cambiarModo(cerrojo, 0600);
+            ASSERT_EQ(::chown(ruta.constData(), CuentaSinUso(), gid_t(-1)), 0);
+            break;
+        case AbiertoALosDemas:
+            escribir(cerrojo, "");
+            cambiarModo(cerrojo, 0644);
+            break;
+        }
+        struct stat antes {};
+        ASSERT_EQ(::lstat(ruta.constData(), &antes), 0);
+        const bool usado = c.que == AbiertoALosDemas;
+
+        UserSettings::UsarCarpeta(carpeta);
+        QElapsedTimer reloj;
+        reloj.start();
+        EXPECT_EQ(UserSettings::SaveSetting(app, QStringLiteral("BASES"), QStringLiteral("NCM"),
+                                            QStringLiteral("/srv/ncm/")),
+                  usado);
+        EXPECT_LT(reloj.elapsed(), 2000);
+        EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("BASES"), QStringLiteral("NCM")),
+                  QStringLiteral("/srv/ncm/"));
+        EXPECT_EQ(QFileInfo::exists(carpeta + QStringLiteral("/QUENDA.ini")), usado);
+        struct stat despues {};
+        ASSERT_EQ(::lstat(ruta.constData(), &despues), 0);
+        EXPECT_EQ(despues.st_ino, antes.st_ino);
+        EXPECT_EQ(despues.st_mode & S_IFMT, antes.st_mode & S_IFMT);
+        EXPECT_EQ(despues.st_uid, antes.st_uid);
+        EXPECT_EQ(despues.st_mode & 07777, usado ? 0600u : antes.st_mode & 07777);
+        EXPECT_EQ(modo(destino), c.que == Enlace ? 0644 : -1); // a link is not followed, nor is its name made
+    }
 }
 
 // Two starts of one account a moment apart: what one writes after the other read the store is kept when the

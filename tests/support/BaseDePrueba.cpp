@@ -1,5 +1,7 @@
 #include "BaseDePrueba.h"
 
+#include "PuertoDePrueba.h"
+
 #include "app/Global.h"
 #include "platform/AppError.h"
 #include "platform/Sistema.h"
@@ -20,9 +22,6 @@ std::atomic<int> contador{0};
 QString pgHost() {
     return qEnvironmentVariable("QUENDA_PG_HOST");
 }
-int pgPuerto() {
-    return qEnvironmentVariableIntValue("QUENDA_PG_PORT");
-}
 QString pgUsuario() {
     return qEnvironmentVariable("QUENDA_PG_USER", QStringLiteral("postgres"));
 }
@@ -36,7 +35,7 @@ bool administrar(const QString& sql, QString* error) {
                               ? QSqlDatabase::database(nombre, false)
                               : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
         db.setHostName(pgHost());
-        if (pgPuerto() > 0) db.setPort(pgPuerto());
+        db.setPort(PuertoDePrueba());
         db.setDatabaseName(QStringLiteral("postgres"));
         db.setUserName(pgUsuario());
         if (!db.isOpen() && !db.open()) {
@@ -78,7 +77,7 @@ BaseDePrueba::BaseDePrueba(EntityStore::Motor motor, bool datosDemo) : motor_(mo
             return;
         }
         perfil.servidor = pgHost();
-        perfil.puerto = pgPuerto() > 0 ? pgPuerto() : 5432;
+        perfil.puerto = PuertoDePrueba();
         perfil.usuario = pgUsuario();
         perfil.baseDatos = basePg_;
     }
