@@ -510,11 +510,12 @@ anotar() { # CARPETA DONDE: the files of the office's folder CARPETA, now in DON
 
 # The mount made again with its connection cut (what was held through the
 # old one leads nowhere), in a session of its own so that it outlives root's
-# terminal.
+# terminal, and without the run's lock, which its daemon would hold for as
+# long as it is mounted.
 remontar() {
   local registro=$estados/montaje.registro
   ! mountpoint -q -- "$1" || umount -f -l -- "$1"
-  if ! setsid -w mount -- "$1" </dev/null >"$registro" 2>&1 || ! mountpoint -q -- "$1"; then
+  if ! setsid -w mount -- "$1" </dev/null >"$registro" 2>&1 9>&- || ! mountpoint -q -- "$1"; then
     cat -- "$registro" >&2
     falla "no se pudo montar $1 de nuevo"
   fi

@@ -4,8 +4,10 @@
 # copy of /etc, an empty /srv and an empty /var/lib, with throw-away accounts
 # of numbers that no account here has. ana and dora stay, beto leaves, carla
 # is outside the office. The office has a database folder, a second profile's
-# folder, and a network folder (a bind mount that the copy of /etc/fstab
-# names, inside a 0750 folder of the group).
+# folder, and a network folder that the copy of /etc/fstab names, inside a
+# 0750 folder of the group: an sshfs mount, as an office's, of a local sftp
+# server (a bind mount where FUSE or sshfs are missing). The runs go through
+# a terminal that closes when they end, as root's ssh session does.
 #  - The main run: ana keeps turning a database file into a link to a file
 #    only root reads and another into a pipe, and the configuration file into
 #    a link to the network folder or away and back; beto has a setgid and a
@@ -37,6 +39,9 @@ fi
 umask 022
 tmp=$(mktemp -d /tmp/quenda-baja.XXXXXX)
 cp -a /etc "$tmp/etc"
+# The test's own mounts only: this computer's /etc/fstab may name the same
+# points (an office's network folder under /srv).
+: >"$tmp/etc/fstab"
 mkdir "$tmp/srv" "$tmp/varlib"
 mount --bind "$tmp/etc" /etc
 mount --bind "$tmp/srv" /srv
@@ -76,6 +81,7 @@ terminar() {
   mapfile -t trabajos < <(jobs -p)
   kill -KILL "${trabajos[@]}" 2>/dev/null || true
   for _ in $(seq 50); do [ -n "$(jobs -pr)" ] || break; sleep 0.1; done
+  pkill -KILL -f "ssh_command=/srv/prueba/sftp" || true
   umount -l /srv /etc /var/lib 2>/dev/null || true
   rm -rf "$tmp"
 }
@@ -88,7 +94,20 @@ cp "$aqui/baja.sh" /srv/prueba/programa/scripts/
 cp /bin/sleep /srv/prueba/programa/build/quenda
 echo "secreto de root" >"$tmp/secreto"
 chmod 600 "$tmp/secreto"
-baja=(timeout 120 ${QUENDA_BAJA_TRAZA:+bash -x} /srv/prueba/programa/scripts/baja.sh)
+# The network folder's "file server": an sftp server of this computer that
+# sshfs starts in place of ssh.
+servidor=$(ls /usr/lib/openssh/sftp-server /usr/lib/sftp-server 2>/dev/null | head -n 1 || true)
+if command -v sshfs >/dev/null && [ -n "$servidor" ] && [ -c /dev/fuse ]; then
+  printf '#!/bin/sh\nexec %s\n' "$servidor" >/srv/prueba/sftp
+  chmod 755 /srv/prueba/sftp
+  red() { echo "localhost:/srv/servidor/$1 $2 fuse.sshfs allow_other,idmap=user,ssh_command=/srv/prueba/sftp 0 0"; }
+else
+  echo "probar-baja: sin sshfs, sftp-server o /dev/fuse, la carpeta de red es un montaje --bind" >&2
+  red() { echo "/srv/servidor/$1 $2 none bind 0 0"; }
+fi
+# Each run through a terminal of its own that closes when it ends.
+baja=(timeout 120 script -qec)
+baja() { "${baja[@]}" "$(printf '%q ' ${QUENDA_BAJA_TRAZA:+bash -x} /srv/prueba/programa/scripts/baja.sh "$@")" /dev/null; }
 
 # An office as the README sets it up, under /srv/RAIZ, for the group GRUPO:
 # the configuration folder, the database folder and, on the file server's
@@ -104,7 +123,7 @@ oficina() { # oficina RAIZ GRUPO
   printf '[PERFIL]\nMOTOR=SQLITE\nCARPETA=%s-red/datos/\n' "$r" >"$r/ini/red.ini"
   echo '[BASES]' >"$r/cfg/oficina.cfg"
   chmod 660 "$r/cfg/oficina.cfg"
-  echo "/srv/servidor/$1 $r-red/datos none bind 0 0" >>/etc/fstab
+  red "$1" "$r-red/datos" >>/etc/fstab
   mount "$r-red/datos"
 }
 # A database of the office with one row, made by a member.
@@ -149,7 +168,7 @@ install -d -o $carla -g $carla -m 755 /srv/carla
 # What the script refuses, before it changes anything.
 rechaza() { # rechaza TEXT ARGS...: refused, saying TEXT, and the group keeps its number
   local salida
-  if salida=$("${baja[@]}" "${@:2}" 2>&1); then
+  if salida=$(baja "${@:2}" 2>&1); then
     mal "aceptó ${*:2}"
   elif [[ $salida != *"$1"* ]] || [ "$(numero qb-oficina)" != $oficina ]; then
     mal "con ${*:2}: $salida"
@@ -170,7 +189,7 @@ suyo=$!
 como $ana $ana $oficina -- /srv/prueba/programa/build/quenda 30 &
 for _ in $(seq 50); do abierto=$(pgrep -u $ana -x quenda) && break; sleep 0.1; done
 rechaza "proceso $abierto de qb-ana" qb-beto "${perfiles[@]}"
-salida=$("${baja[@]}" qb-beto "${perfiles[@]}" 2>&1 || true)
+salida=$(baja qb-beto "${perfiles[@]}" 2>&1 || true)
 [[ $salida != *"proceso $suyo "* ]] && bien "el programa de carla no cuenta" || mal "el programa de carla cuenta: $salida"
 kill -KILL "$abierto" || true
 
@@ -247,7 +266,7 @@ como $carla $carla -- /srv/beto/pyu /srv/beto/parar.py saved &
 
 # The leaving steps, while the others go on.
 inicio=$(date +%s%N)
-if "${baja[@]}" qb-beto "${perfiles[@]}" >"$tmp/salida" 2>&1; then
+if baja qb-beto "${perfiles[@]}" >"$tmp/salida" 2>&1; then
   bien "la baja terminó en $((($(date +%s%N) - inicio) / 1000000)) ms"
 else
   mal "la baja falló: $(cat "$tmp/salida")"
@@ -303,7 +322,7 @@ terminar_de $ana $carla
 
 # A second leaving on the network folder: the file server's group got the
 # new number (here the same group), its folder and files not yet; dora stays.
-if "${baja[@]}" qb-ana "${perfiles[@]}" >"$tmp/salida" 2>&1; then
+if baja qb-ana "${perfiles[@]}" >"$tmp/salida" 2>&1; then
   bien "la segunda baja en la carpeta de red corre"
 else
   mal "la segunda baja falló: $(cat "$tmp/salida")"
@@ -326,10 +345,10 @@ for corte in anotada guardado fuera renumerado procesos cerrada arriba-cerrada r
   como $beto $beto "$viejo" -- sleep 1000 &
   p=("/srv/c$i/ini/oficina.ini" "/srv/c$i/ini/red.ini")
   rc=0
-  QUENDA_BAJA_CORTE=$corte "${baja[@]}" qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+  QUENDA_BAJA_CORTE=$corte baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
   if [ "$rc" != 137 ]; then
     mal "cortada en $corte: terminó con $rc: $(cat "$tmp/salida")"
-  elif ! "${baja[@]}" qb-beto "${p[@]}" >"$tmp/salida" 2>&1; then
+  elif ! baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1; then
     mal "cortada en $corte, la segunda vez falló: $(cat "$tmp/salida")"
   elif ! grep -q "se termina la baja de qb-beto" "$tmp/salida"; then
     mal "cortada en $corte, la segunda vez no siguió lo anotado: $(cat "$tmp/salida")"
@@ -378,11 +397,11 @@ for veces in 3 0; do
   como $ana $ana "$viejo" -- sh -c "echo clientes >/srv/c$i/datos/clientes.txt; chmod 660 /srv/c$i/datos/clientes.txt"
   escritora "/srv/c$i/datos/clientes.txt" $veces
   p=("/srv/c$i/ini/oficina.ini" "/srv/c$i/ini/red.ini")
-  QUENDA_BAJA_CORTE=cerradas "${baja[@]}" qb-beto "${p[@]}" >/dev/null 2>&1 || true
+  QUENDA_BAJA_CORTE=cerradas baja qb-beto "${p[@]}" >/dev/null 2>&1 || true
   touch /srv/carla/escribir
   if [ "$veces" = 3 ]; then
     for _ in $(seq 100); do [ -e /srv/carla/escrito ] && break; sleep 0.05; done
-    if "${baja[@]}" qb-beto "${p[@]}" >"$tmp/salida" 2>&1 &&
+    if baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 &&
       grep -q "clientes.txt cambió después de cerrar su carpeta" "$tmp/salida" &&
       grep -q "proceso [0-9]* de qb-carla" "$tmp/salida" &&
       grep -q "renombrado 000003" "/srv/c$i/datos/clientes.txt"; then
@@ -392,7 +411,7 @@ for veces in 3 0; do
     fi
   else
     sleep 0.3
-    if QUENDA_BAJA_ESPERA=3 "${baja[@]}" qb-beto "${p[@]}" >"$tmp/salida" 2>&1; then
+    if QUENDA_BAJA_ESPERA=3 baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1; then
       mal "con un archivo que no deja de cambiar, la baja dijo listo"
     elif grep -q "sigue cambiando" "$tmp/salida" && grep -q "proceso [0-9]* de qb-carla" "$tmp/salida" &&
       grep -q "la misma línea la termina" "$tmp/salida"; then
@@ -402,7 +421,7 @@ for veces in 3 0; do
     fi
     read -r -a escritoras < <(grep -o 'kill -KILL [0-9 ]*' "$tmp/salida" | head -n 1 | cut -d' ' -f3-)
     kill -KILL "${escritoras[@]}" 2>/dev/null || true
-    "${baja[@]}" qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || mal "tras terminar a la escritora, la baja falló: $(cat "$tmp/salida")"
+    baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || mal "tras terminar a la escritora, la baja falló: $(cat "$tmp/salida")"
   fi
   paso_del_servidor "c$i" "qb-c$i"
   trabaja "con un descriptor de antes que escribe $veces veces" "c$i" "qb-c$i" "$viejo" $ana \
