@@ -42,8 +42,13 @@ falla() {
 }
 dice() { echo "baja: $*"; }
 # For the tests: the run kills itself at the named point, as a kill -9 or a
-# power cut would end it there.
-punto() { [ "${QUENDA_BAJA_CORTE:-}" != "$1" ] || kill -KILL $$; }
+# power cut would end it there, or with "point:TERM" ends as Ctrl-C would.
+punto() {
+  case ${QUENDA_BAJA_CORTE:-} in
+    "$1") kill -KILL $$ ;;
+    "$1:TERM") kill -TERM $$ ;;
+  esac
+}
 
 [ $# -ge 2 ] || falla "uso: baja.sh CUENTA PERFIL... (por ejemplo: baja.sh beto /srv/quenda/ini/oficina.ini)"
 [ "$(id -u)" = 0 ] || falla "se corre como root"
@@ -291,9 +296,18 @@ $(procesos_listados "${lista[@]}")"
 fi
 
 # From here on the office changes; a run that stops says where it stopped.
-cambiando=0
+cambiando=0 rol_en_curso=
 situacion() {
-  local c g
+  local c g entra
+  if [ -n "$rol_en_curso" ]; then
+    entra=$(cd /tmp && timeout 10 "${como[@]}" psql "${donde[@]}" -d postgres -X -w -At -v rol="$rol" -f - \
+      <<<"SELECT rolcanlogin FROM pg_roles WHERE rolname = :'rol';" 2>/dev/null) || entra=
+    case $entra in
+      t) echo "  el rol $rol_en_curso entra (LOGIN), con su clave de antes o la nueva" ;;
+      f) echo "  el rol $rol_en_curso no puede entrar (NOLOGIN)" ;;
+      *) echo "  no se pudo ver si el rol $rol_en_curso puede entrar" ;;
+    esac
+  fi
   if [ -n "$nombre_grupo" ] && g=$(getent group "$nombre_grupo" | cut -d: -f3); then
     if [ "$g" = "$nuevo" ]; then echo "  el grupo $nombre_grupo tiene ya su número nuevo, $nuevo"
     else echo "  el grupo $nombre_grupo tiene todavía su número de antes, $g"; fi
@@ -302,7 +316,9 @@ situacion() {
     if [ -n "${hecho[abierta:$c]:-}" ]; then echo "  $c nueva y abierta al grupo"
     elif [ -n "${montajes[$c]:-}" ] && [ -n "${hecho[cerrada:$c]:-}" ]; then
       echo "  $c: su carpeta $(dirname -- "$c") sigue cerrada (de root, 0700); lo de antes está en ${viejas[$c]}"
-    elif [ -n "${montajes[$c]:-}" ]; then echo "  $c: su carpeta $(dirname -- "$c") puede estar cerrada (0700)"
+    elif [ -n "${montajes[$c]:-}" ] && [ "$(stat -c '%u %g %a' -- "$(dirname -- "$c")")" = "0 0 700" ]; then
+      echo "  $c: su carpeta $(dirname -- "$c") cerrada (de root, 0700)"
+    elif [ -n "${montajes[$c]:-}" ]; then echo "  $c como estaba"
     elif [ -e "${viejas[$c]}" ] && [ -e "$c" ]; then echo "  $c nueva, cerrada (de root, 0700) mientras se llena; lo de antes está en ${viejas[$c]}"
     elif [ -e "${viejas[$c]}" ]; then echo "  $c cerrada; lo de antes está en ${viejas[$c]}"
     else echo "  $c como estaba"; fi
@@ -344,6 +360,7 @@ for s in "${servidores[@]}"; do
     /*) como=(runuser -u postgres --) donde=(-h "$servidor" -p "${puerto:-5432}") ;;
     *) como=() donde=(-h "$servidor" -p "${puerto:-5432}" -U postgres) ;;
   esac
+  rol_en_curso="$rol del servidor ${servidor:-local}"
   psql_rol() { (cd /tmp && "${como[@]}" psql "${donde[@]}" -d postgres -X -q -v ON_ERROR_STOP=1 -v rol="$rol" -f -); }
   # A statement on the role's row, tried again while a session of the role
   # changes that row meanwhile (its own password, say).
@@ -391,6 +408,7 @@ SQL
     falla "el rol $rol tiene su clave nueva y queda sin poder entrar (NOLOGIN); nada más cambió: se corre de nuevo (la clave se pide otra vez)"
   hecho[servidor:$s]=1
   guardar
+  rol_en_curso=
   dice "rol $rol del servidor ${servidor:-local}: ninguna sesión de antes sigue abierta, clave nueva; cada socio pone la clave nueva en su ~/.pgpass"
 done
 

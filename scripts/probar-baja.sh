@@ -333,7 +333,8 @@ trabaja "la segunda baja" quenda qb-oficina "$nuevo" $dora /srv/quenda/datos/per
 # The run killed at each of its points, then the same line again. Each time a
 # fresh office of ana and beto, beto leaving with a process of his at work.
 i=0
-for corte in anotada guardado fuera renumerado procesos cerrada arriba-cerrada remontada cerradas copiado copiadas abierta; do
+for corte in anotada guardado fuera renumerado procesos cerrada arriba-cerrada remontada cerradas copiado copiadas abierta \
+  anotada:TERM arriba-cerrada:TERM copiado:TERM; do
   i=$((i + 1))
   groupadd "qb-c$i"
   usermod -aG "qb-c$i" qb-ana
@@ -346,7 +347,10 @@ for corte in anotada guardado fuera renumerado procesos cerrada arriba-cerrada r
   p=("/srv/c$i/ini/oficina.ini" "/srv/c$i/ini/red.ini")
   rc=0
   QUENDA_BAJA_CORTE=$corte baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
-  if [ "$rc" != 137 ]; then
+  if [[ $corte == *:TERM ]] && { [ "$rc" != 143 ] || ! grep -q "quedó a medias" "$tmp/salida" ||
+    ! grep -q "la misma línea la termina: .*baja.sh qb-beto" "$tmp/salida"; }; then
+    mal "terminada en $corte: terminó con $rc: $(cat "$tmp/salida")"
+  elif [[ $corte != *:TERM ]] && [ "$rc" != 137 ]; then
     mal "cortada en $corte: terminó con $rc: $(cat "$tmp/salida")"
   elif ! baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1; then
     mal "cortada en $corte, la segunda vez falló: $(cat "$tmp/salida")"
