@@ -262,6 +262,8 @@ done
 [ -s /srv/carla/escrituras ] && [ -g /srv/carla/sq ] || mal "la copia de carla no escribía antes de la baja"
 zombi || mal "no hay un zombi de beto"
 como $beto $beto $oficina -- python3 /srv/beto/parar.py &
+# A group already has the name that would keep the old number.
+groupadd "qb-oficina-$oficina"
 como $carla $carla -- /srv/beto/pyu /srv/beto/parar.py saved &
 
 # The leaving steps, while the others go on.
@@ -274,6 +276,9 @@ fi
 cat "$tmp/salida"
 nuevo=$(numero qb-oficina)
 ! getent group qb-oficina | grep -qw qb-beto && bien "beto fuera del grupo" || mal "el grupo: $(getent group qb-oficina)"
+[ "$(getent group $oficina | cut -d: -f1)" = "qb-oficina-$oficina-2" ] &&
+  bien "el número viejo queda a un grupo de otro nombre cuando el primero ya existe" ||
+  mal "el número viejo: $(getent group $oficina)"
 
 # What is left: no office file holds root's file, the folders and files are
 # new, root's and the group's; the configuration folder is renewed whatever
