@@ -13,8 +13,11 @@
 #  1. the old number is kept by a group of no member, the account leaves the
 #     group, and the group gets a new number: whatever still carries the old
 #     one (a process, a setgid copy anywhere) reaches nothing of the office's;
-#  2. the account's processes are stopped, then ended, by root's own
-#     processes (a zombie is not counted; what is left is named);
+#  2. the account's processes, and those of accounts outside the office that
+#     hold the office's group or one of its files (his setgid copy, a
+#     descriptor he passed on) with the process that started each, are
+#     stopped, then ended, by root's own processes (a zombie is not counted;
+#     what is left is named);
 #  3. every office folder (each profile's database folder and the folder of
 #     its configuration file) is closed (root's, 0700) and moved aside in its
 #     folder, which is root's alone: from then on no other account, not even
@@ -22,10 +25,13 @@
 #  4. new folders of root's, closed while they are filled, get copies of the
 #     regular files of the old ones (links, pipes and folders are not read;
 #     a file written through a held descriptor after the close is named, with
-#     who holds it, and copied once it has stopped changing);
+#     who holds it, and copied once it has stopped changing, or after the
+#     wait as it stands, its holders ended);
 #  5. the new folders open to the group (2770, files 0660).
-# A run cut short anywhere (Ctrl-C, kill, a power cut) is finished by running
-# the same line again: it goes on from what it wrote down.
+# Its last lines say what it did not copy as it was. A run cut short anywhere
+# (Ctrl-C, kill, a power cut) is finished by running the same line again: it
+# goes on from what it wrote down, even when the group got another number
+# meanwhile. Another account's leaving of the same office waits for it.
 # Root never acts by name in a folder that another account may write: every
 # folder on the way to a profile and to the office's folders must be root's
 # and written by no other account, or nothing is done.
@@ -141,8 +147,12 @@ mapfile -t perfiles_ordenados < <(printf '%s\n' "${perfiles[@]}" | sort -u)
 # The office's folders come from the profiles alone: the folder of each
 # profile's configuration file (its path with "ini" turned into "cfg", as the
 # program finds it, whether or not the file is there) and, with SQLite, its
-# database folder; a PostgreSQL profile names the server's role.
+# database folder; a PostgreSQL profile names the server's role. Each
+# profile's configuration file ("folder/name": the profile) and each database
+# folder are noted too, so that the end can say which of the office's own
+# files it did not copy.
 carpetas=() servidores=()
+declare -A cfgs=() de_datos=()
 agregar() { local x; for x in "${carpetas[@]}"; do [ "$x" != "$1" ] || return 0; done; carpetas+=("$1"); }
 carpetas_de_los_perfiles() {
   local i dado perfil cfg r motor datos rol
@@ -156,7 +166,10 @@ carpetas_de_los_perfiles() {
       cfg=$(realpath -e -- "$cfg") || falla "$cfg lleva a una carpeta que no existe"
       # A folder that only root writes (the profiles' own, say) holds nothing
       # of the group's to renew.
-      de_root_solo "$cfg" || agregar "$cfg"
+      if ! de_root_solo "$cfg"; then
+        agregar "$cfg"
+        cfgs[$cfg/$(basename -- "${dado//ini/cfg}")]=$dado
+      fi
     fi
     motor=$(clave "$perfil" MOTOR)
     case ${motor^^} in
@@ -168,7 +181,8 @@ carpetas_de_los_perfiles() {
         [ "$r" != 2 ] || falla "no existe la carpeta de datos $datos"
         [ "$r" = 0 ] || falla "la carpeta de datos $datos se alcanza por una carpeta que no es solo de root: la carpeta de la oficina va en una carpeta de root, como la prepara el README (/srv/quenda/...)"
         datos=$(realpath -e -- "$datos") || falla "no existe la carpeta de datos $datos"
-        agregar "$datos" ;;
+        agregar "$datos"
+        de_datos[$datos]=1 ;;
       POSTGRESQL)
         rol=$(clave "$perfil" USUARIO)
         [ -n "$rol" ] || falla "$perfil no nombra el rol (USUARIO)"
@@ -179,6 +193,10 @@ carpetas_de_los_perfiles() {
   mapfile -t servidores < <(printf '%s\n' "${servidores[@]}" | sort -u | sed '/^$/d')
 }
 
+# Whether group NAME, of number NUMBER, keeps the old number of an office's
+# group since a leaving.
+es_guardian() { awk -v n="$1" -v g="$2" '$1 == n && $2 == g { f = 1 } END { exit !f }' "$guardados" 2>/dev/null; }
+
 # What a run writes down, in a folder of root's alone; one run at a time.
 estados=/var/lib/quenda/baja
 mkdir -p -- "$estados"
@@ -187,15 +205,16 @@ de_root_solo "$estados" || falla "$estados, o una carpeta sobre ella, no es solo
 exec 9>>"$estados/.cerrojo"
 flock -n 9 || falla "otra baja corre en este momento"
 estado=$estados/cuenta-$cuenta
-# Holder groups of old numbers, "name number" a line.
+# Holder groups of old numbers, "name number group" a line (the group whose
+# number it keeps; older lines lack it).
 guardados=$estados/numeros-viejos
 
 # Writes down what the run decided and did, so that a later run goes on from
 # there: written whole beside the file, to the disk, then renamed into place.
 guardar() {
   local t=$estado.nuevo
-  declare -p uid fecha perfiles_ordenados carpetas servidores grupo nombre_grupo nuevo guardian \
-    montajes viejas arriba_modo arriba_grupo notas hecho >"$t"
+  declare -p uid fecha orden perfiles_ordenados carpetas servidores grupo nombre_grupo nuevo intermedio guardian \
+    montajes viejas arriba_modo arriba_grupo notas hecho cfgs de_datos avisos listas >"$t"
   sync -- "$t"
   mv -f -- "$t" "$estado"
   sync -- "$estados"
@@ -208,12 +227,52 @@ grupo_de() {
   if mountpoint -q -- "$1"; then stat -c '%g' -- "$(dirname -- "$1")"; else stat -c '%g' -- "$1"; fi
 }
 
-declare -A montajes=() viejas=() arriba_modo=() arriba_grupo=() notas=() hecho=()
-grupo='' nombre_grupo='' nuevo='' guardian=
+# The folders that the profiles name, as paths (whether or not they are there
+# now: a leaving cut short may have moved them aside).
+carpetas_nombradas() {
+  local i
+  for i in "${!perfiles[@]}"; do
+    realpath -m -- "$(dirname -- "${dados[$i]//ini/cfg}")"
+    if [ "$(clave "${perfiles[$i]}" MOTOR | tr '[:lower:]' '[:upper:]')" = SQLITE ]; then
+      realpath -m -- "$(clave "${perfiles[$i]}" CARPETA)"
+    fi
+  done
+}
+
+# One office's leavings finish in order: another account's leaving that did
+# not finish and shares a profile, a folder or the group with this one is
+# finished first, by its own line. Prints that account, when it started, what
+# they share and its line; nothing when there is none.
+otra_baja_sin_terminar() {
+  local f mios nombradas
+  mios=$(printf '%s\n' "${perfiles_ordenados[@]}")
+  nombradas=$(carpetas_nombradas)
+  for f in "$estados"/cuenta-*; do
+    [ -f "$f" ] && [ "$f" != "$estado" ] || continue
+    (
+      otra=${f##*/cuenta-} orden='' nombre_grupo='' perfiles_ordenados=() carpetas=()
+      # shellcheck disable=SC1090
+      source "$f" 2>/dev/null || exit 0
+      # A run of an older version did not write its line down.
+      [ -n "$orden" ] || orden=$(printf '%q ' "$0" "$otra" "${perfiles_ordenados[@]}")
+      comun=
+      for x in "${perfiles_ordenados[@]}"; do grep -qxF -- "$x" <<<"$mios" && comun="el perfil $x"; done
+      for x in "${carpetas[@]}"; do [ -n "$comun" ] || ! grep -qxF -- "$x" <<<"$nombradas" || comun="la carpeta $x"; done
+      if [ -z "$comun" ] && [ -n "$nombre_grupo" ] && id -nG -- "$cuenta" | tr ' ' '\n' | grep -qxF -- "$nombre_grupo"; then
+        comun="el grupo $nombre_grupo"
+      fi
+      [ -z "$comun" ] || printf '%s\t%s\t%s\t%s\n' "$otra" "${fecha:-?}" "$comun" "$orden"
+    )
+  done | head -n 1
+}
+
+declare -A montajes=() viejas=() arriba_modo=() arriba_grupo=() notas=() hecho=() avisos=() listas=()
+grupo='' nombre_grupo='' nuevo='' intermedio='' guardian=
 if [ -e "$estado" ]; then
-  anotados=("${perfiles_ordenados[@]}")
+  anotados=("${perfiles_ordenados[@]}") esta_orden=$orden
   # shellcheck disable=SC1090
   source "$estado"
+  orden=$esta_orden
   [ "$uid" = "$(cut -d: -f3 <<<"$linea")" ] || falla "$estado es de otra cuenta de nombre $cuenta (número $uid)"
   [ "${anotados[*]}" = "${perfiles_ordenados[*]}" ] ||
     falla "la baja de $cuenta empezada el $fecha nombró los perfiles ${perfiles_ordenados[*]}; se termina con esos mismos"
@@ -221,6 +280,11 @@ if [ -e "$estado" ]; then
   continuacion=1
 else
   continuacion=0
+  if IFS=$'\t' read -r otra cuando comun linea_otra < <(otra_baja_sin_terminar); then
+    falla "la baja de $otra, empezada el $cuando, no terminó, y es de esta misma oficina ($comun): las bajas de una oficina se hacen una a una, y esa se termina antes, con su misma línea:
+  $linea_otra
+luego se corre esta"
+  fi
   fecha=$(date +%Y%m%d-%H%M%S)
   carpetas_de_los_perfiles
   # The office's group is the group of its folders.
@@ -235,7 +299,7 @@ else
     [ "$grupo" != 0 ] || falla "las carpetas de la oficina son del grupo root, no de un grupo de la oficina"
     nombre_grupo=$(getent group "$grupo" | cut -d: -f1) || falla "el grupo $grupo de ${carpetas[0]} no existe"
     # The group that keeps an old number is nobody's office.
-    ! grep -qx -- "$nombre_grupo $grupo" "$guardados" 2>/dev/null ||
+    ! es_guardian "$nombre_grupo" "$grupo" ||
       falla "$nombre_grupo es el grupo que guarda el número viejo de una baja anterior, no el de la oficina; las carpetas ${carpetas[*]} le pertenecen: se les da el grupo de la oficina (chgrp) y se corre de nuevo"
     [ "$(id -g "$cuenta")" != "$grupo" ] ||
       falla "$nombre_grupo es el grupo principal de $cuenta: se le da otro (usermod -g) y se corre de nuevo"
@@ -260,36 +324,85 @@ else
   done
 fi
 
-# The office's programs still open (any account's but the one that leaves,
-# whose processes end below) would go on writing into the old copies: a
-# program counts when it holds the office's group or one of its files.
+# The office's program: its processes are found by their executable.
 programa=$(realpath -m -- "$(dirname -- "$0")/../build/quenda")
-abiertos() {
-  local p l pid k a b c d resto tiene suyo
-  while IFS= read -r -d '' p && IFS= read -r -d '' l; do
-    [ "$l" = "$programa" ] || [ "$l" = "$programa (deleted)" ] || continue
-    pid=${p#/proc/} pid=${pid%/exe} tiene=0 suyo=0 quien=
-    while read -r k a b c d resto; do
-      case $k in
-        Uid:) quien=$a; [ "$a" != "$uid" ] && [ "$b" != "$uid" ] && [ "$c" != "$uid" ] || suyo=1 ;;
-        Gid:) for g in $a $b $c $d; do es_de_la_oficina "$g" && tiene=1; done ;;
-        Groups:) for g in $a $b $c $d $resto; do es_de_la_oficina "$g" && tiene=1; done ;;
-      esac
-    done <"/proc/$pid/status" 2>/dev/null || continue
-    [ "$suyo" = 0 ] || continue
-    if [ "$tiene" = 0 ]; then
-      while IFS= read -r -d '' l; do
-        for c in "${carpetas[@]}" "${viejas[@]}"; do [ -z "$c" ] || [[ $l != "$c"/* ]] || tiene=1; done
-      done < <(find "/proc/$pid/fd" -mindepth 1 -maxdepth 1 -printf '%l\0' 2>/dev/null)
-    fi
-    [ "$tiene" = 0 ] || echo "$pid $(getent passwd "$quien" | cut -d: -f1 || echo "$quien")"
-  done < <(find /proc/[0-9]*/exe -maxdepth 0 -printf '%p\0%l\0' 2>/dev/null)
+# The numbers that the office's group had or has in this run.
+numeros() { echo "$grupo $intermedio $nuevo"; }
+# The office's accounts (uids, a space after each): the group's members and
+# the accounts whose primary group it is.
+socios=
+calcular_socios() {
+  [ -n "$nombre_grupo" ] || return 0
+  socios=$(getent passwd | MIEMBROS=$(getent group "$nombre_grupo" | cut -d: -f4) NUMEROS=$(numeros) awk -F: '
+    BEGIN {
+      n = split(ENVIRON["MIEMBROS"], m, ","); for (i = 1; i <= n; i++) es[m[i]] = 1
+      n = split(ENVIRON["NUMEROS"], t, " "); for (i = 1; i <= n; i++) num[t[i]] = 1
+    }
+    ($1 in es) || ($4 in num) { printf "%s ", $3 }')
 }
+# The processes that hold one of the office's files open (pids), from one
+# listing of every process's descriptors.
+con_archivos() {
+  find /proc/[0-9]*/fd -mindepth 1 -maxdepth 1 -printf '%h %l\n' 2>/dev/null |
+    PREFIJOS=$(printf '%s/\n' "${carpetas[@]}" "${viejas[@]}") awk '
+      BEGIN { n = split(ENVIRON["PREFIJOS"], p, "\n") }
+      {
+        i = index($0, " "); l = substr($0, i + 1); split(substr($0, 1, i - 1), r, "/")
+        for (k = 1; k <= n; k++) if (p[k] != "/" && index(l, p[k]) == 1) { print r[3]; break }
+      }' | sort -un | paste -sd' '
+}
+# The processes of the office's program (pids).
+del_programa() {
+  find /proc/[0-9]*/exe -maxdepth 0 -printf '%p %l\n' 2>/dev/null | PROGRAMA=$programa awk '
+    { l = substr($0, index($0, " ") + 1) }
+    l == ENVIRON["PROGRAMA"] || l == ENVIRON["PROGRAMA"] " (deleted)" { split($1, r, "/"); print r[3] }' | paste -sd' '
+}
+# The processes that this leaving deals with, "pid state account kind" a
+# line (a zombie, which has ended already, is not one):
+#  suyo      real, effective or saved id the leaving account's;
+#  ajeno     another account's, not the office's nor root, that holds the
+#            office's group or one of its files: it got them from the leaving
+#            account (a setgid copy, a descriptor passed on);
+#  padre     the process of that same account that started one such, and
+#            would start it again;
+#  programa  a member's program of the office that holds its group or files.
+procesos() {
+  grep -E -s '^(State|PPid|Uid|Gid|Groups):' /proc/[0-9]*/status |
+    U=$uid NUMEROS=$(numeros) SOCIOS=$socios ARCHIVOS=$(con_archivos) PROGRAMAS=$(del_programa) awk -F'[:\t ]+' '
+      function conjunto(nombre, a,   t, i, n) { n = split(ENVIRON[nombre], t, " "); for (i = 1; i <= n; i++) a[t[i]] = 1 }
+      function decir(p, clase) { if (!(p in dicho)) { dicho[p] = 1; print p, e[p], ru[p], clase } }
+      BEGIN { u = ENVIRON["U"]; conjunto("NUMEROS", num); conjunto("SOCIOS", socio); conjunto("ARCHIVOS", arch); conjunto("PROGRAMAS", prog) }
+      { split($1, r, "/"); p = r[3] }
+      $2 == "State" { e[p] = $3 }
+      $2 == "PPid" { pp[p] = $3 }
+      $2 == "Uid" { ru[p] = $3; if ($3 == u || $4 == u || $5 == u) suyo[p] = 1 }
+      $2 == "Gid" || $2 == "Groups" { for (i = 3; i <= NF; i++) if ($i in num) gr[p] = 1 }
+      END {
+        for (p in e) {
+          if (e[p] == "Z" || e[p] == "X") continue
+          if (p in suyo) { decir(p, "suyo"); continue }
+          if (ru[p] == 0 || !((p in gr) || (p in arch))) continue
+          if (ru[p] in socio) { if (p in prog) decir(p, "programa"); continue }
+          decir(p, "ajeno")
+          q = pp[p]
+          if (q + 0 > 1 && (q in e) && e[q] != "Z" && e[q] != "X" && ru[q] == ru[p] && !(q in suyo)) padre[q] = 1
+        }
+        for (q in padre) decir(q, "padre")
+      }'
+}
+# An account's name, or its number when it has none.
+nombre_de() { getent passwd "$1" | cut -d: -f1 | grep . || echo "$1"; }
 # Processes as the messages list them ("pid cuenta" each), and their pids.
 procesos_listados() { local x p q; for x in "$@"; do read -r p q <<<"$x"; echo "  proceso $p de $q"; done; }
 pids() { printf '%s\n' "$@" | cut -d' ' -f1 | paste -sd' '; }
-es_de_la_oficina() { [ -n "$grupo" ] && { [ "$1" = "$grupo" ] || [ "$1" = "${nuevo:-x}" ]; }; }
-mapfile -t lista < <(abiertos)
+
+# A member's program still open would go on writing into the old copies, as
+# the office's own work: the member closes it, or root ends it, first. Any
+# other account's process that holds the office's group or files is this
+# leaving's business, ended with the account's own below.
+calcular_socios
+lista=()
+while read -r p _ u _; do lista+=("$p $(nombre_de "$u")"); done < <(procesos | awk '$4 == "programa"')
 if [ ${#lista[@]} -gt 0 ]; then
   falla "el programa de la oficina sigue abierto; que lo cierren, o root termina esos procesos (kill $(pids "${lista[@]}")), y se corre de nuevo:
 $(procesos_listados "${lista[@]}")"
@@ -310,7 +423,8 @@ situacion() {
   fi
   if [ -n "$nombre_grupo" ] && g=$(getent group "$nombre_grupo" | cut -d: -f3); then
     if [ "$g" = "$nuevo" ]; then echo "  el grupo $nombre_grupo tiene ya su número nuevo, $nuevo"
-    else echo "  el grupo $nombre_grupo tiene todavía su número de antes, $g"; fi
+    elif [ "$g" = "$grupo" ]; then echo "  el grupo $nombre_grupo tiene todavía su número de antes, $g"
+    else echo "  el grupo $nombre_grupo tiene el número $g (tenía el $grupo cuando empezó esta baja)"; fi
   fi
   for c in "${carpetas[@]}"; do
     if [ -n "${hecho[abierta:$c]:-}" ]; then echo "  $c nueva y abierta al grupo"
@@ -416,57 +530,85 @@ done
 # group made later takes it, and with it what still carries it), the account
 # leaves the group, and the group gets the new number.
 numero() { getent group "$1" | cut -d: -f3; }
+# Whether no group has number N and no account has it as its group.
+libre() { ! getent group "$1" >/dev/null && ! getent passwd | awk -F: -v g="$1" '$4 == g { f = 1 } END { exit !f }'; }
+# A number for the group that no group has and that is no account's group.
+numero_libre() {
+  local n
+  n=$(getent group | awk -F: '$3 >= 1000 && $3 < 60000 { print $3 }' | sort -n | tail -n 1)
+  n=$((${n:-999} + 1))
+  while ! libre "$n"; do n=$((n + 1)); done
+  echo "$n"
+}
+# Number N stays with a group of no member, made beside the office's group
+# while that still has it, so that the number is never free meanwhile. A
+# group other than the office's that has it already keeps it (one that this
+# run made before it was cut short, an earlier leaving's); a name that is
+# taken by a group of another number is not used.
+guardar_numero() {
+  local n=$1 otro x
+  otro=$(getent group | awk -F: -v n="$n" -v o="$nombre_grupo" '$3 == n && $1 != o { print $1; exit }')
+  if [ -n "$otro" ]; then
+    if [ -n "${hecho[guardian:$otro]:-}" ] && ! es_guardian "$otro" "$n"; then
+      echo "$otro $n $nombre_grupo" >>"$guardados"
+      sync -- "$guardados"
+    fi
+    return 0
+  fi
+  for x in "$nombre_grupo-$n" "$nombre_grupo-$n"-{2..9}; do
+    ! getent group "$x" >/dev/null || continue
+    hecho[guardian:$x]=1
+    guardar
+    groupadd -o -g "$n" -- "$x" 2>/dev/null || continue
+    echo "$x $n $nombre_grupo" >>"$guardados"
+    sync -- "$guardados"
+    dice "el número $n queda al grupo $x, sin socios, para que ningún grupo nuevo lo tome"
+    return 0
+  done
+  dice "ningún grupo guarda el número $n (no se pudo crear $nombre_grupo-$n ni otro nombre así): un grupo o una cuenta que se creen con ese número llegan a lo que todavía lo lleva"
+}
 if [ -n "$nombre_grupo" ]; then
   actual=$(numero "$nombre_grupo") || falla "el grupo $nombre_grupo ya no existe"
-  if [ "$actual" = "$grupo" ]; then
-    if [ -z "$guardian" ] || [ "$(numero "$guardian")" != "$grupo" ]; then
-      guardian=
-      for n in "$nombre_grupo-$grupo" "$nombre_grupo-$grupo"-{2..9}; do
-        if getent group "$n" >/dev/null; then
-          # One that a run cut short made is taken; another of that name is not.
-          [ -n "${hecho[guardian:$n]:-}" ] && [ "$(numero "$n")" = "$grupo" ] || continue
-        else
-          hecho[guardian:$n]=1
-          guardar
-          # Two groups share the number until the office's gets its new one,
-          # so that it is never free meanwhile.
-          groupadd -o -g "$grupo" -- "$n" 2>/dev/null || continue
-        fi
-        guardian=$n
-        grep -qxF -- "$n $grupo" "$guardados" 2>/dev/null || echo "$n $grupo" >>"$guardados"
-        sync -- "$guardados"
-        guardar
-        break
-      done
-      if [ -n "$guardian" ]; then
-        dice "el número $grupo queda al grupo $guardian, sin socios, para que ningún grupo nuevo lo tome"
-      else
-        dice "ningún grupo guarda el número $grupo (no se pudo crear $nombre_grupo-$grupo ni otro nombre así): un grupo o una cuenta que se creen con ese número llegan a lo que todavía lo lleva"
-      fi
+  if [ "$actual" != "$grupo" ] && [ "$actual" != "$intermedio" ] && [ "$actual" != "$nuevo" ]; then
+    # The group got another number since this run wrote its own down (an
+    # administrator's groupmod, a leaving of an older version). Once the
+    # account was out of the group, it never had that number: the folders
+    # are renewed under it. Before that, his processes and setgid copies may
+    # carry it too: it is kept like the first, and the group gets another.
+    if [ -n "${hecho[fuera]:-}" ]; then
+      dice "el grupo $nombre_grupo tiene el número $actual, que le dieron cuando $cuenta ya no era del grupo (esta baja empezó con el $grupo y había anotado el $nuevo): las carpetas se renuevan con el $actual"
+      nuevo=$actual
+    else
+      intermedio=$actual
+      nuevo=$(numero_libre)
+      dice "el grupo $nombre_grupo tiene el número $actual, que le dieron cuando $cuenta era todavía del grupo (esta baja empezó con el $grupo): también ese número queda guardado, y el grupo tiene otro, el $nuevo"
     fi
-    punto guardado
+    guardar
   fi
-  if id -nG "$cuenta" | tr ' ' '\n' | grep -qxF -- "$nombre_grupo"; then
+  # The numbers that the account may carry stay with groups of no member.
+  for n in "$grupo" $intermedio; do guardar_numero "$n"; done
+  punto guardado
+  if id -nG -- "$cuenta" | tr ' ' '\n' | grep -qxF -- "$nombre_grupo"; then
     gpasswd -d "$cuenta" "$nombre_grupo" >/dev/null
     dice "$cuenta ya no es del grupo $nombre_grupo"
   fi
+  hecho[fuera]=1
+  guardar
   punto fuera
-  if [ "$actual" = "$grupo" ]; then
+  actual=$(numero "$nombre_grupo")
+  if [ "$actual" = "$grupo" ] || [ "$actual" = "$intermedio" ]; then
     # The number written down is taken unless another group or account took
     # it meanwhile.
-    libre() { ! getent group "$1" >/dev/null && ! getent passwd | awk -F: -v g="$1" '$4 == g { f = 1 } END { exit !f }'; }
     if ! libre "$nuevo"; then
-      while ! libre "$nuevo"; do nuevo=$((nuevo + 1)); done
+      nuevo=$(numero_libre)
       guardar
     fi
     groupmod -g "$nuevo" -- "$nombre_grupo"
-    dice "el grupo $nombre_grupo tenía el número $grupo y tiene el $nuevo: cada socio entra de nuevo a su sesión"
-  elif [ "$actual" != "$nuevo" ]; then
-    falla "el grupo $nombre_grupo tiene el número $actual, que no es el de antes ($grupo) ni el nuevo de esta baja ($nuevo): se mira quién lo cambió"
+    dice "el grupo $nombre_grupo tenía el número $actual y tiene el $nuevo: cada socio entra de nuevo a su sesión"
   fi
   punto renumerado
   # The folders above the office's (root's alone, as checked) that carried
-  # the old number carry the new one.
+  # an old number carry the new one.
   encima=()
   for c in "${carpetas[@]}" "${perfiles_ordenados[@]}"; do
     d=$c
@@ -476,39 +618,47 @@ if [ -n "$nombre_grupo" ]; then
     done
   done
   while IFS= read -r -d '' d; do chgrp "$nuevo" -- "$d"; done < <(
-    printf '%s\0' "${encima[@]}" | sort -zu | xargs -0 stat --printf '%g %n\0' -- | sed -zn "s/^$grupo //p")
+    printf '%s\0' "${encima[@]}" | sort -zu | xargs -0 stat --printf '%g %n\0' -- |
+      sed -zn -E "s/^($grupo${intermedio:+|$intermedio}) //p")
 fi
 g=${nombre_grupo:-root}
 
-# 2. The account's processes (real, effective or saved id his), stopped and
-# then ended by root's own processes, which none of his can signal. Each pass
-# stops what the last list showed running, so that a process that forks
-# makes no more; a zombie has ended already and waits for its parent only.
-suyos() {
-  grep -E -s '^(State|Uid):' /proc/[0-9]*/status | awk -F'[:\t ]+' -v u="$uid" '
-    { split($1, r, "/"); p = r[3] }
-    $2 == "State" { e[p] = $3 }
-    $2 == "Uid" && ($3 == u || $4 == u || $5 == u) { s[p] = 1 }
-    END { for (p in s) if ((p in e) && e[p] != "Z" && e[p] != "X") print p, e[p] }'
-}
+# 2. The account's processes (real, effective or saved id his), and those of
+# other accounts that hold the office's group or one of its files (which only
+# he could have given them: a setgid copy, a descriptor passed on) with the
+# process that started each, stopped and then ended by root's own processes,
+# which none of theirs can signal. Each pass stops what the last list showed
+# running, so that a process that forks or starts another makes no more; a
+# zombie has ended already and waits for its parent only.
+a_terminar() { procesos | awk '$4 != "programa"'; }
+declare -A ajenos=()
 for _ in $(seq 60); do
   corren=()
-  while read -r p e; do [[ $e == [Tt] ]] || corren+=("$p"); done < <(suyos)
+  while read -r p e u clase; do
+    [[ $e == [Tt] ]] || corren+=("$p")
+    [ "$clase" = suyo ] || [ -n "${ajenos[$p]:-}" ] || ajenos[$p]=$(nombre_de "$u")
+  done < <(a_terminar)
   [ ${#corren[@]} -gt 0 ] || break
   kill -STOP "${corren[@]}" 2>/dev/null || true
 done
 for _ in $(seq 40); do
-  mapfile -t quedan < <(suyos | cut -d' ' -f1)
+  mapfile -t quedan < <(a_terminar | cut -d' ' -f1)
   [ ${#quedan[@]} -gt 0 ] || break
   kill -KILL "${quedan[@]}" 2>/dev/null || true
   sleep 0.05
 done
-mapfile -t quedan < <(suyos | cut -d' ' -f1)
+mapfile -t quedan < <(a_terminar | cut -d' ' -f1)
 if [ ${#quedan[@]} -gt 0 ]; then
-  dice "quedan procesos de $cuenta, que no llegan a nada de la oficina (los archivos son nuevos):"
+  dice "quedan procesos, que no llegan a nada de la oficina (los archivos son nuevos):"
   ps -o pid=,user=,stat=,comm= -p "$(IFS=,; echo "${quedan[*]}")" || true
 else
   dice "no queda ningún proceso de $cuenta"
+fi
+if [ ${#ajenos[@]} -gt 0 ]; then
+  mapfile -t terminados < <(for p in "${!ajenos[@]}"; do echo "$p ${ajenos[$p]}"; done | sort -n)
+  dice "terminados también los procesos de otras cuentas que tenían el grupo de la oficina o uno de sus archivos (lo que $cuenta dejó: una copia setgid, un descriptor), o que los iniciaban:"
+  procesos_listados "${terminados[@]:0:20}"
+  [ ${#terminados[@]} -le 20 ] || echo "  y $((${#terminados[@]} - 20)) más"
 fi
 punto procesos
 
@@ -578,21 +728,33 @@ for c in "${carpetas[@]}"; do
 done
 punto cerradas
 
-# Who holds a file open: "pid cuenta" a line.
+# Who holds a file open, root excepted: "pid cuenta" a line.
 quienes() {
   local id
   id=$(stat -c '%d %i' -- "$1") || return 0
   timeout -s KILL 20 find -L /proc/[0-9]*/fd -mindepth 1 -maxdepth 1 -printf '%D %i %p\n' 2>/dev/null |
     awk -v id="$id" '$1 " " $2 == id { split($3, r, "/"); print r[3] }' | sort -un |
     while read -r p; do
-      echo "$p $(ps -o user= -p "$p" 2>/dev/null || echo '?')"
+      u=$(ps -o user= -p "$p" 2>/dev/null) || continue
+      [ "$u" = root ] || echo "$p $u"
     done || true
+}
+# Who holds it, as the messages say it.
+quienes_lo_tienen() { # ARCHIVO HOLDERS...
+  if [ $# -gt 1 ]; then
+    echo "lo tienen abierto:"
+    procesos_listados "${@:2}"
+  else
+    echo "no se ve ningún proceso que lo tenga abierto (el descriptor pasa por un socket, o el proceso que lo tenía terminó)"
+  fi
 }
 
 # A regular file of an old folder copied into the new one. One that changed
 # after its folder closed was written through a descriptor held from before:
 # it is named with who holds it, and copied once it has kept still for a
-# second; one that keeps changing stops the run.
+# second. One that keeps changing for the whole wait is copied as it then
+# stands, once root has ended the processes that hold it; what comes after
+# reaches only the old copy, and the end of the run says so.
 poner() { # CARPETA ARCHIVO
   if [ -n "${montajes[$1]:-}" ]; then
     cp -- "$2" "$1/${2##*/}"
@@ -602,13 +764,13 @@ poner() { # CARPETA ARCHIVO
   fi
 }
 copiar() { # CARPETA ARCHIVO
-  local antes despues nota=${notas[$1/${2##*/}]:-} hasta=$((SECONDS + ${QUENDA_BAJA_ESPERA:-30})) avisado=0
+  local antes despues nota=${notas[$1/${2##*/}]:-} espera=${QUENDA_BAJA_ESPERA:-30} avisado=0
+  local hasta=$((SECONDS + espera))
   while :; do
     antes=$(marca "$2")
     if [ "$antes" != "$nota" ] && [ "$avisado" = 0 ]; then
       mapfile -t abre < <(quienes "$2")
-      dice "$2 cambió después de cerrar su carpeta, por un descriptor abierto de antes; lo tienen abierto:
-$(procesos_listados "${abre[@]}")"
+      dice "$2 cambió después de cerrar su carpeta, por un descriptor abierto de antes; $(quienes_lo_tienen "$2" "${abre[@]}")"
       avisado=1
     fi
     poner "$1" "$2"
@@ -625,16 +787,36 @@ $(procesos_listados "${abre[@]}")"
     fi
     if (( SECONDS >= hasta )); then
       mapfile -t abre < <(quienes "$2")
-      falla "$2 sigue cambiando por un descriptor abierto de antes del cierre; lo tienen abierto:
-$(procesos_listados "${abre[@]}")
-root termina esos procesos (kill -KILL $(pids "${abre[@]}")) y se corre de nuevo la misma línea"
+      if [ ${#abre[@]} -gt 0 ]; then
+        dice "$2 sigue cambiando después de $espera s, por un descriptor abierto de antes del cierre; root termina los procesos que lo tienen abierto:
+$(procesos_listados "${abre[@]}")"
+        read -r -a victimas <<<"$(pids "${abre[@]}")"
+        kill -KILL "${victimas[@]}" 2>/dev/null || true
+        sleep 0.2
+      else
+        dice "$2 sigue cambiando después de $espera s, por un descriptor abierto de antes del cierre; $(quienes_lo_tienen "$2")"
+      fi
+      poner "$1" "$2"
+      dice "$2 se copió como estaba; lo que ese descriptor escriba después queda solo en la copia vieja"
+      avisos[$1]+="  $1/${2##*/} se copió mientras cambiaba, por un descriptor abierto de antes del cierre: puede estar a medio escribir; lo que se escribió después está solo en $2"$'\n'
+      return 0
     fi
   done
 }
 
+# The configuration file that root puts in place of a profile's own that was
+# not copied: the one the program's folder has.
+plantilla=$(dirname -- "$programa")/QUENDA.ini
+[ -f "$plantilla" ] || plantilla=$(realpath -m -- "$(dirname -- "$programa")/../resources/QUENDA.ini")
+# The list of the names that were not copied, in a file of root's.
+lista_archivo=$estados/no-copiados-$cuenta-$fecha
+
 # 4. The new folders, root's and closed while they are filled, get copies of
 # the regular files of the old ones (nothing read through a link, no pipe
-# opened). A folder already open to the group is done.
+# opened). A folder already open to the group is done. What is not copied is
+# told at the end: each of the office's own files (a profile's configuration
+# file, a database) by its name; the other names, which others made, in one
+# line, with their list in a file of root's.
 for c in "${carpetas[@]}"; do
   [ -z "${hecho[abierta:$c]:-}" ] || continue
   # One that a run cut short opened already is not copied into again: the
@@ -659,7 +841,8 @@ for c in "${carpetas[@]}"; do
   fi
   # Each name's kind as it is in the closed folder, where nobody else can
   # change it: only a regular file is opened.
-  copiados=0
+  copiados=0 otros=0
+  avisos[$c]='' listas[$c]=
   while IFS= read -r -d '' tipo && IFS= read -r -d '' dueno && IFS= read -r -d '' f; do
     case $tipo in
       f)
@@ -672,11 +855,36 @@ for c in "${carpetas[@]}"; do
       p) que="una tubería" ;;
       *) que="no es un archivo común" ;;
     esac
-    dice "no se copia $f: $que, de $dueno"
+    # The mount shows every name as one account's: no owner is told there.
+    de=", de $dueno"
+    [ -z "${montajes[$c]:-}" ] || de=
+    nombre=${f##*/}
+    if [ -n "${cfgs[$c/$nombre]:-}" ]; then
+      if [ -n "${montajes[$c]:-}" ]; then
+        linea_nueva="cp $plantilla $c/$nombre && chmod 0660 $c/$nombre"
+      else
+        linea_nueva="install -o root -g $g -m 0660 $plantilla $c/$nombre"
+      fi
+      avisos[$c]+="  no se copió $c/$nombre ($que$de): el perfil ${cfgs[$c/$nombre]} queda sin archivo de configuración, y los socios trabajan con el QUENDA.ini de la carpeta del programa; lo de antes está en $f. Root pone uno con:"$'\n'"    $linea_nueva"$'\n'
+    elif [ -n "${de_datos[$c]:-}" ] && [[ $nombre == *.db ]]; then
+      avisos[$c]+="  no se copió la base de datos $c/$nombre ($que$de); lo de antes está en $f"$'\n'
+    else
+      otros=$((otros + 1))
+      listas[$c]+="$f: $que$de"$'\n'
+    fi
   done < <(find "${viejas[$c]}" -mindepth 1 -maxdepth 1 -printf '%y\0%u\0%p\0')
+  if [ "$otros" -gt 0 ]; then
+    if [ "$otros" = 1 ]; then
+      cuantos="otro nombre de $c no se copió: no es un archivo común ni de la oficina (una carpeta, un enlace o una tubería: la carpeta anterior de otra baja, un nombre que otros hicieron); queda"
+    else
+      cuantos="$otros nombres más de $c no se copiaron: no son archivos comunes ni de la oficina (carpetas, enlaces o tuberías: las carpetas anteriores de otras bajas, nombres que otros hicieron); quedan"
+    fi
+    avisos[$c]+="  $cuantos en ${viejas[$c]}, y la lista en $lista_archivo"$'\n'
+  fi
   # On the disk before anyone works on them.
   find "$c" -mindepth 1 -maxdepth 1 -type f -exec sync -- {} +
   sync -- "$c"
+  guardar
   dice "$c con los archivos copiados ($copiados)"
 done
 punto copiadas
@@ -701,7 +909,21 @@ for c in "${carpetas[@]}"; do
   guardar
   punto abierta
 done
+no_copiados=
+for c in "${carpetas[@]}"; do no_copiados+=${listas[$c]:-}; done
+if [ -n "$no_copiados" ]; then
+  printf '%s' "$no_copiados" >"$lista_archivo.nuevo"
+  sync -- "$lista_archivo.nuevo"
+  mv -f -- "$lista_archivo.nuevo" "$lista_archivo"
+fi
 rm -f -- "$estado" "$estados/montaje.registro"
 sync -- "$estados"
 cambiando=0
 dice "listo; las carpetas anteriores se borran cuando la oficina ya trabajó en las nuevas"
+# Last, where root reads it: what was not copied as it was.
+aviso=
+for c in "${carpetas[@]}"; do aviso+=${avisos[$c]:-}; done
+if [ -n "$aviso" ]; then
+  dice "lo que no se copió, o no entero:"
+  printf '%s' "$aviso"
+fi

@@ -37,6 +37,9 @@ if [ -z "${QUENDA_BAJA_APARTE:-}" ]; then
   exec unshare -m --propagation private env QUENDA_BAJA_APARTE=1 "$0" "$@"
 fi
 umask 022
+# The accounts' python: the system's, which every account reaches (root's own
+# may lie in its home).
+py3=$(PATH=/usr/bin:/bin command -v python3) || { echo "probar-baja: sin /usr/bin/python3" >&2; exit 77; }
 tmp=$(mktemp -d /tmp/quenda-baja.XXXXXX)
 cp -a /etc "$tmp/etc"
 # The test's own mounts only: this computer's /etc/fstab may name the same
@@ -92,6 +95,7 @@ trap terminar EXIT
 install -d -m 755 /srv/prueba/programa/scripts /srv/prueba/programa/build /srv/servidor
 cp "$aqui/baja.sh" /srv/prueba/programa/scripts/
 cp /bin/sleep /srv/prueba/programa/build/quenda
+cp "$aqui/../resources/QUENDA.ini" /srv/prueba/programa/build/
 echo "secreto de root" >"$tmp/secreto"
 chmod 600 "$tmp/secreto"
 # The network folder's "file server": an sftp server of this computer that
@@ -107,7 +111,8 @@ else
 fi
 # Each run through a terminal of its own that closes when it ends.
 baja=(timeout 120 script -qec)
-baja() { "${baja[@]}" "$(printf '%q ' ${QUENDA_BAJA_TRAZA:+bash -x} /srv/prueba/programa/scripts/baja.sh "$@")" /dev/null; }
+# The terminal ends its lines with a carriage return, which the checks do without.
+baja() { "${baja[@]}" "$(printf '%q ' ${QUENDA_BAJA_TRAZA:+bash -x} /srv/prueba/programa/scripts/baja.sh "$@")" /dev/null | tr -d '\r'; }
 
 # An office as the README sets it up, under /srv/RAIZ, for the group GRUPO:
 # the configuration folder, the database folder and, on the file server's
@@ -199,7 +204,7 @@ base_de $ana qb-oficina /srv/quenda/datos/personal.db
 base_de $ana qb-oficina /srv/quenda-red/datos/red.db
 como $beto $beto $oficina -- sh -c '
   cd /srv/quenda/datos && chmod 664 internos.db && ln internos.db /srv/beto/copia.db && mkdir internos.db.nuevo &&
-  py=$(readlink -f "$(command -v python3)") && cp "$py" /srv/beto/py && chgrp '$oficina' /srv/beto/py &&
+  py=$(readlink -f '"$py3"') && cp "$py" /srv/beto/py && chgrp '$oficina' /srv/beto/py &&
   chmod 2755 /srv/beto/py && cp "$py" /srv/beto/pyu && chmod 4755 /srv/beto/pyu'
 # A loop that stops every new process it may signal, but the test's own
 # actors: had root's steps taken his id, it would stop them.
@@ -251,17 +256,37 @@ if os.fork() == 0:
     os.setresuid(beto, beto, beto); os._exit(0)
 os.setresuid(carla, carla, carla)
 time.sleep(1000)' &
+# carla starts the office's program again 50 ms after it ends: through
+# beto's setgid copy, and with a descriptor of an office file that she opened
+# through it, left inheritable, once she gave the group back.
+como $carla $carla -- /srv/beto/py -c '
+import subprocess, time
+open("/srv/carla/reinicia-con-grupo", "w").close()
+while True:
+    subprocess.run(["/srv/prueba/programa/build/quenda", "0.2"]); time.sleep(0.05)' &
+como $carla $carla -- /srv/beto/py -c '
+import os, subprocess, time
+fd = os.open("/srv/quenda/datos/internos.db", os.O_RDWR)
+os.set_inheritable(fd, True)
+g = os.getgid(); os.setresgid(g, g, g)
+open("/srv/carla/reinicia-con-descriptor", "w").close()
+while True:
+    subprocess.run(["/srv/prueba/programa/build/quenda", "0.2"], pass_fds=[fd]); time.sleep(0.05)' &
 # Folder names of the next minute made in advance on the network folder.
 como $ana $ana $oficina -- sh -c 'for s in $(seq 0 60); do mkdir "/srv/quenda-red/datos/anterior-qb-beto-$(date -d "+$s seconds" +%Y%m%d-%H%M%S)"; done'
 # Everyone at work before the steps (a busy machine takes its time).
 zombi() { ps -eo ruid=,stat= | awk -v u=$beto '$1 == u && $2 ~ /^Z/ { z = 1 } END { exit !z }'; }
+a_trabajo() {
+  [ -s /srv/carla/escrituras ] && [ -g /srv/carla/sq ] && [ -e /srv/carla/reinicia-con-grupo ] &&
+    [ -e /srv/carla/reinicia-con-descriptor ]
+}
 for _ in $(seq 300); do
-  [ -s /srv/carla/escrituras ] && [ -g /srv/carla/sq ] && zombi && break
+  a_trabajo && zombi && break
   sleep 0.1
 done
-[ -s /srv/carla/escrituras ] && [ -g /srv/carla/sq ] || mal "la copia de carla no escribía antes de la baja"
+a_trabajo || mal "carla no estaba a trabajo antes de la baja"
 zombi || mal "no hay un zombi de beto"
-como $beto $beto $oficina -- python3 /srv/beto/parar.py &
+como $beto $beto $oficina -- "$py3" /srv/beto/parar.py &
 # A group already has the name that would keep the old number.
 groupadd "qb-oficina-$oficina"
 como $carla $carla -- /srv/beto/pyu /srv/beto/parar.py saved &
@@ -323,6 +348,12 @@ vivos=$(ps -eo ruid=,euid=,suid=,stat= | awk -v u=$beto '($1 == u || $2 == u || 
 [ "$vivos" = 0 ] && bien "ningún proceso de beto, tampoco los que detenían procesos (un zombi aparte)" ||
   mal "$vivos procesos de beto"
 kill -0 $suyo 2>/dev/null && bien "el programa de carla sigue abierto" || mal "el programa de carla terminó"
+# What beto left to carla (his setgid copy, a descriptor) did not hold the
+# leaving up: her processes that had them, and those that started them
+# again, were named and ended.
+grep -q "terminados también .*" "$tmp/salida" && grep -q "proceso [0-9]* de qb-carla" "$tmp/salida" &&
+  ! pgrep -u $carla -f reinicia-con >/dev/null && bien "los programas que carla iniciaba con lo de beto, terminados" ||
+  mal "los programas de carla con lo de beto: $(pgrep -a -u $carla)"
 terminar_de $ana $carla
 
 # A second leaving on the network folder: the file server's group got the
@@ -369,31 +400,49 @@ for corte in anotada guardado fuera renumerado procesos cerrada arriba-cerrada r
   fi
 done
 
-# A file written after the close through a descriptor that carla holds from
-# before (beto's setgid copy opened it): the run is cut once every folder is
-# closed, carla writes, and the next run names the file and her process and
-# copies it as it stays. Then a writer that does not stop: the run stops,
-# naming her, and finishes once root ends her process.
-escritora() { # escritora ARCHIVO VECES: writes through a descriptor held from before the close
-  como $carla $carla -- /srv/beto/py -c '
-import os, sys, time
+# A file written after the close through a descriptor held from before, the
+# run cut once every folder is closed and then run again:
+#  - ana, a member, writes three times: the file and her process are named,
+#    and it is copied as it stays;
+#  - ana writes without end: after the wait root ends her process, named,
+#    copies the file as it stands and says so in its last lines;
+#  - carla, outside the office, with a descriptor that she got through beto's
+#    setgid copy, writes without end and between writes keeps it only in
+#    flight on a socket of her own, so that no process shows it: the run
+#    copies the file as it stands all the same, and never names an empty list
+#    of holders or a kill line without numbers.
+install -d -m 1777 /srv/marcas
+escritora() { # escritora CUENTA ARCHIVO VECES MODO: writes through a descriptor held from before the close
+  local por=(como "$ana" "$ana" "$viejo" -- "$py3")
+  [ "$1" = ana ] || por=(como "$carla" "$carla" -- /srv/beto/py)
+  "${por[@]}" -c '
+import os, socket, sys, time
 fd = os.open(sys.argv[1], os.O_RDWR)
-open("/srv/carla/abierto", "w").close()
-while not os.path.exists("/srv/carla/escribir"):
+veces, vuelo = int(sys.argv[2]), sys.argv[3] == "vuelo"
+if vuelo:
+    g = os.getgid(); os.setresgid(g, g, g)
+    a, b = socket.socketpair(socket.AF_UNIX, socket.SOCK_DGRAM)
+    socket.send_fds(a, [b"x"], [fd]); os.close(fd)
+open("/srv/marcas/abierto", "w").close()
+while not os.path.exists("/srv/marcas/escribir"):
     time.sleep(0.01)
-veces = int(sys.argv[2])
 i = 0
 while veces == 0 or i < veces:
     i += 1
+    if vuelo:
+        fd = socket.recv_fds(b, 1, 1)[1][0]
     os.pwrite(fd, b"renombrado %06d\n" % i, 0)
-    time.sleep(0.05)
-open("/srv/carla/escrito", "w").close()
-time.sleep(1000)' "$1" "$2" &
-  for _ in $(seq 100); do [ -e /srv/carla/abierto ] && break; sleep 0.05; done
+    if vuelo:
+        socket.send_fds(a, [b"x"], [fd]); os.close(fd)
+    time.sleep(0.3 if vuelo else 0.05)
+open("/srv/marcas/escrito", "w").close()
+time.sleep(1000)' "$2" "$3" "$4" &
+  escribe=$!
+  for _ in $(seq 100); do [ -e /srv/marcas/abierto ] && break; sleep 0.05; done
 }
-for veces in 3 0; do
+while read -r quien veces modo <&3; do
   i=$((i + 1))
-  rm -f /srv/carla/abierto /srv/carla/escribir /srv/carla/escrito
+  rm -f /srv/marcas/abierto /srv/marcas/escribir /srv/marcas/escrito
   groupadd "qb-c$i"
   usermod -aG "qb-c$i" qb-ana
   usermod -aG "qb-c$i" qb-beto
@@ -404,39 +453,152 @@ for veces in 3 0; do
   base_de $ana "qb-c$i" "/srv/c$i/datos/personal.db"
   base_de $ana "qb-c$i" "/srv/c$i-red/datos/red.db"
   como $ana $ana "$viejo" -- sh -c "echo clientes >/srv/c$i/datos/clientes.txt; chmod 660 /srv/c$i/datos/clientes.txt"
-  escritora "/srv/c$i/datos/clientes.txt" $veces
+  escritora "$quien" "/srv/c$i/datos/clientes.txt" "$veces" "$modo"
+  et="$quien escribe $veces veces ($modo) después del cierre"
   p=("/srv/c$i/ini/oficina.ini" "/srv/c$i/ini/red.ini")
-  QUENDA_BAJA_CORTE=cerradas baja qb-beto "${p[@]}" >/dev/null 2>&1 || true
-  touch /srv/carla/escribir
-  if [ "$veces" = 3 ]; then
-    for _ in $(seq 100); do [ -e /srv/carla/escrito ] && break; sleep 0.05; done
-    if baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 &&
-      grep -q "clientes.txt cambió después de cerrar su carpeta" "$tmp/salida" &&
-      grep -q "proceso [0-9]* de qb-carla" "$tmp/salida" &&
-      grep -q "renombrado 000003" "/srv/c$i/datos/clientes.txt"; then
-      bien "lo escrito después del cierre por un descriptor de antes se nombra y se copia como quedó"
-    else
-      mal "lo escrito después del cierre: $(cat "$tmp/salida"; cat "/srv/c$i/datos/clientes.txt")"
-    fi
+  QUENDA_BAJA_CORTE=cerradas baja qb-beto "${p[@]}" >"$tmp/primera" 2>&1 || true
+  touch /srv/marcas/escribir
+  if [ "$veces" != 0 ]; then
+    for _ in $(seq 100); do [ -e /srv/marcas/escrito ] && break; sleep 0.05; done
   else
-    sleep 0.3
-    if QUENDA_BAJA_ESPERA=3 baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1; then
-      mal "con un archivo que no deja de cambiar, la baja dijo listo"
-    elif grep -q "sigue cambiando" "$tmp/salida" && grep -q "proceso [0-9]* de qb-carla" "$tmp/salida" &&
-      grep -q "la misma línea la termina" "$tmp/salida"; then
-      bien "un archivo que no deja de cambiar detiene la baja, que nombra a quien lo tiene abierto"
-    else
-      mal "un archivo que no deja de cambiar: $(cat "$tmp/salida")"
-    fi
-    read -r -a escritoras < <(grep -o 'kill -KILL [0-9 ]*' "$tmp/salida" | head -n 1 | cut -d' ' -f3-)
-    kill -KILL "${escritoras[@]}" 2>/dev/null || true
-    baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || mal "tras terminar a la escritora, la baja falló: $(cat "$tmp/salida")"
+    sleep 0.7
+  fi
+  rc=0
+  QUENDA_BAJA_ESPERA=3 baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+  final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
+  if [ "$rc" != 0 ]; then
+    mal "$et: la baja terminó con $rc: $(cat "$tmp/salida")"
+  elif grep -Eq 'kill -KILL *$|lo tienen abierto: *$' "$tmp/salida" && ! grep -A1 'lo tienen abierto: *$' "$tmp/salida" | grep -q proceso; then
+    mal "$et: una lista de procesos vacía: $(cat "$tmp/salida")"
+  else
+    case $quien-$veces in
+      ana-3)
+        grep -q "clientes.txt cambió después de cerrar su carpeta" "$tmp/salida" &&
+          grep -q "proceso [0-9]* de qb-ana" "$tmp/salida" &&
+          grep -q "clientes.txt se copió como quedó cuando dejó de cambiar" "$tmp/salida" &&
+          grep -q "renombrado 000003" "/srv/c$i/datos/clientes.txt" && kill -0 $escribe ;;
+      ana-0)
+        grep -q "root termina los procesos que lo tienen abierto" "$tmp/salida" &&
+          grep -q "proceso [0-9]* de qb-ana" "$tmp/salida" && ! kill -0 $escribe 2>/dev/null &&
+          grep -q "clientes.txt se copió mientras cambiaba" <<<"$final" ;;
+      carla-0)
+        # Ended with beto's processes when a pass saw it hold the descriptor,
+        # which is as right.
+        { grep -q "no se ve ningún proceso que lo tenga abierto" "$tmp/salida" &&
+          grep -q "clientes.txt se copió mientras cambiaba" <<<"$final"; } ||
+          grep -q "proceso [0-9]* de qb-carla" "$tmp/salida" ;;
+    esac && grep -q "renombrado" "/srv/c$i/datos/clientes.txt" && bien "$et: se nombra y se copia" ||
+      mal "$et: $(cat "$tmp/primera" "$tmp/salida" "/srv/c$i/datos/clientes.txt")"
   fi
   paso_del_servidor "c$i" "qb-c$i"
-  trabaja "con un descriptor de antes que escribe $veces veces" "c$i" "qb-c$i" "$viejo" $ana \
-    "/srv/c$i/datos/personal.db" "/srv/c$i-red/datos/red.db"
+  trabaja "$et" "c$i" "qb-c$i" "$viejo" $ana "/srv/c$i/datos/personal.db" "/srv/c$i-red/datos/red.db"
+  kill -KILL $escribe 2>/dev/null || true
   terminar_de $carla
-done
+done 3<<'CASOS'
+ana 3 visible
+ana 0 visible
+carla 0 vuelo
+CASOS
+
+# One office's leavings, one at a time. The first is cut short; the second,
+# another member's, is refused meanwhile, naming the first's line; the first
+# account, in a new login, writes while it is still in the group; an
+# administrator may give the group another number meanwhile (with the
+# folders), and the first account, still in the group, makes a setgid copy
+# with it. The first line then finishes, the second runs, and the office
+# works; nothing of the first account's reaches it.
+sesion() { # sesion CUENTA COMMAND...: a process of that account's new login
+  local u=$1
+  shift
+  setpriv --reuid="$u" --regid="$u" --init-groups -- "$@"
+}
+while read -r primera segunda corte admin <&3; do
+  i=$((i + 1))
+  r=o$i grp=qb-o$i
+  groupadd "$grp"
+  for c in ana beto dora; do usermod -aG "$grp" "qb-$c"; done
+  viejo=$(numero "$grp")
+  oficina "$r" "$grp"
+  base_de $dora "$grp" "/srv/$r/datos/personal.db"
+  base_de $dora "$grp" "/srv/$r-red/datos/red.db"
+  p=("/srv/$r/ini/oficina.ini" "/srv/$r/ini/red.ini")
+  et="$primera cortada en $corte, $segunda entre medio${admin:+, el grupo con otro número}"
+  rc=0
+  QUENDA_BAJA_CORTE=$corte baja "$primera" "${p[@]}" >/dev/null 2>&1 || rc=$?
+  [ "$rc" = 137 ] || mal "$et: la primera terminó con $rc"
+  escribe=0
+  sesion "$primera" sqlite3 "/srv/$r/datos/personal.db" "insert into t values (7)" 2>/dev/null && escribe=1
+  [ "$escribe" = "$([ "$corte" = anotada ] && echo 1 || echo 0)" ] || mal "$et: $primera en una sesión nueva escribe: $escribe"
+  antes=$(numero "$grp")
+  rc=0
+  baja "$segunda" "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+  if [ "$rc" = 0 ] || [ "$(numero "$grp")" != "$antes" ] || ! grep -q "la baja de $primera, empezada el .*, no terminó" "$tmp/salida" ||
+    ! grep -q "baja.sh $primera /srv/$r/ini/oficina.ini /srv/$r/ini/red.ini" "$tmp/salida"; then
+    mal "$et: la segunda no se rechazó nombrando la primera: $rc $(cat "$tmp/salida")"
+  else
+    bien "$et: la segunda espera a la primera, que nombra"
+  fi
+  if [ -n "$admin" ]; then
+    otro=$((base + 100 + i))
+    while getent group "$otro" >/dev/null; do otro=$((otro + 1)); done
+    groupmod -g "$otro" "$grp"
+    chgrp -R "$grp" "/srv/$r/cfg" "/srv/$r/datos" "/srv/$r-red" "/srv/servidor/$r"
+    sesion "$primera" sh -c "cp \"\$(command -v sqlite3)\" /srv/marcas/sq$i && chgrp $otro /srv/marcas/sq$i && chmod 2755 /srv/marcas/sq$i" 2>/dev/null || true
+  fi
+  if ! baja "$primera" "${p[@]}" >"$tmp/salida" 2>&1; then
+    mal "$et: la primera línea no terminó: $(cat "$tmp/salida")"
+  elif [ -n "$admin" ] && [ "$corte" = fuera ] && [ "$(numero "$grp")" != "$otro" ]; then
+    mal "$et: el grupo no siguió con el número que le dio el administrador: $(getent group "$grp"); $(cat "$tmp/salida")"
+  elif [ -n "$admin" ] && [ "$corte" != fuera ] && { [ "$(numero "$grp")" = "$otro" ] ||
+    getent group "$otro" | cut -d: -f4 | grep -q . || ! grep -q "cuando $primera era todavía del grupo" "$tmp/salida"; }; then
+    mal "$et: el número que $primera tuvo siendo del grupo: $(getent group "$otro"), $(getent group "$grp"); $(cat "$tmp/salida")"
+  elif [ -e "/srv/marcas/sq$i" ] && como $carla $carla -- "/srv/marcas/sq$i" "/srv/$r/datos/personal.db" "insert into t values (8)" 2>/dev/null; then
+    mal "$et: la copia setgid de $primera escribe"
+  elif [ "$(sqlite3 "/srv/$r/datos/personal.db" 'select count(*) from t where n = 7')" != "$escribe" ]; then
+    mal "$et: lo que $primera escribió siendo del grupo no está"
+  elif ! baja "$segunda" "${p[@]}" >"$tmp/salida" 2>&1; then
+    mal "$et: la segunda no corrió después: $(cat "$tmp/salida")"
+  else
+    bien "$et: la primera terminó, y la segunda después"
+  fi
+  paso_del_servidor "$r" "$grp"
+  trabaja "$et" "$r" "$grp" "$viejo" $dora "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
+  terminar_de $ana $beto $dora
+done 3<<'CASOS'
+qb-beto qb-ana anotada si
+qb-ana qb-beto renumerado
+qb-beto qb-ana fuera si
+CASOS
+
+# What the run could not copy is said last: beto made the profile's
+# configuration file a link to a copy of his while a member, and the members
+# made 300 folder names in advance on the network folder. Root's line from
+# those last lines puts a configuration file in place.
+i=$((i + 1))
+r=c$i grp=qb-c$i
+groupadd "$grp"
+usermod -aG "$grp" qb-ana
+usermod -aG "$grp" qb-beto
+oficina "$r" "$grp"
+base_de $ana "$grp" "/srv/$r-red/datos/red.db"
+como $beto $beto "$(numero "$grp")" -- sh -c "cp /srv/$r/cfg/oficina.cfg /srv/beto/mio.cfg && ln -sfn /srv/beto/mio.cfg /srv/$r/cfg/oficina.cfg"
+como $ana $ana "$(numero "$grp")" -- sh -c "for s in \$(seq 0 299); do mkdir \"/srv/$r-red/datos/anterior-qb-beto-\$(date -d \"+\$s seconds\" +%Y%m%d-%H%M%S)\"; done"
+baja qb-beto "/srv/$r/ini/oficina.ini" "/srv/$r/ini/red.ini" >"$tmp/salida" 2>&1 || mal "la baja con un enlace y 300 nombres: $(cat "$tmp/salida")"
+final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
+lista=$(grep -o 'la lista en [^ ]*' <<<"$final" | head -n 1 | cut -d' ' -f4)
+linea=$(grep -A1 "no se copió /srv/$r/cfg/oficina.cfg (un enlace, de qb-beto): el perfil /srv/$r/ini/oficina.ini queda sin archivo de configuración" <<<"$final" | tail -n 1)
+if [[ $linea != "    install -o root -g $grp -m 0660 "*" /srv/$r/cfg/oficina.cfg" ]]; then
+  mal "sin el archivo de configuración, las últimas líneas: $(cat "$tmp/salida")"
+elif ! grep -q "300 nombres más de /srv/$r-red/datos no se copiaron" <<<"$final" ||
+  [ "$(grep -c "/srv/$r-red/datos/anterior-qb-beto-" "$tmp/salida")" -gt 2 ] || [ "$(grep -c "/srv/$r-red/datos/" "$lista")" != 300 ] ||
+  grep "/srv/$r-red/datos/" "$lista" | grep -q ", de "; then
+  mal "los nombres hechos de antemano: $(cat "$tmp/salida"; head -n 3 "$lista")"
+else
+  eval "$linea"
+  [ "$(stat -c '%F %u %G %a' "/srv/$r/cfg/oficina.cfg")" = "regular file 0 $grp 660" ] &&
+    bien "lo que no se copió se dice al final, y la línea de root pone el archivo de configuración" ||
+    mal "la línea de root: $linea: $(stat -c '%F %U %G %a' "/srv/$r/cfg/oficina.cfg")"
+fi
 
 echo "probar-baja: $pasan passed, $fallas failed"
 [ "$fallas" = 0 ]
