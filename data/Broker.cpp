@@ -779,7 +779,9 @@ AppError sinEscritura(const QString& ruta, bool esCarpeta, const struct stat& s)
     if ((s.st_mode & S_IWGRP) && s.st_gid != 0) {
         texto += (esCarpeta ? QStringLiteral("la carpeta es del grupo \"")
                             : QStringLiteral("el archivo es del grupo \"")) +
-                 QuienEscribe::AgregarAlGrupo(s.st_gid, esCarpeta ? QStringLiteral("escribir en ella") : QStringLiteral("escribirlo"));
+                 QuienEscribe::AgregarAlGrupo(s.st_gid,
+                                              esCarpeta ? QStringLiteral("escribir en ella") : QStringLiteral("escribirlo"),
+                                              ruta, esCarpeta);
     } else {
         texto += QStringLiteral(
             "el administrador del equipo les da un grupo en común que pueda escribir en ellos, como "

@@ -48,6 +48,60 @@ struct Cuenta {
 };
 std::vector<Cuenta> cuentasDePrueba;
 
+// A group as the group database gives it.
+struct Grupo {
+    gid_t id = 0;
+    QByteArray nombre;
+    std::vector<QByteArray> miembros; // the accounts it lists, by name
+};
+std::vector<Grupo> gruposDePrueba;
+
+// Group `gid`: the tests' first, then the group database's; none when
+// neither knows it. `leido`, when given, says whether the database could be
+// read (a group that it does not know was read).
+std::optional<Grupo> grupoDe(gid_t gid, bool* leido = nullptr) {
+    {
+        const std::lock_guard<std::mutex> cerrado(candadoMiembros);
+        for (const Grupo& g : gruposDePrueba)
+            if (g.id == gid) {
+                if (leido) *leido = true;
+                return g;
+            }
+    }
+    struct group gr {};
+    struct group* g = nullptr;
+    std::optional<Grupo> r;
+    const bool bien = conBuffer([&](std::vector<char>& buf) {
+        const int e = ::getgrgid_r(gid, &gr, buf.data(), buf.size(), &g);
+        if (e == 0 && g) {
+            r = Grupo{gid, g->gr_name, {}};
+            for (char** m = g->gr_mem; m && *m; ++m) r->miembros.emplace_back(*m);
+        }
+        return e;
+    });
+    if (leido) *leido = bien;
+    return r;
+}
+
+// The number of the group named `nombre`: the tests' first, then the group
+// database's.
+std::optional<gid_t> numeroDeGrupo(const QByteArray& nombre) {
+    {
+        const std::lock_guard<std::mutex> cerrado(candadoMiembros);
+        for (const Grupo& g : gruposDePrueba)
+            if (g.nombre == nombre) return g.id;
+    }
+    struct group gr {};
+    struct group* g = nullptr;
+    std::optional<gid_t> r;
+    conBuffer([&](std::vector<char>& buf) {
+        const int e = ::getgrnam_r(nombre.constData(), &gr, buf.data(), buf.size(), &g);
+        if (e == 0 && g) r = g->gr_gid;
+        return e;
+    });
+    return r;
+}
+
 // Account `uid`: the tests' first, then the account database's; none when
 // neither knows it.
 std::optional<Cuenta> cuentaDe(uid_t uid) {
@@ -97,7 +151,55 @@ bool primarioDeOtra(gid_t grupo, uid_t salvo) {
     return otra;
 }
 
+// The leaving script as root runs it: this copy's own, in scripts/ beside
+// the build/ folder that holds the program (as the README builds it), else
+// where the README puts it.
+QString scriptDeBaja() {
+    const QString junto = QDir::cleanPath(Sistema::CarpetaPrograma() + QStringLiteral("../scripts/baja.sh"));
+    return QFileInfo(junto).isFile() ? junto : QStringLiteral("/srv/quenda/programa/scripts/baja.sh");
+}
+
+// What group `g`, which holds the old number `numero`, is; follows its name.
+QString queGuarda(const Guardian& g, gid_t numero) {
+    return QStringLiteral(", que guarda el número viejo ") + QString::number(numero) + QStringLiteral(" del grupo \"") +
+           g.oficina + QStringLiteral("\" desde que una cuenta dejó la oficina");
+}
+
+// Why nobody joins group `g`, and what root does with `ruta`, a folder or a
+// file of that group. The leaving script refuses the folders of such a
+// group, so root gives them the office's group first and then runs the
+// leaving line again, which renews them.
+QString paraElGuardian(const Guardian& g, const QString& ruta, bool esCarpeta) {
+    return QStringLiteral("La cuenta que se fue todavía puede llegar con ese número a todo lo que lo lleva (por una "
+                          "copia setgid de un programa que dejó, por ejemplo): a ese grupo no se agrega a nadie, y la "
+                          "oficina no trabaja en lo que es de él. ") +
+           (esCarpeta ? QStringLiteral("La carpeta quedó con el número viejo porque la línea de la baja no nombró el "
+                                       "perfil que la usa: root, si sabe que lo que tiene es de la oficina, se la da "
+                                       "al grupo de la oficina (chgrp -R ")
+                      : QStringLiteral("El archivo quedó con el número viejo porque la línea de la baja no nombró el "
+                                       "perfil que usa su carpeta, o se lo trajo de una carpeta así: root, si sabe que "
+                                       "lo que tiene es de la oficina, se lo da al grupo de la oficina (chgrp ")) +
+           g.oficina + QLatin1Char(' ') + ruta +
+           QStringLiteral(") y, mientras esa cuenta exista, corre de nuevo la línea de la baja con ella y con todos los "
+                          "perfiles de la oficina, también el que usa ") +
+           (esCarpeta ? QStringLiteral("esta carpeta") : QStringLiteral("la carpeta de este archivo")) +
+           QStringLiteral(" (") + scriptDeBaja() +
+           (esCarpeta ? QStringLiteral(" CUENTA PERFIL..., como indica el README del programa), que la renueva para la "
+                                       "oficina: la baja no toma la carpeta de un grupo que guarda un número viejo.")
+                      : QStringLiteral(" CUENTA PERFIL..., como indica el README del programa), que renueva esa carpeta "
+                                       "para la oficina."));
+}
+
 } // namespace
+
+void FijarGrupo(gid_t grupo, const QString& nombre, const QStringList& miembros) {
+    const std::lock_guard<std::mutex> cerrado(candadoMiembros);
+    std::erase_if(gruposDePrueba, [&](const Grupo& g) { return g.id == grupo; });
+    if (nombre.isEmpty()) return;
+    Grupo g{grupo, nombre.toLocal8Bit(), {}};
+    for (const QString& m : miembros) g.miembros.push_back(m.toLocal8Bit());
+    gruposDePrueba.push_back(std::move(g));
+}
 
 void FijarMiembro(uid_t cuenta, gid_t grupo) {
     const std::lock_guard<std::mutex> cerrado(candadoMiembros);
@@ -119,18 +221,8 @@ bool EsMiembro(uid_t cuenta, gid_t grupo) {
     const auto c = cuentaDe(cuenta);
     if (!c) return false;
     if (c->primario == grupo) return true;
-    const QByteArray& nombre = c->nombre;
-    struct group gr {};
-    struct group* g = nullptr;
-    bool listado = false;
-    conBuffer([&](std::vector<char>& buf) {
-        const int r = ::getgrgid_r(grupo, &gr, buf.data(), buf.size(), &g);
-        if (r == 0 && g)
-            for (char** m = g->gr_mem; m && *m; ++m)
-                if (nombre == *m) listado = true;
-        return r;
-    });
-    return listado;
+    const auto g = grupoDe(grupo);
+    return g && std::find(g->miembros.begin(), g->miembros.end(), c->nombre) != g->miembros.end();
 }
 
 bool EsteProcesoEs(gid_t grupo) {
@@ -150,18 +242,42 @@ bool PuedeEscribir(uid_t cuenta, const struct stat& s) {
 }
 
 QString NombreDeGrupo(gid_t grupo) {
-    struct group gr {};
-    struct group* g = nullptr;
-    QString nombre = QString::number(grupo);
-    conBuffer([&](std::vector<char>& buf) {
-        const int r = ::getgrgid_r(grupo, &gr, buf.data(), buf.size(), &g);
-        if (r == 0 && g) nombre = QString::fromLocal8Bit(g->gr_name);
-        return r;
-    });
-    return nombre;
+    const auto g = grupoDe(grupo);
+    return g ? QString::fromLocal8Bit(g->nombre) : QString::number(grupo);
 }
 
-QString AgregarAlGrupo(gid_t grupo, const QString& puede) {
+std::optional<Guardian> GuardaNumeroViejo(gid_t grupo) {
+    const auto g = grupoDe(grupo);
+    if (!g || !g->miembros.empty()) return std::nullopt;
+    // "<oficina>-<número>", or "<oficina>-<número>-<k>" with k from 2 to 9,
+    // the number being this group's own.
+    const QString nombre = QString::fromLocal8Bit(g->nombre);
+    const QString numero = QLatin1Char('-') + QString::number(grupo);
+    QString oficina;
+    if (nombre.endsWith(numero))
+        oficina = nombre.chopped(numero.size());
+    else if (nombre.size() > 2 && nombre.at(nombre.size() - 2) == QLatin1Char('-') &&
+             nombre.back() >= QLatin1Char('2') && nombre.back() <= QLatin1Char('9') &&
+             nombre.chopped(2).endsWith(numero))
+        oficina = nombre.chopped(2 + numero.size());
+    if (oficina.isEmpty()) return std::nullopt;
+    {
+        const std::lock_guard<std::mutex> cerrado(candadoMiembros);
+        if (std::any_of(miembrosDePrueba.begin(), miembrosDePrueba.end(),
+                        [&](const auto& m) { return m.second == grupo; }))
+            return std::nullopt;
+    }
+    // The group whose number it keeps has a new one already.
+    const auto deLaOficina = numeroDeGrupo(oficina.toLocal8Bit());
+    if (!deLaOficina || *deLaOficina == grupo) return std::nullopt;
+    if (primarioDeOtra(grupo, static_cast<uid_t>(-1))) return std::nullopt;
+    return Guardian{nombre, oficina};
+}
+
+QString AgregarAlGrupo(gid_t grupo, const QString& puede, const QString& ruta, bool esCarpeta) {
+    if (const auto g = GuardaNumeroViejo(grupo))
+        return g->nombre + QLatin1Char('"') + queGuarda(*g, grupo) + QStringLiteral(". ") +
+               paraElGuardian(*g, ruta, esCarpeta);
     const QString nombre = NombreDeGrupo(grupo);
     if (EsMiembro(::geteuid(), grupo) && !EsteProcesoEs(grupo))
         return nombre + QStringLiteral("\", que puede ") + puede +
@@ -189,17 +305,10 @@ bool GrupoPropio(gid_t grupo, uid_t dueno) {
     // The members that the group database lists: the account alone, or none
     // (a group that it does not know lists none). One that cannot be read is
     // not believed.
-    struct group gr {};
-    struct group* g = nullptr;
-    bool otro = false;
-    const bool leido = conBuffer([&](std::vector<char>& buf) {
-        const int r = ::getgrgid_r(grupo, &gr, buf.data(), buf.size(), &g);
-        if (r == 0 && g)
-            for (char** m = g->gr_mem; m && *m; ++m)
-                if (c->nombre != *m) otro = true;
-        return r;
-    });
-    return leido && !otro;
+    bool leido = false;
+    const auto g = grupoDe(grupo, &leido);
+    return leido && (!g || std::all_of(g->miembros.begin(), g->miembros.end(),
+                                       [&](const QByteArray& m) { return m == c->nombre; }));
 }
 
 QString SinMontar(const QString& ruta, const QString& punto, const QString& que) {
@@ -456,9 +565,17 @@ struct Ajeno {
 };
 std::optional<Ajeno> deOtraCuenta(const struct stat& s, const QString& ruta, const QString& deQue,
                                   const struct stat* carpeta, const QString& donde) {
+    const bool esCarpeta = S_ISDIR(s.st_mode);
+    // Whoever owns it, what carries the old number of the office's group is
+    // reached by the account that left, and not the office's until root
+    // gives it back.
+    if (const auto g = GuardaNumeroViejo(s.st_gid))
+        return Ajeno{QStringLiteral("es de ") + cuenta(s.st_uid) + QStringLiteral(" y del grupo \"") + g->nombre +
+                         QLatin1Char('"') + queGuarda(*g, s.st_gid),
+                     paraElGuardian(*g, ruta, esCarpeta) + QStringLiteral(" Luego vuelva a iniciar el programa."),
+                     QStringLiteral(".\n\n")};
     if (s.st_uid == ::geteuid() || s.st_uid == 0) return std::nullopt;
     const QString grupo = QStringLiteral("\"") + NombreDeGrupo(s.st_gid) + QLatin1Char('"');
-    const bool esCarpeta = S_ISDIR(s.st_mode);
     const QChar ao = esCarpeta ? QLatin1Char('a') : QLatin1Char('o');
     if (carpeta && s.st_gid != carpeta->st_gid) {
         const QString delGrupo = QStringLiteral("\"") + NombreDeGrupo(carpeta->st_gid) + QLatin1Char('"');
@@ -548,8 +665,9 @@ std::optional<Ajeno> deOtraCuenta(const struct stat& s, const QString& ruta, con
                      (sinSesion ? QStringLiteral(", del que este usuario es, pero no en esta sesión")
                                 : QStringLiteral(", al que este usuario no pertenece")),
                  (esCarpeta ? QStringLiteral("La carpeta es del grupo \"") : QStringLiteral("El archivo es del grupo \"")) +
-                     AgregarAlGrupo(s.st_gid, esCarpeta ? QStringLiteral("escribir en ella")
-                                                        : QStringLiteral("escribirlo")) +
+                     AgregarAlGrupo(s.st_gid,
+                                    esCarpeta ? QStringLiteral("escribir en ella") : QStringLiteral("escribirlo"), ruta,
+                                    esCarpeta) +
                      QStringLiteral(" Luego vuelva a iniciar el programa."),
                  QStringLiteral(". El programa usa ") + (esCarpeta ? QStringLiteral("una carpeta") : QStringLiteral("un archivo")) +
                      QStringLiteral(" de otra cuenta solo cuando este usuario también es, en su sesión, del grupo "
@@ -664,7 +782,7 @@ QString SinEntrada(const QString& paso, const QString& destino, const struct sta
                QueHacerConLoAjeno(paso, s);
     if ((s.st_mode & S_IXGRP) && s.st_gid != 0)
         texto += QStringLiteral("Solo entran en ella su dueño y las cuentas de su grupo: la carpeta es del grupo \"") +
-                 AgregarAlGrupo(s.st_gid, QStringLiteral("entrar en ella"));
+                 AgregarAlGrupo(s.st_gid, QStringLiteral("entrar en ella"), paso, true);
     else
         texto += QStringLiteral("Pida al administrador del equipo que le dé ese permiso, como indica el README del "
                                 "programa.");

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -30,6 +31,10 @@ void FijarMiembro(uid_t cuenta, gid_t grupo);
 // with primary group `primario` and home folder `casa`.
 void FijarCuenta(uid_t cuenta, gid_t primario, const QString& casa);
 
+// Tests: the group database also has group `grupo`, named `nombre`, that
+// lists the accounts `miembros` (by name); an empty name forgets it.
+void FijarGrupo(gid_t grupo, const QString& nombre, const QStringList& miembros = {});
+
 // Whether this process belongs to group `grupo` (its effective or real
 // group, or one of its supplementary groups).
 bool EsteProcesoEs(gid_t grupo);
@@ -42,11 +47,28 @@ bool PuedeEscribir(uid_t cuenta, const struct stat& s);
 // The name of group `grupo`, or its number.
 QString NombreDeGrupo(gid_t grupo);
 
+// The group whose old number group `grupo` keeps since an account left the
+// office: scripts/baja.sh gives the office's group a new number and leaves
+// the old one to a new group, named after it and that number
+// ("quenda-1040", or "quenda-1040-2" up to "-9" when that name is taken),
+// that lists no member and is no account's primary group. Whatever still
+// carries the old number (a setgid copy of the account that left, a folder
+// that the leaving line did not name) carries that group. None when `grupo`
+// is not such a group: its name is not so made, it has a member, or no
+// group of that name with another number is there.
+struct Guardian {
+    QString nombre;  // the keeper's own name
+    QString oficina; // the name of the group whose number it keeps
+};
+std::optional<Guardian> GuardaNumeroViejo(gid_t grupo);
+
 // The name of group `grupo`, "\", que puede " `puede`, and how this account
 // comes to be of it: the administrator adds it (usermod -aG) and it logs in
 // again; when the account database has it in the group already but this
-// session began before, the new login alone.
-QString AgregarAlGrupo(gid_t grupo, const QString& puede);
+// session began before, the new login alone. For a group that keeps an old
+// number (GuardaNumeroViejo), which nobody joins, what root does instead
+// with `ruta`, a folder (`esCarpeta`) or a file of that group.
+QString AgregarAlGrupo(gid_t grupo, const QString& puede, const QString& ruta, bool esCarpeta);
 
 // Whether group `grupo` is the own group of account `dueno` alone, as
 // OpenSSH on Debian tells it: the account's primary group, which no other
@@ -113,7 +135,9 @@ enum class Uso { Oficina, Servidor };
 //   kernel still checks the folders above the mount);
 // - for the office, a folder that is neither this account's nor root's,
 //   unless its owner and this account are both in its group: an account
-//   outside the office made it, and reads and changes all that is put there.
+//   outside the office made it, and reads and changes all that is put there;
+// - for the office, a folder of a group that keeps an old number
+//   (GuardaNumeroViejo), whoever owns it: the account that left reaches it.
 // Run by root, a resolution that root's rule refused is looked at as the
 // path leads to it, only to fit the message. Empty when none applies, or `u`
 // reached no folder.

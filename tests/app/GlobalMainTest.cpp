@@ -2051,6 +2051,81 @@ TEST(GlobalMainNuevo, DatosDeLaOficinaSoloParaSuGrupo) {
     EXPECT_TRUE(QFileInfo(r + QStringLiteral("datos/personal.db")).isFile());
 }
 
+// After an account left, the office's group (4242, "quenda") has a new number, and its old one stays with a group of
+// no member, "quenda-<old number>"; a folder that the leaving line did not name still carries it. A member whose
+// session has the group as it is now starts with the profile: whether the database folder is root's and shuts it out
+// (2770), lets it in but not write (2775), or is its own or another member's, or the folder on the way to it is one
+// that only that group enters (0750), the start ends on one message that names the group that keeps the old number,
+// root's chgrp to the office's group and the leaving line, never usermod -aG into that group. With the chgrp done,
+// the start works.
+TEST(GlobalMainNuevo, CarpetaQueGuardaElNumeroViejoDeLaOficina) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder the old number and be the office's account";
+    const gid_t viejo = GrupoSinUso();
+    const QString guardian = QStringLiteral("quenda-%1").arg(viejo);
+    QuienEscribe::FijarGrupo(viejo, guardian);
+    QuienEscribe::FijarGrupo(kGrupo, QStringLiteral("quenda"));
+    // The later tests know both groups by their numbers again, whatever stops this one.
+    const struct Olvidar {
+        gid_t viejo;
+        ~Olvidar() {
+            QuienEscribe::FijarGrupo(viejo, QString());
+            QuienEscribe::FijarGrupo(kGrupo, QString());
+        }
+    } olvidar{viejo};
+    const struct Caso {
+        const char* nombre;
+        const char* vieja; // the folder with the old number: "red" (on the way) or "red/datos" (the database's)
+        uid_t dueno;
+        mode_t modo;
+        const char* dice; // the message's start after the test's folder
+    } casos[] = {
+        {"de root, 2770", "red/datos", 0, 02770, "red/datos/, donde están los archivos de la base de datos: es de "
+                                                 "la cuenta \"root\" y del grupo \""},
+        {"de root, 2775", "red/datos", 0, 02775, "red/datos/, donde están los archivos de la base de datos: es de "
+                                                 "la cuenta \"root\" y del grupo \""},
+        {"propia", "red/datos", kCuenta, 02770, "red/datos/, donde están los archivos de la base de datos: es de "
+                                                "la cuenta \"4243\" y del grupo \""},
+        {"de otro socio", "red/datos", kOtraCuenta, 02775, "red/datos/, donde están los archivos de la base de "
+                                                           "datos: es de la cuenta \"4244\" y del grupo \""},
+        {"en el camino, 0750", "red", 0, 0750, "red/ (modo 0750), en el camino a la carpeta de la base de datos @"
+                                               "red/datos/.\n\nSolo entran en ella su dueño y las cuentas de su "
+                                               "grupo: la carpeta es del grupo \""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        BaseDePrueba base(EntityStore::Motor::SQLite);
+        const QString r = carpetaDeLaPrueba(base);
+        ASSERT_FALSE(r.isEmpty());
+        const QString datos = r + QStringLiteral("red/datos");
+        ASSERT_TRUE(QDir().mkpath(datos));
+        ASSERT_EQ(::chown(QFile::encodeName(datos).constData(), 0, kGrupo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(datos).constData(), 02770), 0);
+        const QString vieja = r + QLatin1String(c.vieja);
+        ASSERT_EQ(::chown(QFile::encodeName(vieja).constData(), c.dueno, viejo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(vieja).constData(), c.modo), 0);
+        const QString perfil = r + QStringLiteral("oficina.ini");
+        escribirPerfil(perfil, datos + QLatin1Char('/'));
+        const QString almacen = almacenDeLaCuenta(r, kCuenta, kGrupo);
+
+        const QString texto = mensajeFinal(iniciarComo(kCuenta, kGrupo, almacen, perfil));
+        const QString dice = QString::fromUtf8(c.dice).replace(QLatin1Char('@'), r);
+        EXPECT_TRUE(texto.contains(QStringLiteral(" la carpeta ") + r + dice + guardian +
+                                   QStringLiteral("\", que guarda el número viejo %1 del grupo \"quenda\" desde que "
+                                                  "una cuenta dejó la oficina")
+                                       .arg(viejo)))
+            << texto.toStdString();
+        for (const QString& parte :
+             {QStringLiteral("a ese grupo no se agrega a nadie"), QStringLiteral("(chgrp -R quenda ") + vieja + QStringLiteral("/)"),
+              QStringLiteral("scripts/baja.sh CUENTA PERFIL..."), QStringLiteral("Luego vuelva a iniciar el programa.")})
+            EXPECT_TRUE(texto.contains(parte)) << parte.toStdString() << ": " << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("usermod"))) << texto.toStdString();
+        // The advice followed.
+        ASSERT_EQ(::chown(QFile::encodeName(vieja).constData(), uid_t(-1), kGrupo), 0);
+        const Inicio luego = iniciarComo(kCuenta, kGrupo, almacen, perfil);
+        EXPECT_EQ(luego.estado, 0) << juntos(luego).toStdString();
+    }
+}
+
 // A new employee's first start meets the configuration file that a member's save left his own, with the
 // office's group: an account not in the group is told how the administrator adds it, one that the account
 // database has in the group but whose session does not hold it (begun before the account was added, or before

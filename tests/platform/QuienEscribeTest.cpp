@@ -1,5 +1,6 @@
 #include "platform/QuienEscribe.h"
 #include "platform/ListaDeAcceso.h"
+#include "platform/Sistema.h"
 
 #include "Grupos.h"
 #include "ProcesoAparte.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
+#include <vector>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -349,4 +351,187 @@ TEST(QuienEscribeTest, MontajeSinControlesCerradoPorLaCarpetaDeArriba) {
     }
     ::chown(arriba.constData(), antes.st_uid, antes.st_gid);
     ::chmod(arriba.constData(), antes.st_mode & 07777);
+}
+
+namespace {
+
+// Groups that the tests declare, forgotten when it ends.
+class GruposDePrueba {
+public:
+    void fijar(gid_t grupo, const QString& nombre, const QStringList& miembros = {}) {
+        QuienEscribe::FijarGrupo(grupo, nombre, miembros);
+        fijados_.push_back(grupo);
+    }
+    ~GruposDePrueba() {
+        for (const gid_t g : fijados_) QuienEscribe::FijarGrupo(g, QString());
+    }
+
+private:
+    std::vector<gid_t> fijados_;
+};
+
+} // namespace
+
+// After an account left, the office's group has a new number and a group of no member keeps the old one, named
+// after the office's group and that number ("quenda-42420", or "-2" up to "-9" after it when that name was taken).
+// A folder of that group that this account cannot enter gets root's way back to the office (chgrp to the office's
+// group, then the leaving line again, with this copy's own script when it is beside the program), never usermod -aG
+// into that group, which would let its new member work where the account that left still reaches. A group that only
+// looks like one (it lists a member, is an account's primary group, has another number than its name says, or
+// names a group that is not there) gets the usual advice. The group it names may be the group database's own.
+TEST(QuienEscribeTest, GrupoQueGuardaUnNumeroViejo) {
+    const gid_t viejo = GrupoSinUso(), nuevo = GrupoSinUso(viejo + 1);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A copy of the program as the README builds it: the program in build/, the scripts beside.
+    const QString copia = dir.path() + QStringLiteral("/programa/");
+    ASSERT_TRUE(QDir().mkpath(copia + QStringLiteral("build")));
+    ASSERT_TRUE(QDir().mkpath(copia + QStringLiteral("scripts")));
+    QFile script(copia + QStringLiteral("scripts/baja.sh"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.close();
+    const QString carpeta = QStringLiteral("/srv/quenda/datos/");
+    const struct Caso {
+        const char* grupo;        // its name, "%1" its number
+        bool quenda;              // a group "quenda" has the new number
+        const char* miembro = ""; // an account that it lists
+        bool primario = false;    // an account has it as its primary group
+        bool copiaPropia = false; // the program runs from the copy above
+        const char* guarda = "";  // the group whose old number it keeps; "" none
+    } casos[] = {
+        {"quenda-%1", true, "", false, false, "quenda"},
+        {"quenda-%1-2", true, "", false, true, "quenda"},
+        {"quenda-%1-9", true, "", false, false, "quenda"},
+        // The group database's own group of that name.
+        {"root-%1", false, "", false, false, "root"},
+        {"quenda-%1-1", true},
+        {"quenda-%1-10", true},
+        {"quenda-%1", true, "socia-de-prueba"},
+        {"quenda-%1", true, "", true},
+        {"quenda-1040", true},
+        {"sin-grupo-de-prueba-%1", false},
+        {"-%1", true},
+    };
+    for (const Caso& c : casos) {
+        QString nombre = QString::fromUtf8(c.grupo);
+        if (nombre.contains(QStringLiteral("%1"))) nombre = nombre.arg(viejo);
+        SCOPED_TRACE(nombre.toStdString() + (c.miembro[0] ? " con un socio" : "") +
+                     (c.primario ? " de una cuenta" : ""));
+        // In a process of its own, which takes the declared groups and accounts with it.
+        const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+            QuienEscribe::FijarGrupo(viejo, nombre, c.miembro[0] ? QStringList{QString::fromUtf8(c.miembro)}
+                                                                 : QStringList{});
+            if (c.quenda) QuienEscribe::FijarGrupo(nuevo, QStringLiteral("quenda"));
+            if (c.primario) QuienEscribe::FijarCuenta(CuentaSinUso(), viejo, QStringLiteral("/nonexistent"));
+            Sistema::FijarCarpetaPrograma(c.copiaPropia ? copia + QStringLiteral("build")
+                                                        : dir.path() + QStringLiteral("/otra/build"));
+            struct stat s {};
+            s.st_mode = S_IFDIR | 02770;
+            s.st_gid = viejo;
+            Escribir(salida, QuienEscribe::SinEntrada(carpeta, QStringLiteral("a la carpeta de la base de datos ") +
+                                                                   carpeta,
+                                                      s)
+                                 .toUtf8());
+            return 0;
+        });
+        ASSERT_EQ(hijo.estado, 0);
+        const QString t = QString::fromUtf8(hijo.salida);
+        EXPECT_TRUE(t.endsWith(QStringLiteral(" Luego vuelva a iniciar el programa."))) << t.toStdString();
+        if (!*c.guarda) {
+            EXPECT_TRUE(t.contains(QStringLiteral("la carpeta es del grupo \"") + nombre +
+                                   QStringLiteral("\", que puede entrar en ella; el administrador del equipo agrega "
+                                                  "este usuario a ese grupo (usermod -aG ") +
+                                   nombre + QLatin1Char(' ')))
+                << t.toStdString();
+            EXPECT_FALSE(t.contains(QStringLiteral("número viejo"))) << t.toStdString();
+            continue;
+        }
+        const QString baja =
+            c.copiaPropia ? copia + QStringLiteral("scripts/baja.sh") : QStringLiteral("/srv/quenda/programa/scripts/baja.sh");
+        for (const QString& parte :
+             {QStringLiteral("la carpeta es del grupo \"") + nombre +
+                  QStringLiteral("\", que guarda el número viejo %1 del grupo \"%2\" desde que una cuenta dejó la "
+                                 "oficina. ")
+                      .arg(viejo)
+                      .arg(QString::fromUtf8(c.guarda)),
+              QStringLiteral("a ese grupo no se agrega a nadie"),
+              QStringLiteral("se la da al grupo de la oficina (chgrp -R ") + QString::fromUtf8(c.guarda) +
+                  QLatin1Char(' ') + carpeta + QStringLiteral(") y"),
+              QStringLiteral("corre de nuevo la línea de la baja con ella y con todos los perfiles de la oficina, "
+                             "también el que usa esta carpeta (") +
+                  baja + QStringLiteral(" CUENTA PERFIL...,")})
+            EXPECT_TRUE(t.contains(parte)) << parte.toStdString() << ": " << t.toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("usermod"))) << t.toStdString();
+    }
+}
+
+// The office's folders as a member whose session has the office's group as it is now meets them after a leaving
+// line that did not name their profile: root's folder, another member's and its own still carry the old number,
+// and each is refused, naming the group that keeps it and root's chgrp, not used nor given usermod -aG; the office's
+// folder with the new number is used, and a file with the old number in it is refused the same way.
+TEST(QuienEscribeTest, CarpetaDelNumeroViejoSeRechaza) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give folders another group than its own";
+    const gid_t viejo = GrupoSinUso(), nuevo = GrupoSinUso(viejo + 1);
+    GruposDePrueba grupos;
+    grupos.fijar(viejo, QStringLiteral("quenda-%1").arg(viejo));
+    grupos.fijar(nuevo, QStringLiteral("quenda"));
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString r = dir.path() + QLatin1Char('/');
+    const struct Caso {
+        const char* carpeta;
+        uid_t dueno;
+        gid_t grupo;
+        const char* deQuien; // its owner as the refusal names it; "" used
+    } casos[] = {
+        {"de-root", 0, viejo, "la cuenta \"root\""},
+        {"de-otro-socio", kOtroSocio, viejo, "la cuenta \"4248\""},
+        {"propia", kCuenta, viejo, "la cuenta \"4243\""},
+        {"de-la-oficina", 0, nuevo, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.carpeta);
+        const QString ruta = r + QLatin1String(c.carpeta);
+        hacer(ruta, c.dueno, c.grupo, 02770);
+        const QString t = juzgarComo(kCuenta, nuevo, ruta);
+        if (!*c.deQuien) {
+            EXPECT_TRUE(t.isEmpty()) << t.toStdString();
+            continue;
+        }
+        for (const QString& parte :
+             {QStringLiteral("No se usa la carpeta ") + ruta + QStringLiteral("/, de prueba: es de ") +
+                  QString::fromUtf8(c.deQuien) +
+                  QStringLiteral(" y del grupo \"quenda-%1\", que guarda el número viejo %1 del grupo \"quenda\" desde "
+                                 "que una cuenta dejó la oficina.\n\n")
+                      .arg(viejo),
+              QStringLiteral("(chgrp -R quenda ") + ruta + QStringLiteral("/) y"),
+              QStringLiteral(" CUENTA PERFIL...,")})
+            EXPECT_TRUE(t.contains(parte)) << parte.toStdString() << ": " << t.toStdString();
+        EXPECT_TRUE(t.endsWith(QStringLiteral(" Luego vuelva a iniciar el programa."))) << t.toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("usermod"))) << t.toStdString();
+    }
+
+    // A file with the old number in the office's folder: root gives that file the office's group.
+    const QString archivo = r + QStringLiteral("de-la-oficina/personal.db");
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_EQ(::chown(QFile::encodeName(archivo).constData(), 0, viejo), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(archivo).constData(), 0660), 0);
+    const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+        if (!SerCuentaDelGrupo(kCuenta, nuevo)) return 2;
+        Escribir(salida, QuienEscribe::Archivo(CarpetaSegura::Resolver(archivo), QStringLiteral("de prueba")).toUtf8());
+        return 0;
+    });
+    ASSERT_EQ(hijo.estado, 0);
+    const QString t = QString::fromUtf8(hijo.salida);
+    for (const QString& parte :
+         {QStringLiteral("No se usa el archivo ") + archivo +
+              QStringLiteral(", de prueba: es de la cuenta \"root\" y del grupo \"quenda-%1\", que guarda el número "
+                             "viejo %1")
+                  .arg(viejo),
+          QStringLiteral("se lo da al grupo de la oficina (chgrp quenda ") + archivo + QStringLiteral(") y"),
+          QStringLiteral("también el que usa la carpeta de este archivo (")})
+        EXPECT_TRUE(t.contains(parte)) << parte.toStdString() << ": " << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("usermod"))) << t.toStdString();
 }
