@@ -196,6 +196,12 @@ carpetas_de_los_perfiles() {
 # Whether group NAME, of number NUMBER, keeps the old number of an office's
 # group since a leaving.
 es_guardian() { awk -v n="$1" -v g="$2" '$1 == n && $2 == g { f = 1 } END { exit !f }' "$guardados" 2>/dev/null; }
+# The office's group whose old number such a group keeps (older lines lack
+# it: then its name, as the keeper's is made from it).
+oficina_de() {
+  awk -v n="$1" -v g="$2" '$1 == n && $2 == g && $3 != "" { print $3; f = 1; exit } END { exit !f }' "$guardados" 2>/dev/null ||
+    echo "${1%-"$2"*}"
+}
 
 # What a run writes down, in a folder of root's alone; one run at a time.
 estados=/var/lib/quenda/baja
@@ -287,20 +293,27 @@ luego se corre esta"
   fi
   fecha=$(date +%Y%m%d-%H%M%S)
   carpetas_de_los_perfiles
-  # The office's group is the group of its folders.
+  # The office's group is the group of its folders. A folder of a group that
+  # keeps an old number since an earlier leaving (one that its line did not
+  # name) is nobody's office: root gives it the office's group first.
+  olvidadas=() guardian_de=''
   for c in "${carpetas[@]}"; do
     [ -d "$c" ] && [ ! -L "$c" ] || falla "$c no es una carpeta"
     [ "$c" != / ] || falla "la carpeta de la oficina no puede ser /"
     g=$(grupo_de "$c")
+    n=$(getent group "$g" | cut -d: -f1) || n=
+    if [ -n "$n" ] && es_guardian "$n" "$g"; then
+      olvidadas+=("$c") guardian_de=$(oficina_de "$n" "$g")
+      continue
+    fi
     [ -z "$grupo" ] || [ "$g" = "$grupo" ] || falla "las carpetas de la oficina tienen grupos distintos: ${carpetas[*]}"
     grupo=$g
   done
+  [ ${#olvidadas[@]} = 0 ] ||
+    falla "${olvidadas[*]}: su grupo es el que guarda el número viejo de una baja anterior, no el de la oficina (la línea de esa baja no nombró este perfil); root, si sabe que lo que tienen es de la oficina, se las da al grupo de la oficina (chgrp -R $guardian_de ${olvidadas[*]}) y corre de nuevo la línea con todos los perfiles de la oficina"
   if [ -n "$grupo" ]; then
     [ "$grupo" != 0 ] || falla "las carpetas de la oficina son del grupo root, no de un grupo de la oficina"
     nombre_grupo=$(getent group "$grupo" | cut -d: -f1) || falla "el grupo $grupo de ${carpetas[0]} no existe"
-    # The group that keeps an old number is nobody's office.
-    ! es_guardian "$nombre_grupo" "$grupo" ||
-      falla "$nombre_grupo es el grupo que guarda el número viejo de una baja anterior, no el de la oficina; las carpetas ${carpetas[*]} le pertenecen: se les da el grupo de la oficina (chgrp) y se corre de nuevo"
     [ "$(id -g "$cuenta")" != "$grupo" ] ||
       falla "$nombre_grupo es el grupo principal de $cuenta: se le da otro (usermod -g) y se corre de nuevo"
   fi
@@ -348,7 +361,7 @@ con_archivos() {
       BEGIN { n = split(ENVIRON["PREFIJOS"], p, "\n") }
       {
         i = index($0, " "); l = substr($0, i + 1); split(substr($0, 1, i - 1), r, "/")
-        for (k = 1; k <= n; k++) if (p[k] != "/" && index(l, p[k]) == 1) { print r[3]; break }
+        for (k = 1; k <= n; k++) if (p[k] != "" && p[k] != "/" && index(l, p[k]) == 1) { print r[3]; break }
       }' | sort -un | paste -sd' '
 }
 # The processes of the office's program (pids).

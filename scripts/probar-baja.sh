@@ -356,15 +356,30 @@ grep -q "terminados también .*" "$tmp/salida" && grep -q "proceso [0-9]* de qb-
   mal "los programas de carla con lo de beto: $(pgrep -a -u $carla)"
 terminar_de $ana $carla
 
+# A folder that the line did not name kept the old number: a run refuses it
+# with root's chgrp to the office's group, after which the second leaving
+# renews it with the others.
+install -d -g $oficina -m 2770 /srv/quenda/olvidada
+printf '[PERFIL]\nMOTOR=SQLITE\nCARPETA=/srv/quenda/olvidada\n' >/srv/quenda/ini/olvidada.ini
+if baja qb-ana /srv/quenda/ini/olvidada.ini >"$tmp/salida" 2>&1 ||
+  ! grep -q "olvidada: su grupo es el que guarda el número viejo de una baja anterior.*(chgrp -R qb-oficina /srv/quenda/olvidada)" "$tmp/salida"; then
+  mal "la carpeta que quedó con el número viejo: $(cat "$tmp/salida")"
+else
+  bien "la carpeta que quedó con el número viejo se rechaza, con el chgrp de root"
+fi
+chgrp -R qb-oficina /srv/quenda/olvidada
+
 # A second leaving on the network folder: the file server's group got the
 # new number (here the same group), its folder and files not yet; dora stays.
-if baja qb-ana "${perfiles[@]}" >"$tmp/salida" 2>&1; then
+if baja qb-ana "${perfiles[@]}" /srv/quenda/ini/olvidada.ini >"$tmp/salida" 2>&1; then
   bien "la segunda baja en la carpeta de red corre"
 else
   mal "la segunda baja falló: $(cat "$tmp/salida")"
 fi
 paso_del_servidor quenda qb-oficina
 trabaja "la segunda baja" quenda qb-oficina "$nuevo" $dora /srv/quenda/datos/personal.db /srv/quenda-red/datos/red.db
+[ "$(stat -c '%u %g %a' /srv/quenda/olvidada)" = "0 $(numero qb-oficina) 2770" ] ||
+  mal "la carpeta olvidada tras la segunda baja: $(stat -c '%U %G %a' /srv/quenda/olvidada)"
 
 # The run killed at each of its points, then the same line again. Each time a
 # fresh office of ana and beto, beto leaving with a process of his at work.
