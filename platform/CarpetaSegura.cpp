@@ -731,6 +731,14 @@ int RenombrarSinReemplazar(int de, const QByteArray& nombre, int a, const QByteA
     return ::renameat2(de, nombre.constData(), a, nuevo.constData(), RENAME_NOREPLACE);
 }
 
+int Intercambiar(int carpeta, const QByteArray& uno, const QByteArray& otro) {
+    if (comoRed) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(carpeta, uno.constData(), carpeta, otro.constData(), RENAME_EXCHANGE);
+}
+
 int Renombrar(int de, const QByteArray& nombre, int a, const QByteArray& nuevo) {
     if (caducada(de) || caducada(a)) return -1;
     if (comoRed) {

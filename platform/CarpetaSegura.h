@@ -205,10 +205,12 @@ bool EnHechura(const struct stat& s);
 // remove what it holds.
 bool Apartar(int carpeta, const QByteArray& nombre);
 
-// Renames as renameat2 with RENAME_NOREPLACE, and as renameat (`reemplazar`).
-// Through these the test switch below reaches the writers.
+// Renames as renameat2 with RENAME_NOREPLACE, and as renameat (`reemplazar`);
+// swaps two names of one folder as renameat2 with RENAME_EXCHANGE. Through
+// these the test switch below reaches the writers.
 int RenombrarSinReemplazar(int de, const QByteArray& nombre, int a, const QByteArray& nuevo);
 int Renombrar(int de, const QByteArray& nombre, int a, const QByteArray& nuevo);
+int Intercambiar(int carpeta, const QByteArray& uno, const QByteArray& otro);
 
 // Whether this account may write folder `carpeta` (and enter it); false with
 // errno set otherwise: ESTALE on a network file system means the folder was
@@ -227,8 +229,8 @@ bool CambioAlMirar(int codigo);
 bool NombreDeRed(const QByteArray& nombre);
 
 // Tests: makes the calls above answer as a network file system does:
-// RENAME_NOREPLACE gives EINVAL, a rename onto a folder that holds anything
-// EPERM, a folder removed under its descriptor ESTALE, and every reading of a
+// RENAME_NOREPLACE and RENAME_EXCHANGE give EINVAL, a rename onto a folder
+// that holds anything EPERM, a folder removed under its descriptor ESTALE, and every reading of a
 // folder shows a FUSE passing name.
 void FijarComoRed(bool como);
 

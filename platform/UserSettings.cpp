@@ -24,6 +24,7 @@
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 namespace UserSettings {
 
@@ -781,8 +782,31 @@ struct Juicio {
     Llegada camino;
     std::map<QString, Lugar> lugares; // each store file that was there, by its name
     std::set<QByteArray> limpios;     // the store files whose leftover copies were removed
+    bool cerrojosLimpios = false;     // the lock files that killed starts left were removed
+    // What stood at the lock file's name while the store's folder was open
+    // to others, when it was judged or made ready for a write: it is replaced
+    // at the next write (see Cerrojo). Held open (as a path only), so that its
+    // number is not given to another file while it is compared with.
+    struct Visto {
+        Abierta fd;
+        struct stat datos {};
+    };
+    std::optional<Visto> expuesto;
 };
 Juicio juicio;
+
+// Notes what stands at the lock file's name in the store's folder `carpeta`
+// when the folder is open to others. The name is looked at first: a lock file
+// that another start makes once it has closed the folder is not taken for one
+// that others could open.
+void verSiEstaExpuesto(int carpeta) {
+    Juicio::Visto cerrojo{
+        std::make_shared<Descriptor>(::openat(carpeta, kArchivoDelCerrojo, O_PATH | O_NOFOLLOW | O_CLOEXEC))};
+    struct stat propia {};
+    if (cerrojo.fd->valido() && ::fstat(cerrojo.fd->get(), &cerrojo.datos) == 0 &&
+        ::fstat(carpeta, &propia) == 0 && (propia.st_mode & 077))
+        juicio.expuesto = std::move(cerrojo);
+}
 
 std::function<void()> antesDeEscribir, alLeer;
 
@@ -813,6 +837,7 @@ const Juicio& juzgar() {
                              false, rechazos);
     juicio.carpeta = rechazos.empty();
     const Llegada& camino = juicio.camino;
+    if (!camino.sinSalida && camino.faltan.isEmpty()) verSiEstaExpuesto(camino.carpetas.back().fd->get());
     std::vector<QByteArray> nombres;
     if (!camino.sinSalida && camino.faltan.isEmpty())
         nombres = CarpetaSegura::Nombres(camino.carpetas.back().fd->get());
@@ -903,50 +928,336 @@ bool copiaDe(const QByteArray& nombre, const QByteArray& archivo) {
            std::all_of(nombre.end() - 6, nombre.end(), [](char c) { return letraOCifra(char16_t(c)); });
 }
 
+// Six random letters or digits: the end of a passing name.
+QByteArray seisLetras() {
+    static const char kLetras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray r;
+    for (int i = 0; i < 6; ++i)
+        r += kLetras[QRandomGenerator::global()->bounded(int(sizeof kLetras - 1))];
+    return r;
+}
+
+// Whether `nombre` is a passing name of the store's lock file: a new lock
+// file that is made there before it takes the lock's name, or what the lock
+// file replaced and could not be removed (a folder that holds something):
+// kArchivoDelCerrojo, "." and six random letters or digits.
+bool aparteDelCerrojo(const QByteArray& nombre) {
+    const QByteArray prefijo = QByteArray(kArchivoDelCerrojo) + '.';
+    return nombre.size() == prefijo.size() + 6 && nombre.startsWith(prefijo) &&
+           std::all_of(nombre.end() - 6, nombre.end(), [](char c) { return letraOCifra(char16_t(c)); });
+}
+
+bool mismoArchivo(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `nombre` in folder `carpeta` is the file `s` (a link there is not followed).
+bool nombra(int carpeta, const QByteArray& nombre, const struct stat& s) {
+    struct stat ahora {};
+    return ::fstatat(carpeta, nombre.constData(), &ahora, AT_SYMLINK_NOFOLLOW) == 0 && mismoArchivo(ahora, s);
+}
+
+// A lock file that no other account can have opened: a regular file of this
+// account's, 0600, with no other name (a second name may be anywhere, and
+// open to anyone). With the folder 0700 since it was made, nobody else could
+// have reached it either.
+bool cerrojoPropio(const struct stat& s) {
+    return S_ISREG(s.st_mode) && s.st_uid == ::geteuid() && (s.st_mode & 07777) == 0600 && s.st_nlink == 1;
+}
+
+// What a file of the system holds, whole (the files of /proc tell no size).
+QByteArray leerDelSistema(const char* ruta) {
+    QByteArray r;
+    const Descriptor fd(::open(ruta, O_RDONLY | O_CLOEXEC));
+    char bloque[4096];
+    for (ssize_t n; fd.valido() && (n = ::read(fd.get(), bloque, sizeof bloque)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        r.append(bloque, n);
+    }
+    return r;
+}
+
+// Whether a process of another account holds a flock() on the file `s`, as
+// the system's table of locks tells (/proc/locks, and the holder's
+// /proc/<pid>/status); false when it does not tell, as for a holder that this
+// process cannot see or one on another computer of a network file system.
+bool tomadoPorOtraCuenta(const struct stat& s) {
+    const auto hexadecimal = [](unsigned n) { return QByteArray::number(n, 16).rightJustified(2, '0'); };
+    const QByteArray archivo = hexadecimal(major(s.st_dev)) + ':' + hexadecimal(minor(s.st_dev)) + ':' +
+                               QByteArray::number(qulonglong(s.st_ino));
+    for (const QByteArray& linea : leerDelSistema("/proc/locks").split('\n')) {
+        // "1: FLOCK  ADVISORY  WRITE <pid> <major:minor:inode> 0 EOF"; one
+        // that waits for the lock has "->" after the number, and is left out.
+        const QList<QByteArray> campos = linea.simplified().split(' ');
+        if (campos.size() < 6 || campos[1] != "FLOCK" || campos[5] != archivo) continue;
+        for (const QByteArray& dato : leerDelSistema("/proc/" + campos[4] + "/status").split('\n')) {
+            if (!dato.startsWith("Uid:")) continue;
+            const QList<QByteArray> cuentas = dato.sliced(4).simplified().split(' ');
+            if (std::any_of(cuentas.begin(), cuentas.end(),
+                            [](const QByteArray& c) { return c.toUInt() != ::geteuid(); }))
+                return true;
+        }
+    }
+    return false;
+}
+
+// How long a start that replaces the lock file waits for the lock on the one
+// it replaces, so that a write of another start of the account ends first (a
+// write holds it for milliseconds), but not longer: another account may hold
+// it for good.
+constexpr int kEsperaDelReemplazadoMs = 200;
+
 // The store's lock, which every process of the account takes to write a
 // store: flock() on the store's lock file (kArchivoDelCerrojo) in its folder,
 // held while the file is read again, changed and replaced. Not on the folder
 // itself: another account that opened the folder while it was still open to
 // others keeps that descriptor once the folder is 0700, and could hold a lock
-// on it for as long as it likes. The lock file is made in the folder once the
-// folder is 0700, and 0600, so no other account can open it; it is never
-// removed (a start that removed it while another held it would lock a new
-// file beside the held one). The kernel lets the lock go when its holder ends,
-// however it ends, so nothing is left behind that the next start would wait
-// out. Another process's lock is waited for kEsperaMs at most, looked at every
-// few milliseconds (it is held for as long as a write takes).
+// on it for as long as it likes. The kernel lets the lock go when its holder
+// ends, however it ends, so nothing is left behind that the next start would
+// wait out. Another process's lock is waited for kEsperaMs at most, looked at
+// every few milliseconds (it is held for as long as a write takes).
 //
-// Only a regular file of this account is locked, made 0600 whatever the umask
-// (rights that the user gave others are taken away). Anything else at that
-// name (a folder, a link, another account's file) was put there by this
-// account or by root, the folder being this account's alone: the store is not
-// written then, and nothing is removed or waited for. The file is open for
-// writing too, since NFS takes an exclusive flock() only on such a file.
+// A descriptor of the lock file itself outlives a chmod just the same, so the
+// file locked is always one that no other account can have opened: a regular
+// file of this account's, 0600, with no other name (see cerrojoPropio), made
+// since the folder was last open to others (`expuesto`: the one that stood
+// there while it was, when the store was judged or made ready for this
+// write). Whatever else stands at the name (a file open to others, another
+// account's file, a link, a fifo, a folder, a second name of a file
+// elsewhere), or a lock file that the system tells is held by another
+// account's process (one that older versions closed to others after it was
+// opened), is replaced: a new file is made beside it under a passing name,
+// 0600 whatever the umask, locked, and swapped into the lock's name, and what
+// it replaced is removed by that name alone (a file elsewhere that it was a
+// second name of keeps its mode and what it holds), or left there when it is
+// a folder that holds something. Nothing is followed, and an existing lock
+// file is never changed.
+//
+// Two starts of the account still exclude each other while one replaces the
+// file: each one, once it holds the lock, checks that the lock's name is
+// still the file it locked, and tries again with the new one when it is not;
+// one that replaces locks the new file before it takes the name, and first
+// waits a moment for the lock on the one it replaces (kEsperaDelReemplazadoMs)
+// so that a write in progress ends before. It swaps its file in (renameat2
+// with RENAME_EXCHANGE), and what it swapped out may be another start's new
+// lock file, put there meanwhile: it takes the lock once that start lets
+// that file go, since that start may be writing under it. A file system
+// without renameat2's flags (NFS) gets a plain rename, onto a name that it
+// looked at just before (and a folder moved aside first). The file is open
+// for writing too, since NFS takes an exclusive flock() only on such a file.
 class Cerrojo {
 public:
-    explicit Cerrojo(int carpeta)
-        : fd_(::openat(carpeta, kArchivoDelCerrojo, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                       0600)) {
-        struct stat s {};
-        if (!fd_.valido() || ::fstat(fd_.get(), &s) != 0 || !S_ISREG(s.st_mode) || s.st_uid != ::geteuid() ||
-            ((s.st_mode & 07777) != 0600 && ::fchmod(fd_.get(), 0600) != 0))
-            return;
-        const QDeadlineTimer plazo(kEsperaMs);
+    Cerrojo(int carpeta, const struct stat* expuesto) : carpeta_(carpeta) {
+        while (!plazo_.hasExpired()) {
+            // What stands at the name, held open as a path only while it is
+            // dealt with: a file put there later never has its number.
+            const Descriptor visto(::openat(carpeta, kArchivoDelCerrojo, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            struct stat s {};
+            const bool hay = visto.valido();
+            if ((!hay && errno != ENOENT) || (hay && ::fstat(visto.get(), &s) != 0)) return;
+            const bool expuestoAhi = hay && expuesto && mismoArchivo(s, *expuesto);
+            Resultado p = !hay || expuestoAhi || !cerrojoPropio(s)
+                              ? reemplazar(hay ? &s : nullptr, expuestoAhi, true)
+                              : tomar(s);
+            if (p == Resultado::Ajeno) p = reemplazar(&s, true, false);
+            if (p != Resultado::OtraVez) return;
+        }
+    }
+    bool tomado() const { return fd_.valido(); }
+
+private:
+    enum class Resultado {
+        Tomado,
+        OtraVez, // the lock's name changed meanwhile: look again
+        Fallo,
+        Ajeno, // another account's process holds it
+    };
+    const QByteArray nombre_ = kArchivoDelCerrojo;
+
+    // Locks the lock file, `s` at the lock's name.
+    Resultado tomar(const struct stat& s) {
+        Descriptor fd(::openat(carpeta_, kArchivoDelCerrojo, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat abierto {};
+        if (!fd.valido() || ::fstat(fd.get(), &abierto) != 0 || !mismoArchivo(abierto, s))
+            return nombra(carpeta_, nombre_, s) ? Resultado::Fallo : Resultado::OtraVez;
+        QDeadlineTimer mirar(0); // when to look who holds it
         for (;;) {
-            if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0) {
-                tomado_ = true;
-                return;
+            if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+                // Locked once another start let it go: the name may be another file by now.
+                if (::fstat(fd.get(), &abierto) != 0 || !cerrojoPropio(abierto) ||
+                    !nombra(carpeta_, nombre_, s))
+                    return Resultado::OtraVez;
+                fd_ = std::move(fd);
+                return Resultado::Tomado;
             }
-            if ((errno != EWOULDBLOCK && errno != EINTR) || plazo.hasExpired()) return;
+            if (errno != EWOULDBLOCK && errno != EINTR) return Resultado::Fallo;
+            if (!nombra(carpeta_, nombre_, s)) return Resultado::OtraVez; // replaced while it was held
+            if (mirar.hasExpired()) {
+                if (tomadoPorOtraCuenta(s)) return Resultado::Ajeno;
+                mirar.setRemainingTime(250);
+            }
+            if (plazo_.hasExpired()) return Resultado::Fallo;
             QThread::msleep(2);
         }
     }
-    bool tomado() const { return tomado_; }
 
-private:
+    // Puts a new lock file, locked, at the lock's name in place of `viejo`
+    // (none: nothing is there), which `aunquePropio` replaces even when it is
+    // a lock file of the account's; with `esperar`, once the lock on `viejo`
+    // is free or a moment has passed.
+    Resultado reemplazar(const struct stat* viejo, bool aunquePropio, bool esperar) {
+        Descriptor anterior;
+        if (esperar && viejo && S_ISREG(viejo->st_mode) && viejo->st_uid == ::geteuid()) {
+            // A write of another start in progress ends first.
+            anterior = Descriptor(
+                ::openat(carpeta_, kArchivoDelCerrojo, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            if (!anterior.valido() && errno == EACCES)
+                anterior = Descriptor(
+                    ::openat(carpeta_, kArchivoDelCerrojo, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            struct stat abierto {};
+            if (anterior.valido() && ::fstat(anterior.get(), &abierto) == 0 &&
+                mismoArchivo(abierto, *viejo)) {
+                const QDeadlineTimer breve(kEsperaDelReemplazadoMs);
+                while (::flock(anterior.get(), LOCK_EX | LOCK_NB) != 0 &&
+                       (errno == EWOULDBLOCK || errno == EINTR) && !breve.hasExpired())
+                    QThread::msleep(2);
+            }
+            // Another start may have replaced it meanwhile, or finished making it.
+            struct stat ahora {};
+            if (::fstatat(carpeta_, kArchivoDelCerrojo, &ahora, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !mismoArchivo(ahora, *viejo) || (!aunquePropio && cerrojoPropio(ahora)))
+                return Resultado::OtraVez;
+        }
+        QByteArray pasajero;
+        Descriptor fd;
+        for (int intento = 0; intento < 100 && !fd.valido(); ++intento) {
+            pasajero = nombre_ + '.' + seisLetras();
+            fd = Descriptor(::openat(carpeta_, pasajero.constData(),
+                                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+            if (!fd.valido() && errno != EEXIST) return Resultado::Fallo;
+        }
+        struct stat hecho {};
+        if (!fd.valido() || ::fstat(fd.get(), &hecho) != 0) return Resultado::Fallo;
+        // The mode whatever the umask; locked before it takes the name. A
+        // start that clears the folder may have taken this one for a leftover.
+        const Resultado p = ::fchmod(fd.get(), 0600) != 0               ? Resultado::Fallo
+                            : ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 ? Resultado::OtraVez
+                                                                        : colocar(pasajero, viejo);
+        if (p == Resultado::Tomado && nombra(carpeta_, nombre_, hecho)) {
+            fd_ = std::move(fd);
+            return p;
+        }
+        if (nombra(carpeta_, pasajero, hecho)) ::unlinkat(carpeta_, pasajero.constData(), 0);
+        return p == Resultado::Fallo ? p : Resultado::OtraVez;
+    }
+
+    // Moves the new lock file `pasajero` to the lock's name, in place of
+    // `viejo` (none: nothing is there), and removes what it replaced.
+    Resultado colocar(const QByteArray& pasajero, const struct stat* viejo) {
+        const int carpeta = carpeta_;
+        // A file system without renameat2's flags (NFS) answers EINVAL.
+        const auto sinBanderas = [] { return errno == EINVAL || errno == ENOSYS; };
+        // Gone or taken meanwhile (the passing name too: a start that clears
+        // the folder may have taken the new file for a leftover): look again.
+        const auto cambio = [] { return errno == EEXIST || errno == ENOENT; };
+        if (!viejo) {
+            if (CarpetaSegura::RenombrarSinReemplazar(carpeta, pasajero, carpeta, nombre_) == 0)
+                return Resultado::Tomado;
+            if (cambio()) return Resultado::OtraVez;
+            if (!sinBanderas()) return Resultado::Fallo;
+            // A second name where there is none, then the passing name goes.
+            if (::linkat(carpeta, pasajero.constData(), carpeta, kArchivoDelCerrojo, 0) != 0)
+                return cambio() ? Resultado::OtraVez : Resultado::Fallo;
+            ::unlinkat(carpeta, pasajero.constData(), 0);
+            return Resultado::Tomado;
+        }
+        if (CarpetaSegura::Intercambiar(carpeta, pasajero, nombre_) == 0) {
+            // `pasajero` names what the lock's name held: what was judged, or
+            // the new lock file of another start that replaced that meanwhile,
+            // which that start may hold for a write: this one's new lock is
+            // taken once that one is let go.
+            struct stat apartado {};
+            if (::fstatat(carpeta, pasajero.constData(), &apartado, AT_SYMLINK_NOFOLLOW) != 0)
+                return Resultado::Tomado; // gone already
+            Descriptor otro;
+            struct stat abierto {};
+            if (!mismoArchivo(apartado, *viejo) && S_ISREG(apartado.st_mode) &&
+                apartado.st_uid == ::geteuid() &&
+                (otro = Descriptor(
+                     ::openat(carpeta, pasajero.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)))
+                    .valido() &&
+                ::fstat(otro.get(), &abierto) == 0 && mismoArchivo(abierto, apartado)) {
+                for (QDeadlineTimer mirar(0); ::flock(otro.get(), LOCK_EX | LOCK_NB) != 0;
+                     QThread::msleep(2)) {
+                    if (errno != EWOULDBLOCK && errno != EINTR) return Resultado::Fallo;
+                    if (mirar.hasExpired()) {
+                        if (tomadoPorOtraCuenta(apartado)) break;
+                        mirar.setRemainingTime(250);
+                    }
+                    if (plazo_.hasExpired()) return Resultado::Fallo;
+                }
+            }
+            quitarApartado(pasajero, apartado);
+            return Resultado::Tomado;
+        }
+        if (errno == ENOENT) return Resultado::OtraVez;
+        if (!sinBanderas()) return Resultado::Fallo;
+        if (!S_ISDIR(viejo->st_mode)) {
+            if (!nombra(carpeta, nombre_, *viejo)) return Resultado::OtraVez;
+            if (CarpetaSegura::Renombrar(carpeta, pasajero, carpeta, nombre_) == 0) return Resultado::Tomado;
+            return errno == ENOENT ? Resultado::OtraVez : Resultado::Fallo;
+        }
+        // A folder, which a rename cannot replace: moved aside first, under a
+        // passing name of its own.
+        QByteArray aparte;
+        struct stat hay {};
+        do
+            aparte = nombre_ + '.' + seisLetras();
+        while (::fstatat(carpeta, aparte.constData(), &hay, AT_SYMLINK_NOFOLLOW) == 0);
+        if (CarpetaSegura::Renombrar(carpeta, nombre_, carpeta, aparte) != 0)
+            return errno == ENOENT ? Resultado::OtraVez : Resultado::Fallo;
+        if (!nombra(carpeta, aparte, *viejo)) {
+            CarpetaSegura::Renombrar(carpeta, aparte, carpeta, nombre_);
+            return Resultado::OtraVez;
+        }
+        quitarApartado(aparte, *viejo);
+        return colocar(pasajero, nullptr);
+    }
+
+    // Removes what the lock file replaced, now at `nombre`: only that name (a
+    // file elsewhere that it was a second name of stays as it is), and a
+    // folder only when it is empty; else it stays there.
+    void quitarApartado(const QByteArray& nombre, const struct stat& s) {
+        ::unlinkat(carpeta_, nombre.constData(), S_ISDIR(s.st_mode) ? AT_REMOVEDIR : 0);
+    }
+
+    const QDeadlineTimer plazo_{kEsperaMs};
+    int carpeta_;
     Descriptor fd_;
-    bool tomado_ = false;
 };
+
+// Removes, under the store's lock and once a run, what a start killed while
+// it replaced the lock file left in the store's folder: a new lock file under
+// its passing name, which no start holds (the one that makes it holds it
+// until it takes the lock's name). What was left there because it could not
+// be removed (a folder) stays.
+void quitarCerrojosSobrantes(int carpeta) {
+    if (std::exchange(juicio.cerrojosLimpios, true)) return;
+    for (const QByteArray& nombre : CarpetaSegura::Nombres(carpeta)) {
+        struct stat s {};
+        struct stat abierto {};
+        if (!aparteDelCerrojo(nombre) ||
+            ::fstatat(carpeta, nombre.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(s.st_mode) ||
+            s.st_uid != ::geteuid())
+            continue;
+        const Descriptor f(
+            ::openat(carpeta, nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (f.valido() && ::fstat(f.get(), &abierto) == 0 && mismoArchivo(abierto, s) &&
+            ::flock(f.get(), LOCK_EX | LOCK_NB) == 0 && nombra(carpeta, nombre, s))
+            ::unlinkat(carpeta, nombre.constData(), 0);
+    }
+}
 
 // Removes, under the store's lock and once a run for each store, what a
 // start killed while it wrote left in the store's own folder: the copies of
@@ -982,7 +1293,8 @@ void quitarSobrantes(const Lugar& lugar) {
 // taken meanwhile is judged as the walk would have: another start's folder is
 // fine, a link or another account's folder is refused); a folder that was
 // there, such as the user's own ~/.config, is left as it is; the store's own
-// folder is 0700. False when the store cannot be written there.
+// folder is 0700 (when it was open to others, the lock file that was there
+// is then replaced). False when the store cannot be written there.
 bool prepararEscritura(const QString& aplicacion) {
     juzgar();
     if (antesDeEscribir) antesDeEscribir();
@@ -1014,6 +1326,7 @@ bool prepararEscritura(const QString& aplicacion) {
     }
     struct stat s {};
     const Paso& carpeta = camino.carpetas.back();
+    verSiEstaExpuesto(carpeta.fd->get());
     if (::fstat(carpeta.fd->get(), &s) != 0 || s.st_uid != ::geteuid()) return false;
     if ((s.st_mode & 07777) != 0700 && !cambiarModo(carpeta.fd->get(), 0700)) return false;
     return lugarDe(aplicacion).has_value();
@@ -1053,13 +1366,10 @@ bool escribirArchivo(const Lugar& lugar, const QByteArray& texto) {
         ::fstatat(carpeta, lugar.nombre.constData(), &antes, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(antes.st_mode))
         modo = antes.st_mode & 0777;
-    static const char kLetras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray copia;
     Descriptor fd;
     for (int intento = 0; intento < 100 && !fd.valido(); ++intento) {
-        copia = lugar.nombre + '.';
-        for (int i = 0; i < 6; ++i)
-            copia += kLetras[QRandomGenerator::global()->bounded(int(sizeof kLetras - 1))];
+        copia = lugar.nombre + '.' + seisLetras();
         fd = Descriptor(
             ::openat(carpeta, copia.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!fd.valido() && errno != EEXIST) return false;
@@ -1106,8 +1416,11 @@ std::optional<Texto> releer(const QString& aplicacion) {
 // the file written whole. False when the store could not be written.
 bool cambiar(const QString& aplicacion, const std::function<bool(Texto&)>& cambio) {
     if (!prepararEscritura(aplicacion)) return false;
-    const Cerrojo cerrojo(carpetaDelAlmacen()->fd->get());
+    const int carpeta = carpetaDelAlmacen()->fd->get();
+    const Cerrojo cerrojo(carpeta, juicio.expuesto ? &juicio.expuesto->datos : nullptr);
     if (!cerrojo.tomado()) return false;
+    juicio.expuesto.reset(); // replaced, or gone
+    quitarCerrojosSobrantes(carpeta);
     const Lugar lugar = *lugarDe(aplicacion);
     quitarSobrantes(lugar);
     std::optional<Texto> texto = leerArchivo(lugar);
@@ -1192,25 +1505,29 @@ bool SaveSettings(const QString& aplicacion, const std::vector<Valor>& valores) 
             cambios->push_back({aplicacion, v.seccion, v.clave, v.valor});
         return cambios != &soloEnMemoria;
     }
-    // Compared with the file as it stands now: a value equal to the stored
-    // one writes nothing, and makes nothing (neither folder nor lock).
+    // A first look at the file as it stands now, without the lock: when every
+    // value is stored already, nothing is written, and nothing made (neither
+    // folder nor lock).
     const std::optional<Texto> ahora = releer(aplicacion);
-    std::vector<const Valor*> distintos;
-    for (const Valor& v : valores)
-        if (!ahora || valorEn(*ahora, v.seccion, v.clave) != v.valor) distintos.push_back(&v);
-    if (distintos.empty()) return true;
+    if (ahora && std::all_of(valores.begin(), valores.end(),
+                             [&](const Valor& v) { return valorEn(*ahora, v.seccion, v.clave) == v.valor; }))
+        return true;
+    // Which values differ is told under the lock, on the file read again
+    // there: another start may have written it since that look, and the
+    // values are written together (a start's program folder with its
+    // database folders), never some over the other start's.
     const bool escrito = cambiar(aplicacion, [&](Texto& t) {
         bool cambio = false;
-        for (const Valor* v : distintos)
-            cambio = poner(t, v->seccion, v->clave, v->valor) || cambio;
+        for (const Valor& v : valores)
+            cambio = poner(t, v.seccion, v.clave, v.valor) || cambio;
         return cambio;
     });
     if (escrito) return true;
     // Kept in memory once the store cannot be written, so that nothing is left
     // pending for a later write to take where it should not go.
     sinEscritura.insert(aplicacion.toUpper());
-    for (const Valor* v : distintos)
-        soloEnMemoria.push_back({aplicacion, v->seccion, v->clave, v->valor});
+    for (const Valor& v : valores)
+        soloEnMemoria.push_back({aplicacion, v.seccion, v.clave, v.valor});
     return false;
 }
 

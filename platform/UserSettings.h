@@ -25,8 +25,10 @@ QString GetSetting(const QString& aplicacion, const QString& seccion, const QStr
 bool SaveSetting(const QString& aplicacion, const QString& seccion, const QString& clave,
                  const QString& valor);
 // Several values of one application in one write of its store (each write
-// replaces the file and reaches the disk); only the values that differ from
-// the stored ones are written, none when all agree.
+// replaces the file and reaches the disk); the values are compared with the
+// file as read under the store's lock, and the ones that differ are written
+// (none when all agree), so that two starts that write theirs at once leave
+// the values of one of them, never a mix.
 struct Valor {
     QString seccion, clave, valor;
 };
@@ -54,12 +56,19 @@ bool Anotar(const QString& aplicacion, const QString& seccion, const QString& va
 // store's lock (a write holds it for milliseconds); past that, the write
 // fails as one that cannot be written.
 constexpr int kEsperaMs = 15000;
-// The store's lock file, in the store's folder: made 0600 at the first write
-// and never removed. Its name is no store's file ("<application>.ini"), none
+// The store's lock file, in the store's folder. It is a regular file of this
+// account's, 0600, with no other name, made since the folder was last open to
+// others: when what stands at that name is anything else (a file open to
+// others, a link, a fifo, a folder, another account's file, a second name of
+// a file elsewhere), or stood there while the folder was open to others, or
+// the system tells that another account's process holds its lock, a new one
+// is made beside it under a passing name ("<this name>.XXXXXX") and takes its
+// place, and what it replaced is removed by that name (a folder that holds
+// something is left under the passing name), so that no other account can
+// hold the lock through a file that it opened while it could. It is never
+// removed otherwise. Its name is no store's file ("<application>.ini"), none
 // of their copies ("<file>.XXXXXX") and none of the lock files of older
-// versions ("<file>.lock", "<file>.anotar.lock"), which are removed. When
-// something else than a regular file of this account is at that name, the
-// stores are not written.
+// versions ("<file>.lock", "<file>.anotar.lock"), which are removed.
 constexpr char kArchivoDelCerrojo[] = ".cerrojo";
 
 // How many values were read since the program started (performance checks count them).

@@ -1,5 +1,7 @@
 #include "platform/UserSettings.h"
 
+#include "platform/CarpetaSegura.h"
+
 #include "Grupos.h"
 #include "ProcesoAparte.h"
 
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <atomic>
@@ -807,24 +810,49 @@ std::optional<bool> MuereAl(const Llamada& aqui, const std::function<void()>& tr
     return muerto && WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL;
 }
 
-// A rename.
-bool Renombra(pid_t, const __ptrace_syscall_info& llamada) {
+// The text that the traced process `pid` has at `direccion` (a name that it passes to a call).
+QByteArray TextoDe(pid_t pid, unsigned long long direccion) {
+    QByteArray r;
+    for (unsigned long long i = 0; i < 4096; i += sizeof(long)) {
+        errno = 0;
+        const long palabra = ::ptrace(PTRACE_PEEKDATA, pid, reinterpret_cast<void*>(direccion + i), nullptr);
+        if (errno != 0) break;
+        for (size_t j = 0; j < sizeof palabra; ++j) {
+            const char c = reinterpret_cast<const char*>(&palabra)[j];
+            if (c == '\0') return r;
+            r += c;
+        }
+    }
+    return r;
+}
+
+// A rename of a store's file into place (not of the store's lock file, which a start may make anew first).
+bool Renombra(pid_t pid, const __ptrace_syscall_info& llamada) {
+    const auto deUnArchivo = [&](unsigned long long nombre) {
+        const QByteArray ruta = TextoDe(pid, nombre);
+        return !ruta.sliced(ruta.lastIndexOf('/') + 1).startsWith(UserSettings::kArchivoDelCerrojo);
+    };
 #ifdef SYS_rename
-    if (llamada.entry.nr == SYS_rename) return true;
+    if (llamada.entry.nr == SYS_rename) return deUnArchivo(llamada.entry.args[0]);
 #endif
-    return llamada.entry.nr == SYS_renameat || llamada.entry.nr == SYS_renameat2;
+    return (llamada.entry.nr == SYS_renameat || llamada.entry.nr == SYS_renameat2) &&
+           deUnArchivo(llamada.entry.args[1]);
 }
 
 // A flock() on a file whose path ends with `nombre`: the store's lock, taken
 // on its lock file, or an older version's QLockFile, on the lock file that it
-// has just made and not yet written.
-Llamada TomaElCerrojo(const QByteArray& nombre) {
-    return [nombre](pid_t pid, const __ptrace_syscall_info& llamada) {
+// has just made and not yet written. With `oNuevo`, on a new lock file too,
+// made under a passing name ("<nombre>.XXXXXX") before it takes that name.
+Llamada TomaElCerrojo(const QByteArray& nombre, bool oNuevo = false) {
+    return [nombre, oNuevo](pid_t pid, const __ptrace_syscall_info& llamada) {
         if (llamada.entry.nr != SYS_flock) return false;
         char ruta[4096];
         const QByteArray fd = "/proc/" + QByteArray::number(pid) + "/fd/" + QByteArray::number(llamada.entry.args[0]);
         const ssize_t n = ::readlink(fd.constData(), ruta, sizeof ruta);
-        return n > 0 && QByteArray(ruta, int(n)).endsWith('/' + nombre);
+        const QByteArray leida(ruta, int(std::max<ssize_t>(n, 0)));
+        return leida.endsWith('/' + nombre) ||
+               (oNuevo && leida.size() > 7 && leida.chopped(7).endsWith('/' + nombre) &&
+                leida.at(leida.size() - 7) == '.');
     };
 }
 
@@ -880,10 +908,11 @@ TEST_F(UserSettingsTest, CopiaDeUnGuardadoInterrumpidoSeQuita) {
 
 // A start killed while it takes the store's lock, or while it holds it, keeps no other start waiting: the
 // lock (flock() on the store's lock file) goes with the process that held it, and the file stays for the
-// next. Nor do the lock files that older versions made, left empty by a start killed as it took them
-// (QSettings' "QUENDA.ini.lock", "QUENDA.ini.anotar.lock"): nothing waits for them, and they are removed. The
-// other start is killed here once this one has judged the store and before it takes the lock; this one then
-// saves or notes at once, and leaves only the store's file and its lock file.
+// next; the first start of a folder is killed as it locks the new lock file, still under its passing name,
+// which the next start removes. Nor do the lock files that older versions made, left empty by a start killed
+// as it took them (QSettings' "QUENDA.ini.lock", "QUENDA.ini.anotar.lock"): nothing waits for them, and they
+// are removed. The other start is killed here once this one has judged the store and before it takes the
+// lock; this one then saves or notes at once, and leaves only the store's file and its lock file.
 TEST_F(UserSettingsTest, ArranqueMuertoNoHaceEsperar) {
     const QString app = QStringLiteral("QUENDA"), seccion = QStringLiteral("CARPETAS_EN_RED");
     enum Muerte { AlTomarElCerrojo, ConElCerrojo, CerrojoViejo };
@@ -911,7 +940,7 @@ TEST_F(UserSettingsTest, ArranqueMuertoNoHaceEsperar) {
         };
         const Llamada donde =
             c.muerte == AlTomarElCerrojo
-                ? TomaElCerrojo(QFile::encodeName(nombre) + '/' + UserSettings::kArchivoDelCerrojo)
+                ? TomaElCerrojo(QFile::encodeName(nombre) + '/' + UserSettings::kArchivoDelCerrojo, true)
             : c.muerte == ConElCerrojo ? Llamada(Renombra)
                                        : TomaElCerrojo(c.cerrojoViejo);
         const auto otro = [&] {
@@ -949,42 +978,64 @@ TEST_F(UserSettingsTest, ArranqueMuertoNoHaceEsperar) {
 }
 
 // A live process that holds the store's lock is waited for rather than passed by: a save writes once the
-// process lets the lock go, and the lock file it held is still the store's lock.
+// process lets the lock go, and the lock file it held is still the store's lock. When another start replaces
+// that lock file meanwhile (its new one locked and renamed into place), and the first process lets the old
+// one go at that moment, the save does not take the old one for the lock: it waits for the new one too.
 TEST_F(UserSettingsTest, CerrojoRetenidoSeEspera) {
-    const QByteArray cerrojo = QFile::encodeName(dir.path()) + '/' + UserSettings::kArchivoDelCerrojo;
-    const int fd = ::open(cerrojo.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    struct stat tomado {};
-    ASSERT_EQ(::fstat(fd, &tomado), 0);
+    for (const bool reemplazado : {false, true}) {
+        SCOPED_TRACE(reemplazado ? "reemplazado mientras espera" : "retenido");
+        const QString carpeta =
+            dir.path() + (reemplazado ? QStringLiteral("/reemplazado") : QStringLiteral("/retenido"));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        cambiarModo(carpeta, 0700);
+        UserSettings::UsarCarpeta(carpeta);
+        const QByteArray cerrojo = QFile::encodeName(carpeta) + '/' + UserSettings::kArchivoDelCerrojo;
+        int fd = ::open(cerrojo.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
 
-    std::promise<void> empieza;
-    bool empezado = false;
-    UserSettings::FijarAntesDeEscribir([&] {
-        if (!std::exchange(empezado, true)) empieza.set_value();
-    });
-    std::atomic<bool> guardado = false;
-    bool escrito = false;
-    std::thread guardar([&] {
-        escrito = UserSettings::SaveSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"), QStringLiteral("NCM"),
-                                            QStringLiteral("/srv/ncm/"));
-        guardado = true;
-        UserSettings::UsarCarpeta(dir.path()); // the store read in this thread is let go in it
-    });
-    empieza.get_future().wait();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_FALSE(guardado);
-    EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/QUENDA.ini")));
+        std::promise<void> empieza;
+        bool empezado = false;
+        UserSettings::FijarAntesDeEscribir([&] {
+            if (!std::exchange(empezado, true)) empieza.set_value();
+        });
+        std::atomic<bool> guardado = false;
+        bool escrito = false;
+        std::thread guardar([&] {
+            escrito = UserSettings::SaveSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"),
+                                                QStringLiteral("NCM"), QStringLiteral("/srv/ncm/"));
+            guardado = true;
+            UserSettings::UsarCarpeta(carpeta); // the store read in this thread is let go in it
+        });
+        empieza.get_future().wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // (No ASSERT while the save's thread runs: it is joined below.)
+        if (reemplazado) {
+            const QByteArray nuevo = cerrojo + ".nuevo1";
+            const int otro = ::open(nuevo.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            EXPECT_GE(otro, 0);
+            EXPECT_EQ(::flock(otro, LOCK_EX | LOCK_NB), 0);
+            EXPECT_EQ(::rename(nuevo.constData(), cerrojo.constData()), 0);
+            ::close(fd); // the old one is let go as the new one takes its place
+            fd = otro;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        EXPECT_FALSE(guardado);
+        EXPECT_FALSE(QFileInfo::exists(carpeta + QStringLiteral("/QUENDA.ini")));
+        struct stat tomado {};
+        EXPECT_EQ(::fstat(fd, &tomado), 0);
 
-    ::close(fd); // the process lets it go
-    guardar.join();
-    UserSettings::FijarAntesDeEscribir({});
-    EXPECT_TRUE(escrito);
-    struct stat ahora {};
-    ASSERT_EQ(::stat(cerrojo.constData(), &ahora), 0);
-    EXPECT_EQ(ahora.st_ino, tomado.st_ino);
-    EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"), QStringLiteral("NCM")),
-              QStringLiteral("/srv/ncm/"));
+        ::close(fd); // the process lets it go
+        guardar.join();
+        UserSettings::FijarAntesDeEscribir({});
+        EXPECT_TRUE(escrito);
+        struct stat ahora {};
+        ASSERT_EQ(::stat(cerrojo.constData(), &ahora), 0);
+        EXPECT_EQ(ahora.st_ino, tomado.st_ino);
+        EXPECT_EQ(UserSettings::GetSetting(QStringLiteral("QUENDA"), QStringLiteral("BASES"),
+                                           QStringLiteral("NCM")),
+                  QStringLiteral("/srv/ncm/"));
+    }
 }
 
 // Another account that opened the store's folder while it was still 0755 (made by a plain mkdir, or by an
@@ -1035,79 +1086,273 @@ TEST_F(UserSettingsTest, CarpetaTomadaPorOtraCuentaNoHaceEsperar) {
     EXPECT_EQ(UserSettings::GetSetting(app, red, QStringLiteral("1")), QStringLiteral("/srv/red/"));
 }
 
-// What stands at the lock file's name and is not a regular file of this account (only this account or root
-// may put it there: nobody else may write in the store's folder) is neither locked nor followed nor removed:
-// the store is not written, at once, and what is saved is read back from memory for the run. A lock file of
-// this account's that the user opened to others is used, and loses the others' rights.
+namespace {
+
+// A process that holds a flock() on a file, as another program, or another account's, that opened it while it
+// could: it opens the file for reading alone and locks it, and holds it until the test lets it go.
+class Tenedor {
+public:
+    // With `cuenta`, the process is that account (the test runs as root) before it opens the file.
+    Tenedor(const QByteArray& ruta, std::optional<uid_t> cuenta = std::nullopt) {
+        int aviso[2], fin[2];
+        if (::pipe(aviso) != 0) return;
+        if (::pipe(fin) != 0) {
+            ::close(aviso[0]);
+            ::close(aviso[1]);
+            return;
+        }
+        std::fflush(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(aviso[0]);
+            ::close(fin[1]);
+            bool tomado = !cuenta || (::setgroups(0, nullptr) == 0 && ::setgid(gid_t(*cuenta)) == 0 &&
+                                      ::setuid(*cuenta) == 0);
+            const int fd = tomado ? ::open(ruta.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
+            tomado = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            const char c = tomado ? 's' : 'n';
+            if (::write(aviso[1], &c, 1) != 1) ::_exit(1);
+            char x;
+            while (::read(fin[0], &x, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(0);
+        }
+        ::close(aviso[1]);
+        ::close(fin[0]);
+        fin_ = fin[1];
+        char c = 'n';
+        while (pid_ > 0 && ::read(aviso[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        ::close(aviso[0]);
+        tomado_ = pid_ > 0 && c == 's';
+    }
+    ~Tenedor() {
+        if (fin_ >= 0) ::close(fin_); // the process ends, and the lock goes with it
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    Tenedor(const Tenedor&) = delete;
+    Tenedor& operator=(const Tenedor&) = delete;
+    bool tomado() const { return tomado_; }
+
+private:
+    pid_t pid_ = -1;
+    int fin_ = -1;
+    bool tomado_ = false;
+};
+
+} // namespace
+
+// The lock file is always one that no other account can have opened. What stands at its name and is anything
+// else is replaced by a new one: a lock file that another process opened while it was open to others (the
+// file, or the folder it is in) and holds locked (or that another account's process holds, as the system
+// tells, once both were closed to others), another account's file, a link (not followed: its target is
+// neither changed nor made), a fifo, a folder (one that holds something is left aside, whole), a second name
+// of a file elsewhere (which keeps its mode and what it holds). Each save writes at once, the store's file
+// holds the value, and the lock's name is then an own 0600 file with one name, which the next start uses as
+// it is. Also on a file system without renameat2's flags (NFS), where a folder is moved aside first.
 TEST_F(UserSettingsTest, CerrojoQueNoEsArchivoDeLaCuenta) {
-    enum Que { Carpeta, Enlace, EnlaceSinDestino, Fifo, DeOtraCuenta, AbiertoALosDemas };
+    enum Que { Tomado, Carpeta, CarpetaConAlgo, Enlace, EnlaceSinDestino, Fifo, DeOtraCuenta, OtroNombre };
     const struct Caso {
         const char* nombre;
         Que que;
+        int modoDelArchivo = 0644;  // Tomado: the lock file's, once it was opened; OtroNombre: the file's
+        int modoDeLaCarpeta = 0755; // with Tomado: the store folder's mode, once the file was opened
+        bool otraCuenta = false;    // with Tomado: another account holds it (the test runs as root)
     } casos[] = {
-        {"carpeta", Carpeta},
+        {"abierto por otro proceso con 0644 en una carpeta 0755, y tomado", Tomado},
+        {"tomado, vuelto 0600 con la carpeta aún 0755", Tomado, 0600, 0755},
+        {"tomado, con la carpeta ya 0700 y el archivo aún 0644", Tomado, 0644, 0700},
+        {"abierto por otra cuenta con 0644, y tomado", Tomado, 0644, 0755, true},
+        {"tomado por otra cuenta, vuelto 0600 con la carpeta 0700", Tomado, 0600, 0700, true},
+        {"carpeta vacía", Carpeta},
+        {"carpeta con algo", CarpetaConAlgo},
         {"enlace a un archivo de la cuenta", Enlace},
         {"enlace a un nombre que no está", EnlaceSinDestino},
         {"fifo", Fifo},
         {"archivo de otra cuenta", DeOtraCuenta},
-        {"archivo propio abierto a los demás", AbiertoALosDemas},
+        {"otro nombre de un archivo 0644 de fuera", OtroNombre},
+        {"otro nombre de un archivo 0600 de fuera", OtroNombre, 0600},
     };
     const QString app = QStringLiteral("QUENDA");
+    const QString cerrojoNombre = QLatin1String(UserSettings::kArchivoDelCerrojo);
+    int n = 0;
+    for (const bool red : {false, true}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + (red ? ", como en NFS" : ""));
+            const bool deOtra = c.otraCuenta || c.que == DeOtraCuenta;
+            if (deOtra && ::geteuid() != 0)
+                continue; // only root gives a file to another account, or becomes one
+            const QString carpeta = dir.path() + QStringLiteral("/config%1").arg(n),
+                          fuera = dir.path() + QStringLiteral("/fuera%1").arg(n++),
+                          cerrojo = carpeta + QLatin1Char('/') + cerrojoNombre;
+            const QByteArray ruta = QFile::encodeName(cerrojo);
+            ASSERT_TRUE(QDir().mkpath(carpeta));
+            cambiarModo(carpeta, 0700);
+            std::optional<Tenedor> tenedor;
+            switch (c.que) {
+            case Tomado: {
+                cambiarModo(dir.path(), 0755); // another account reaches the store's folder
+                cambiarModo(carpeta, 0755);
+                escribir(cerrojo, "");
+                cambiarModo(cerrojo, 0644);
+                tenedor.emplace(ruta, c.otraCuenta ? std::optional<uid_t>(CuentaSinUso()) : std::nullopt);
+                ASSERT_TRUE(tenedor->tomado());
+                cambiarModo(cerrojo, mode_t(c.modoDelArchivo));
+                cambiarModo(carpeta, mode_t(c.modoDeLaCarpeta));
+                break;
+            }
+            case CarpetaConAlgo:
+                ASSERT_TRUE(QDir().mkdir(cerrojo));
+                escribir(cerrojo + QStringLiteral("/dentro"), "algo\n");
+                break;
+            case Carpeta:
+                ASSERT_TRUE(QDir().mkdir(cerrojo));
+                break;
+            case Enlace:
+                escribir(fuera, "notas\n");
+                cambiarModo(fuera, 0644);
+                [[fallthrough]];
+            case EnlaceSinDestino:
+                ASSERT_EQ(::symlink(QFile::encodeName(fuera).constData(), ruta.constData()), 0);
+                break;
+            case Fifo:
+                ASSERT_EQ(::mkfifo(ruta.constData(), 0600), 0);
+                break;
+            case DeOtraCuenta:
+                escribir(cerrojo, "");
+                cambiarModo(cerrojo, 0600);
+                ASSERT_EQ(::chown(ruta.constData(), CuentaSinUso(), gid_t(-1)), 0);
+                break;
+            case OtroNombre:
+                escribir(fuera, "notas\n");
+                cambiarModo(fuera, mode_t(c.modoDelArchivo));
+                ASSERT_EQ(::link(QFile::encodeName(fuera).constData(), ruta.constData()), 0);
+                break;
+            }
+            struct stat antes {};
+            ASSERT_EQ(::lstat(ruta.constData(), &antes), 0);
+
+            CarpetaSegura::FijarComoRed(red);
+            UserSettings::UsarCarpeta(carpeta);
+            QElapsedTimer reloj;
+            reloj.start();
+            const bool guardado = UserSettings::SaveSetting(
+                app, QStringLiteral("BASES"), QStringLiteral("NCM"), QStringLiteral("/srv/ncm/"));
+            const qint64 ms = reloj.elapsed();
+            CarpetaSegura::FijarComoRed(false);
+            EXPECT_TRUE(guardado);
+            EXPECT_LT(ms, 2000);
+            EXPECT_EQ(modo(carpeta), 0700);
+            struct stat despues {};
+            ASSERT_EQ(::lstat(ruta.constData(), &despues), 0);
+            EXPECT_TRUE(S_ISREG(despues.st_mode));
+            EXPECT_EQ(despues.st_uid, ::geteuid());
+            EXPECT_EQ(despues.st_mode & 07777, 0600u);
+            EXPECT_EQ(despues.st_nlink, 1u);
+            EXPECT_NE(despues.st_ino, antes.st_ino);
+            // What was outside the folder is as it was; a link's missing target is not made.
+            EXPECT_EQ(modo(fuera), c.que == Enlace ? 0644 : c.que == OtroNombre ? c.modoDelArchivo : -1);
+            EXPECT_EQ(contenido(fuera), c.que == Enlace || c.que == OtroNombre ? QByteArray("notas\n")
+                                                                               : QByteArray("(no está)"));
+            // Only the store's file and the lock file; a folder that held something, left aside whole.
+            QStringList quedan = QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                         QDir::NoDotAndDotDot);
+            QStringList esperados{cerrojoNombre, QStringLiteral("QUENDA.ini")};
+            if (c.que == CarpetaConAlgo) {
+                const QStringList aparte = quedan.filter(
+                    QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(cerrojoNombre) +
+                                       QStringLiteral("\\.\\w{6}$")));
+                ASSERT_EQ(aparte.size(), 1) << quedan.join(u' ').toStdString();
+                EXPECT_EQ(contenido(carpeta + QLatin1Char('/') + aparte[0] + QStringLiteral("/dentro")),
+                          "algo\n");
+                esperados.insert(1, aparte[0]);
+            }
+            EXPECT_EQ(quedan, esperados);
+            UserSettings::UsarCarpeta(carpeta); // read from the file
+            EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("BASES"), QStringLiteral("NCM")),
+                      QStringLiteral("/srv/ncm/"));
+
+            // The next start, while the other process still holds what it locked, writes at once through the
+            // same lock file.
+            reloj.restart();
+            EXPECT_TRUE(UserSettings::SaveSetting(app, QStringLiteral("BASES"), QStringLiteral("NCM"),
+                                                  QStringLiteral("/srv/ncm2/")));
+            EXPECT_LT(reloj.elapsed(), 2000);
+            struct stat siguiente {};
+            ASSERT_EQ(::lstat(ruta.constData(), &siguiente), 0);
+            EXPECT_EQ(siguiente.st_ino, despues.st_ino);
+            UserSettings::UsarCarpeta(carpeta);
+            EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("BASES"), QStringLiteral("NCM")),
+                      QStringLiteral("/srv/ncm2/"));
+            cambiarModo(dir.path(), 0700);
+        }
+    }
+}
+
+// Starts of one account that note a value each at the same moment, while the lock file has to be replaced
+// (one that was open to others, or in a folder that was, a link, a folder), keep every value, each under a
+// number of its own: whichever start replaces it, the others lock the new one, or find that they moved
+// another start's new one and put it back. Nothing is left beside the lock file. Many rounds: the processes
+// have to meet.
+TEST_F(UserSettingsTest, AnotacionesSimultaneasMientrasSeReemplazaElCerrojo) {
+    enum Que { ArchivoAbierto, CarpetaAbierta, Enlace, Carpeta };
+    const struct Caso {
+        const char* nombre;
+        Que que;
+    } casos[] = {
+        {"archivo 0644", ArchivoAbierto},
+        {"archivo 0600 en una carpeta 0755", CarpetaAbierta},
+        {"enlace", Enlace},
+        {"carpeta", Carpeta},
+    };
+    const QString app = QStringLiteral("QUENDA"), seccion = QStringLiteral("CARPETAS_EN_RED");
+    const QString cerrojoNombre = QLatin1String(UserSettings::kArchivoDelCerrojo);
+    constexpr int kProcesos = 4, kRondas = 6;
     int n = 0;
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        if (c.que == DeOtraCuenta && ::geteuid() != 0) continue; // only root gives a file to another account
-        const QString carpeta = dir.path() + QStringLiteral("/config%1").arg(n),
-                      destino = dir.path() + QStringLiteral("/destino%1").arg(n++),
-                      cerrojo = carpeta + QLatin1Char('/') + QLatin1String(UserSettings::kArchivoDelCerrojo);
-        const QByteArray ruta = QFile::encodeName(cerrojo);
-        ASSERT_TRUE(QDir().mkpath(carpeta));
-        cambiarModo(carpeta, 0700);
-        switch (c.que) {
-        case Carpeta:
-            ASSERT_TRUE(QDir().mkdir(cerrojo));
-            break;
-        case Enlace:
-            escribir(destino, "");
-            cambiarModo(destino, 0644);
-            [[fallthrough]];
-        case EnlaceSinDestino:
-            ASSERT_EQ(::symlink(QFile::encodeName(destino).constData(), ruta.constData()), 0);
-            break;
-        case Fifo:
-            ASSERT_EQ(::mkfifo(ruta.constData(), 0600), 0);
-            break;
-        case DeOtraCuenta:
-            escribir(cerrojo, "");
-            cambiarModo(cerrojo, 0600);
-            ASSERT_EQ(::chown(ruta.constData(), CuentaSinUso(), gid_t(-1)), 0);
-            break;
-        case AbiertoALosDemas:
-            escribir(cerrojo, "");
-            cambiarModo(cerrojo, 0644);
-            break;
-        }
-        struct stat antes {};
-        ASSERT_EQ(::lstat(ruta.constData(), &antes), 0);
-        const bool usado = c.que == AbiertoALosDemas;
+        for (int ronda = 0; ronda < kRondas; ++ronda) {
+            SCOPED_TRACE(c.nombre + std::string(", ronda ") + std::to_string(ronda));
+            const QString carpeta = dir.path() + QStringLiteral("/config%1").arg(n++),
+                          cerrojo = carpeta + QLatin1Char('/') + cerrojoNombre;
+            ASSERT_TRUE(QDir().mkpath(carpeta));
+            cambiarModo(carpeta, 0700);
+            switch (c.que) {
+            case ArchivoAbierto:
+            case CarpetaAbierta:
+                escribir(cerrojo, "");
+                cambiarModo(cerrojo, c.que == ArchivoAbierto ? 0644 : 0600);
+                if (c.que == CarpetaAbierta) cambiarModo(carpeta, 0755);
+                break;
+            case Enlace:
+                ASSERT_EQ(::symlink("/dev/null", QFile::encodeName(cerrojo).constData()), 0);
+                break;
+            case Carpeta:
+                ASSERT_TRUE(QDir().mkdir(cerrojo));
+                break;
+            }
+            const auto procesos = ALaVez(kProcesos, [&](int p, int) {
+                UserSettings::UsarCarpeta(carpeta);
+                return UserSettings::Anotar(app, seccion, QStringLiteral("/srv/red/p%1/").arg(p)) ? 0 : 1;
+            });
+            for (const ProcesoTerminado& p : procesos)
+                EXPECT_EQ(p.estado, 0);
 
-        UserSettings::UsarCarpeta(carpeta);
-        QElapsedTimer reloj;
-        reloj.start();
-        EXPECT_EQ(UserSettings::SaveSetting(app, QStringLiteral("BASES"), QStringLiteral("NCM"),
-                                            QStringLiteral("/srv/ncm/")),
-                  usado);
-        EXPECT_LT(reloj.elapsed(), 2000);
-        EXPECT_EQ(UserSettings::GetSetting(app, QStringLiteral("BASES"), QStringLiteral("NCM")),
-                  QStringLiteral("/srv/ncm/"));
-        EXPECT_EQ(QFileInfo::exists(carpeta + QStringLiteral("/QUENDA.ini")), usado);
-        struct stat despues {};
-        ASSERT_EQ(::lstat(ruta.constData(), &despues), 0);
-        EXPECT_EQ(despues.st_ino, antes.st_ino);
-        EXPECT_EQ(despues.st_mode & S_IFMT, antes.st_mode & S_IFMT);
-        EXPECT_EQ(despues.st_uid, antes.st_uid);
-        EXPECT_EQ(despues.st_mode & 07777, usado ? 0600u : antes.st_mode & 07777);
-        EXPECT_EQ(modo(destino), c.que == Enlace ? 0644 : -1); // a link is not followed, nor is its name made
+            UserSettings::UsarCarpeta(carpeta);
+            const std::string texto = contenido(carpeta + QStringLiteral("/QUENDA.ini")).toStdString();
+            QStringList valores;
+            for (const QString& clave : UserSettings::Claves(app, seccion))
+                valores << UserSettings::GetSetting(app, seccion, clave);
+            valores.sort();
+            EXPECT_EQ(valores.join(u' ').toStdString(), "/srv/red/p0/ /srv/red/p1/ /srv/red/p2/ /srv/red/p3/")
+                << texto;
+            EXPECT_EQ(QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                              QDir::NoDotAndDotDot),
+                      (QStringList{cerrojoNombre, QStringLiteral("QUENDA.ini")}));
+            struct stat despues {};
+            ASSERT_EQ(::lstat(QFile::encodeName(cerrojo).constData(), &despues), 0);
+            EXPECT_TRUE(S_ISREG(despues.st_mode) && (despues.st_mode & 07777) == 0600 &&
+                        despues.st_nlink == 1);
+        }
     }
 }
 
@@ -1200,6 +1445,63 @@ TEST_F(UserSettingsTest, LoQueOtroArranqueEscribeSeConserva) {
             EXPECT_EQ(UserSettings::Claves(app, red), (QStringList{QStringLiteral("1"), QStringLiteral("2")}))
                 << texto;
         }
+    }
+}
+
+// Two starts of one account from two program folders write their start-up values (the program's folder and
+// its database folders) at the same moment: this one is held at its first look at the store's file while the
+// other writes all of its own, and then writes its own. The file ends with all the values of this start, the
+// last to write, never the program's folder of one with database folders of the other, whichever of its
+// values the file held already when this start first looked at it.
+TEST_F(UserSettingsTest, ValoresDeArranqueDeDosCarpetasNoSeMezclan) {
+    const QString app = QStringLiteral("QUENDA"), bases = QStringLiteral("BASES");
+    const auto deArranque = [&](const QString& quien) {
+        return std::vector<UserSettings::Valor>{
+            {QStringLiteral("DEFAULT"), QStringLiteral("UBICACION"), QStringLiteral("/prog/%1/").arg(quien)},
+            {bases, QStringLiteral("INTERNO"), QStringLiteral("/datos/%1/").arg(quien)},
+            {bases, QStringLiteral("NCM"), QStringLiteral("/ncm/%1/").arg(quien)},
+            {bases, QStringLiteral("PERSONAL"), QStringLiteral("/personal/")}};
+    };
+    const struct Caso {
+        const char* nombre;
+        QByteArray antes; // the store's file before both starts
+    } casos[] = {
+        {"con las bases de este arranque y otra carpeta del programa",
+         "[BASES]\nINTERNO=/datos/a/\nNCM=/ncm/a/\nPERSONAL=/personal/\n\n[DEFAULT]\nUBICACION=/prog/viejo/"
+         "\n"},
+        {"con la carpeta del programa de este arranque y una base de otro",
+         "[BASES]\nINTERNO=/datos/viejo/\nNCM=/ncm/a/\nPERSONAL=/personal/\n\n[DEFAULT]\nUBICACION=/prog/a/"
+         "\n"},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString carpeta = dir.path() + QStringLiteral("/config%1").arg(n++);
+        const QString archivo = carpeta + QStringLiteral("/QUENDA.ini");
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        cambiarModo(carpeta, 0700);
+        escribir(archivo, c.antes);
+        UserSettings::UsarCarpeta(carpeta);
+        std::optional<int> otro;
+        bool hecho = false;
+        UserSettings::FijarAlLeer([&] {
+            if (std::exchange(hecho, true)) return; // once, and not in the other start (a copy of this one)
+            otro = EnProcesoAparte([&](int) {
+                       UserSettings::UsarCarpeta(carpeta);
+                       return UserSettings::SaveSettings(app, deArranque(QStringLiteral("b"))) ? 0 : 1;
+                   }).estado;
+        });
+        const bool guardado = UserSettings::SaveSettings(app, deArranque(QStringLiteral("a")));
+        UserSettings::FijarAlLeer(nullptr);
+        ASSERT_EQ(otro, 0);
+        EXPECT_TRUE(guardado);
+
+        UserSettings::UsarCarpeta(carpeta); // read from the file
+        const std::string texto = contenido(archivo).toStdString();
+        for (const UserSettings::Valor& v : deArranque(QStringLiteral("a")))
+            EXPECT_EQ(UserSettings::GetSetting(app, v.seccion, v.clave), v.valor)
+                << v.clave.toStdString() << "\n"
+                << texto;
     }
 }
 
