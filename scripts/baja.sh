@@ -14,24 +14,28 @@
 #     group, and the group gets a new number: whatever still carries the old
 #     one (a process, a setgid copy anywhere) reaches nothing of the office's;
 #  2. the account's processes, and those of accounts outside the office that
-#     hold the office's group or one of its files (his setgid copy, a
-#     descriptor he passed on) with the process that started each, are
-#     stopped, then ended, by root's own processes (a zombie is not counted;
-#     what is left is named);
+#     hold the office's group or one of its files open for writing (his
+#     setgid copy, a descriptor he passed on) with the process that started
+#     each, are stopped, then ended, by root's own processes (a zombie is not
+#     counted; what is left is named); one that only reads (a backup
+#     account's, through the office's read-only ACL entries) stays;
 #  3. every office folder (each profile's database folder and the folder of
 #     its configuration file) is closed (root's, 0700) and moved aside in its
 #     folder, which is root's alone: from then on no other account, not even
 #     a shell already inside, acts there;
 #  4. new folders of root's, closed while they are filled, get copies of the
 #     regular files of the old ones (links, pipes and folders are not read;
-#     a file written through a held descriptor after the close is named, with
-#     who holds it, and copied once it has stopped changing, or after the
-#     wait as it stands, its holders ended);
+#     the files written through held descriptors after the close are named,
+#     with who holds them, and copied once they have stopped changing, or,
+#     after one wait for them all, as they stand, their holders ended), and
+#     the old ones' read-only ACL entries of others than the account;
 #  5. the new folders open to the group (2770, files 0660).
 # Its last lines say what it did not copy as it was. A run cut short anywhere
 # (Ctrl-C, kill, a power cut) is finished by running the same line again: it
 # goes on from what it wrote down, even when the group got another number
-# meanwhile. Another account's leaving of the same office waits for it.
+# or the account was removed meanwhile (a new account of its name is another
+# one). Another account's leaving of the same office waits for it. Names
+# that others chose are never read as lines, and shown escaped.
 # Root never acts by name in a folder that another account may write: every
 # folder on the way to a profile and to the office's folders must be root's
 # and written by no other account, or nothing is done.
@@ -61,8 +65,27 @@ punto() {
 cuenta=$1
 shift
 
-# The account: one of this computer's, not root.
-linea=$(getent passwd -- "$cuenta") || falla "$cuenta no es una cuenta de esta computadora"
+# A name as the messages show it: as it is, or, when it holds a control
+# character (a newline, a terminal's escape) or bytes that are not text, in
+# the shell's $'...' form, so that no name starts a line, moves the cursor or
+# reads as one of root's lines; a mark that turns the text around is shown by
+# its number. Into variable $2, or printed.
+ver() {
+  local v=$1 q c
+  for c in $'\u202a' $'\u202b' $'\u202c' $'\u202d' $'\u202e' $'\u2066' $'\u2067' $'\u2068' $'\u2069'; do
+    [[ $v != *"$c"* ]] || v=${v//"$c"/"\\u$(printf '%x' "'$c")"}
+  done
+  printf -v q '%q' "$v"
+  [[ $q != *"\$'"* ]] || v=$q
+  if [ $# -gt 1 ]; then printf -v "$2" '%s' "$v"; else printf '%s' "$v"; fi
+}
+# A command line as root is told to run it: each word quoted for the shell.
+linea_de_root() { local l; printf -v l '%q ' "$@"; printf '%s' "${l% }"; }
+
+# The account: one of this computer's, not root; or, for a leaving written
+# down already, the account of the number written down, which may have been
+# removed since (below).
+linea=$(getent passwd -- "$cuenta") || linea=
 uid=$(cut -d: -f3 <<<"$linea")
 [ "$uid" != 0 ] || falla "root no se da de baja"
 
@@ -130,16 +153,16 @@ clave() {
 # reached through folders of root's alone.
 perfiles=() dados=()
 for dado in "$@"; do
-  [[ $dado == /* ]] || falla "el perfil se nombra con su ruta completa: $dado"
+  [[ $dado == /* ]] || falla "el perfil se nombra con su ruta completa: $(ver "$dado")"
   r=0
   ruta_de_root "$dado" || r=$?
-  [ "$r" != 2 ] || falla "no se puede leer el perfil $dado"
-  [ "$r" = 0 ] || falla "el perfil $dado se alcanza por una carpeta que no es solo de root: se la cuida antes (chown root y chmod go-w)"
-  [ -f "$dado" ] && [ -r "$dado" ] || falla "no se puede leer el perfil $dado"
+  [ "$r" != 2 ] || falla "no se puede leer el perfil $(ver "$dado")"
+  [ "$r" = 0 ] || falla "el perfil $(ver "$dado") se alcanza por una carpeta que no es solo de root: se la cuida antes (chown root y chmod go-w)"
+  [ -f "$dado" ] && [ -r "$dado" ] || falla "no se puede leer el perfil $(ver "$dado")"
   perfil=$(realpath -e -- "$dado")
   juzgar "$perfil"
   [ "${solo_de_root[$perfil]}" = 1 ] ||
-    falla "el perfil $perfil no es solo de root: se lo cuida antes (chown root y chmod go-w)"
+    falla "el perfil $(ver "$perfil") no es solo de root: se lo cuida antes (chown root y chmod go-w)"
   perfiles+=("$perfil") dados+=("$dado")
 done
 mapfile -t perfiles_ordenados < <(printf '%s\n' "${perfiles[@]}" | sort -u)
@@ -161,9 +184,9 @@ carpetas_de_los_perfiles() {
     cfg=$(dirname -- "${dado//ini/cfg}")
     r=0
     ruta_de_root "$cfg" || r=$?
-    [ "$r" != 1 ] || falla "la carpeta $cfg del archivo de configuración de $dado se alcanza por una carpeta que no es solo de root: se la cuida antes (chown root y chmod go-w)"
+    [ "$r" != 1 ] || falla "la carpeta $(ver "$cfg") del archivo de configuración de $(ver "$dado") se alcanza por una carpeta que no es solo de root: se la cuida antes (chown root y chmod go-w)"
     if [ "$r" = 0 ] && { [ -e "$cfg" ] || [ -L "$cfg" ]; }; then
-      cfg=$(realpath -e -- "$cfg") || falla "$cfg lleva a una carpeta que no existe"
+      cfg=$(realpath -e -- "$cfg") || falla "$(ver "$cfg") lleva a una carpeta que no existe"
       # A folder that only root writes (the profiles' own, say) holds nothing
       # of the group's to renew.
       if ! de_root_solo "$cfg"; then
@@ -175,19 +198,19 @@ carpetas_de_los_perfiles() {
     case ${motor^^} in
       SQLITE)
         datos=$(clave "$perfil" CARPETA)
-        [[ $datos == /* ]] || falla "$perfil no nombra una carpeta de datos con su ruta completa (CARPETA=$datos)"
+        [[ $datos == /* ]] || falla "$(ver "$perfil") no nombra una carpeta de datos con su ruta completa (CARPETA=$(ver "$datos"))"
         r=0
         ruta_de_root "$datos" || r=$?
-        [ "$r" != 2 ] || falla "no existe la carpeta de datos $datos"
-        [ "$r" = 0 ] || falla "la carpeta de datos $datos se alcanza por una carpeta que no es solo de root: la carpeta de la oficina va en una carpeta de root, como la prepara el README (/srv/quenda/...)"
-        datos=$(realpath -e -- "$datos") || falla "no existe la carpeta de datos $datos"
+        [ "$r" != 2 ] || falla "no existe la carpeta de datos $(ver "$datos")"
+        [ "$r" = 0 ] || falla "la carpeta de datos $(ver "$datos") se alcanza por una carpeta que no es solo de root: la carpeta de la oficina va en una carpeta de root, como la prepara el README (/srv/quenda/...)"
+        datos=$(realpath -e -- "$datos") || falla "no existe la carpeta de datos $(ver "$datos")"
         agregar "$datos"
         de_datos[$datos]=1 ;;
       POSTGRESQL)
         rol=$(clave "$perfil" USUARIO)
-        [ -n "$rol" ] || falla "$perfil no nombra el rol (USUARIO)"
+        [ -n "$rol" ] || falla "$(ver "$perfil") no nombra el rol (USUARIO)"
         servidores+=("$(clave "$perfil" SERVIDOR)|$(clave "$perfil" PUERTO)|$rol") ;;
-      *) falla "$perfil no dice MOTOR=SQLITE ni MOTOR=POSTGRESQL" ;;
+      *) falla "$(ver "$perfil") no dice MOTOR=SQLITE ni MOTOR=POSTGRESQL" ;;
     esac
   done
   mapfile -t servidores < <(printf '%s\n' "${servidores[@]}" | sort -u | sed '/^$/d')
@@ -220,7 +243,7 @@ guardados=$estados/numeros-viejos
 guardar() {
   local t=$estado.nuevo
   declare -p uid fecha orden perfiles_ordenados carpetas servidores grupo nombre_grupo nuevo intermedio guardian \
-    montajes viejas arriba_modo arriba_grupo notas hecho cfgs de_datos avisos listas >"$t"
+    montajes viejas arriba_modo arriba_grupo notas hecho cfgs de_datos avisos listas lectura lectura_dejada >"$t"
   sync -- "$t"
   mv -f -- "$t" "$estado"
   sync -- "$estados"
@@ -272,19 +295,29 @@ otra_baja_sin_terminar() {
   done | head -n 1
 }
 
-declare -A montajes=() viejas=() arriba_modo=() arriba_grupo=() notas=() hecho=() avisos=() listas=()
+declare -A montajes=() viejas=() arriba_modo=() arriba_grupo=() notas=() hecho=() avisos=() listas=() lectura=() \
+  lectura_dejada=()
 grupo='' nombre_grupo='' nuevo='' intermedio='' guardian=
 if [ -e "$estado" ]; then
   anotados=("${perfiles_ordenados[@]}") esta_orden=$orden
   # shellcheck disable=SC1090
   source "$estado"
   orden=$esta_orden
-  [ "$uid" = "$(cut -d: -f3 <<<"$linea")" ] || falla "$estado es de otra cuenta de nombre $cuenta (número $uid)"
   [ "${anotados[*]}" = "${perfiles_ordenados[*]}" ] ||
-    falla "la baja de $cuenta empezada el $fecha nombró los perfiles ${perfiles_ordenados[*]}; se termina con esos mismos"
+    falla "la baja de $cuenta empezada el $fecha nombró los perfiles $(ver "${perfiles_ordenados[*]}"); se termina con esos mismos"
   dice "se termina la baja de $cuenta empezada el $fecha"
+  # The leaving goes on with the account of the number written down, even
+  # when it was removed meanwhile (a root who took the cut line for done ran
+  # userdel): a new account of that name is another one, never touched.
+  ahora=$(cut -d: -f3 <<<"$linea")
+  if [ -z "$linea" ]; then
+    dice "$cuenta ya no es una cuenta de esta computadora (la quitaron mientras esta baja estaba a medias): la baja sigue con su número, $uid"
+  elif [ "$ahora" != "$uid" ]; then
+    dice "$cuenta es ahora otra cuenta, de número $ahora: esta baja sigue con la cuenta que se fue, de número $uid, y a la cuenta nueva no le toca nada"
+  fi
   continuacion=1
 else
+  [ -n "$linea" ] || falla "$cuenta no es una cuenta de esta computadora"
   continuacion=0
   if IFS=$'\t' read -r otra cuando comun linea_otra < <(otra_baja_sin_terminar); then
     falla "la baja de $otra, empezada el $cuando, no terminó, y es de esta misma oficina ($comun): las bajas de una oficina se hacen una a una, y esa se termina antes, con su misma línea:
@@ -298,7 +331,7 @@ luego se corre esta"
   # name) is nobody's office: root gives it the office's group first.
   olvidadas=() guardian_de=''
   for c in "${carpetas[@]}"; do
-    [ -d "$c" ] && [ ! -L "$c" ] || falla "$c no es una carpeta"
+    [ -d "$c" ] && [ ! -L "$c" ] || falla "$(ver "$c") no es una carpeta"
     [ "$c" != / ] || falla "la carpeta de la oficina no puede ser /"
     g=$(grupo_de "$c")
     n=$(getent group "$g" | cut -d: -f1) || n=
@@ -306,14 +339,14 @@ luego se corre esta"
       olvidadas+=("$c") guardian_de=$(oficina_de "$n" "$g")
       continue
     fi
-    [ -z "$grupo" ] || [ "$g" = "$grupo" ] || falla "las carpetas de la oficina tienen grupos distintos: ${carpetas[*]}"
+    [ -z "$grupo" ] || [ "$g" = "$grupo" ] || falla "las carpetas de la oficina tienen grupos distintos: $(ver "${carpetas[*]}")"
     grupo=$g
   done
   [ ${#olvidadas[@]} = 0 ] ||
-    falla "${olvidadas[*]}: su grupo es el que guarda el número viejo de una baja anterior, no el de la oficina (la línea de esa baja no nombró este perfil); root, si sabe que lo que tienen es de la oficina, se las da al grupo de la oficina (chgrp -R $guardian_de ${olvidadas[*]}) y corre de nuevo la línea con todos los perfiles de la oficina"
+    falla "$(ver "${olvidadas[*]}"): su grupo es el que guarda el número viejo de una baja anterior, no el de la oficina (la línea de esa baja no nombró este perfil); root, si sabe que lo que tienen es de la oficina, se las da al grupo de la oficina ($(linea_de_root chgrp -R "$guardian_de" -- "${olvidadas[@]}")) y corre de nuevo la línea con todos los perfiles de la oficina"
   if [ -n "$grupo" ]; then
     [ "$grupo" != 0 ] || falla "las carpetas de la oficina son del grupo root, no de un grupo de la oficina"
-    nombre_grupo=$(getent group "$grupo" | cut -d: -f1) || falla "el grupo $grupo de ${carpetas[0]} no existe"
+    nombre_grupo=$(getent group "$grupo" | cut -d: -f1) || falla "el grupo $grupo de $(ver "${carpetas[0]}") no existe"
     [ "$(id -g "$cuenta")" != "$grupo" ] ||
       falla "$nombre_grupo es el grupo principal de $cuenta: se le da otro (usermod -g) y se corre de nuevo"
   fi
@@ -323,16 +356,16 @@ luego se corre esta"
   for c in "${carpetas[@]}"; do
     arriba=$(dirname -- "$c")
     de_root_solo "$arriba" ||
-      falla "$arriba, o una carpeta sobre ella, no es solo de root: la carpeta de la oficina va en una carpeta de root, como la prepara el README (/srv/quenda/...)"
+      falla "$(ver "$arriba"), o una carpeta sobre ella, no es solo de root: la carpeta de la oficina va en una carpeta de root, como la prepara el README (/srv/quenda/...)"
     if mountpoint -q -- "$c"; then
       findmnt -s -n -M "$c" >/dev/null ||
-        falla "$c es un punto de montaje que /etc/fstab no nombra: no se lo puede montar de nuevo"
+        falla "$(ver "$c") es un punto de montaje que /etc/fstab no nombra: no se lo puede montar de nuevo"
       montajes[$c]=1
       arriba_modo[$c]=$(stat -c '%a' -- "$arriba")
       arriba_grupo[$c]=$(stat -c '%g' -- "$arriba")
     else
       viejas[$c]=$c.anterior-$cuenta-$fecha
-      [ ! -e "${viejas[$c]}" ] && [ ! -L "${viejas[$c]}" ] || falla "ya existe ${viejas[$c]}"
+      [ ! -e "${viejas[$c]}" ] && [ ! -L "${viejas[$c]}" ] || falla "ya existe $(ver "${viejas[$c]}")"
     fi
   done
 fi
@@ -353,29 +386,63 @@ calcular_socios() {
     }
     ($1 in es) || ($4 in num) { printf "%s ", $3 }')
 }
-# The processes that hold one of the office's files open (pids), from one
-# listing of every process's descriptors.
-con_archivos() {
-  find /proc/[0-9]*/fd -mindepth 1 -maxdepth 1 -printf '%h %l\n' 2>/dev/null |
-    PREFIJOS=$(printf '%s/\n' "${carpetas[@]}" "${viejas[@]}") awk '
-      BEGIN { n = split(ENVIRON["PREFIJOS"], p, "\n") }
-      {
-        i = index($0, " "); l = substr($0, i + 1); split(substr($0, 1, i - 1), r, "/")
-        for (k = 1; k <= n; k++) if (p[k] != "" && p[k] != "/" && index(l, p[k]) == 1) { print r[3]; break }
-      }' | sort -un | paste -sd' '
+# Every descriptor of every process, "device inode pid fd" a line: the open
+# file's own device and number, read through the descriptor. The name it was
+# opened by, which whoever made it chose (a newline, a path of /proc), is
+# never read. A file system that does not answer does not hold the run up.
+descriptores() {
+  timeout -s KILL 20 find -L /proc/[0-9]*/fd -mindepth 1 -maxdepth 1 -printf '%D %i %h %f\n' 2>/dev/null |
+    awk '{ split($3, r, "/"); print $1, $2, r[3], $4 }' || true
 }
-# The processes of the office's program (pids).
+# The office's folders (the old ones too) and what they hold, "device inode"
+# a line: on their own file system, any name, a second one anywhere too.
+de_la_oficina() {
+  local ds=() c
+  for c in "${carpetas[@]}" "${viejas[@]}"; do [ -e "$c" ] && ds+=("$c"); done
+  [ ${#ds[@]} -gt 0 ] || return 0
+  timeout -s KILL 20 find "${ds[@]}" -xdev -printf '%D %i\n' 2>/dev/null | sort -u || true
+}
+# The descriptors of the files "device inode" that standard input lists, as
+# "pid fd access device inode" a line; access is "escribe" when the
+# descriptor may write (opened for writing, or for reading and writing),
+# else "lee".
+abiertos() {
+  awk 'BEGIN { while ((getline l < "/dev/stdin") > 0) es[l] = 1 }
+    ($1 " " $2) in es {
+      f = "/proc/" $3 "/fdinfo/" $4; modo = ""
+      while ((getline l < f) > 0) if (l ~ /^flags:/) { modo = l; break }
+      close(f)
+      # The last octal digit holds the access mode: 0 reads only. One that
+      # cannot be read (the process ended) is taken as writing.
+      print $3, $4, ((modo != "" && substr(modo, length(modo)) % 4 == 0) ? "lee" : "escribe"), $1, $2
+    }' <(descriptores)
+}
+# The processes that hold one of the office's files open: "pid access" a
+# line, "escribe" when one of its descriptors of them may write.
+con_archivos() {
+  de_la_oficina | abiertos | awk '{ if (!($1 in a) || $3 == "escribe") a[$1] = $3 } END { for (p in a) print p, a[p] }'
+}
+# The processes of the office's program (pids): those that run its file (by
+# device and inode), or the file that stood there before a new build, which
+# shows as its path and " (deleted)" (read NUL-separated, and whole).
 del_programa() {
-  find /proc/[0-9]*/exe -maxdepth 0 -printf '%p %l\n' 2>/dev/null | PROGRAMA=$programa awk '
-    { l = substr($0, index($0, " ") + 1) }
-    l == ENVIRON["PROGRAMA"] || l == ENVIRON["PROGRAMA"] " (deleted)" { split($1, r, "/"); print r[3] }' | paste -sd' '
+  local id
+  id=$(stat -L -c '%d %i' -- "$programa" 2>/dev/null) || id=
+  {
+    [ -z "$id" ] || timeout -s KILL 20 find -L /proc/[0-9]*/exe -maxdepth 0 -printf '%D %i %h\n' 2>/dev/null |
+      awk -v id="$id" '$1 " " $2 == id { split($3, r, "/"); print r[3] }'
+    find /proc/[0-9]*/exe -maxdepth 0 -printf '%h\0%l\0' 2>/dev/null |
+      while IFS= read -r -d '' d && IFS= read -r -d '' l; do [ "$l" != "$programa (deleted)" ] || echo "${d#/proc/}"; done
+  } | sort -un | paste -sd' '
 }
 # The processes that this leaving deals with, "pid state account kind" a
 # line (a zombie, which has ended already, is not one):
 #  suyo      real, effective or saved id the leaving account's;
 #  ajeno     another account's, not the office's nor root, that holds the
-#            office's group or one of its files: it got them from the leaving
-#            account (a setgid copy, a descriptor passed on);
+#            office's group or one of its files open for writing: it got them
+#            from the leaving account (a setgid copy, a descriptor passed on);
+#            one that only reads an office file (a backup account that an ACL
+#            entry of the office's lets read) reads the old copy, and stays;
 #  padre     the process of that same account that started one such, and
 #            would start it again;
 #  programa  a member's program of the office that holds its group or files.
@@ -384,7 +451,11 @@ procesos() {
     U=$uid NUMEROS=$(numeros) SOCIOS=$socios ARCHIVOS=$(con_archivos) PROGRAMAS=$(del_programa) awk -F'[:\t ]+' '
       function conjunto(nombre, a,   t, i, n) { n = split(ENVIRON[nombre], t, " "); for (i = 1; i <= n; i++) a[t[i]] = 1 }
       function decir(p, clase) { if (!(p in dicho)) { dicho[p] = 1; print p, e[p], ru[p], clase } }
-      BEGIN { u = ENVIRON["U"]; conjunto("NUMEROS", num); conjunto("SOCIOS", socio); conjunto("ARCHIVOS", arch); conjunto("PROGRAMAS", prog) }
+      BEGIN {
+        u = ENVIRON["U"]; conjunto("NUMEROS", num); conjunto("SOCIOS", socio); conjunto("PROGRAMAS", prog)
+        n = split(ENVIRON["ARCHIVOS"], t, "\n")
+        for (i = 1; i <= n; i++) { split(t[i], c, " "); if (c[1] != "") { arch[c[1]] = 1; if (c[2] == "escribe") escribe[c[1]] = 1 } }
+      }
       { split($1, r, "/"); p = r[3] }
       $2 == "State" { e[p] = $3 }
       $2 == "PPid" { pp[p] = $3 }
@@ -396,6 +467,7 @@ procesos() {
           if (p in suyo) { decir(p, "suyo"); continue }
           if (ru[p] == 0 || !((p in gr) || (p in arch))) continue
           if (ru[p] in socio) { if (p in prog) decir(p, "programa"); continue }
+          if (!((p in gr) || (p in escribe))) continue
           decir(p, "ajeno")
           q = pp[p]
           if (q + 0 > 1 && (q in e) && e[q] != "Z" && e[q] != "X" && ru[q] == ru[p] && !(q in suyo)) padre[q] = 1
@@ -440,15 +512,15 @@ situacion() {
     else echo "  el grupo $nombre_grupo tiene el número $g (tenía el $grupo cuando empezó esta baja)"; fi
   fi
   for c in "${carpetas[@]}"; do
-    if [ -n "${hecho[abierta:$c]:-}" ]; then echo "  $c nueva y abierta al grupo"
+    if [ -n "${hecho[abierta:$c]:-}" ]; then echo "  $(ver "$c") nueva y abierta al grupo"
     elif [ -n "${montajes[$c]:-}" ] && [ -n "${hecho[cerrada:$c]:-}" ]; then
-      echo "  $c: su carpeta $(dirname -- "$c") sigue cerrada (de root, 0700); lo de antes está en ${viejas[$c]}"
+      echo "  $(ver "$c"): su carpeta $(ver "$(dirname -- "$c")") sigue cerrada (de root, 0700); lo de antes está en $(ver "${viejas[$c]}")"
     elif [ -n "${montajes[$c]:-}" ] && [ "$(stat -c '%u %g %a' -- "$(dirname -- "$c")")" = "0 0 700" ]; then
-      echo "  $c: su carpeta $(dirname -- "$c") cerrada (de root, 0700)"
-    elif [ -n "${montajes[$c]:-}" ]; then echo "  $c como estaba"
-    elif [ -e "${viejas[$c]}" ] && [ -e "$c" ]; then echo "  $c nueva, cerrada (de root, 0700) mientras se llena; lo de antes está en ${viejas[$c]}"
-    elif [ -e "${viejas[$c]}" ]; then echo "  $c cerrada; lo de antes está en ${viejas[$c]}"
-    else echo "  $c como estaba"; fi
+      echo "  $(ver "$c"): su carpeta $(ver "$(dirname -- "$c")") cerrada (de root, 0700)"
+    elif [ -n "${montajes[$c]:-}" ]; then echo "  $(ver "$c") como estaba"
+    elif [ -e "${viejas[$c]}" ] && [ -e "$c" ]; then echo "  $(ver "$c") nueva, cerrada (de root, 0700) mientras se llena; lo de antes está en $(ver "${viejas[$c]}")"
+    elif [ -e "${viejas[$c]}" ]; then echo "  $(ver "$c") cerrada; lo de antes está en $(ver "${viejas[$c]}")"
+    else echo "  $(ver "$c") como estaba"; fi
   done
 }
 al_salir() {
@@ -472,7 +544,7 @@ if [ "$continuacion" = 0 ]; then
     nuevo=$((${nuevo:-999} + 1))
   fi
   guardar
-  dice "lo que hace esta baja queda anotado en $estado: si se corta, la misma línea la termina"
+  dice "lo que hace esta baja queda anotado en $(ver "$estado"): si se corta, la misma línea la termina"
 fi
 cambiando=1
 punto anotada
@@ -601,9 +673,18 @@ if [ -n "$nombre_grupo" ]; then
   # The numbers that the account may carry stay with groups of no member.
   for n in "$grupo" $intermedio; do guardar_numero "$n"; done
   punto guardado
-  if id -nG -- "$cuenta" | tr ' ' '\n' | grep -qxF -- "$nombre_grupo"; then
-    gpasswd -d "$cuenta" "$nombre_grupo" >/dev/null
-    dice "$cuenta ya no es del grupo $nombre_grupo"
+  # By name, the group's list says who is in it: the account that leaves,
+  # or, once it was removed, a name left there with no account, which would
+  # give the group to a later account of that name. A new account of that
+  # name is another one, and stays as it is.
+  dueno_del_nombre=$(getent passwd -- "$cuenta" | cut -d: -f3) || dueno_del_nombre=
+  if getent group "$nombre_grupo" | cut -d: -f4 | tr ',' '\n' | grep -qxF -- "$cuenta"; then
+    if [ -z "$dueno_del_nombre" ] || [ "$dueno_del_nombre" = "$uid" ]; then
+      gpasswd -d "$cuenta" "$nombre_grupo" >/dev/null
+      dice "$cuenta ya no es del grupo $nombre_grupo"
+    else
+      dice "la cuenta nueva $cuenta, de número $dueno_del_nombre, es del grupo $nombre_grupo y lo sigue siendo: no es la que se fue"
+    fi
   fi
   hecho[fuera]=1
   guardar
@@ -698,8 +779,56 @@ remontar() {
   ! mountpoint -q -- "$1" || umount -f -l -- "$1"
   if ! setsid -w mount -- "$1" </dev/null >"$registro" 2>&1 9>&- || ! mountpoint -q -- "$1"; then
     cat -- "$registro" >&2
-    falla "no se pudo montar $1 de nuevo"
+    falla "no se pudo montar $(ver "$1") de nuevo"
   fi
+}
+
+# The read-only ACL entries that the office gave others on a folder or file
+# (a backup account's, say), which the new ones carry too: into "conservadas"
+# as setfacl -m takes them (numbers, comma-separated), and those that they do
+# not carry into "dejadas": an entry that lets write, the leaving account's,
+# one of a group that he is in, or of a number that the office's group had.
+sus_grupos=
+lectores() { # PATH
+  local e d tipo id perm
+  conservadas= dejadas=
+  if [ -z "$sus_grupos" ]; then
+    sus_grupos=" $(getent passwd "$uid" | cut -d: -f4) $(getent group | awk -F: -v c="$cuenta" '
+      { n = split($4, m, ","); for (i = 1; i <= n; i++) if (m[i] == c) print $3 }' | paste -sd' ') "
+  fi
+  while IFS= read -r e; do
+    e=${e%%[[:space:]]*} d=
+    [[ $e != default:* ]] || d=default: e=${e#default:}
+    IFS=: read -r tipo id perm <<<"$e"
+    { [ "$tipo" = user ] || [ "$tipo" = group ]; } && [ -n "$id" ] || continue
+    if [[ $perm == *w* ]] || { [ "$tipo" = user ] && [ "$id" = "$uid" ]; } ||
+      { [ "$tipo" = group ] && [[ $sus_grupos == *" $id "* || " $grupo $intermedio " == *" $id "* ]]; }; then
+      dejadas+=${dejadas:+,}$d$e
+    else
+      conservadas+=${conservadas:+,}$d$e
+    fi
+  done < <(getfacl -n -p -c -- "$1" 2>/dev/null)
+}
+# The entries of a folder, noted before its close drops them.
+anotar_lectores() { # CARPETA DONDE: the office's folder CARPETA, whose entries DONDE has
+  [ -z "${hecho[acl:$1]:-}" ] || return 0
+  lectores "$2"
+  lectura[$1]=$conservadas lectura_dejada[$1]=$dejadas
+  hecho[acl:$1]=1
+  guardar
+}
+# ACL entries as the last lines name them: with the names of the accounts
+# and groups, each once.
+entradas_con_nombre() {
+  local e d tipo id perm n
+  tr ',' '\n' | sort -u | while IFS= read -r e; do
+    [ -n "$e" ] || continue
+    d=
+    [[ $e != default:* ]] || d=default: e=${e#default:}
+    IFS=: read -r tipo id perm <<<"$e"
+    if [ "$tipo" = user ]; then n=$(nombre_de "$id"); else n=$(getent group "$id" | cut -d: -f1 | grep . || echo "$id"); fi
+    echo "$d$tipo:$(ver "$n"):$perm"
+  done | paste -sd, | sed 's/,/, /g'
 }
 
 # 3. Every old folder closed (root's, 0700, no ACL entry) and moved aside in
@@ -711,6 +840,7 @@ for c in "${carpetas[@]}"; do
   if [ -n "${montajes[$c]:-}" ]; then
     [ -z "${hecho[cerrada:$c]:-}" ] || continue
     arriba=$(dirname -- "$c")
+    anotar_lectores "$c" "$arriba"
     chown root:root -- "$arriba"
     chmod 00700 -- "$arriba"
     setfacl -b -- "$arriba"
@@ -726,7 +856,8 @@ for c in "${carpetas[@]}"; do
     hecho[cerrada:$c]=1
     guardar
   elif [ ! -e "${viejas[$c]}" ]; then
-    [ -d "$c" ] && [ ! -L "$c" ] || falla "$c no es una carpeta"
+    [ -d "$c" ] && [ ! -L "$c" ] || falla "$(ver "$c") no es una carpeta"
+    anotar_lectores "$c" "$c"
     chown root:root -- "$c"
     chmod 00700 -- "$c"
     setfacl -b -- "$c"
@@ -737,37 +868,42 @@ for c in "${carpetas[@]}"; do
     # Moved aside by an earlier run cut short before it noted the files.
     anotar "$c" "${viejas[$c]}"
   fi
-  dice "$c cerrada; lo que tenía está en ${viejas[$c]} (de root, 0700)"
+  dice "$(ver "$c") cerrada; lo que tenía está en $(ver "${viejas[$c]}") (de root, 0700)"
 done
 punto cerradas
 
-# Who holds a file open, root excepted: "pid cuenta" a line.
-quienes() {
-  local id
-  id=$(stat -c '%d %i' -- "$1") || return 0
-  timeout -s KILL 20 find -L /proc/[0-9]*/fd -mindepth 1 -maxdepth 1 -printf '%D %i %p\n' 2>/dev/null |
-    awk -v id="$id" '$1 " " $2 == id { split($3, r, "/"); print r[3] }' | sort -un |
-    while read -r p; do
-      u=$(ps -o user= -p "$p" 2>/dev/null) || continue
-      [ "$u" = root ] || echo "$p $u"
-    done || true
+# Who holds the files ARCHIVO... open for writing, root excepted, from one
+# listing of every descriptor: "index pid account" a line, the index of the
+# file among the arguments (from 0).
+escritores() {
+  local x ids=() d n p u i
+  for x in "$@"; do ids+=("$(stat -c '%d %i' -- "$x" 2>/dev/null)"); done
+  printf '%s\n' "${ids[@]}" | grep . | sort -u | abiertos | awk '$3 == "escribe" { print $4, $5, $1 }' | sort -u |
+    while read -r d n p; do
+      u=$(awk '$1 == "Uid:" { print $3 }' "/proc/$p/status" 2>/dev/null) && [ -n "$u" ] && [ "$u" != 0 ] || continue
+      u=$(nombre_de "$u")
+      for i in "${!ids[@]}"; do [ "${ids[$i]}" != "$d $n" ] || echo "$i $p $u"; done
+    done
 }
 # Who holds it, as the messages say it.
-quienes_lo_tienen() { # ARCHIVO HOLDERS...
-  if [ $# -gt 1 ]; then
+quienes_lo_tienen() { # HOLDERS ("pid cuenta")...
+  if [ $# -gt 0 ]; then
     echo "lo tienen abierto:"
-    procesos_listados "${@:2}"
+    procesos_listados "$@"
   else
     echo "no se ve ningún proceso que lo tenga abierto (el descriptor pasa por un socket, o el proceso que lo tenía terminó)"
   fi
 }
+# The holders of file number I ("pid cuenta" each) among escritores' lines.
+de_uno() { # I LINES...
+  local i=$1 x
+  shift
+  for x in "$@"; do [ "${x%% *}" != "$i" ] || echo "${x#* }"; done
+}
+# The time, in microseconds.
+ahora() { printf -v "$1" '%s' "${EPOCHREALTIME/./}"; }
 
-# A regular file of an old folder copied into the new one. One that changed
-# after its folder closed was written through a descriptor held from before:
-# it is named with who holds it, and copied once it has kept still for a
-# second. One that keeps changing for the whole wait is copied as it then
-# stands, once root has ended the processes that hold it; what comes after
-# reaches only the old copy, and the end of the run says so.
+# A regular file of an old folder copied into the new one.
 poner() { # CARPETA ARCHIVO
   if [ -n "${montajes[$1]:-}" ]; then
     cp -- "$2" "$1/${2##*/}"
@@ -776,44 +912,87 @@ poner() { # CARPETA ARCHIVO
     install -o root -g "$g" -m 0660 -- "$2" "$1/${2##*/}"
   fi
 }
+# The files whose copies wait, each written after its folder closed through
+# a descriptor held from before: its folder and path, the state of its last
+# whole copy (none: it changed while it was copied), and when that was made.
+esperan_c=() esperan_f=()
+declare -A ultima=() desde=()
+# A copy, noted: whole when the file kept still while it was made.
+copiar_una() { # CARPETA ARCHIVO
+  local antes despues
+  antes=$(marca "$2")
+  poner "$1" "$2"
+  despues=$(marca "$2")
+  ultima[$2]=
+  [ "$antes" != "$despues" ] || ultima[$2]=$antes
+  desde[$2]=${EPOCHREALTIME/./}
+}
+# The first copy of each file. One that changed after its folder closed
+# waits, with the others, for the one wait below.
 copiar() { # CARPETA ARCHIVO
-  local antes despues nota=${notas[$1/${2##*/}]:-} espera=${QUENDA_BAJA_ESPERA:-30} avisado=0
-  local hasta=$((SECONDS + espera))
+  copiar_una "$1" "$2"
+  [ -z "${ultima[$2]}" ] || [ "${ultima[$2]}" != "${notas[$1/${2##*/}]:-}" ] || return 0
+  esperan_c+=("$1") esperan_f+=("$2")
+}
+# The one wait for every file that changed after the close: each is copied
+# again while it changes, and is done once it has kept still for a second
+# since its last whole copy. What still changes when the wait is over (one
+# QUENDA_BAJA_ESPERA in all, however many files) is copied as it then
+# stands, once root has ended the processes that hold it for writing; what
+# comes after reaches only the old copy, and the end of the run says so.
+esperar_los_que_cambian() {
+  local espera=${QUENDA_BAJA_ESPERA:-30} hasta t i m f c nombre quedan lineas victimas=() uno suyos
+  [ ${#esperan_f[@]} -gt 0 ] || return 0
+  mapfile -t lineas < <(escritores "${esperan_f[@]}")
+  for i in "${!esperan_f[@]}"; do
+    mapfile -t uno < <(de_uno "$i" "${lineas[@]}")
+    dice "$(ver "${esperan_f[$i]}") cambió después de cerrar su carpeta, por un descriptor abierto de antes; $(quienes_lo_tienen "${uno[@]}")"
+  done
+  ahora hasta
+  hasta=$((hasta + espera * 1000000))
   while :; do
-    antes=$(marca "$2")
-    if [ "$antes" != "$nota" ] && [ "$avisado" = 0 ]; then
-      mapfile -t abre < <(quienes "$2")
-      dice "$2 cambió después de cerrar su carpeta, por un descriptor abierto de antes; $(quienes_lo_tienen "$2" "${abre[@]}")"
-      avisado=1
-    fi
-    poner "$1" "$2"
-    despues=$(marca "$2")
-    if [ "$despues" = "$antes" ]; then
-      [ "$antes" != "$nota" ] || return 0
-      sleep 1
-      if [ "$(marca "$2")" = "$antes" ]; then
-        dice "$2 se copió como quedó cuando dejó de cambiar"
-        return 0
+    quedan=()
+    for i in "${!esperan_f[@]}"; do
+      f=${esperan_f[$i]}
+      m=$(marca "$f")
+      ahora t
+      if [ -n "${ultima[$f]}" ] && [ "$m" = "${ultima[$f]}" ] && ((t - ${desde[$f]} >= 1000000)); then
+        dice "$(ver "$f") se copió como quedó cuando dejó de cambiar"
+        continue
       fi
+      [ "$m" = "${ultima[$f]}" ] || copiar_una "${esperan_c[$i]}" "$f"
+      quedan+=("$i")
+    done
+    [ ${#quedan[@]} -gt 0 ] || return 0
+    ahora t
+    ((t < hasta)) || break
+    sleep 0.2
+  done
+  # The wait is over: the holders seen are ended, every file copied as it stands.
+  local fs=()
+  for i in "${quedan[@]}"; do fs+=("${esperan_f[$i]}"); done
+  mapfile -t lineas < <(escritores "${fs[@]}")
+  for i in "${!fs[@]}"; do
+    mapfile -t uno < <(de_uno "$i" "${lineas[@]}")
+    if [ ${#uno[@]} -gt 0 ]; then
+      dice "$(ver "${fs[$i]}") sigue cambiando después de $espera s, por un descriptor abierto de antes del cierre; root termina los procesos que lo tienen abierto para escribir:
+$(procesos_listados "${uno[@]}")"
+      read -r -a suyos <<<"$(pids "${uno[@]}")"
+      victimas+=("${suyos[@]}")
     else
-      sleep 0.2
+      dice "$(ver "${fs[$i]}") sigue cambiando después de $espera s, por un descriptor abierto de antes del cierre; $(quienes_lo_tienen)"
     fi
-    if (( SECONDS >= hasta )); then
-      mapfile -t abre < <(quienes "$2")
-      if [ ${#abre[@]} -gt 0 ]; then
-        dice "$2 sigue cambiando después de $espera s, por un descriptor abierto de antes del cierre; root termina los procesos que lo tienen abierto:
-$(procesos_listados "${abre[@]}")"
-        read -r -a victimas <<<"$(pids "${abre[@]}")"
-        kill -KILL "${victimas[@]}" 2>/dev/null || true
-        sleep 0.2
-      else
-        dice "$2 sigue cambiando después de $espera s, por un descriptor abierto de antes del cierre; $(quienes_lo_tienen "$2")"
-      fi
-      poner "$1" "$2"
-      dice "$2 se copió como estaba; lo que ese descriptor escriba después queda solo en la copia vieja"
-      avisos[$1]+="  $1/${2##*/} se copió mientras cambiaba, por un descriptor abierto de antes del cierre: puede estar a medio escribir; lo que se escribió después está solo en $2"$'\n'
-      return 0
-    fi
+  done
+  if [ ${#victimas[@]} -gt 0 ]; then
+    kill -KILL "${victimas[@]}" 2>/dev/null || true
+    sleep 0.2
+  fi
+  for i in "${quedan[@]}"; do
+    f=${esperan_f[$i]} c=${esperan_c[$i]}
+    poner "$c" "$f"
+    nombre=${f##*/}
+    dice "$(ver "$f") se copió como estaba; lo que ese descriptor escriba después queda solo en la copia vieja"
+    avisos[$c]+="  $(ver "$c/$nombre") se copió mientras cambiaba, por un descriptor abierto de antes del cierre: puede estar a medio escribir; lo que se escribió después está solo en $(ver "$f")"$'\n'
   done
 }
 
@@ -826,10 +1005,13 @@ lista_archivo=$estados/no-copiados-$cuenta-$fecha
 
 # 4. The new folders, root's and closed while they are filled, get copies of
 # the regular files of the old ones (nothing read through a link, no pipe
-# opened). A folder already open to the group is done. What is not copied is
-# told at the end: each of the office's own files (a profile's configuration
-# file, a database) by its name; the other names, which others made, in one
-# line, with their list in a file of root's.
+# opened), with the old ones' read-only ACL entries. A folder already open to
+# the group is done. What is not copied is told at the end: each of the
+# office's own files (a profile's configuration file, a database) by its
+# name; the other names, which others made, in one line, with their list in
+# a file of root's.
+llenas=()
+declare -A copiados_en=()
 for c in "${carpetas[@]}"; do
   [ -z "${hecho[abierta:$c]:-}" ] || continue
   # One that a run cut short opened already is not copied into again: the
@@ -849,9 +1031,10 @@ for c in "${carpetas[@]}"; do
         hecho[abierta:$c]=1
         guardar
         continue ;;
-      *) falla "$c no es la carpeta nueva, cerrada, de esta baja: $(stat -c '%U %G %a' -- "$c")" ;;
+      *) falla "$(ver "$c") no es la carpeta nueva, cerrada, de esta baja: $(stat -c '%U %G %a' -- "$c")" ;;
     esac
   fi
+  llenas+=("$c")
   # Each name's kind as it is in the closed folder, where nobody else can
   # change it: only a regular file is opened.
   copiados=0 otros=0
@@ -869,36 +1052,60 @@ for c in "${carpetas[@]}"; do
       *) que="no es un archivo común" ;;
     esac
     # The mount shows every name as one account's: no owner is told there.
-    de=", de $dueno"
+    de=", de $(ver "$dueno")"
     [ -z "${montajes[$c]:-}" ] || de=
     nombre=${f##*/}
     if [ -n "${cfgs[$c/$nombre]:-}" ]; then
       if [ -n "${montajes[$c]:-}" ]; then
-        linea_nueva="cp $plantilla $c/$nombre && chmod 0660 $c/$nombre"
+        linea_nueva="$(linea_de_root cp -- "$plantilla" "$c/$nombre") && $(linea_de_root chmod 0660 -- "$c/$nombre")"
       else
-        linea_nueva="install -o root -g $g -m 0660 $plantilla $c/$nombre"
+        linea_nueva=$(linea_de_root install -o root -g "$g" -m 0660 -- "$plantilla" "$c/$nombre")
       fi
-      avisos[$c]+="  no se copió $c/$nombre ($que$de): el perfil ${cfgs[$c/$nombre]} queda sin archivo de configuración, y los socios trabajan con el QUENDA.ini de la carpeta del programa; lo de antes está en $f. Root pone uno con:"$'\n'"    $linea_nueva"$'\n'
+      avisos[$c]+="  no se copió $(ver "$c/$nombre") ($que$de): el perfil $(ver "${cfgs[$c/$nombre]}") queda sin archivo de configuración, y los socios trabajan con el QUENDA.ini de la carpeta del programa; lo de antes está en $(ver "$f"). Root pone uno con:"$'\n'"    $linea_nueva"$'\n'
     elif [ -n "${de_datos[$c]:-}" ] && [[ $nombre == *.db ]]; then
-      avisos[$c]+="  no se copió la base de datos $c/$nombre ($que$de); lo de antes está en $f"$'\n'
+      avisos[$c]+="  no se copió la base de datos $(ver "$c/$nombre") ($que$de); lo de antes está en $(ver "$f")"$'\n'
     else
       otros=$((otros + 1))
-      listas[$c]+="$f: $que$de"$'\n'
+      listas[$c]+="$(ver "$f"): $que$de"$'\n'
     fi
   done < <(find "${viejas[$c]}" -mindepth 1 -maxdepth 1 -printf '%y\0%u\0%p\0')
   if [ "$otros" -gt 0 ]; then
     if [ "$otros" = 1 ]; then
-      cuantos="otro nombre de $c no se copió: no es un archivo común ni de la oficina (una carpeta, un enlace o una tubería: la carpeta anterior de otra baja, un nombre que otros hicieron); queda"
+      cuantos="otro nombre de $(ver "$c") no se copió: no es un archivo común ni de la oficina (una carpeta, un enlace o una tubería: la carpeta anterior de otra baja, un nombre que otros hicieron); queda"
     else
-      cuantos="$otros nombres más de $c no se copiaron: no son archivos comunes ni de la oficina (carpetas, enlaces o tuberías: las carpetas anteriores de otras bajas, nombres que otros hicieron); quedan"
+      cuantos="$otros nombres más de $(ver "$c") no se copiaron: no son archivos comunes ni de la oficina (carpetas, enlaces o tuberías: las carpetas anteriores de otras bajas, nombres que otros hicieron); quedan"
     fi
-    avisos[$c]+="  $cuantos en ${viejas[$c]}, y la lista en $lista_archivo"$'\n'
+    avisos[$c]+="  $cuantos en $(ver "${viejas[$c]}"), y la lista en $lista_archivo"$'\n'
   fi
+  copiados_en[$c]=$copiados
+done
+esperar_los_que_cambian
+for c in "${llenas[@]}"; do
+  # The read-only ACL entries of the old files (the mount keeps none), and
+  # the last lines' word on them and on the folder's (around a mount, that
+  # folder's).
+  archivos_leidos=0 conservadas_en= dejadas_en= que=
+  if [ -z "${montajes[$c]:-}" ]; then
+    donde=$c
+    while IFS= read -r -d '' f; do
+      lectores "$f"
+      [ -z "$conservadas" ] || { setfacl -m "$conservadas" -- "$c/${f##*/}"; archivos_leidos=$((archivos_leidos + 1)); }
+      conservadas_en+=${conservadas_en:+${conservadas:+,}}$conservadas dejadas_en+=${dejadas_en:+${dejadas:+,}}$dejadas
+    done < <(find "${viejas[$c]}" -mindepth 1 -maxdepth 1 -type f -print0)
+  else
+    donde=$(dirname -- "$c")
+  fi
+  [ -z "${lectura[$c]:-}" ] || que="la carpeta: $(entradas_con_nombre <<<"${lectura[$c]}")"
+  [ -z "$conservadas_en" ] || que+="${que:+; }$archivos_leidos archivos: $(entradas_con_nombre <<<"$conservadas_en")"
+  [ -z "$que" ] || avisos[$c]+="  $(ver "$donde") tiene las entradas de ACL de solo lectura que la oficina había dado ($que)"$'\n'
+  dejadas_en+=${lectura_dejada[$c]:+${dejadas_en:+,}}${lectura_dejada[$c]:-}
+  [ -z "$dejadas_en" ] ||
+    avisos[$c]+="  $(ver "$donde") no tiene ya estas entradas de ACL de lo anterior, que dejaban escribir o eran de $cuenta o de un grupo suyo: $(entradas_con_nombre <<<"$dejadas_en")"$'\n'
   # On the disk before anyone works on them.
   find "$c" -mindepth 1 -maxdepth 1 -type f -exec sync -- {} +
   sync -- "$c"
   guardar
-  dice "$c con los archivos copiados ($copiados)"
+  dice "$(ver "$c") con los archivos copiados (${copiados_en[$c]})"
 done
 punto copiadas
 
@@ -912,11 +1119,13 @@ for c in "${carpetas[@]}"; do
     [ "$ag" != "$grupo" ] || ag=$g
     chown root:"$ag" -- "$arriba"
     chmod "${arriba_modo[$c]}" -- "$arriba"
-    dice "$arriba abierta de nuevo al grupo"
+    [ -z "${lectura[$c]:-}" ] || setfacl -m "${lectura[$c]}" -- "$arriba"
+    dice "$(ver "$arriba") abierta de nuevo al grupo"
   else
     chown root:"$g" -- "$c"
     chmod 2770 -- "$c"
-    dice "$c nueva, del grupo $g"
+    [ -z "${lectura[$c]:-}" ] || setfacl -m "${lectura[$c]}" -- "$c"
+    dice "$(ver "$c") nueva, del grupo $g"
   fi
   hecho[abierta:$c]=1
   guardar

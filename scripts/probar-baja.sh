@@ -50,20 +50,22 @@ mount --bind "$tmp/etc" /etc
 mount --bind "$tmp/srv" /srv
 mount --bind "$tmp/varlib" /var/lib
 
-# Five numbers in a row that no account or group has.
+# Seven numbers in a row that no account or group has.
 base=61000
-while getent passwd $base $((base + 1)) $((base + 2)) $((base + 3)) >/dev/null ||
-  getent group $base $((base + 1)) $((base + 2)) $((base + 3)) $((base + 4)) >/dev/null; do
+while getent passwd $(seq $base $((base + 6))) >/dev/null || getent group $(seq $base $((base + 6))) >/dev/null; do
   base=$((base + 10))
 done
+cuenta_nueva() { # cuenta_nueva NAME NUMBER: an account with a group of its own
+  groupadd -g "$2" "$1"
+  useradd -K UID_MAX=$((base + 10)) -M -N -u "$2" -g "$2" -d /nonexistent -s /usr/sbin/nologin "$1"
+}
 n=(ana beto carla dora)
-for i in 0 1 2 3; do
-  groupadd -g $((base + i)) "qb-${n[i]}"
-  useradd -K UID_MAX=$((base + 10)) -M -N -u $((base + i)) -g $((base + i)) -d /nonexistent -s /usr/sbin/nologin "qb-${n[i]}"
-done
+for i in 0 1 2 3; do cuenta_nueva "qb-${n[i]}" $((base + i)); done
+# resp, a backup account outside the office, reads what ACL entries let it.
+cuenta_nueva qb-resp $((base + 5))
 groupadd -g $((base + 4)) qb-oficina
 for c in ana beto dora; do usermod -aG qb-oficina "qb-$c"; done
-ana=$base beto=$((base + 1)) carla=$((base + 2)) dora=$((base + 3)) oficina=$((base + 4))
+ana=$base beto=$((base + 1)) carla=$((base + 2)) dora=$((base + 3)) oficina=$((base + 4)) resp=$((base + 5))
 como() { # como CUENTA GRUPOS... -- COMMAND...: a process of that account with those groups
   local u=$1 gs=()
   shift
@@ -80,7 +82,7 @@ mal() { echo "FALLA: $*"; fallas=$((fallas + 1)); }
 bien() { echo "bien ($SECONDS s): $*"; pasan=$((pasan + 1)); }
 terminar_de() { for u in "$@"; do pkill -KILL -U "$u" || true; pkill -KILL --euid "$u" || true; done; }
 terminar() {
-  terminar_de $ana $beto $carla $dora
+  terminar_de $ana $beto $carla $dora $resp $((base + 6))
   mapfile -t trabajos < <(jobs -p)
   kill -KILL "${trabajos[@]}" 2>/dev/null || true
   for _ in $(seq 50); do [ -n "$(jobs -pr)" ] || break; sleep 0.1; done
@@ -160,6 +162,20 @@ trabaja() { # trabaja ETIQUETA RAIZ GRUPO VIEJO CUENTA BASES...
   done
   ls /var/lib/quenda/baja/cuenta-* >/dev/null 2>&1 && { mal "$et: quedó la anotación $(ls /var/lib/quenda/baja)"; ok=0; }
   [ "$ok" = 0 ] || bien "$et: la oficina trabaja en el grupo $gr ($nuevo)"
+}
+
+# A fresh office of ana, beto and dora, named PREFIX and the case's number,
+# with a database in each folder that account CUENTA made; its profiles in p.
+mi_oficina() { # mi_oficina PREFIX CUENTA
+  i=$((i + 1))
+  r=$1$i grp=qb-$1$i
+  groupadd "$grp"
+  for c in ana beto dora; do usermod -aG "$grp" "qb-$c"; done
+  viejo=$(numero "$grp")
+  oficina "$r" "$grp"
+  base_de "$2" "$grp" "/srv/$r/datos/personal.db"
+  base_de "$2" "$grp" "/srv/$r-red/datos/red.db"
+  p=("/srv/$r/ini/oficina.ini" "/srv/$r/ini/red.ini")
 }
 
 oficina quenda qb-oficina
@@ -362,7 +378,7 @@ terminar_de $ana $carla
 install -d -g $oficina -m 2770 /srv/quenda/olvidada
 printf '[PERFIL]\nMOTOR=SQLITE\nCARPETA=/srv/quenda/olvidada\n' >/srv/quenda/ini/olvidada.ini
 if baja qb-ana /srv/quenda/ini/olvidada.ini >"$tmp/salida" 2>&1 ||
-  ! grep -q "olvidada: su grupo es el que guarda el número viejo de una baja anterior.*(chgrp -R qb-oficina /srv/quenda/olvidada)" "$tmp/salida"; then
+  ! grep -q "olvidada: su grupo es el que guarda el número viejo de una baja anterior.*(chgrp -R qb-oficina -- /srv/quenda/olvidada)" "$tmp/salida"; then
   mal "la carpeta que quedó con el número viejo: $(cat "$tmp/salida")"
 else
   bien "la carpeta que quedó con el número viejo se rechaza, con el chgrp de root"
@@ -425,37 +441,40 @@ done
 #    setgid copy, writes without end and between writes keeps it only in
 #    flight on a socket of her own, so that no process shows it: the run
 #    copies the file as it stands all the same, and never names an empty list
-#    of holders or a kill line without numbers.
+#    of holders or a kill line without numbers;
+#  - carla does so with four files: they share one wait, and the office is
+#    closed for one wait, not four.
 install -d -m 1777 /srv/marcas
-escritora() { # escritora CUENTA ARCHIVO VECES MODO: writes through a descriptor held from before the close
+escritora() { # escritora CUENTA VECES MODO ARCHIVO...: writes through descriptors held from before the close
   local por=(como "$ana" "$ana" "$viejo" -- "$py3")
   [ "$1" = ana ] || por=(como "$carla" "$carla" -- /srv/beto/py)
   "${por[@]}" -c '
 import os, socket, sys, time
-fd = os.open(sys.argv[1], os.O_RDWR)
-veces, vuelo = int(sys.argv[2]), sys.argv[3] == "vuelo"
+veces, vuelo = int(sys.argv[1]), sys.argv[2] == "vuelo"
+fds = [os.open(f, os.O_RDWR) for f in sys.argv[3:]]
 if vuelo:
     g = os.getgid(); os.setresgid(g, g, g)
     a, b = socket.socketpair(socket.AF_UNIX, socket.SOCK_DGRAM)
-    socket.send_fds(a, [b"x"], [fd]); os.close(fd)
+    for fd in fds:
+        socket.send_fds(a, [b"x"], [fd]); os.close(fd)
 open("/srv/marcas/abierto", "w").close()
 while not os.path.exists("/srv/marcas/escribir"):
     time.sleep(0.01)
 i = 0
 while veces == 0 or i < veces:
     i += 1
-    if vuelo:
-        fd = socket.recv_fds(b, 1, 1)[1][0]
-    os.pwrite(fd, b"renombrado %06d\n" % i, 0)
-    if vuelo:
-        socket.send_fds(a, [b"x"], [fd]); os.close(fd)
+    for k in range(len(fds)):
+        fd = socket.recv_fds(b, 1, 1)[1][0] if vuelo else fds[k]
+        os.pwrite(fd, b"renombrado %06d\n" % i, 0)
+        if vuelo:
+            socket.send_fds(a, [b"x"], [fd]); os.close(fd)
     time.sleep(0.3 if vuelo else 0.05)
 open("/srv/marcas/escrito", "w").close()
-time.sleep(1000)' "$2" "$3" "$4" &
+time.sleep(1000)' "${@:2}" &
   escribe=$!
   for _ in $(seq 100); do [ -e /srv/marcas/abierto ] && break; sleep 0.05; done
 }
-while read -r quien veces modo <&3; do
+while read -r quien veces modo archivos espera <&3; do
   i=$((i + 1))
   rm -f /srv/marcas/abierto /srv/marcas/escribir /srv/marcas/escrito
   groupadd "qb-c$i"
@@ -467,9 +486,13 @@ while read -r quien veces modo <&3; do
   oficina "c$i" "qb-c$i"
   base_de $ana "qb-c$i" "/srv/c$i/datos/personal.db"
   base_de $ana "qb-c$i" "/srv/c$i-red/datos/red.db"
-  como $ana $ana "$viejo" -- sh -c "echo clientes >/srv/c$i/datos/clientes.txt; chmod 660 /srv/c$i/datos/clientes.txt"
-  escritora "$quien" "/srv/c$i/datos/clientes.txt" "$veces" "$modo"
-  et="$quien escribe $veces veces ($modo) después del cierre"
+  escritos=()
+  for k in $(seq "$archivos"); do
+    escritos+=("/srv/c$i/datos/clientes$k.txt")
+    como $ana $ana "$viejo" -- sh -c "echo clientes >/srv/c$i/datos/clientes$k.txt; chmod 660 /srv/c$i/datos/clientes$k.txt"
+  done
+  escritora "$quien" "$veces" "$modo" "${escritos[@]}"
+  et="$quien escribe $veces veces ($modo) en $archivos archivos después del cierre"
   p=("/srv/c$i/ini/oficina.ini" "/srv/c$i/ini/red.ini")
   QUENDA_BAJA_CORTE=cerradas baja qb-beto "${p[@]}" >"$tmp/primera" 2>&1 || true
   touch /srv/marcas/escribir
@@ -478,8 +501,9 @@ while read -r quien veces modo <&3; do
   else
     sleep 0.7
   fi
-  rc=0
-  QUENDA_BAJA_ESPERA=3 baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+  rc=0 inicio=$SECONDS
+  QUENDA_BAJA_ESPERA=$espera baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+  duro=$((SECONDS - inicio))
   final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
   if [ "$rc" != 0 ]; then
     mal "$et: la baja terminó con $rc: $(cat "$tmp/salida")"
@@ -488,31 +512,34 @@ while read -r quien veces modo <&3; do
   else
     case $quien-$veces in
       ana-3)
-        grep -q "clientes.txt cambió después de cerrar su carpeta" "$tmp/salida" &&
+        grep -q "clientes1.txt cambió después de cerrar su carpeta" "$tmp/salida" &&
           grep -q "proceso [0-9]* de qb-ana" "$tmp/salida" &&
-          grep -q "clientes.txt se copió como quedó cuando dejó de cambiar" "$tmp/salida" &&
-          grep -q "renombrado 000003" "/srv/c$i/datos/clientes.txt" && kill -0 $escribe ;;
+          grep -q "clientes1.txt se copió como quedó cuando dejó de cambiar" "$tmp/salida" &&
+          grep -q "renombrado 000003" "/srv/c$i/datos/clientes1.txt" && kill -0 $escribe ;;
       ana-0)
         grep -q "root termina los procesos que lo tienen abierto" "$tmp/salida" &&
           grep -q "proceso [0-9]* de qb-ana" "$tmp/salida" && ! kill -0 $escribe 2>/dev/null &&
-          grep -q "clientes.txt se copió mientras cambiaba" <<<"$final" ;;
+          grep -q "clientes1.txt se copió mientras cambiaba" <<<"$final" ;;
       carla-0)
-        # Ended with beto's processes when a pass saw it hold the descriptor,
-        # which is as right.
-        { grep -q "no se ve ningún proceso que lo tenga abierto" "$tmp/salida" &&
-          grep -q "clientes.txt se copió mientras cambiaba" <<<"$final"; } ||
+        # Ended with beto's processes when a pass saw it hold a descriptor,
+        # which is as right; else every file is copied as it stands after
+        # one wait.
+        { [ "$(grep -c "sigue cambiando después de .*no se ve ningún proceso que lo tenga abierto" "$tmp/salida")" = "$archivos" ] &&
+          [ "$(grep -c "clientes[0-9]*.txt se copió mientras cambiaba" <<<"$final")" = "$archivos" ]; } ||
           grep -q "proceso [0-9]* de qb-carla" "$tmp/salida" ;;
-    esac && grep -q "renombrado" "/srv/c$i/datos/clientes.txt" && bien "$et: se nombra y se copia" ||
-      mal "$et: $(cat "$tmp/primera" "$tmp/salida" "/srv/c$i/datos/clientes.txt")"
+    esac && [ "$duro" -lt $((espera + 10)) ] && grep -q "renombrado" "${escritos[@]}" &&
+      bien "$et: se nombra y se copia, en $duro s con una espera de $espera s" ||
+      mal "$et ($duro s): $(cat "$tmp/primera" "$tmp/salida" "/srv/c$i/datos/clientes1.txt")"
   fi
   paso_del_servidor "c$i" "qb-c$i"
   trabaja "$et" "c$i" "qb-c$i" "$viejo" $ana "/srv/c$i/datos/personal.db" "/srv/c$i-red/datos/red.db"
   kill -KILL $escribe 2>/dev/null || true
   terminar_de $carla
 done 3<<'CASOS'
-ana 3 visible
-ana 0 visible
-carla 0 vuelo
+ana 3 visible 1 3
+ana 0 visible 1 3
+carla 0 vuelo 1 3
+carla 0 vuelo 4 8
 CASOS
 
 # One office's leavings, one at a time. The first is cut short; the second,
@@ -528,15 +555,7 @@ sesion() { # sesion CUENTA COMMAND...: a process of that account's new login
   setpriv --reuid="$u" --regid="$u" --init-groups -- "$@"
 }
 while read -r primera segunda corte admin <&3; do
-  i=$((i + 1))
-  r=o$i grp=qb-o$i
-  groupadd "$grp"
-  for c in ana beto dora; do usermod -aG "$grp" "qb-$c"; done
-  viejo=$(numero "$grp")
-  oficina "$r" "$grp"
-  base_de $dora "$grp" "/srv/$r/datos/personal.db"
-  base_de $dora "$grp" "/srv/$r-red/datos/red.db"
-  p=("/srv/$r/ini/oficina.ini" "/srv/$r/ini/red.ini")
+  mi_oficina o $dora
   et="$primera cortada en $corte, $segunda entre medio${admin:+, el grupo con otro número}"
   rc=0
   QUENDA_BAJA_CORTE=$corte baja "$primera" "${p[@]}" >/dev/null 2>&1 || rc=$?
@@ -614,6 +633,127 @@ else
     bien "lo que no se copió se dice al final, y la línea de root pone el archivo de configuración" ||
     mal "la línea de root: $linea: $(stat -c '%F %U %G %a' "/srv/$r/cfg/oficina.cfg")"
 fi
+
+# Names are names. Each case a fresh office, beto leaving:
+#  - ana holds open a file of her own whose path reads, a line at a time, as
+#    a descriptor of an innocent process of carla's on an office file; carla
+#    runs a copy of sleep whose path reads as the executable of dora's
+#    process (dora being a member, that would be the office's program open);
+#    both go on, and the run does not refuse;
+#  - members left names with a newline, a line shaped as root's advice and
+#    a terminal's escapes in the database folder: no line of the run starts
+#    with them, nothing moves the cursor, and the list of names not copied
+#    has one line a name.
+# What the office set up for a backup account stays: resp reads internos
+# through read-only ACL entries (the folder's, its default, the file's) while
+# the run goes on; neither the reader nor its shell is ended, the new folder
+# and files carry resp's entries (not beto's), the last lines name them,
+# and resp reads the new file.
+install -d -o $ana -g $ana -m 755 /srv/ana
+mi_oficina c $ana
+# Their own pids (a job's is the shell's that starts them).
+como $carla $carla -- sleep 1001 &
+como $dora $dora "$viejo" -- sleep 1002 &
+for _ in $(seq 50); do
+  inocente=$(pgrep -u $carla -f '^sleep 1001$') && de_dora=$(pgrep -u $dora -f '^sleep 1002$') && break
+  sleep 0.1
+done
+engano=/srv/ana/a$'\n'/proc/$inocente/"fd /srv/$r/datos"
+como $ana $ana -- mkdir -p "$engano"
+como $ana $ana -- sh -c 'exec 3>"$1/x"; exec sleep 1000' sh "$engano" &
+exe=/srv/carla/b$'\n'/proc/$de_dora/"exe /srv/prueba/programa"/build
+como $carla $carla -- mkdir -p "$exe"
+como $carla $carla -- cp /bin/sleep "$exe/quenda"
+como $carla $carla -- "$exe/quenda" 1000 &
+malo=$'b\n    chmod 777 x\e[3A\e[2K.db' borra=$'\e[2K\e[1Ay'
+como $ana $ana "$viejo" -- sh -c 'cd "$1" && ln -s personal.db "$2" && ln -s personal.db "$3"' sh "/srv/$r/datos" "$malo" "$borra"
+rc=0
+baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+lista=$(sed -n 's/.*la lista en \([^ ]*\)$/\1/p' "$tmp/salida" | head -n 1)
+# (kill -0 with several pids answers for the first that lives.)
+if [ "$rc" != 0 ] || ! kill -0 "$inocente" 2>/dev/null || ! kill -0 "$de_dora" 2>/dev/null; then
+  mal "un nombre hecho como una línea de /proc: $rc, $(ps -o pid=,user=,comm= -p $inocente,$de_dora): $(cat "$tmp/salida")"
+elif grep -q $'\e' "$tmp/salida" "$lista" || grep -q '^    chmod' "$tmp/salida" "$lista" || grep -v "^/srv/\|^\$'/srv/" "$lista" | grep -q . ||
+  ! grep -qF "no se copió la base de datos \$'/srv/$r/datos/b\n    chmod 777 x\E[3A\E[2K.db'" "$tmp/salida"; then
+  mal "los nombres se muestran tal cual: $(cat -A "$tmp/salida" "$lista")"
+else
+  bien "los nombres son nombres: ningún proceso se toma por otro, ninguno empieza una línea ni mueve el cursor"
+fi
+paso_del_servidor "$r" "$grp"
+trabaja "los nombres" "$r" "$grp" "$viejo" $dora "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
+terminar_de $ana $carla $dora
+
+mi_oficina c $ana
+setfacl -m u:qb-resp:rx,d:u:qb-resp:r "/srv/$r/datos"
+setfacl -m u:qb-resp:r,u:qb-beto:r "/srv/$r/datos/personal.db"
+como $resp $resp -- sh -c 'sleep 1000 <"$1" & wait' sh "/srv/$r/datos/personal.db" &
+for _ in $(seq 50); do lector=$(pgrep -u $resp -x sleep) && break; sleep 0.1; done
+lector_sh=$(ps -o ppid= -p "$lector" | tr -d ' ')
+rc=0
+baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
+carpeta=$(getfacl -p "/srv/$r/datos" 2>/dev/null) archivo=$(getfacl -p "/srv/$r/datos/personal.db" 2>/dev/null)
+if [ "$rc" != 0 ] || ! kill -0 "$lector" 2>/dev/null || ! kill -0 "$lector_sh" 2>/dev/null; then
+  mal "el lector de resp: $rc, $(pgrep -a -u $resp): $(cat "$tmp/salida")"
+elif ! grep -qx 'user:qb-resp:r-x' <<<"$carpeta" || ! grep -qx 'default:user:qb-resp:r--' <<<"$carpeta" ||
+  ! grep -q '^user:qb-resp:r--' <<<"$archivo" || grep -q qb-beto <<<"$archivo$carpeta"; then
+  mal "las entradas de ACL de resp: $carpeta $archivo"
+elif ! grep -q "datos tiene las entradas de ACL de solo lectura que la oficina había dado (la carpeta: .*user:qb-resp:r-x" <<<"$final" ||
+  ! grep -q "no tiene ya estas entradas de ACL .*user:qb-beto:r--" <<<"$final"; then
+  mal "las últimas líneas no nombran las entradas de ACL: $final"
+elif ! como $resp $resp -- sqlite3 -readonly "/srv/$r/datos/personal.db" "select count(*) from t" >/dev/null 2>&1; then
+  mal "resp no lee la base nueva"
+else
+  bien "el lector de resp sigue, y sus entradas de ACL pasan a lo nuevo, sin las de beto"
+fi
+paso_del_servidor "$r" "$grp"
+trabaja "el lector de resp" "$r" "$grp" "$viejo" $dora "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
+terminar_de $resp
+
+# A leaving outlives its account: cut once its folders are closed, then
+# beto removed (userdel), and in one case a new account of his name made, in
+# the group, at work. Another member's leaving still waits for it, naming its
+# line; the same line finishes it, says so, and leaves the new account as it
+# is. Last, as they change the accounts.
+while read -r nueva <&3; do
+  mi_oficina c $ana
+  et="la baja cortada, y la cuenta quitada${nueva:+ y hecha de nuevo}"
+  rc=0
+  QUENDA_BAJA_CORTE=cerradas baja qb-beto "${p[@]}" >/dev/null 2>&1 || rc=$?
+  [ "$rc" = 137 ] || mal "$et: la primera terminó con $rc"
+  userdel qb-beto 2>/dev/null || userdel -f qb-beto
+  if [ -n "$nueva" ]; then
+    cuenta_nueva qb-beto $((base + 6))
+    usermod -aG "$grp" qb-beto
+    como $((base + 6)) $((base + 6)) "$(numero "$grp")" -- sleep 1000 &
+    nuevo_sleep=$!
+  fi
+  rc=0
+  baja qb-ana "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+  if [ "$rc" = 0 ] || ! grep -q "baja.sh qb-beto /srv/$r/ini/oficina.ini /srv/$r/ini/red.ini" "$tmp/salida"; then
+    mal "$et: otra baja no espera a la que quedó a medias: $(cat "$tmp/salida")"
+  fi
+  rc=0
+  baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+  if [ "$rc" != 0 ]; then
+    mal "$et: la misma línea no la terminó: $(cat "$tmp/salida")"
+  elif [ -z "$nueva" ] && ! grep -q "qb-beto ya no es una cuenta de esta computadora (la quitaron mientras esta baja estaba a medias): la baja sigue con su número, $beto" "$tmp/salida"; then
+    mal "$et: no dice que la cuenta ya no está: $(cat "$tmp/salida")"
+  elif [ -n "$nueva" ] && { ! grep -q "qb-beto es ahora otra cuenta, de número $((base + 6))" "$tmp/salida" ||
+    ! kill -0 $nuevo_sleep 2>/dev/null || ! getent group "$grp" | cut -d: -f4 | tr , '\n' | grep -qx qb-beto; }; then
+    mal "$et: la cuenta nueva: $(getent group "$grp"), $(cat "$tmp/salida")"
+  else
+    bien "$et: otra baja la espera, y la misma línea la termina"
+  fi
+  paso_del_servidor "$r" "$grp"
+  trabaja "$et" "$r" "$grp" "$viejo" $ana "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
+  terminar_de $((base + 6))
+  [ -z "$nueva" ] || userdel qb-beto
+  cuenta_nueva qb-beto $beto 2>/dev/null || useradd -K UID_MAX=$((base + 10)) -M -N -u $beto -g $beto -d /nonexistent -s /usr/sbin/nologin qb-beto
+done 3<<'CASOS'
+
+si
+CASOS
 
 echo "probar-baja: $pasan passed, $fallas failed"
 [ "$fallas" = 0 ]
