@@ -166,28 +166,78 @@ QString queGuarda(const Guardian& g, gid_t numero) {
 }
 
 // Why nobody joins group `g`, and what root does with `ruta`, a folder or a
-// file of that group. The leaving script refuses the folders of such a
-// group, so root gives them the office's group first and then runs the
-// leaving line again, which renews them.
+// file of that group. The program cannot tell why it kept the old number,
+// so each reason comes with its own step:
+// - a leaving cut short after the renumbering: its same line finishes it;
+// - on a network file system, the file server has not given its group the
+//   new number yet (its numbers are its own): root does so there, with the
+//   README's groupmod and chgrp;
+// - a profile that the leaving line did not name: root gives the folder the
+//   office's group, then runs the leaving line again with every profile
+//   (the script refuses the folders of such a group), which renews it.
+// The last one renumbers the group: taken for a folder that the line named,
+// it would bring the same refusal back with the next keeper, so it is given
+// only for when the others are ruled out.
 QString paraElGuardian(const Guardian& g, const QString& ruta, bool esCarpeta) {
-    return QStringLiteral("La cuenta que se fue todavía puede llegar con ese número a todo lo que lo lleva (por una "
-                          "copia setgid de un programa que dejó, por ejemplo): a ese grupo no se agrega a nadie, y la "
-                          "oficina no trabaja en lo que es de él. ") +
-           (esCarpeta ? QStringLiteral("La carpeta quedó con el número viejo porque la línea de la baja no nombró el "
-                                       "perfil que la usa: root, si sabe que lo que tiene es de la oficina, se la da "
-                                       "al grupo de la oficina (chgrp -R ")
-                      : QStringLiteral("El archivo quedó con el número viejo porque la línea de la baja no nombró el "
-                                       "perfil que usa su carpeta, o se lo trajo de una carpeta así: root, si sabe que "
-                                       "lo que tiene es de la oficina, se lo da al grupo de la oficina (chgrp ")) +
-           g.oficina + QLatin1Char(' ') + ruta +
-           QStringLiteral(") y, mientras esa cuenta exista, corre de nuevo la línea de la baja con ella y con todos los "
-                          "perfiles de la oficina, también el que usa ") +
-           (esCarpeta ? QStringLiteral("esta carpeta") : QStringLiteral("la carpeta de este archivo")) +
-           QStringLiteral(" (") + scriptDeBaja() +
-           (esCarpeta ? QStringLiteral(" CUENTA PERFIL..., como indica el README del programa), que la renueva para la "
-                                       "oficina: la baja no toma la carpeta de un grupo que guarda un número viejo.")
-                      : QStringLiteral(" CUENTA PERFIL..., como indica el README del programa), que renueva esa carpeta "
-                                       "para la oficina."));
+    // A mount point is judged by itself, not by the folder around it: the
+    // numbers it shows are the file server's.
+    const QString red =
+        SistemaDeArchivos::DeRed(SistemaDeArchivos::De(esCarpeta ? ruta : QFileInfo(ruta).absolutePath()));
+    const QString cual = esCarpeta ? QStringLiteral("La carpeta") : QStringLiteral("El archivo");
+    const QString numero = QString::number(g.numero);
+    QString t =
+        QStringLiteral("La cuenta que se fue todavía puede llegar con ese número a todo lo que lo lleva (por "
+                       "una copia setgid de un programa que dejó, por ejemplo): a ese grupo no se agrega a "
+                       "nadie, y la oficina no trabaja en lo que es de él.\n\n") +
+        cual +
+        QStringLiteral(
+            " quedó con el número viejo por alguna de estas causas, que el programa no distingue "
+            "(puede ser más de una):\n\n- Una baja que no terminó: se cortó (con Ctrl-C o un corte "
+            "de luz, por ejemplo) después de darle al grupo \"") +
+        g.oficina +
+        QStringLiteral(
+            "\" su número nuevo. Root corre de nuevo la misma línea de la baja, que la termina. Al "
+            "cortarse, la baja la escribió (\"la misma línea la termina: ...\"); como root, ls "
+            "/var/lib/quenda/baja/cuenta-* muestra las bajas sin terminar.\n\n");
+    if (!red.isEmpty())
+        t += QStringLiteral("- ") + cual + QStringLiteral(" está en un sistema de archivos de red (") + red +
+             QStringLiteral(
+                 "), y en el servidor de archivos el grupo todavía no tiene su número nuevo. En el servidor "
+                 "de archivos, root le da al grupo \"") +
+             g.oficina + QStringLiteral("\" el número ") + numero +
+             QStringLiteral(
+                 ", y a la carpeta de la oficina y sus archivos ese grupo, como indica el README del "
+                 "programa:\n\n    groupmod -g ") +
+             numero + QLatin1Char(' ') + g.oficina + QStringLiteral(" && chgrp -R ") + g.oficina +
+             QStringLiteral(" <carpeta de la oficina en el servidor>\n\n");
+    t += QStringLiteral("- Si no hay ninguna baja sin terminar") +
+         (red.isEmpty() ? QString()
+                        : QStringLiteral(" y el servidor de archivos ya le dio al grupo su número nuevo")) +
+         (esCarpeta ? QStringLiteral(
+                          ", la línea de la baja no nombró el perfil que usa la carpeta: root, si sabe que "
+                          "lo que tiene es de la oficina, se la da al grupo de la oficina (chgrp -R ")
+                    : QStringLiteral(
+                          ", la línea de la baja no nombró el perfil que usa su carpeta, o se lo trajo de "
+                          "una carpeta así: root, si sabe que lo que tiene es de la oficina, se lo da al "
+                          "grupo de la oficina (chgrp ")) +
+         g.oficina + QLatin1Char(' ') + ruta +
+         QStringLiteral(
+             ") y, mientras esa cuenta exista, corre de nuevo la línea de la baja con ella y con todos los "
+             "perfiles de la oficina, también el que usa ") +
+         (esCarpeta ? QStringLiteral("esta carpeta") : QStringLiteral("la carpeta de este archivo")) +
+         QStringLiteral(" (") + scriptDeBaja() +
+         (esCarpeta ? QStringLiteral(
+                          " CUENTA PERFIL..., como indica el README del programa), que la renueva para la "
+                          "oficina: la baja no toma la carpeta de un grupo que guarda un número viejo.")
+                    : QStringLiteral(
+                          " CUENTA PERFIL..., como indica el README del programa), que renueva esa carpeta "
+                          "para la oficina.")) +
+         (red.isEmpty()
+              ? QString()
+              : QStringLiteral(" Hecho antes del paso del servidor, no sirve: la baja le daría al grupo otro "
+                               "número más, y este aviso volvería con otro grupo.")) +
+         QStringLiteral("\n\nRoot da el paso de la causa que corresponde.");
+    return t;
 }
 
 } // namespace
@@ -271,7 +321,7 @@ std::optional<Guardian> GuardaNumeroViejo(gid_t grupo) {
     const auto deLaOficina = numeroDeGrupo(oficina.toLocal8Bit());
     if (!deLaOficina || *deLaOficina == grupo) return std::nullopt;
     if (primarioDeOtra(grupo, static_cast<uid_t>(-1))) return std::nullopt;
-    return Guardian{nombre, oficina};
+    return Guardian{nombre, oficina, *deLaOficina};
 }
 
 QString AgregarAlGrupo(gid_t grupo, const QString& puede, const QString& ruta, bool esCarpeta) {

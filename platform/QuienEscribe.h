@@ -59,6 +59,7 @@ QString NombreDeGrupo(gid_t grupo);
 struct Guardian {
     QString nombre;  // the keeper's own name
     QString oficina; // the name of the group whose number it keeps
+    gid_t numero{};  // that group's number now (the new one)
 };
 std::optional<Guardian> GuardaNumeroViejo(gid_t grupo);
 
@@ -67,7 +68,10 @@ std::optional<Guardian> GuardaNumeroViejo(gid_t grupo);
 // again; when the account database has it in the group already but this
 // session began before, the new login alone. For a group that keeps an old
 // number (GuardaNumeroViejo), which nobody joins, what root does instead
-// with `ruta`, a folder (`esCarpeta`) or a file of that group.
+// with `ruta`, a folder (`esCarpeta`) or a file of that group, for each
+// reason it may have kept that number: a leaving not finished, on a network
+// file system the file server's own step not done, or a profile that the
+// leaving line did not name.
 QString AgregarAlGrupo(gid_t grupo, const QString& puede, const QString& ruta, bool esCarpeta);
 
 // Whether group `grupo` is the own group of account `dueno` alone, as

@@ -370,6 +370,49 @@ private:
     std::vector<gid_t> fijados_;
 };
 
+// Network mounts that the tests declare, each by its point: a folder at or below one lies on its file system, any
+// other on a local one; the system's reading comes back when it ends.
+class RedFijada {
+public:
+    explicit RedFijada(std::vector<std::pair<QString, SistemaDeArchivos::Tipo>> montajes) {
+        SistemaDeArchivos::FijarLectura([montajes = std::move(montajes)](const QString& carpeta) {
+            const QString limpia = QDir::cleanPath(carpeta);
+            for (const auto& [punto, tipo] : montajes)
+                if (limpia == punto || limpia.startsWith(punto + QLatin1Char('/'))) return tipo;
+            return SistemaDeArchivos::Tipo{0xEF53, {}}; // ext4
+        });
+    }
+    ~RedFijada() { SistemaDeArchivos::FijarLectura({}); }
+};
+
+// The causes that a refusal of a folder or file of a group that keeps the old number of group "quenda" (now
+// `nuevo`) gives, each with root's step: a leaving not finished; on a network file system of kind `red`, the
+// file server's own renumbering; and a profile that the leaving line did not name, whose step renumbers the
+// group once more, so only once the others are ruled out.
+void causasDelNumeroViejo(const QString& t, const QString& red, gid_t nuevo) {
+    for (const QString& parte :
+         {QStringLiteral("- Una baja que no terminó: "),
+          QStringLiteral("Root corre de nuevo la misma línea de la baja, que la termina."),
+          QStringLiteral("ls /var/lib/quenda/baja/cuenta-*"),
+          QStringLiteral("- Si no hay ninguna baja sin terminar") +
+              (red.isEmpty() ? QString()
+                             : QStringLiteral(" y el servidor de archivos ya le dio al grupo su número nuevo")) +
+              QStringLiteral(", la línea de la baja no nombró el perfil")})
+        EXPECT_TRUE(t.contains(parte)) << parte.toStdString() << ": " << t.toStdString();
+    EXPECT_EQ(t.count(QStringLiteral("no nombró")), 1) << t.toStdString();
+    EXPECT_EQ(t.contains(QStringLiteral("servidor de archivos")), !red.isEmpty()) << t.toStdString();
+    if (!red.isEmpty()) {
+        for (const QString& parte : {QStringLiteral(" está en un sistema de archivos de red (") + red +
+                                         QStringLiteral("), y en el servidor"),
+                                     QStringLiteral("root le da al grupo \"quenda\" el número %1").arg(nuevo),
+                                     QStringLiteral("\n\n    groupmod -g %1 quenda && chgrp -R quenda "
+                                                    "<carpeta de la oficina en el servidor>\n\n")
+                                         .arg(nuevo)})
+            EXPECT_TRUE(t.contains(parte)) << parte.toStdString() << ": " << t.toStdString();
+    }
+    EXPECT_FALSE(t.contains(QStringLiteral("usermod"))) << t.toStdString();
+}
+
 } // namespace
 
 // After an account left, the office's group has a new number and a group of no member keeps the old one, named
@@ -465,10 +508,52 @@ TEST(QuienEscribeTest, GrupoQueGuardaUnNumeroViejo) {
     }
 }
 
+// Why a folder or file kept the old number cannot be told, so each cause comes with root's step: a leaving not
+// finished, and, once no leaving is unfinished, a profile that the line did not name. On a network file system,
+// also the file server's step with the group's real number, and the chgrp and leaving line again only once that is
+// done too (they would renumber the group once more). A mount point is judged by its own file system, not by the
+// folder around it.
+TEST(QuienEscribeTest, CausasDelNumeroViejo) {
+    const gid_t viejo = GrupoSinUso(), nuevo = GrupoSinUso(viejo + 1);
+    const struct Caso {
+        const char* ruta;
+        bool esCarpeta;
+        const char* red; // "" local
+    } casos[] = {
+        {"/srv/quenda/datos/", true, ""},
+        {"/srv/quenda/datos/personal.db", false, ""},
+        {"/srv/quenda-red/", true, ""},
+        {"/srv/quenda-red/datos/", true, "NFS"},
+        {"/srv/quenda-red/datos/personal.db", false, "NFS"},
+        {"/srv/quenda-ssh/datos/ncm/personal.db", false, "sshfs"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ruta);
+        const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+            QuienEscribe::FijarGrupo(viejo, QStringLiteral("quenda-%1").arg(viejo));
+            QuienEscribe::FijarGrupo(nuevo, QStringLiteral("quenda"));
+            const RedFijada red({{QStringLiteral("/srv/quenda-red/datos"), {0x6969, {}}},
+                                 {QStringLiteral("/srv/quenda-ssh/datos"), {0x65735546, QStringLiteral("fuse.sshfs")}}});
+            Escribir(salida, QuienEscribe::AgregarAlGrupo(viejo, QStringLiteral("escribir en ella"),
+                                                          QString::fromUtf8(c.ruta), c.esCarpeta)
+                                 .toUtf8());
+            return 0;
+        });
+        ASSERT_EQ(hijo.estado, 0);
+        const QString t = QString::fromUtf8(hijo.salida);
+        causasDelNumeroViejo(t, QString::fromUtf8(c.red), nuevo);
+        EXPECT_TRUE(t.contains((c.esCarpeta ? QStringLiteral("(chgrp -R quenda ") : QStringLiteral("(chgrp quenda ")) +
+                               QString::fromUtf8(c.ruta) + QStringLiteral(") y")))
+            << t.toStdString();
+    }
+}
+
 // The office's folders as a member whose session has the office's group as it is now meets them after a leaving
-// line that did not name their profile: root's folder, another member's and its own still carry the old number,
-// and each is refused, naming the group that keeps it and root's chgrp, not used nor given usermod -aG; the office's
-// folder with the new number is used, and a file with the old number in it is refused the same way.
+// line that did not name their profile, or before the leaving or the file server's step is finished: root's folder,
+// another member's and its own still carry the old number, and each is refused, naming the group that keeps it and
+// root's step for each cause (the file server's where the folder is on a network file system), not used nor given
+// usermod -aG; the office's folder with the new number is used, and a file with the old number in it is refused the
+// same way.
 TEST(QuienEscribeTest, CarpetaDelNumeroViejoSeRechaza) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can give folders another group than its own";
     const gid_t viejo = GrupoSinUso(), nuevo = GrupoSinUso(viejo + 1);
@@ -478,15 +563,19 @@ TEST(QuienEscribeTest, CarpetaDelNumeroViejoSeRechaza) {
     QTemporaryDir dir;
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     const QString r = dir.path() + QLatin1Char('/');
+    // The folder "en-red" as a file server's mount shows it.
+    const RedFijada red({{r + QStringLiteral("en-red"), {0x6969, {}}}});
     const struct Caso {
         const char* carpeta;
         uid_t dueno;
         gid_t grupo;
         const char* deQuien; // its owner as the refusal names it; "" used
+        const char* red = "";
     } casos[] = {
         {"de-root", 0, viejo, "la cuenta \"root\""},
         {"de-otro-socio", kOtroSocio, viejo, "la cuenta \"4248\""},
         {"propia", kCuenta, viejo, "la cuenta \"4243\""},
+        {"en-red", kCuenta, viejo, "la cuenta \"4243\"", "NFS"},
         {"de-la-oficina", 0, nuevo, ""},
     };
     for (const Caso& c : casos) {
@@ -508,30 +597,36 @@ TEST(QuienEscribeTest, CarpetaDelNumeroViejoSeRechaza) {
               QStringLiteral(" CUENTA PERFIL...,")})
             EXPECT_TRUE(t.contains(parte)) << parte.toStdString() << ": " << t.toStdString();
         EXPECT_TRUE(t.endsWith(QStringLiteral(" Luego vuelva a iniciar el programa."))) << t.toStdString();
-        EXPECT_FALSE(t.contains(QStringLiteral("usermod"))) << t.toStdString();
+        causasDelNumeroViejo(t, QString::fromUtf8(c.red), nuevo);
     }
 
-    // A file with the old number in the office's folder: root gives that file the office's group.
-    const QString archivo = r + QStringLiteral("de-la-oficina/personal.db");
-    QFile f(archivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    ASSERT_EQ(::chown(QFile::encodeName(archivo).constData(), 0, viejo), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(archivo).constData(), 0660), 0);
-    const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
-        if (!SerCuentaDelGrupo(kCuenta, nuevo)) return 2;
-        Escribir(salida, QuienEscribe::Archivo(CarpetaSegura::Resolver(archivo), QStringLiteral("de prueba")).toUtf8());
-        return 0;
-    });
-    ASSERT_EQ(hijo.estado, 0);
-    const QString t = QString::fromUtf8(hijo.salida);
-    for (const QString& parte :
-         {QStringLiteral("No se usa el archivo ") + archivo +
-              QStringLiteral(", de prueba: es de la cuenta \"root\" y del grupo \"quenda-%1\", que guarda el número "
-                             "viejo %1")
-                  .arg(viejo),
-          QStringLiteral("se lo da al grupo de la oficina (chgrp quenda ") + archivo + QStringLiteral(") y"),
-          QStringLiteral("también el que usa la carpeta de este archivo (")})
-        EXPECT_TRUE(t.contains(parte)) << parte.toStdString() << ": " << t.toStdString();
-    EXPECT_FALSE(t.contains(QStringLiteral("usermod"))) << t.toStdString();
+    // A file with the old number in the office's folder, there and on the mount: root gives that file the office's
+    // group.
+    for (const char* red : {"", "NFS"}) {
+        const QString archivo = r + (*red ? QStringLiteral("en-red") : QStringLiteral("de-la-oficina")) +
+                                QStringLiteral("/personal.db");
+        SCOPED_TRACE(archivo.toStdString());
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        ASSERT_EQ(::chown(QFile::encodeName(archivo).constData(), 0, viejo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(archivo).constData(), 0660), 0);
+        const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+            if (!SerCuentaDelGrupo(kCuenta, nuevo)) return 2;
+            Escribir(salida,
+                     QuienEscribe::Archivo(CarpetaSegura::Resolver(archivo), QStringLiteral("de prueba")).toUtf8());
+            return 0;
+        });
+        ASSERT_EQ(hijo.estado, 0);
+        const QString t = QString::fromUtf8(hijo.salida);
+        for (const QString& parte :
+             {QStringLiteral("No se usa el archivo ") + archivo +
+                  QStringLiteral(", de prueba: es de la cuenta \"root\" y del grupo \"quenda-%1\", que guarda el "
+                                 "número viejo %1")
+                      .arg(viejo),
+              QStringLiteral("se lo da al grupo de la oficina (chgrp quenda ") + archivo + QStringLiteral(") y"),
+              QStringLiteral("también el que usa la carpeta de este archivo (")})
+            EXPECT_TRUE(t.contains(parte)) << parte.toStdString() << ": " << t.toStdString();
+        causasDelNumeroViejo(t, QString::fromUtf8(red), nuevo);
+    }
 }
