@@ -1002,12 +1002,6 @@ bool tomadoPorOtraCuenta(const struct stat& s) {
     return false;
 }
 
-// How long a start that replaces the lock file waits for the lock on the one
-// it replaces, so that a write of another start of the account ends first (a
-// write holds it for milliseconds), but not longer: another account may hold
-// it for good.
-constexpr int kEsperaDelReemplazadoMs = 200;
-
 // The store's lock, which every process of the account takes to write a
 // store: flock() on the store's lock file (kArchivoDelCerrojo) in its folder,
 // held while the file is read again, changed and replaced. Not on the folder
@@ -1016,7 +1010,11 @@ constexpr int kEsperaDelReemplazadoMs = 200;
 // on it for as long as it likes. The kernel lets the lock go when its holder
 // ends, however it ends, so nothing is left behind that the next start would
 // wait out. Another process's lock is waited for kEsperaMs at most, looked at
-// every few milliseconds (it is held for as long as a write takes).
+// every few milliseconds (it is held for as long as a write takes), and no
+// longer once the system tells that another account's process holds it (see
+// tomadoPorOtraCuenta, asked at once and then every quarter second), which
+// may hold it for good: that file is replaced (below). When the deadline
+// passes, the write fails.
 //
 // A descriptor of the lock file itself outlives a chmod just the same, so the
 // file locked is always one that no other account can have opened: a regular
@@ -1038,8 +1036,11 @@ constexpr int kEsperaDelReemplazadoMs = 200;
 // file: each one, once it holds the lock, checks that the lock's name is
 // still the file it locked, and tries again with the new one when it is not;
 // one that replaces locks the new file before it takes the name, and first
-// waits a moment for the lock on the one it replaces (kEsperaDelReemplazadoMs)
-// so that a write in progress ends before. It swaps its file in (renameat2
+// waits for the lock on the one it replaces just as long, so that a write in
+// progress ends before (under load one may last seconds): it stops waiting
+// early only when another account's process holds that file, or when the
+// name is another file by now (it then looks again), and at the deadline it
+// fails rather than write beside the holder. It swaps its file in (renameat2
 // with RENAME_EXCHANGE), and what it swapped out may be another start's new
 // lock file, put there meanwhile: it takes the lock once that start lets
 // that file go, since that start may be writing under it. A file system
@@ -1081,31 +1082,37 @@ private:
         struct stat abierto {};
         if (!fd.valido() || ::fstat(fd.get(), &abierto) != 0 || !mismoArchivo(abierto, s))
             return nombra(carpeta_, nombre_, s) ? Resultado::Fallo : Resultado::OtraVez;
+        if (const Resultado p = esperarElCerrojo(fd.get(), s, nombre_); p != Resultado::Tomado) return p;
+        // Locked once another start let it go: the name may be another file by now.
+        if (::fstat(fd.get(), &abierto) != 0 || !cerrojoPropio(abierto) || !nombra(carpeta_, nombre_, s))
+            return Resultado::OtraVez;
+        fd_ = std::move(fd);
+        return Resultado::Tomado;
+    }
+
+    // Waits until `fd`, open on the file `s` at `nombre` in the folder, is
+    // locked (Tomado), looking every few milliseconds: OtraVez once `nombre`
+    // is another file (replaced while it was held), Ajeno once the system
+    // tells that another account's process holds it, Fallo when the deadline
+    // passes or the file cannot be locked.
+    Resultado esperarElCerrojo(int fd, const struct stat& s, const QByteArray& nombre) {
         QDeadlineTimer mirar(0); // when to look who holds it
-        for (;;) {
-            if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
-                // Locked once another start let it go: the name may be another file by now.
-                if (::fstat(fd.get(), &abierto) != 0 || !cerrojoPropio(abierto) ||
-                    !nombra(carpeta_, nombre_, s))
-                    return Resultado::OtraVez;
-                fd_ = std::move(fd);
-                return Resultado::Tomado;
-            }
+        for (;; QThread::msleep(2)) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Resultado::Tomado;
             if (errno != EWOULDBLOCK && errno != EINTR) return Resultado::Fallo;
-            if (!nombra(carpeta_, nombre_, s)) return Resultado::OtraVez; // replaced while it was held
+            if (!nombra(carpeta_, nombre, s)) return Resultado::OtraVez;
             if (mirar.hasExpired()) {
                 if (tomadoPorOtraCuenta(s)) return Resultado::Ajeno;
                 mirar.setRemainingTime(250);
             }
             if (plazo_.hasExpired()) return Resultado::Fallo;
-            QThread::msleep(2);
         }
     }
 
     // Puts a new lock file, locked, at the lock's name in place of `viejo`
     // (none: nothing is there), which `aunquePropio` replaces even when it is
     // a lock file of the account's; with `esperar`, once the lock on `viejo`
-    // is free or a moment has passed.
+    // is free or held by another account's process.
     Resultado reemplazar(const struct stat* viejo, bool aunquePropio, bool esperar) {
         Descriptor anterior;
         if (esperar && viejo && S_ISREG(viejo->st_mode) && viejo->st_uid == ::geteuid()) {
@@ -1118,10 +1125,12 @@ private:
             struct stat abierto {};
             if (anterior.valido() && ::fstat(anterior.get(), &abierto) == 0 &&
                 mismoArchivo(abierto, *viejo)) {
-                const QDeadlineTimer breve(kEsperaDelReemplazadoMs);
-                while (::flock(anterior.get(), LOCK_EX | LOCK_NB) != 0 &&
-                       (errno == EWOULDBLOCK || errno == EINTR) && !breve.hasExpired())
-                    QThread::msleep(2);
+                const Resultado p = esperarElCerrojo(anterior.get(), *viejo, nombre_);
+                if (p == Resultado::OtraVez) return p;
+                // Still held by a start of the account, which may be writing:
+                // no write beside it. One that cannot be locked at all (NFS
+                // locks only a file open for writing) is not waited for.
+                if (p == Resultado::Fallo && plazo_.hasExpired()) return p;
             }
             // Another start may have replaced it meanwhile, or finished making it.
             struct stat ahora {};
@@ -1176,7 +1185,8 @@ private:
             // `pasajero` names what the lock's name held: what was judged, or
             // the new lock file of another start that replaced that meanwhile,
             // which that start may hold for a write: this one's new lock is
-            // taken once that one is let go.
+            // taken once that one is let go (or gone from the passing name,
+            // or held by another account's process).
             struct stat apartado {};
             if (::fstatat(carpeta, pasajero.constData(), &apartado, AT_SYMLINK_NOFOLLOW) != 0)
                 return Resultado::Tomado; // gone already
@@ -1187,17 +1197,9 @@ private:
                 (otro = Descriptor(
                      ::openat(carpeta, pasajero.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)))
                     .valido() &&
-                ::fstat(otro.get(), &abierto) == 0 && mismoArchivo(abierto, apartado)) {
-                for (QDeadlineTimer mirar(0); ::flock(otro.get(), LOCK_EX | LOCK_NB) != 0;
-                     QThread::msleep(2)) {
-                    if (errno != EWOULDBLOCK && errno != EINTR) return Resultado::Fallo;
-                    if (mirar.hasExpired()) {
-                        if (tomadoPorOtraCuenta(apartado)) break;
-                        mirar.setRemainingTime(250);
-                    }
-                    if (plazo_.hasExpired()) return Resultado::Fallo;
-                }
-            }
+                ::fstat(otro.get(), &abierto) == 0 && mismoArchivo(abierto, apartado) &&
+                esperarElCerrojo(otro.get(), apartado, pasajero) == Resultado::Fallo)
+                return Resultado::Fallo;
             quitarApartado(pasajero, apartado);
             return Resultado::Tomado;
         }

@@ -1142,14 +1142,88 @@ private:
 
 } // namespace
 
+// A start that writes for long under the lock (seconds, on a loaded machine) while its lock file is made open
+// to others (0644, as a chmod of the account's may do at any moment) is waited for by another start, which
+// has to replace that file before it writes: that one writes after it, and the store keeps the values of
+// both.
+TEST_F(UserSettingsTest, EscrituraLargaSeEsperaAunqueSuCerrojoSeAbra) {
+    const QString app = QStringLiteral("QUENDA"), bases = QStringLiteral("BASES");
+    const QString carpeta = dir.path() + QStringLiteral("/config"),
+                  marca = dir.path() + QStringLiteral("/larga");
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    cambiarModo(carpeta, 0700);
+    UserSettings::UsarCarpeta(carpeta);
+    ASSERT_TRUE(UserSettings::SaveSetting(app, bases, QStringLiteral("NCM"), QStringLiteral("/srv/ncm/")));
+    const QByteArray cerrojo = QFile::encodeName(carpeta) + '/' + UserSettings::kArchivoDelCerrojo;
+    const auto guardar = [&](const QString& clave, const QString& valor) {
+        return UserSettings::SaveSetting(app, bases, clave, valor) ? 0 : 1;
+    };
+
+    const auto procesos = ALaVez(2, [&](int p, int) {
+        UserSettings::UsarCarpeta(carpeta);
+        if (p == 0) {
+            // Once it holds the lock (as it reads the store's file again), its lock file is opened to others
+            // and the write lasts.
+            bool tomado = false;
+            UserSettings::FijarAntesDeEscribir([&] { tomado = true; });
+            UserSettings::FijarAlLeer([&] {
+                if (!std::exchange(tomado, false)) return;
+                ::chmod(cerrojo.constData(), 0644);
+                QFile(marca).open(QIODevice::WriteOnly);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            });
+            return guardar(QStringLiteral("LARGA"), QStringLiteral("/srv/larga/"));
+        }
+        QElapsedTimer reloj;
+        reloj.start();
+        while (!QFileInfo::exists(marca)) {
+            if (reloj.hasExpired(10000)) return 2;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return guardar(QStringLiteral("OTRA"), QStringLiteral("/srv/otra/"));
+    });
+    for (const ProcesoTerminado& p : procesos)
+        EXPECT_EQ(p.estado, 0);
+
+    UserSettings::UsarCarpeta(carpeta);
+    EXPECT_EQ(UserSettings::GetSetting(app, bases, QStringLiteral("NCM")), QStringLiteral("/srv/ncm/"));
+    EXPECT_EQ(UserSettings::GetSetting(app, bases, QStringLiteral("LARGA")), QStringLiteral("/srv/larga/"));
+    EXPECT_EQ(UserSettings::GetSetting(app, bases, QStringLiteral("OTRA")), QStringLiteral("/srv/otra/"));
+    EXPECT_EQ(modo(QString::fromLocal8Bit(cerrojo)), 0600);
+}
+
+// A lock file open to others (0644) that a process of the account holds for good is not replaced beside it
+// either: the save waits for it as for any lock, and fails at the deadline, having written nothing.
+TEST_F(UserSettingsTest, CerrojoAbiertoRetenidoHaceFallarAlVencer) {
+    const QString app = QStringLiteral("QUENDA"), bases = QStringLiteral("BASES");
+    const QString carpeta = dir.path() + QStringLiteral("/config"),
+                  archivo = carpeta + QStringLiteral("/QUENDA.ini");
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    cambiarModo(carpeta, 0700);
+    UserSettings::UsarCarpeta(carpeta);
+    ASSERT_TRUE(UserSettings::SaveSetting(app, bases, QStringLiteral("NCM"), QStringLiteral("/srv/ncm/")));
+    const QByteArray antes = contenido(archivo);
+    const QString cerrojo = carpeta + QLatin1Char('/') + QLatin1String(UserSettings::kArchivoDelCerrojo);
+    cambiarModo(cerrojo, 0644);
+    const Tenedor tenedor(QFile::encodeName(cerrojo));
+    ASSERT_TRUE(tenedor.tomado());
+
+    UserSettings::UsarCarpeta(carpeta);
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_FALSE(UserSettings::SaveSetting(app, bases, QStringLiteral("OTRA"), QStringLiteral("/srv/otra/")));
+    EXPECT_GE(reloj.elapsed(), UserSettings::kEsperaMs);
+    EXPECT_EQ(contenido(archivo), antes);
+}
+
 // The lock file is always one that no other account can have opened. What stands at its name and is anything
-// else is replaced by a new one: a lock file that another process opened while it was open to others (the
-// file, or the folder it is in) and holds locked (or that another account's process holds, as the system
-// tells, once both were closed to others), another account's file, a link (not followed: its target is
-// neither changed nor made), a fifo, a folder (one that holds something is left aside, whole), a second name
-// of a file elsewhere (which keeps its mode and what it holds). Each save writes at once, the store's file
-// holds the value, and the lock's name is then an own 0600 file with one name, which the next start uses as
-// it is. Also on a file system without renameat2's flags (NFS), where a folder is moved aside first.
+// else is replaced by a new one: a lock file that another account's process opened while it was open to
+// others (the file, or the folder it is in) and holds locked, also once both were closed to others (as the
+// system tells), another account's file, a link (not followed: its target is neither changed nor made), a
+// fifo, a folder (one that holds something is left aside, whole), a second name of a file elsewhere (which
+// keeps its mode and what it holds). Each save writes at once, the store's file holds the value, and the
+// lock's name is then an own 0600 file with one name, which the next start uses as it is. Also on a file
+// system without renameat2's flags (NFS), where a folder is moved aside first.
 TEST_F(UserSettingsTest, CerrojoQueNoEsArchivoDeLaCuenta) {
     enum Que { Tomado, Carpeta, CarpetaConAlgo, Enlace, EnlaceSinDestino, Fifo, DeOtraCuenta, OtroNombre };
     const struct Caso {
@@ -1157,13 +1231,11 @@ TEST_F(UserSettingsTest, CerrojoQueNoEsArchivoDeLaCuenta) {
         Que que;
         int modoDelArchivo = 0644;  // Tomado: the lock file's, once it was opened; OtroNombre: the file's
         int modoDeLaCarpeta = 0755; // with Tomado: the store folder's mode, once the file was opened
-        bool otraCuenta = false;    // with Tomado: another account holds it (the test runs as root)
     } casos[] = {
-        {"abierto por otro proceso con 0644 en una carpeta 0755, y tomado", Tomado},
-        {"tomado, vuelto 0600 con la carpeta aún 0755", Tomado, 0600, 0755},
-        {"tomado, con la carpeta ya 0700 y el archivo aún 0644", Tomado, 0644, 0700},
-        {"abierto por otra cuenta con 0644, y tomado", Tomado, 0644, 0755, true},
-        {"tomado por otra cuenta, vuelto 0600 con la carpeta 0700", Tomado, 0600, 0700, true},
+        {"abierto por otra cuenta con 0644 en una carpeta 0755, y tomado", Tomado},
+        {"tomado por otra cuenta, vuelto 0600 con la carpeta aún 0755", Tomado, 0600, 0755},
+        {"tomado por otra cuenta, con la carpeta ya 0700 y el archivo aún 0644", Tomado, 0644, 0700},
+        {"tomado por otra cuenta, vuelto 0600 con la carpeta 0700", Tomado, 0600, 0700},
         {"carpeta vacía", Carpeta},
         {"carpeta con algo", CarpetaConAlgo},
         {"enlace a un archivo de la cuenta", Enlace},
@@ -1179,8 +1251,7 @@ TEST_F(UserSettingsTest, CerrojoQueNoEsArchivoDeLaCuenta) {
     for (const bool red : {false, true}) {
         for (const Caso& c : casos) {
             SCOPED_TRACE(std::string(c.nombre) + (red ? ", como en NFS" : ""));
-            const bool deOtra = c.otraCuenta || c.que == DeOtraCuenta;
-            if (deOtra && ::geteuid() != 0)
+            if ((c.que == Tomado || c.que == DeOtraCuenta) && ::geteuid() != 0)
                 continue; // only root gives a file to another account, or becomes one
             const QString carpeta = dir.path() + QStringLiteral("/config%1").arg(n),
                           fuera = dir.path() + QStringLiteral("/fuera%1").arg(n++),
@@ -1195,7 +1266,7 @@ TEST_F(UserSettingsTest, CerrojoQueNoEsArchivoDeLaCuenta) {
                 cambiarModo(carpeta, 0755);
                 escribir(cerrojo, "");
                 cambiarModo(cerrojo, 0644);
-                tenedor.emplace(ruta, c.otraCuenta ? std::optional<uid_t>(CuentaSinUso()) : std::nullopt);
+                tenedor.emplace(ruta, CuentaSinUso());
                 ASSERT_TRUE(tenedor->tomado());
                 cambiarModo(cerrojo, mode_t(c.modoDelArchivo));
                 cambiarModo(carpeta, mode_t(c.modoDeLaCarpeta));
