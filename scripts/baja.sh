@@ -912,10 +912,11 @@ poner() { # CARPETA ARCHIVO
     install -o root -g "$g" -m 0660 -- "$2" "$1/${2##*/}"
   fi
 }
-# The files whose copies wait, each written after its folder closed through
-# a descriptor held from before: its folder and path, the state of its last
-# whole copy (none: it changed while it was copied), and when that was made.
-esperan_c=() esperan_f=()
+# Every file copied, its folder and its path (by index), the state of its
+# last whole copy (none: it changed while it was copied) and when that was
+# made; and the indexes of those whose copies wait, each written after its
+# folder closed through a descriptor held from before.
+copias_c=() copias_f=() esperan=()
 declare -A ultima=() desde=()
 # A copy, noted: whole when the file kept still while it was made.
 copiar_una() { # CARPETA ARCHIVO
@@ -931,46 +932,71 @@ copiar_una() { # CARPETA ARCHIVO
 # waits, with the others, for the one wait below.
 copiar() { # CARPETA ARCHIVO
   copiar_una "$1" "$2"
+  copias_c+=("$1") copias_f+=("$2")
   [ -z "${ultima[$2]}" ] || [ "${ultima[$2]}" != "${notas[$1/${2##*/}]:-}" ] || return 0
-  esperan_c+=("$1") esperan_f+=("$2")
+  esperan+=($((${#copias_f[@]} - 1)))
+}
+# The files (indexes, into "nuevas") whose copies no longer are what they
+# hold now: a descriptor wrote them after their copy, which is made again.
+cambiadas() {
+  local j f
+  nuevas=()
+  for j in "${!copias_f[@]}"; do
+    f=${copias_f[$j]}
+    [ "$(marca "$f")" != "${ultima[$f]}" ] || continue
+    copiar_una "${copias_c[$j]}" "$f"
+    nuevas+=("$j")
+  done
+}
+# The files I... named as changed after the close, each with who holds it.
+anunciar() {
+  local i fs=() lineas uno
+  for i in "$@"; do fs+=("${copias_f[$i]}"); done
+  mapfile -t lineas < <(escritores "${fs[@]}")
+  for i in "${!fs[@]}"; do
+    mapfile -t uno < <(de_uno "$i" "${lineas[@]}")
+    dice "$(ver "${fs[$i]}") cambió después de cerrar su carpeta, por un descriptor abierto de antes; $(quienes_lo_tienen "${uno[@]}")"
+  done
 }
 # The one wait for every file that changed after the close: each is copied
 # again while it changes, and is done once it has kept still for a second
-# since its last whole copy. What still changes when the wait is over (one
-# QUENDA_BAJA_ESPERA in all, however many files) is copied as it then
-# stands, once root has ended the processes that hold it for writing; what
-# comes after reaches only the old copy, and the end of the run says so.
+# since its last whole copy; then every file copied is looked at again, and
+# one written since its copy waits too. What still changes when the wait is
+# over (one QUENDA_BAJA_ESPERA in all, however many files) is copied as it
+# then stands, once root has ended the processes that hold it for writing;
+# what comes after reaches only the old copy, and the end of the run says so.
 esperar_los_que_cambian() {
-  local espera=${QUENDA_BAJA_ESPERA:-30} hasta t i m f c nombre quedan lineas victimas=() uno suyos
-  [ ${#esperan_f[@]} -gt 0 ] || return 0
-  mapfile -t lineas < <(escritores "${esperan_f[@]}")
-  for i in "${!esperan_f[@]}"; do
-    mapfile -t uno < <(de_uno "$i" "${lineas[@]}")
-    dice "$(ver "${esperan_f[$i]}") cambió después de cerrar su carpeta, por un descriptor abierto de antes; $(quienes_lo_tienen "${uno[@]}")"
-  done
+  local espera=${QUENDA_BAJA_ESPERA:-30} hasta t i m f c nombre quedan=() lineas victimas=() uno suyos fs=() nuevas
   ahora hasta
   hasta=$((hasta + espera * 1000000))
+  [ ${#esperan[@]} = 0 ] || anunciar "${esperan[@]}"
   while :; do
     quedan=()
-    for i in "${!esperan_f[@]}"; do
-      f=${esperan_f[$i]}
+    for i in "${esperan[@]}"; do
+      f=${copias_f[$i]}
       m=$(marca "$f")
       ahora t
       if [ -n "${ultima[$f]}" ] && [ "$m" = "${ultima[$f]}" ] && ((t - ${desde[$f]} >= 1000000)); then
         dice "$(ver "$f") se copió como quedó cuando dejó de cambiar"
         continue
       fi
-      [ "$m" = "${ultima[$f]}" ] || copiar_una "${esperan_c[$i]}" "$f"
+      [ "$m" = "${ultima[$f]}" ] || copiar_una "${copias_c[$i]}" "$f"
       quedan+=("$i")
     done
-    [ ${#quedan[@]} -gt 0 ] || return 0
     ahora t
-    ((t < hasta)) || break
+    if [ ${#quedan[@]} = 0 ] || ((t >= hasta)); then
+      # Every file as it is now: one written since its copy waits too.
+      cambiadas
+      for i in "${nuevas[@]}"; do [[ " ${quedan[*]} " == *" $i "* ]] || quedan+=("$i"); done
+      [ ${#quedan[@]} -gt 0 ] || return 0
+      ((t < hasta)) || break
+      anunciar "${nuevas[@]}"
+    fi
+    esperan=("${quedan[@]}")
     sleep 0.2
   done
   # The wait is over: the holders seen are ended, every file copied as it stands.
-  local fs=()
-  for i in "${quedan[@]}"; do fs+=("${esperan_f[$i]}"); done
+  for i in "${quedan[@]}"; do fs+=("${copias_f[$i]}"); done
   mapfile -t lineas < <(escritores "${fs[@]}")
   for i in "${!fs[@]}"; do
     mapfile -t uno < <(de_uno "$i" "${lineas[@]}")
@@ -988,7 +1014,7 @@ $(procesos_listados "${uno[@]}")"
     sleep 0.2
   fi
   for i in "${quedan[@]}"; do
-    f=${esperan_f[$i]} c=${esperan_c[$i]}
+    f=${copias_f[$i]} c=${copias_c[$i]}
     poner "$c" "$f"
     nombre=${f##*/}
     dice "$(ver "$f") se copió como estaba; lo que ese descriptor escriba después queda solo en la copia vieja"

@@ -443,7 +443,9 @@ done
 #    copies the file as it stands all the same, and never names an empty list
 #    of holders or a kill line without numbers;
 #  - carla does so with four files: they share one wait, and the office is
-#    closed for one wait, not four.
+#    closed for one wait, not four;
+#  - ana writes one file without end, and another once, a few seconds after:
+#    that one's copy, made before, is made again.
 install -d -m 1777 /srv/marcas
 escritora() { # escritora CUENTA VECES MODO ARCHIVO...: writes through descriptors held from before the close
   local por=(como "$ana" "$ana" "$viejo" -- "$py3")
@@ -460,9 +462,15 @@ if vuelo:
 open("/srv/marcas/abierto", "w").close()
 while not os.path.exists("/srv/marcas/escribir"):
     time.sleep(0.01)
+tarde = sys.argv[2] == "tarde"
+if tarde:
+    ultimo, fds = fds[-1], fds[:-1]
+    desde = time.time()
 i = 0
 while veces == 0 or i < veces:
     i += 1
+    if tarde and desde and time.time() - desde > 3:
+        os.pwrite(ultimo, b"tarde\n", 0); desde = None
     for k in range(len(fds)):
         fd = socket.recv_fds(b, 1, 1)[1][0] if vuelo else fds[k]
         os.pwrite(fd, b"renombrado %06d\n" % i, 0)
@@ -528,6 +536,7 @@ while read -r quien veces modo archivos espera <&3; do
           [ "$(grep -c "clientes[0-9]*.txt se copió mientras cambiaba" <<<"$final")" = "$archivos" ]; } ||
           grep -q "proceso [0-9]* de qb-carla" "$tmp/salida" ;;
     esac && [ "$duro" -lt $((espera + 10)) ] && grep -q "renombrado" "${escritos[@]}" &&
+      { [ "$modo" != tarde ] || grep -q tarde "${escritos[-1]}"; } &&
       bien "$et: se nombra y se copia, en $duro s con una espera de $espera s" ||
       mal "$et ($duro s): $(cat "$tmp/primera" "$tmp/salida" "/srv/c$i/datos/clientes1.txt")"
   fi
@@ -540,6 +549,7 @@ ana 3 visible 1 3
 ana 0 visible 1 3
 carla 0 vuelo 1 3
 carla 0 vuelo 4 8
+ana 0 tarde 2 8
 CASOS
 
 # One office's leavings, one at a time. The first is cut short; the second,
