@@ -243,7 +243,7 @@ guardados=$estados/numeros-viejos
 guardar() {
   local t=$estado.nuevo
   declare -p uid fecha orden perfiles_ordenados carpetas servidores grupo nombre_grupo nuevo intermedio guardian \
-    montajes viejas arriba_modo arriba_grupo notas hecho cfgs de_datos avisos listas lectura lectura_dejada >"$t"
+    montajes viejas arriba_modo arriba_grupo notas hecho cfgs de_datos avisos listas lectura lectura_dejada acls >"$t"
   sync -- "$t"
   mv -f -- "$t" "$estado"
   sync -- "$estados"
@@ -296,7 +296,7 @@ otra_baja_sin_terminar() {
 }
 
 declare -A montajes=() viejas=() arriba_modo=() arriba_grupo=() notas=() hecho=() avisos=() listas=() lectura=() \
-  lectura_dejada=()
+  lectura_dejada=() acls=()
 grupo='' nombre_grupo='' nuevo='' intermedio='' guardian=
 if [ -e "$estado" ]; then
   anotados=("${perfiles_ordenados[@]}") esta_orden=$orden
@@ -1123,10 +1123,11 @@ for c in "${llenas[@]}"; do
   fi
   [ -z "${lectura[$c]:-}" ] || que="la carpeta: $(entradas_con_nombre <<<"${lectura[$c]}")"
   [ -z "$conservadas_en" ] || que+="${que:+; }$archivos_leidos archivos: $(entradas_con_nombre <<<"$conservadas_en")"
-  [ -z "$que" ] || avisos[$c]+="  $(ver "$donde") tiene las entradas de ACL de solo lectura que la oficina había dado ($que)"$'\n'
+  acls[$c]=
+  [ -z "$que" ] || acls[$c]+="  $(ver "$donde") tiene las entradas de ACL de solo lectura que la oficina había dado ($que)"$'\n'
   dejadas_en+=${lectura_dejada[$c]:+${dejadas_en:+,}}${lectura_dejada[$c]:-}
   [ -z "$dejadas_en" ] ||
-    avisos[$c]+="  $(ver "$donde") no tiene ya estas entradas de ACL de lo anterior, que dejaban escribir o eran de $cuenta o de un grupo suyo: $(entradas_con_nombre <<<"$dejadas_en")"$'\n'
+    acls[$c]+="  $(ver "$donde") no tiene ya estas entradas de ACL de lo anterior, que dejaban escribir o eran de $cuenta o de un grupo suyo: $(entradas_con_nombre <<<"$dejadas_en")"$'\n'
   # On the disk before anyone works on them.
   find "$c" -mindepth 1 -maxdepth 1 -type f -exec sync -- {} +
   sync -- "$c"
@@ -1173,5 +1174,11 @@ aviso=
 for c in "${carpetas[@]}"; do aviso+=${avisos[$c]:-}; done
 if [ -n "$aviso" ]; then
   dice "lo que no se copió, o no entero:"
+  printf '%s' "$aviso"
+fi
+aviso=
+for c in "${carpetas[@]}"; do aviso+=${acls[$c]:-}; done
+if [ -n "$aviso" ]; then
+  dice "las entradas de ACL de lo anterior:"
   printf '%s' "$aviso"
 fi
