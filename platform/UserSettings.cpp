@@ -1082,7 +1082,7 @@ private:
         struct stat abierto {};
         if (!fd.valido() || ::fstat(fd.get(), &abierto) != 0 || !mismoArchivo(abierto, s))
             return nombra(carpeta_, nombre_, s) ? Resultado::Fallo : Resultado::OtraVez;
-        if (const Resultado p = esperarElCerrojo(fd.get(), s, nombre_); p != Resultado::Tomado) return p;
+        if (const Resultado p = esperarElCerrojo(fd.get(), s, &nombre_); p != Resultado::Tomado) return p;
         // Locked once another start let it go: the name may be another file by now.
         if (::fstat(fd.get(), &abierto) != 0 || !cerrojoPropio(abierto) || !nombra(carpeta_, nombre_, s))
             return Resultado::OtraVez;
@@ -1092,15 +1092,15 @@ private:
 
     // Waits until `fd`, open on the file `s` at `nombre` in the folder, is
     // locked (Tomado), looking every few milliseconds: OtraVez once `nombre`
-    // is another file (replaced while it was held), Ajeno once the system
-    // tells that another account's process holds it, Fallo when the deadline
-    // passes or the file cannot be locked.
-    Resultado esperarElCerrojo(int fd, const struct stat& s, const QByteArray& nombre) {
+    // is another file (replaced while it was held; not looked at without a
+    // name), Ajeno once the system tells that another account's process
+    // holds it, Fallo when the deadline passes or the file cannot be locked.
+    Resultado esperarElCerrojo(int fd, const struct stat& s, const QByteArray* nombre) {
         QDeadlineTimer mirar(0); // when to look who holds it
         for (;; QThread::msleep(2)) {
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Resultado::Tomado;
             if (errno != EWOULDBLOCK && errno != EINTR) return Resultado::Fallo;
-            if (!nombra(carpeta_, nombre, s)) return Resultado::OtraVez;
+            if (nombre && !nombra(carpeta_, *nombre, s)) return Resultado::OtraVez;
             if (mirar.hasExpired()) {
                 if (tomadoPorOtraCuenta(s)) return Resultado::Ajeno;
                 mirar.setRemainingTime(250);
@@ -1125,7 +1125,7 @@ private:
             struct stat abierto {};
             if (anterior.valido() && ::fstat(anterior.get(), &abierto) == 0 &&
                 mismoArchivo(abierto, *viejo)) {
-                const Resultado p = esperarElCerrojo(anterior.get(), *viejo, nombre_);
+                const Resultado p = esperarElCerrojo(anterior.get(), *viejo, &nombre_);
                 if (p == Resultado::OtraVez) return p;
                 // Still held by a start of the account, which may be writing:
                 // no write beside it. One that cannot be locked at all (NFS
@@ -1185,8 +1185,8 @@ private:
             // `pasajero` names what the lock's name held: what was judged, or
             // the new lock file of another start that replaced that meanwhile,
             // which that start may hold for a write: this one's new lock is
-            // taken once that one is let go (or gone from the passing name,
-            // or held by another account's process).
+            // taken once that one is let go, wherever its name has gone (or
+            // once it is held by another account's process).
             struct stat apartado {};
             if (::fstatat(carpeta, pasajero.constData(), &apartado, AT_SYMLINK_NOFOLLOW) != 0)
                 return Resultado::Tomado; // gone already
@@ -1198,7 +1198,7 @@ private:
                      ::openat(carpeta, pasajero.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)))
                     .valido() &&
                 ::fstat(otro.get(), &abierto) == 0 && mismoArchivo(abierto, apartado) &&
-                esperarElCerrojo(otro.get(), apartado, pasajero) == Resultado::Fallo)
+                esperarElCerrojo(otro.get(), apartado, nullptr) == Resultado::Fallo)
                 return Resultado::Fallo;
             quitarApartado(pasajero, apartado);
             return Resultado::Tomado;
