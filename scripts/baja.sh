@@ -243,7 +243,8 @@ guardados=$estados/numeros-viejos
 guardar() {
   local t=$estado.nuevo
   declare -p uid fecha orden perfiles_ordenados carpetas servidores grupo nombre_grupo nuevo intermedio guardian \
-    montajes viejas arriba_modo arriba_grupo notas hecho cfgs de_datos avisos listas lectura lectura_dejada acls >"$t"
+    grupos_cuenta montajes viejas arriba_modo arriba_grupo notas hecho cfgs de_datos avisos listas lectura \
+    lectura_dejada lectura_suya acls propias ajenas >"$t"
   sync -- "$t"
   mv -f -- "$t" "$estado"
   sync -- "$estados"
@@ -296,8 +297,8 @@ otra_baja_sin_terminar() {
 }
 
 declare -A montajes=() viejas=() arriba_modo=() arriba_grupo=() notas=() hecho=() avisos=() listas=() lectura=() \
-  lectura_dejada=() acls=()
-grupo='' nombre_grupo='' nuevo='' intermedio='' guardian=
+  lectura_dejada=() lectura_suya=() acls=() propias=() ajenas=()
+grupo='' nombre_grupo='' nuevo='' intermedio='' guardian='' numero_ajeno='' grupos_cuenta=
 if [ -e "$estado" ]; then
   anotados=("${perfiles_ordenados[@]}") esta_orden=$orden
   # shellcheck disable=SC1090
@@ -310,9 +311,16 @@ if [ -e "$estado" ]; then
   # when it was removed meanwhile (a root who took the cut line for done ran
   # userdel): a new account of that name is another one, never touched.
   ahora=$(cut -d: -f3 <<<"$linea")
-  if [ -z "$linea" ]; then
+  # The number may be another account's by now (useradd gives a freed number
+  # to the next account): then nothing of that number is this leaving's.
+  numero_ajeno=$(getent passwd "$uid" | cut -d: -f1) || numero_ajeno=
+  [ "$numero_ajeno" != "$cuenta" ] || numero_ajeno=
+  if [ -n "$numero_ajeno" ]; then
+    dice "$cuenta ya no es la cuenta de número $uid: ese número es ahora de la cuenta $(ver "$numero_ajeno"), que no es la que se fue; esta baja no termina ningún proceso de ese número, no le quita ninguna entrada de ACL, y lo que era de $cuenta lo nombra como de $cuenta"
+  elif [ -z "$linea" ]; then
     dice "$cuenta ya no es una cuenta de esta computadora (la quitaron mientras esta baja estaba a medias): la baja sigue con su número, $uid"
-  elif [ "$ahora" != "$uid" ]; then
+  fi
+  if [ -n "$linea" ] && [ "$ahora" != "$uid" ]; then
     dice "$cuenta es ahora otra cuenta, de número $ahora: esta baja sigue con la cuenta que se fue, de número $uid, y a la cuenta nueva no le toca nada"
   fi
   continuacion=1
@@ -325,6 +333,10 @@ else
 luego se corre esta"
   fi
   fecha=$(date +%Y%m%d-%H%M%S)
+  # The groups the account is in (its primary group and those that list it),
+  # written down: once it is removed nothing else tells them.
+  grupos_cuenta=" $(cut -d: -f4 <<<"$linea") $(getent group | awk -F: -v c="$cuenta" '
+    { n = split($4, m, ","); for (i = 1; i <= n; i++) if (m[i] == c) print $3 }' | paste -sd' ') "
   carpetas_de_los_perfiles
   # The office's group is the group of its folders. A folder of a group that
   # keeps an old number since an earlier leaving (one that its line did not
@@ -372,6 +384,16 @@ fi
 
 # The office's program: its processes are found by their executable.
 programa=$(realpath -m -- "$(dirname -- "$0")/../build/quenda")
+# The process work is done by a program of the project's, built with the
+# office's program beside it: it reads /proc entry by entry, matches files by
+# device and inode, ends every process of the account at once and signals the
+# others through pidfds (a pid reused meanwhile is never hit). Root runs it,
+# so it must be root's alone, reached through folders of root's alone.
+ayudante=$(realpath -m -- "$(dirname -- "$0")/../build/baja-procesos")
+juzgar "$ayudante"
+{ [ -f "$ayudante" ] && [ -x "$ayudante" ] && [ "${solo_de_root[$ayudante]}" = 1 ] &&
+  de_root_solo "$(dirname -- "$ayudante")"; } ||
+  falla "falta $(ver "$ayudante"), o no es solo de root: se compila con el programa ($(linea_de_root "$(dirname -- "$(dirname -- "$ayudante")")/scripts/build.sh" quenda)), en una carpeta de root que ninguna otra cuenta puede escribir"
 # The numbers that the office's group had or has in this run.
 numeros() { echo "$grupo $intermedio $nuevo"; }
 # The office's accounts (uids, a space after each): the group's members and
@@ -386,112 +408,56 @@ calcular_socios() {
     }
     ($1 in es) || ($4 in num) { printf "%s ", $3 }')
 }
-# Every descriptor of every process, "device inode pid fd" a line: the open
-# file's own device and number, read through the descriptor. The name it was
-# opened by, which whoever made it chose (a newline, a path of /proc), is
-# never read. A file system that does not answer does not hold the run up.
-descriptores() {
-  timeout -s KILL 20 find -L /proc/[0-9]*/fd -mindepth 1 -maxdepth 1 -printf '%D %i %h %f\n' 2>/dev/null |
-    awk '{ split($3, r, "/"); print $1, $2, r[3], $4 }' || true
+# A list of numbers as the process program takes it: "1,2,3".
+con_comas() { local a IFS=' '; read -r -a a <<<"$*"; IFS=,; echo "${a[*]}"; }
+# The office's folders that are there now, old and new.
+carpetas_vistas() { local c; for c in "${carpetas[@]}" "${viejas[@]}"; do [ ! -e "$c" ] || printf '%s\0' "$c"; done; }
+# Runs the process program in MODE over the office's folders: its lines.
+procesos_de() { # MODE
+  local cuenta_args=() vistas
+  mapfile -d '' -t vistas < <(carpetas_vistas)
+  # Once the account's number is another account's (a new account got it
+  # after userdel), no process of that number is this leaving's.
+  [ -n "$numero_ajeno" ] || cuenta_args=(--cuenta "$uid")
+  calcular_socios
+  "$ayudante" "$1" "${cuenta_args[@]}" --socios "$(con_comas "$socios")" --grupos "$(con_comas "$(numeros)")" \
+    --programa "$programa" -- "${vistas[@]}"
 }
-# The office's folders (the old ones too) and what they hold, "device inode"
-# a line: on their own file system, any name, a second one anywhere too.
-de_la_oficina() {
-  local ds=() c
-  for c in "${carpetas[@]}" "${viejas[@]}"; do [ -e "$c" ] && ds+=("$c"); done
-  [ ${#ds[@]} -gt 0 ] || return 0
-  timeout -s KILL 20 find "${ds[@]}" -xdev -printf '%D %i\n' 2>/dev/null | sort -u || true
+# An account's name, or its number when it has none. The leaving account's
+# number is its name, even once removed, but when another account has it now.
+nombre_de() {
+  if [ "$1" = "$uid" ] && [ -z "$numero_ajeno" ]; then echo "$cuenta"; return; fi
+  getent passwd "$1" | cut -d: -f1 | grep . || echo "$1"
 }
-# The descriptors of the files "device inode" that standard input lists, as
-# "pid fd access device inode" a line; access is "escribe" when the
-# descriptor may write (opened for writing, or for reading and writing),
-# else "lee".
-abiertos() {
-  awk 'BEGIN { while ((getline l < "/dev/stdin") > 0) es[l] = 1 }
-    ($1 " " $2) in es {
-      f = "/proc/" $3 "/fdinfo/" $4; modo = ""
-      while ((getline l < f) > 0) if (l ~ /^flags:/) { modo = l; break }
-      close(f)
-      # The last octal digit holds the access mode: 0 reads only. One that
-      # cannot be read (the process ended) is taken as writing.
-      print $3, $4, ((modo != "" && substr(modo, length(modo)) % 4 == 0) ? "lee" : "escribe"), $1, $2
-    }' <(descriptores)
-}
-# The processes that hold one of the office's files open: "pid access" a
-# line, "escribe" when one of its descriptors of them may write.
-con_archivos() {
-  de_la_oficina | abiertos | awk '{ if (!($1 in a) || $3 == "escribe") a[$1] = $3 } END { for (p in a) print p, a[p] }'
-}
-# The processes of the office's program (pids): those that run its file (by
-# device and inode), or the file that stood there before a new build, which
-# shows as its path and " (deleted)" (read NUL-separated, and whole).
-del_programa() {
-  local id
-  id=$(stat -L -c '%d %i' -- "$programa" 2>/dev/null) || id=
-  {
-    [ -z "$id" ] || timeout -s KILL 20 find -L /proc/[0-9]*/exe -maxdepth 0 -printf '%D %i %h\n' 2>/dev/null |
-      awk -v id="$id" '$1 " " $2 == id { split($3, r, "/"); print r[3] }'
-    find /proc/[0-9]*/exe -maxdepth 0 -printf '%h\0%l\0' 2>/dev/null |
-      while IFS= read -r -d '' d && IFS= read -r -d '' l; do [ "$l" != "$programa (deleted)" ] || echo "${d#/proc/}"; done
-  } | sort -un | paste -sd' '
-}
-# The processes that this leaving deals with, "pid state account kind" a
-# line (a zombie, which has ended already, is not one):
-#  suyo      real, effective or saved id the leaving account's;
-#  ajeno     another account's, not the office's nor root, that holds the
-#            office's group or one of its files open for writing: it got them
-#            from the leaving account (a setgid copy, a descriptor passed on);
-#            one that only reads an office file (a backup account that an ACL
-#            entry of the office's lets read) reads the old copy, and stays;
-#  padre     the process of that same account that started one such, and
-#            would start it again;
-#  programa  a member's program of the office that holds its group or files.
-procesos() {
-  grep -E -s '^(State|PPid|Uid|Gid|Groups):' /proc/[0-9]*/status |
-    U=$uid NUMEROS=$(numeros) SOCIOS=$socios ARCHIVOS=$(con_archivos) PROGRAMAS=$(del_programa) awk -F'[:\t ]+' '
-      function conjunto(nombre, a,   t, i, n) { n = split(ENVIRON[nombre], t, " "); for (i = 1; i <= n; i++) a[t[i]] = 1 }
-      function decir(p, clase) { if (!(p in dicho)) { dicho[p] = 1; print p, e[p], ru[p], clase } }
-      BEGIN {
-        u = ENVIRON["U"]; conjunto("NUMEROS", num); conjunto("SOCIOS", socio); conjunto("PROGRAMAS", prog)
-        n = split(ENVIRON["ARCHIVOS"], t, "\n")
-        for (i = 1; i <= n; i++) { split(t[i], c, " "); if (c[1] != "") { arch[c[1]] = 1; if (c[2] == "escribe") escribe[c[1]] = 1 } }
-      }
-      { split($1, r, "/"); p = r[3] }
-      $2 == "State" { e[p] = $3 }
-      $2 == "PPid" { pp[p] = $3 }
-      $2 == "Uid" { ru[p] = $3; if ($3 == u || $4 == u || $5 == u) suyo[p] = 1 }
-      $2 == "Gid" || $2 == "Groups" { for (i = 3; i <= NF; i++) if ($i in num) gr[p] = 1 }
-      END {
-        for (p in e) {
-          if (e[p] == "Z" || e[p] == "X") continue
-          if (p in suyo) { decir(p, "suyo"); continue }
-          if (ru[p] == 0 || !((p in gr) || (p in arch))) continue
-          if (ru[p] in socio) { if (p in prog) decir(p, "programa"); continue }
-          if (!((p in gr) || (p in escribe))) continue
-          decir(p, "ajeno")
-          q = pp[p]
-          if (q + 0 > 1 && (q in e) && e[q] != "Z" && e[q] != "X" && ru[q] == ru[p] && !(q in suyo)) padre[q] = 1
-        }
-        for (q in padre) decir(q, "padre")
-      }'
-}
-# An account's name, or its number when it has none.
-nombre_de() { getent passwd "$1" | cut -d: -f1 | grep . || echo "$1"; }
+# The owner of a file of the old folders, which are closed since before any
+# account could take the leaving account's number: that number is his.
+dueno_de() { if [ "$1" = "$uid" ]; then echo "$cuenta"; else nombre_de "$1"; fi; }
 # Processes as the messages list them ("pid cuenta" each), and their pids.
-procesos_listados() { local x p q; for x in "$@"; do read -r p q <<<"$x"; echo "  proceso $p de $q"; done; }
+procesos_listados() { local x p q; for x in "$@"; do read -r p q <<<"$x"; echo "  proceso $p de $(ver "$q")"; done; }
 pids() { printf '%s\n' "$@" | cut -d' ' -f1 | paste -sd' '; }
+# The processes that a listing could not see whole ("sin-ver PID REASON"
+# lines of the process program), as the messages name them.
+sin_ver() { local l; for l in "$@"; do l=${l#sin-ver }; if [ "${l%% *}" = 0 ]; then echo "  ${l#* }"; else echo "  proceso ${l%% *}: ${l#* }"; fi; done; }
 
 # A member's program still open would go on writing into the old copies, as
 # the office's own work: the member closes it, or root ends it, first. Any
 # other account's process that holds the office's group or files is this
-# leaving's business, ended with the account's own below.
-calcular_socios
-lista=()
-while read -r p _ u _; do lista+=("$p $(nombre_de "$u")"); done < <(procesos | awk '$4 == "programa"')
+# leaving's business, ended with the account's own below. A listing that
+# could not see every process says which, and nothing is done.
+lista=() no_vistos=()
+while read -r p u; do
+  case $p in
+    sin-ver) no_vistos+=("$p $u") ;;
+    sin-leer) ;;
+    *) lista+=("$p $(nombre_de "$u")") ;;
+  esac
+done < <(procesos_de programa)
 if [ ${#lista[@]} -gt 0 ]; then
   falla "el programa de la oficina sigue abierto; que lo cierren, o root termina esos procesos (kill $(pids "${lista[@]}")), y se corre de nuevo:
 $(procesos_listados "${lista[@]}")"
 fi
+[ ${#no_vistos[@]} = 0 ] || falla "no se pudo ver si el programa de la oficina sigue abierto en estos procesos; nada cambió: se corre de nuevo
+$(sin_ver "${no_vistos[@]}")"
 
 # From here on the office changes; a run that stops says where it stopped.
 cambiando=0 rol_en_curso=
@@ -718,41 +684,41 @@ fi
 g=${nombre_grupo:-root}
 
 # 2. The account's processes (real, effective or saved id his), and those of
-# other accounts that hold the office's group or one of its files (which only
-# he could have given them: a setgid copy, a descriptor passed on) with the
-# process that started each, stopped and then ended by root's own processes,
-# which none of theirs can signal. Each pass stops what the last list showed
-# running, so that a process that forks or starts another makes no more; a
-# zombie has ended already and waits for its parent only.
-a_terminar() { procesos | awk '$4 != "programa"'; }
-declare -A ajenos=()
-for _ in $(seq 60); do
-  corren=()
-  while read -r p e u clase; do
-    [[ $e == [Tt] ]] || corren+=("$p")
-    [ "$clase" = suyo ] || [ -n "${ajenos[$p]:-}" ] || ajenos[$p]=$(nombre_de "$u")
-  done < <(a_terminar)
-  [ ${#corren[@]} -gt 0 ] || break
-  kill -STOP "${corren[@]}" 2>/dev/null || true
-done
-for _ in $(seq 40); do
-  mapfile -t quedan < <(a_terminar | cut -d' ' -f1)
-  [ ${#quedan[@]} -gt 0 ] || break
-  kill -KILL "${quedan[@]}" 2>/dev/null || true
-  sleep 0.05
-done
-mapfile -t quedan < <(a_terminar | cut -d' ' -f1)
+# other accounts that hold the office's group or one of its files open for
+# writing (which only he could have given them: a setgid copy, a descriptor
+# passed on) with the process that started each, ended by the process
+# program: every process of his number at once, the others stopped pass
+# after pass through pidfds and then ended; one stopped that then holds
+# nothing of the office's goes on. A zombie has ended already.
+terminados=() quedan=() continuados=() no_vistos=()
+while read -r que p u; do
+  case $que in
+    terminado) terminados+=("$p $(nombre_de "$u")") ;;
+    queda) quedan+=("$p $(nombre_de "$u")") ;;
+    continuado) continuados+=("$p $(nombre_de "$u")") ;;
+    sin-ver) no_vistos+=("sin-ver $p $u") ;;
+  esac
+done < <(procesos_de terminar)
 if [ ${#quedan[@]} -gt 0 ]; then
   dice "quedan procesos, que no llegan a nada de la oficina (los archivos son nuevos):"
-  ps -o pid=,user=,stat=,comm= -p "$(IFS=,; echo "${quedan[*]}")" || true
+  procesos_listados "${quedan[@]}"
+elif [ ${#no_vistos[@]} -gt 0 ]; then
+  dice "de los procesos que se vieron, ninguno queda de los que esta baja termina; estos no se pudieron ver del todo, y no llegan a nada de la oficina una vez que los archivos son nuevos:"
+  sin_ver "${no_vistos[@]}"
+elif [ -n "$numero_ajeno" ]; then
+  dice "no se terminó ningún proceso del número $uid, que es ahora de la cuenta $(ver "$numero_ajeno")"
 else
   dice "no queda ningún proceso de $cuenta"
 fi
-if [ ${#ajenos[@]} -gt 0 ]; then
-  mapfile -t terminados < <(for p in "${!ajenos[@]}"; do echo "$p ${ajenos[$p]}"; done | sort -n)
-  dice "terminados también los procesos de otras cuentas que tenían el grupo de la oficina o uno de sus archivos (lo que $cuenta dejó: una copia setgid, un descriptor), o que los iniciaban:"
+if [ ${#terminados[@]} -gt 0 ]; then
+  dice "terminados también los procesos de otras cuentas que tenían el grupo de la oficina o uno de sus archivos abierto para escribir (lo que $cuenta dejó: una copia setgid, un descriptor), o que los iniciaban:"
   procesos_listados "${terminados[@]:0:20}"
   [ ${#terminados[@]} -le 20 ] || echo "  y $((${#terminados[@]} - 20)) más"
+fi
+if [ ${#continuados[@]} -gt 0 ]; then
+  dice "siguen, detenidos un momento, los procesos de otras cuentas que ya no tenían nada de la oficina:"
+  procesos_listados "${continuados[@]:0:20}"
+  [ ${#continuados[@]} -le 20 ] || echo "  y $((${#continuados[@]} - 20)) más"
 fi
 punto procesos
 
@@ -788,20 +754,31 @@ remontar() {
 # as setfacl -m takes them (numbers, comma-separated), and those that they do
 # not carry into "dejadas": an entry that lets write, the leaving account's,
 # one of a group that he is in, or of a number that the office's group had.
+# Entries on what the leaving account owned (he set them, or could have) are
+# none of the office's: into "suyas". Once his number is another account's,
+# an entry of that number is that account's, and judged as any other's.
 sus_grupos=
-lectores() { # PATH
-  local e d tipo id perm
-  conservadas= dejadas=
+lectores() { # PATH [OWNER]: OWNER, its owner's number when the path no longer tells it
+  local e d tipo id perm dueno=${2:-}
+  conservadas= dejadas= suyas=
+  [ -n "$dueno" ] || dueno=$(stat -c '%u' -- "$1" 2>/dev/null) || dueno=
   if [ -z "$sus_grupos" ]; then
-    sus_grupos=" $(getent passwd "$uid" | cut -d: -f4) $(getent group | awk -F: -v c="$cuenta" '
-      { n = split($4, m, ","); for (i = 1; i <= n; i++) if (m[i] == c) print $3 }' | paste -sd' ') "
+    sus_grupos=$grupos_cuenta
+    # A leaving that an older version wrote down: his groups as they are now.
+    if [ -z "${sus_grupos// /}" ] && [ -z "$numero_ajeno" ]; then
+      sus_grupos=" $(getent passwd "$uid" | cut -d: -f4) $(getent group | awk -F: -v c="$cuenta" '
+        { n = split($4, m, ","); for (i = 1; i <= n; i++) if (m[i] == c) print $3 }' | paste -sd' ') "
+    fi
+    sus_grupos=${sus_grupos:- }
   fi
   while IFS= read -r e; do
     e=${e%%[[:space:]]*} d=
     [[ $e != default:* ]] || d=default: e=${e#default:}
     IFS=: read -r tipo id perm <<<"$e"
     { [ "$tipo" = user ] || [ "$tipo" = group ]; } && [ -n "$id" ] || continue
-    if [[ $perm == *w* ]] || { [ "$tipo" = user ] && [ "$id" = "$uid" ]; } ||
+    if [ "$dueno" = "$uid" ]; then
+      suyas+=${suyas:+,}$d$e
+    elif [[ $perm == *w* ]] || { [ "$tipo" = user ] && [ "$id" = "$uid" ] && [ -z "$numero_ajeno" ]; } ||
       { [ "$tipo" = group ] && [[ $sus_grupos == *" $id "* || " $grupo $intermedio " == *" $id "* ]]; }; then
       dejadas+=${dejadas:+,}$d$e
     else
@@ -813,7 +790,7 @@ lectores() { # PATH
 anotar_lectores() { # CARPETA DONDE: the office's folder CARPETA, whose entries DONDE has
   [ -z "${hecho[acl:$1]:-}" ] || return 0
   lectores "$2"
-  lectura[$1]=$conservadas lectura_dejada[$1]=$dejadas
+  lectura[$1]=$conservadas lectura_dejada[$1]=$dejadas lectura_suya[$1]=$suyas
   hecho[acl:$1]=1
   guardar
 }
@@ -873,17 +850,23 @@ done
 punto cerradas
 
 # Who holds the files ARCHIVO... open for writing, root excepted, from one
-# listing of every descriptor: "index pid account" a line, the index of the
-# file among the arguments (from 0).
-escritores() {
-  local x ids=() d n p u i
-  for x in "$@"; do ids+=("$(stat -c '%d %i' -- "$x" 2>/dev/null)"); done
-  printf '%s\n' "${ids[@]}" | grep . | sort -u | abiertos | awk '$3 == "escribe" { print $4, $5, $1 }' | sort -u |
-    while read -r d n p; do
-      u=$(awk '$1 == "Uid:" { print $3 }' "/proc/$p/status" 2>/dev/null) && [ -n "$u" ] && [ "$u" != 0 ] || continue
-      u=$(nombre_de "$u")
-      for i in "${!ids[@]}"; do [ "${ids[$i]}" != "$d $n" ] || echo "$i $p $u"; done
-    done
+# listing of every process: into "lineas", "index pid account" each, the
+# index of the file among the arguments (from 0). With --terminar those
+# processes are ended first ("lineas"), and any still alive after goes to
+# "vivos". The processes that the listing could not see whole go to
+# "no_vistos" ("sin-ver PID REASON").
+escritores() { # [--terminar] ARCHIVO...
+  local que i p u
+  lineas=() vivos=() no_vistos=()
+  while read -r que i p u; do
+    case $que in
+      sin-ver) no_vistos+=("sin-ver $i $p${u:+ $u}") ;;
+      sin-leer) ;;
+      terminado) lineas+=("$i $p $(nombre_de "$u")") ;;
+      queda) vivos+=("$i $p $(nombre_de "$u")") ;;
+      *) lineas+=("$que $i $(nombre_de "$p")") ;;
+    esac
+  done < <("$ayudante" escritores "$@")
 }
 # Who holds it, as the messages say it.
 quienes_lo_tienen() { # HOLDERS ("pid cuenta")...
@@ -892,6 +875,10 @@ quienes_lo_tienen() { # HOLDERS ("pid cuenta")...
     procesos_listados "$@"
   else
     echo "no se ve ningún proceso que lo tenga abierto (el descriptor pasa por un socket, o el proceso que lo tenía terminó)"
+  fi
+  if [ ${#no_vistos[@]} -gt 0 ]; then
+    echo "  y no se pudieron ver del todo estos procesos:"
+    sin_ver "${no_vistos[@]}"
   fi
 }
 # The holders of file number I ("pid cuenta" each) among escritores' lines.
@@ -952,7 +939,7 @@ cambiadas() {
 anunciar() {
   local i fs=() lineas uno
   for i in "$@"; do fs+=("${copias_f[$i]}"); done
-  mapfile -t lineas < <(escritores "${fs[@]}")
+  escritores -- "${fs[@]}"
   for i in "${!fs[@]}"; do
     mapfile -t uno < <(de_uno "$i" "${lineas[@]}")
     dice "$(ver "${fs[$i]}") cambió después de cerrar su carpeta, por un descriptor abierto de antes; $(quienes_lo_tienen "${uno[@]}")"
@@ -966,7 +953,7 @@ anunciar() {
 # then stands, once root has ended the processes that hold it for writing;
 # what comes after reaches only the old copy, and the end of the run says so.
 esperar_los_que_cambian() {
-  local espera=${QUENDA_BAJA_ESPERA:-30} hasta t i m f c nombre quedan=() lineas victimas=() uno suyos fs=() nuevas
+  local espera=${QUENDA_BAJA_ESPERA:-30} hasta t i m f c nombre quedan=() uno vivo fs=() nuevas
   ahora hasta
   hasta=$((hasta + espera * 1000000))
   [ ${#esperan[@]} = 0 ] || anunciar "${esperan[@]}"
@@ -997,22 +984,18 @@ esperar_los_que_cambian() {
   done
   # The wait is over: the holders seen are ended, every file copied as it stands.
   for i in "${quedan[@]}"; do fs+=("${copias_f[$i]}"); done
-  mapfile -t lineas < <(escritores "${fs[@]}")
+  escritores --terminar -- "${fs[@]}"
   for i in "${!fs[@]}"; do
     mapfile -t uno < <(de_uno "$i" "${lineas[@]}")
+    mapfile -t vivo < <(de_uno "$i" "${vivos[@]}")
     if [ ${#uno[@]} -gt 0 ]; then
       dice "$(ver "${fs[$i]}") sigue cambiando después de $espera s, por un descriptor abierto de antes del cierre; root termina los procesos que lo tienen abierto para escribir:
 $(procesos_listados "${uno[@]}")"
-      read -r -a suyos <<<"$(pids "${uno[@]}")"
-      victimas+=("${suyos[@]}")
+      [ ${#vivo[@]} = 0 ] || echo "  y no terminaron:"$'\n'"$(procesos_listados "${vivo[@]}")"
     else
       dice "$(ver "${fs[$i]}") sigue cambiando después de $espera s, por un descriptor abierto de antes del cierre; $(quienes_lo_tienen)"
     fi
   done
-  if [ ${#victimas[@]} -gt 0 ]; then
-    kill -KILL "${victimas[@]}" 2>/dev/null || true
-    sleep 0.2
-  fi
   for i in "${quedan[@]}"; do
     f=${copias_f[$i]} c=${copias_c[$i]}
     poner "$c" "$f"
@@ -1020,6 +1003,82 @@ $(procesos_listados "${uno[@]}")"
     dice "$(ver "$f") se copió como estaba; lo que ese descriptor escriba después queda solo en la copia vieja"
     avisos[$c]+="  $(ver "$c/$nombre") se copió mientras cambiaba, por un descriptor abierto de antes del cierre: puede estar a medio escribir; lo que se escribió después está solo en $(ver "$f")"$'\n'
   done
+}
+
+# Whether a folder has ACL entries (named ones, a mask or defaults).
+con_acl() { getfacl -p -c -- "$1" 2>/dev/null | grep -q -E '^(default:|mask:|user:[^:]|group:[^:])'; }
+# A name for what goes aside beside PATH: PATH.ajena-<account>-<date>, with
+# -2, -3... when that is taken.
+nombre_aparte() { # PATH
+  local a n=1 base
+  base=$1.ajena-$cuenta-$(date +%Y%m%d-%H%M%S)
+  a=$base
+  while [ -e "$a" ] || [ -L "$a" ]; do n=$((n + 1)) a=$base-$n; done
+  echo "$a"
+}
+# A folder (or anything) at the office's name CARPETA that this leaving did
+# not make (root made it by hand, say, and a member's start made files in
+# it) is not taken for the office's: it is closed as the old one was and
+# moved aside, in root's folder, and the last lines name it and what it held.
+apartar() { # CARPETA
+  local c=$1 a
+  a=$(nombre_aparte "$c")
+  ajenas[$c]+=$a$'\n'
+  guardar
+  if [ -d "$c" ] && [ ! -L "$c" ]; then
+    chown root:root -- "$c"
+    chmod 00700 -- "$c"
+    setfacl -b -- "$c"
+  fi
+  mv -T -- "$c" "$a"
+  dice "$(ver "$c") no es la carpeta que hizo esta baja (la hizo otro, quizá root a mano, y pudo tener archivos nuevos de los socios): queda aparte, cerrada, en $(ver "$a"); esta baja hace y llena la suya"
+}
+# On the mount, what it holds besides the old files goes into a folder that
+# root makes fresh there.
+apartar_en_montaje() { # CARPETA
+  local c=$1 a x
+  a=$(mktemp -d -- "$c/ajena-$cuenta-$(date +%Y%m%d-%H%M%S).XXXXXX")
+  ajenas[$c]+=$a$'\n'
+  guardar
+  while IFS= read -r -d '' x; do
+    [ "$x" != "${viejas[$c]}" ] && [ "$x" != "$a" ] || continue
+    grep -qxF -- "$x" <<<"${ajenas[$c]}" || mv -T -- "$x" "$a/${x##*/}"
+  done < <(find "$c" -mindepth 1 -maxdepth 1 -print0)
+  dice "la carpeta $(ver "$(dirname -- "$c")") se abrió mientras esta baja la tenía cerrada: lo que $(ver "$c") tenía además de lo anterior queda aparte, en $(ver "$a"); esta baja la llena de nuevo"
+}
+# The new folder at the office's name CARPETA: the one this leaving made (by
+# its device and inode, written down), or else one made now under a name of
+# its own beside it, written down, and then moved to the office's name. A
+# folder that is there and is not this leaving's goes aside first.
+nueva_carpeta() { # CARPETA
+  local c=$1 t
+  if [ -n "${propias[$c]:-}" ] && [ -d "$c" ] && [ ! -L "$c" ] && [ "$(stat -c '%d %i' -- "$c")" = "${propias[$c]}" ]; then
+    return 0
+  fi
+  unset "hecho[llena:$c]"
+  if [ -e "$c" ] || [ -L "$c" ]; then apartar "$c"; fi
+  # Only root makes names in the office's folder's own folder.
+  t=$c.nueva-$cuenta-$fecha
+  if [ -L "$t" ] || { [ -e "$t" ] && [ ! -d "$t" ]; }; then falla "$(ver "$t") no es una carpeta"; fi
+  [ -d "$t" ] || install -d -o root -g root -m 0700 -- "$t"
+  chown root:root -- "$t"
+  chmod 00700 -- "$t"
+  propias[$c]=$(stat -c '%d %i' -- "$t")
+  guardar
+  mv -T -- "$t" "$c"
+}
+# What a folder put aside holds, as the last lines name it: a few names.
+que_tenia() { # FOLDER
+  local n=0 x nombres=()
+  while IFS= read -r -d '' x; do
+    n=$((n + 1))
+    [ "$n" -gt 10 ] || nombres+=("$(ver "${x##*/}")")
+  done < <(find "$1" -mindepth 1 -maxdepth 1 -print0 2>/dev/null | sort -z)
+  if [ "$n" = 0 ]; then echo "vacía"
+  else
+    printf -v x '%s, ' "${nombres[@]}"
+    if [ "$n" -le 10 ]; then echo "con ${x%, }"; else echo "con $n nombres: ${x%, }..."; fi
+  fi
 }
 
 # The configuration file that root puts in place of a profile's own that was
@@ -1039,27 +1098,29 @@ lista_archivo=$estados/no-copiados-$cuenta-$fecha
 llenas=()
 declare -A copiados_en=()
 for c in "${carpetas[@]}"; do
+  # One that this leaving opened already is not copied into again: the
+  # office may have worked there since. One filled already is only opened.
   [ -z "${hecho[abierta:$c]:-}" ] || continue
-  # One that a run cut short opened already is not copied into again: the
-  # office may have worked there since.
   if [ -n "${montajes[$c]:-}" ]; then
-    if [ "$(stat -c '%a' -- "$(dirname -- "$c")")" != 700 ]; then
-      hecho[abierta:$c]=1
+    arriba=$(dirname -- "$c")
+    if [ -z "${hecho[abriendo:$c]:-}" ] &&
+      { [ "$(stat -c '%u %g %a' -- "$arriba")" != "0 0 700" ] || con_acl "$arriba"; }; then
+      # Someone opened the folder around the mount since this leaving closed
+      # it: what the mount holds besides the old files is not this
+      # leaving's. It is closed again, and that goes aside.
+      chown root:root -- "$arriba"
+      chmod 00700 -- "$arriba"
+      setfacl -b -- "$arriba"
+      remontar "$c"
+      apartar_en_montaje "$c"
+      unset "hecho[llena:$c]"
       guardar
-      continue
     fi
     mountpoint -q -- "$c" || remontar "$c"
   else
-    [ -d "$c" ] || install -d -o root -g root -m 0700 -- "$c"
-    case $(stat -c '%u %g %a' -- "$c") in
-      "0 0 700" | "0 $(numero "$g") 700") ;;
-      "0 $(numero "$g") 2770")
-        hecho[abierta:$c]=1
-        guardar
-        continue ;;
-      *) falla "$(ver "$c") no es la carpeta nueva, cerrada, de esta baja: $(stat -c '%U %G %a' -- "$c")" ;;
-    esac
+    nueva_carpeta "$c"
   fi
+  [ -z "${hecho[llena:$c]:-}" ] || continue
   llenas+=("$c")
   # Each name's kind as it is in the closed folder, where nobody else can
   # change it: only a regular file is opened.
@@ -1110,13 +1171,15 @@ for c in "${llenas[@]}"; do
   # The read-only ACL entries of the old files (the mount keeps none), and
   # the last lines' word on them and on the folder's (around a mount, that
   # folder's).
-  archivos_leidos=0 conservadas_en= dejadas_en= que=
+  archivos_leidos=0 archivos_suyos=0 conservadas_en= dejadas_en= suyas_en= que=
   if [ -z "${montajes[$c]:-}" ]; then
     donde=$c
     while IFS= read -r -d '' f; do
       lectores "$f"
       [ -z "$conservadas" ] || { setfacl -m "$conservadas" -- "$c/${f##*/}"; archivos_leidos=$((archivos_leidos + 1)); }
+      [ -z "$suyas" ] || archivos_suyos=$((archivos_suyos + 1))
       conservadas_en+=${conservadas_en:+${conservadas:+,}}$conservadas dejadas_en+=${dejadas_en:+${dejadas:+,}}$dejadas
+      suyas_en+=${suyas_en:+${suyas:+,}}$suyas
     done < <(find "${viejas[$c]}" -mindepth 1 -maxdepth 1 -type f -print0)
   else
     donde=$(dirname -- "$c")
@@ -1128,9 +1191,23 @@ for c in "${llenas[@]}"; do
   dejadas_en+=${lectura_dejada[$c]:+${dejadas_en:+,}}${lectura_dejada[$c]:-}
   [ -z "$dejadas_en" ] ||
     acls[$c]+="  $(ver "$donde") no tiene ya estas entradas de ACL de lo anterior, que dejaban escribir o eran de $cuenta o de un grupo suyo: $(entradas_con_nombre <<<"$dejadas_en")"$'\n'
+  que=
+  [ -z "${lectura_suya[$c]:-}" ] || que="la carpeta, que era suya: $(entradas_con_nombre <<<"${lectura_suya[$c]}")"
+  [ -z "$suyas_en" ] || que+="${que:+; }$archivos_suyos archivos: $(entradas_con_nombre <<<"$suyas_en")"
+  [ -z "$que" ] ||
+    acls[$c]+="  $(ver "$donde") no tiene ya las entradas de ACL puestas en archivos de $cuenta, que él pudo poner ($que)"$'\n'
+  # Every regular file of the old folder is in the new one, or the run stops
+  # here, and the same line goes on from here.
+  faltan=()
+  while IFS= read -r -d '' f; do
+    [ -f "$c/${f##*/}" ] && [ ! -L "$c/${f##*/}" ] || faltan+=("$(ver "$c/${f##*/}")")
+  done < <(find "${viejas[$c]}" -mindepth 1 -maxdepth 1 -type f -print0)
+  [ ${#faltan[@]} = 0 ] ||
+    falla "no están en la carpeta nueva los archivos ${faltan[*]}, que sí están en $(ver "${viejas[$c]}"); la misma línea sigue desde aquí"
   # On the disk before anyone works on them.
   find "$c" -mindepth 1 -maxdepth 1 -type f -exec sync -- {} +
   sync -- "$c"
+  hecho[llena:$c]=1
   guardar
   dice "$(ver "$c") con los archivos copiados (${copiados_en[$c]})"
 done
@@ -1142,6 +1219,9 @@ for c in "${carpetas[@]}"; do
   [ -z "${hecho[abierta:$c]:-}" ] || continue
   if [ -n "${montajes[$c]:-}" ]; then
     arriba=$(dirname -- "$c")
+    # A run cut short while it opened this folder finishes opening it.
+    hecho[abriendo:$c]=1
+    guardar
     ag=${arriba_grupo[$c]}
     [ "$ag" != "$grupo" ] || ag=$g
     chown root:"$ag" -- "$arriba"
@@ -1181,4 +1261,33 @@ for c in "${carpetas[@]}"; do aviso+=${acls[$c]:-}; done
 if [ -n "$aviso" ]; then
   dice "las entradas de ACL de lo anterior:"
   printf '%s' "$aviso"
+fi
+# What stood at an office folder's name and was not this leaving's.
+aviso=
+for c in "${carpetas[@]}"; do
+  while IFS= read -r a; do
+    [ -n "$a" ] && { [ -e "$a" ] || [ -L "$a" ]; } || continue
+    aviso+="  $(ver "$a"), cerrada: estaba en el lugar de $(ver "$c") y no la hizo esta baja; $(que_tenia "$a")"$'\n'
+  done <<<"${ajenas[$c]:-}"
+done
+if [ -n "$aviso" ]; then
+  dice "lo que quedó aparte (lo de la oficina está en las carpetas nuevas; si algo de eso hace falta, root lo copia):"
+  printf '%s' "$aviso"
+fi
+# The file server's step, for a folder on its mount: its line starts in the
+# file server's own folder, so that pasted on another computer it stops
+# there (and when this computer has a folder of that name, at a check that
+# only this computer fails).
+if [ -n "$nombre_grupo" ]; then
+  for c in "${carpetas[@]}"; do
+    [ -n "${montajes[$c]:-}" ] || continue
+    origen=$(findmnt -s -n -o SOURCE -M "$c" 2>/dev/null) || origen=
+    [[ $origen == *:/* ]] || continue
+    servidor=${origen%%:/*} servidor=${servidor#*@} remota=/${origen#*:/}
+    paso="$(linea_de_root cd -- "$remota") && "
+    [ ! -e "$remota" ] || paso+="test ! -e $(linea_de_root "$(realpath -m -- "$0")") && "
+    paso+="$(linea_de_root groupmod -g "$nuevo" -- "$nombre_grupo") && $(linea_de_root chgrp -R -- "$nombre_grupo" .)"
+    dice "en el servidor de archivos, $(ver "$servidor"), root le da al grupo su número nuevo, y a la carpeta de la oficina y sus archivos ese grupo (hasta entonces los socios no entran en $(ver "$c")):"
+    echo "    $paso"
+  done
 fi

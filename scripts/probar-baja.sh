@@ -37,6 +37,9 @@ if [ -z "${QUENDA_BAJA_APARTE:-}" ]; then
   exec unshare -m --propagation private env QUENDA_BAJA_APARTE=1 "$0" "$@"
 fi
 umask 022
+# The script's process program, as the build made it.
+procesos=${QUENDA_BAJA_PROCESOS:-$aqui/../build/baja-procesos}
+[ -x "$procesos" ] || { echo "probar-baja: falta $procesos (scripts/build.sh baja-procesos)" >&2; exit 1; }
 # The accounts' python: the system's, which every account reaches (root's own
 # may lie in its home).
 py3=$(PATH=/usr/bin:/bin command -v python3) || { echo "probar-baja: sin /usr/bin/python3" >&2; exit 77; }
@@ -96,6 +99,7 @@ trap terminar EXIT
 # runs on this computer is not the test's).
 install -d -m 755 /srv/prueba/programa/scripts /srv/prueba/programa/build /srv/servidor
 cp "$aqui/baja.sh" /srv/prueba/programa/scripts/
+cp "$procesos" /srv/prueba/programa/build/baja-procesos
 cp /bin/sleep /srv/prueba/programa/build/quenda
 cp "$aqui/../resources/QUENDA.ini" /srv/prueba/programa/build/
 echo "secreto de root" >"$tmp/secreto"
