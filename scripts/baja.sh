@@ -1139,7 +1139,7 @@ for c in "${carpetas[@]}"; do
       *) que="no es un archivo común" ;;
     esac
     # The mount shows every name as one account's: no owner is told there.
-    de=", de $(ver "$dueno")"
+    de=", de $(ver "$(dueno_de "$dueno")")"
     [ -z "${montajes[$c]:-}" ] || de=
     nombre=${f##*/}
     if [ -n "${cfgs[$c/$nombre]:-}" ]; then
@@ -1155,7 +1155,7 @@ for c in "${carpetas[@]}"; do
       otros=$((otros + 1))
       listas[$c]+="$(ver "$f"): $que$de"$'\n'
     fi
-  done < <(find "${viejas[$c]}" -mindepth 1 -maxdepth 1 -printf '%y\0%u\0%p\0')
+  done < <(find "${viejas[$c]}" -mindepth 1 -maxdepth 1 -printf '%y\0%U\0%p\0')
   if [ "$otros" -gt 0 ]; then
     if [ "$otros" = 1 ]; then
       cuantos="otro nombre de $(ver "$c") no se copió: no es un archivo común ni de la oficina (una carpeta, un enlace o una tubería: la carpeta anterior de otra baja, un nombre que otros hicieron); queda"

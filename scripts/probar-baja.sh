@@ -435,6 +435,36 @@ for corte in anotada guardado fuera renumerado procesos cerrada arriba-cerrada r
   fi
 done
 
+# A rerun finishes from what was written down: the run cut once its folders
+# are closed, root makes both folders again by hand as the set-up does
+# (install -d ... 2770), opens the folder around the mount, and a member's
+# start makes a new database in one of them and on the mount. The same line
+# puts those aside, closed, names them and what they held, and fills its own
+# folders with the office's files.
+mi_oficina c $ana
+QUENDA_BAJA_CORTE=cerradas baja qb-beto "${p[@]}" >"$tmp/primera" 2>&1 || true
+install -d -g "$grp" -m 2770 "/srv/$r/cfg" "/srv/$r/datos"
+install -d -o root -g "$grp" -m 0750 "/srv/$r-red"
+como $ana $ana "$(numero "$grp")" -- sh -c "echo nuevo >/srv/$r/datos/internos.db; echo nuevo >/srv/$r-red/datos/internos.db"
+rc=0
+baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
+if [ "$rc" != 0 ] || [ "$(sqlite3 "/srv/$r/datos/personal.db" 'select count(*) from t' 2>&1)" != 1 ] ||
+  [ "$(sqlite3 "/srv/$r-red/datos/red.db" 'select count(*) from t' 2>&1)" != 1 ] || [ ! -f "/srv/$r/cfg/oficina.cfg" ] ||
+  [ -e "/srv/$r/datos/internos.db" ] || [ -e "/srv/$r-red/datos/internos.db" ]; then
+  mal "las carpetas que root hizo a mano: $rc, $(ls -la "/srv/$r/datos" "/srv/$r-red/datos" 2>&1): $(cat "$tmp/salida")"
+elif ! grep -q "/srv/$r/datos.ajena-qb-beto-[0-9-]*, cerrada: estaba en el lugar de /srv/$r/datos y no la hizo esta baja; con internos.db" <<<"$final" ||
+  ! grep -q "/srv/$r/cfg.ajena-qb-beto-[0-9-]*, cerrada: estaba en el lugar de /srv/$r/cfg y no la hizo esta baja; vacía" <<<"$final" ||
+  ! grep -q "/srv/$r-red/datos/ajena-qb-beto-.*: estaba en el lugar de /srv/$r-red/datos y no la hizo esta baja; con internos.db" <<<"$final" ||
+  [ "$(stat -c '%u %g %a' "/srv/$r"/datos.ajena-qb-beto-*)" != "0 0 700" ]; then
+  mal "las carpetas que root hizo a mano, en las últimas líneas: $(cat "$tmp/salida"; ls -ld "/srv/$r"/*)"
+else
+  bien "las carpetas que root hizo a mano no se toman por hechas: quedan aparte, nombradas, y la oficina tiene sus archivos"
+fi
+paso_del_servidor "$r" "$grp"
+trabaja "las carpetas que root hizo a mano" "$r" "$grp" "$viejo" $ana "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
+terminar_de $ana
+
 # A file written after the close through a descriptor held from before, the
 # run cut once every folder is closed and then run again:
 #  - ana, a member, writes three times: the file and her process are named,
@@ -485,6 +515,15 @@ open("/srv/marcas/escrito", "w").close()
 time.sleep(1000)' "${@:2}" &
   escribe=$!
   for _ in $(seq 100); do [ -e /srv/marcas/abierto ] && break; sleep 0.05; done
+}
+# Files that change without end share one wait: their last copies, made when
+# it ends, lie less than one wait apart (one wait each would put a wait
+# between them), however long a busy machine makes the run.
+una_espera() { # ESPERA VECES CARPETA ARCHIVOS MODO
+  [ "$2" = 0 ] && [ "$4" -gt 1 ] && [ "$5" != tarde ] || return 0
+  local tiempos
+  mapfile -t tiempos < <(stat -c '%Y' "$3"/clientes*.txt | sort -n)
+  [ $((tiempos[-1] - tiempos[0])) -lt "$1" ]
 }
 while read -r quien veces modo archivos espera <&3; do
   i=$((i + 1))
@@ -539,7 +578,7 @@ while read -r quien veces modo archivos espera <&3; do
         { [ "$(grep -c "sigue cambiando después de .*no se ve ningún proceso que lo tenga abierto" "$tmp/salida")" = "$archivos" ] &&
           [ "$(grep -c "clientes[0-9]*.txt se copió mientras cambiaba" <<<"$final")" = "$archivos" ]; } ||
           grep -q "proceso [0-9]* de qb-carla" "$tmp/salida" ;;
-    esac && [ "$duro" -lt $((espera + 10)) ] && grep -q "renombrado" "${escritos[@]}" &&
+    esac && una_espera "$espera" "$veces" "/srv/c$i/datos" "$archivos" "$modo" && grep -q "renombrado" "${escritos[@]}" &&
       { [ "$modo" != tarde ] || grep -q tarde "${escritos[-1]}"; } &&
       bien "$et: se nombra y se copia, en $duro s con una espera de $espera s" ||
       mal "$et ($duro s): $(cat "$tmp/primera" "$tmp/salida" "/srv/c$i/datos/clientes1.txt")"
@@ -724,24 +763,126 @@ paso_del_servidor "$r" "$grp"
 trabaja "el lector de resp" "$r" "$grp" "$viejo" $dora "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
 terminar_de $resp
 
+# Every process of the account, and only his: beto's process forks every 2 ms
+# and lets its parent end, while carla holds 50,000 descriptors open (the
+# listing of every process is slow), so that each pid lives a moment. It is
+# ended all the same: its heartbeat stops. resp, the backup account, reads
+# through the office's read-only ACL entries with six readers that open and
+# close personal.db every 3 ms: none is ended or left stopped. beto put an
+# entry for resp on a file of his own, root one on ana's file: only root's is
+# carried, and the last lines name beto's apart.
+mi_oficina c $ana
+setfacl -m u:qb-resp:rx "/srv/$r/datos"
+setfacl -m u:qb-resp:r "/srv/$r/datos/personal.db"
+como $beto $beto "$viejo" -- sh -c "echo beto >/srv/$r/datos/suyo.db && chmod 660 /srv/$r/datos/suyo.db && setfacl -m u:qb-resp:r /srv/$r/datos/suyo.db"
+rm -f /srv/carla/abiertos-* /srv/beto/latido
+# (In several processes: an account may hold only so many descriptors in one.)
+como $carla $carla -- "$py3" -c '
+import os, resource, time
+cada = resource.getrlimit(resource.RLIMIT_NOFILE)[1] - 64
+resource.setrlimit(resource.RLIMIT_NOFILE, (cada + 64, cada + 64))
+faltan = 50000
+while faltan > cada:
+    faltan -= cada
+    if os.fork() == 0:
+        faltan = cada
+        break
+fds = [os.open("/dev/null", os.O_RDONLY) for _ in range(faltan)]
+open("/srv/carla/abiertos-%d" % os.getpid(), "w").close()
+time.sleep(1000)' &
+como $resp $resp -- "$py3" -c '
+import os, sys, time
+for _ in range(5):
+    if os.fork() == 0:
+        break
+while True:
+    try:
+        os.close(os.open(sys.argv[1], os.O_RDONLY))
+    except OSError:
+        pass
+    time.sleep(0.003)' "/srv/$r/datos/personal.db" &
+como $beto $beto "$viejo" -- "$py3" -c '
+import os, time
+while True:
+    if os.fork() == 0:
+        with open("/srv/beto/latido", "w") as f:
+            f.write("%d %f\n" % (os.getpid(), time.time()))
+        time.sleep(0.002)
+        continue
+    os._exit(0)' &
+for _ in $(seq 300); do
+  marcas=$(find /srv/carla -name 'abiertos-*' | wc -l)
+  [ "$marcas" -ge 1 ] && [ "$marcas" = "$(pgrep -c -u $carla)" ] && [ -s /srv/beto/latido ] &&
+    [ "$(pgrep -c -u $resp)" -ge 6 ] && break
+  sleep 0.1
+done
+lectores=$(pgrep -u $resp | sort | paste -sd' ')
+rc=0
+baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
+antes=$(cat /srv/beto/latido)
+sleep 1.5
+vivos=$(ps -eo ruid=,euid=,suid=,stat= | awk -v u=$beto '($1 == u || $2 == u || $3 == u) && $4 !~ /^Z/' | wc -l)
+detenidos=$(ps -o stat= -p "${lectores// /,}" | grep -c '^T' || true)
+quedan=$(ps -o pid= -p "${lectores// /,}" | wc -l)
+if [ "$rc" != 0 ] || [ "$antes" != "$(cat /srv/beto/latido)" ] || [ "$vivos" != 0 ] ||
+  ! grep -q "no queda ningún proceso de qb-beto" "$tmp/salida"; then
+  mal "el proceso de beto que se multiplica: $rc, $vivos vivos, latido $antes y $(cat /srv/beto/latido): $(cat "$tmp/salida")"
+else
+  bien "el proceso de beto que se multiplica cada 2 ms termina, con 50.000 descriptores abiertos en la computadora"
+fi
+if [ "$quedan" != 6 ] || [ "$detenidos" != 0 ] || grep -q "de qb-resp" "$tmp/salida"; then
+  mal "los seis lectores de resp: $quedan siguen, $detenidos detenidos: $(cat "$tmp/salida")"
+else
+  bien "los seis lectores de resp siguen, y ninguno detenido"
+fi
+if ! getfacl -p "/srv/$r/datos/personal.db" | grep -q '^user:qb-resp:r--' || getfacl -p "/srv/$r/datos/suyo.db" | grep -q qb-resp ||
+  ! grep -q "datos no tiene ya las entradas de ACL puestas en archivos de qb-beto, que él pudo poner (1 archivos: user:qb-resp:r--)" <<<"$final" ||
+  ! grep -q "datos tiene las entradas de ACL de solo lectura que la oficina había dado (la carpeta: user:qb-resp:r-x; 1 archivos: user:qb-resp:r--)" <<<"$final"; then
+  mal "la entrada que beto puso en su archivo: $(getfacl -p "/srv/$r/datos/personal.db" "/srv/$r/datos/suyo.db"): $final"
+else
+  bien "la entrada que beto puso en su archivo no pasa, y se nombra aparte; la de root en el archivo de ana pasa"
+fi
+paso_del_servidor "$r" "$grp"
+trabaja "el proceso que se multiplica" "$r" "$grp" "$viejo" $dora "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
+terminar_de $carla $resp $beto
+
 # A leaving outlives its account: cut once its folders are closed, then
 # beto removed (userdel), and in one case a new account of his name made, in
-# the group, at work. Another member's leaving still waits for it, naming its
-# line; the same line finishes it, says so, and leaves the new account as it
-# is. Last, as they change the accounts.
+# the group, at work; in another, a new account qb-nuevo made with his number
+# (useradd gives a freed number to the next account), at work, with an ACL
+# entry of that number on ana's file (root's) and a link of beto's in the
+# folder. Another member's leaving still waits for it, naming its line; the
+# same line finishes it, says so, and leaves the new account as it is: its
+# process goes on, its entry is carried, and beto's link is named as beto's.
+# Last, as they change the accounts.
 while read -r nueva <&3; do
   mi_oficina c $ana
-  et="la baja cortada, y la cuenta quitada${nueva:+ y hecha de nuevo}"
+  case $nueva in
+    nombre) et="la baja cortada, y la cuenta quitada y hecha de nuevo" ;;
+    numero) et="la baja cortada, la cuenta quitada y su número dado a otra" ;;
+    *) et="la baja cortada, y la cuenta quitada" ;;
+  esac
+  if [ "$nueva" = numero ]; then
+    setfacl -m "u:$beto:r" "/srv/$r/datos/personal.db"
+    como $beto $beto "$viejo" -- ln -s personal.db "/srv/$r/datos/enlace"
+  fi
   rc=0
   QUENDA_BAJA_CORTE=cerradas baja qb-beto "${p[@]}" >/dev/null 2>&1 || rc=$?
   [ "$rc" = 137 ] || mal "$et: la primera terminó con $rc"
   userdel qb-beto 2>/dev/null || userdel -f qb-beto
-  if [ -n "$nueva" ]; then
-    cuenta_nueva qb-beto $((base + 6))
-    usermod -aG "$grp" qb-beto
-    como $((base + 6)) $((base + 6)) "$(numero "$grp")" -- sleep 1000 &
-    nuevo_sleep=$!
-  fi
+  case $nueva in
+    nombre)
+      cuenta_nueva qb-beto $((base + 6))
+      usermod -aG "$grp" qb-beto
+      como $((base + 6)) $((base + 6)) "$(numero "$grp")" -- sleep 1000 &
+      nuevo_sleep=$! ;;
+    numero)
+      getent group $beto >/dev/null || groupadd -g $beto qb-nuevo
+      useradd -K UID_MAX=$((base + 10)) -M -N -u $beto -g $beto -d /nonexistent -s /usr/sbin/nologin qb-nuevo
+      como $beto $beto -- sleep 1000 &
+      nuevo_sleep=$! ;;
+  esac
   rc=0
   baja qb-ana "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
   if [ "$rc" = 0 ] || ! grep -q "baja.sh qb-beto /srv/$r/ini/oficina.ini /srv/$r/ini/red.ini" "$tmp/salida"; then
@@ -749,24 +890,35 @@ while read -r nueva <&3; do
   fi
   rc=0
   baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+  final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
+  lista=$(sed -n 's/.*la lista en \([^ ]*\)$/\1/p' "$tmp/salida" | head -n 1)
   if [ "$rc" != 0 ]; then
     mal "$et: la misma línea no la terminó: $(cat "$tmp/salida")"
   elif [ -z "$nueva" ] && ! grep -q "qb-beto ya no es una cuenta de esta computadora (la quitaron mientras esta baja estaba a medias): la baja sigue con su número, $beto" "$tmp/salida"; then
     mal "$et: no dice que la cuenta ya no está: $(cat "$tmp/salida")"
-  elif [ -n "$nueva" ] && { ! grep -q "qb-beto es ahora otra cuenta, de número $((base + 6))" "$tmp/salida" ||
+  elif [ "$nueva" = nombre ] && { ! grep -q "qb-beto es ahora otra cuenta, de número $((base + 6))" "$tmp/salida" ||
     ! kill -0 $nuevo_sleep 2>/dev/null || ! getent group "$grp" | cut -d: -f4 | tr , '\n' | grep -qx qb-beto; }; then
     mal "$et: la cuenta nueva: $(getent group "$grp"), $(cat "$tmp/salida")"
+  elif [ "$nueva" = numero ] && { ! grep -q "ese número es ahora de la cuenta qb-nuevo" "$tmp/salida" ||
+    ! kill -0 $nuevo_sleep 2>/dev/null || ! getfacl -p "/srv/$r/datos/personal.db" | grep -q '^user:qb-nuevo:r--' ||
+    ! grep -q "había dado (.*user:qb-nuevo:r--" <<<"$final" || grep -q "qb-nuevo" "$lista" ||
+    ! grep -q "/enlace: un enlace, de qb-beto" "$lista"; }; then
+    mal "$et: la cuenta nueva de su número: $(getfacl -p "/srv/$r/datos/personal.db"), $(cat "$tmp/salida" "$lista")"
   else
     bien "$et: otra baja la espera, y la misma línea la termina"
   fi
   paso_del_servidor "$r" "$grp"
   trabaja "$et" "$r" "$grp" "$viejo" $ana "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
-  terminar_de $((base + 6))
-  [ -z "$nueva" ] || userdel qb-beto
+  terminar_de $((base + 6)) $beto
+  case $nueva in
+    nombre) userdel qb-beto ;;
+    numero) userdel qb-nuevo; getent group qb-nuevo >/dev/null && groupdel qb-nuevo ;;
+  esac
   cuenta_nueva qb-beto $beto 2>/dev/null || useradd -K UID_MAX=$((base + 10)) -M -N -u $beto -g $beto -d /nonexistent -s /usr/sbin/nologin qb-beto
 done 3<<'CASOS'
 
-si
+nombre
+numero
 CASOS
 
 echo "probar-baja: $pasan passed, $fallas failed"
