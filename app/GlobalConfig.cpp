@@ -123,11 +123,14 @@ QString UbicarArchivoINI() {
         gPerfil.replace(QStringLiteral("ini"), QStringLiteral("cfg"), Qt::CaseSensitive);
         // A link there that this account does not follow is not passed over
         // for another file: the reading refuses it, naming it.
-        // Nor is one on a mount that is not there passed over: the reading
-        // says so.
-        if (SistemaDeArchivos::SinMontar(QFileInfo(gPerfil).absolutePath())) return gPerfil;
+        // Nor is one on a mount that is not there passed over, nor one whose
+        // folder a leaving of the office moved aside: the reading says so.
+        const QString carpeta = QFileInfo(gPerfil).absolutePath();
+        if (SistemaDeArchivos::SinMontar(carpeta)) return gPerfil;
         const CarpetaSegura::Ubicacion cfg = CarpetaSegura::Resolver(gPerfil);
-        if (cfg.existe || cfg.rechazada() || QuienEscribe::SinMontarPorEnlaces(cfg)) return gPerfil;
+        if (cfg.existe || cfg.rechazada() || QuienEscribe::SinMontarPorEnlaces(cfg) ||
+            (!cfg.valida() && QuienEscribe::EnUnaBaja(carpeta)))
+            return gPerfil;
     }
     return AgregarBarra(Sistema::CarpetaPrograma()) + QStringLiteral("QUENDA.ini");
 }
@@ -199,6 +202,14 @@ void LeerConfig() {
         };
         if (!perfil.isEmpty()) rechazoDeRoot(perfil, CarpetaSegura::Resolver(perfil));
         rechazoDeRoot(gArchivoINI, archivoINI);
+        // Its folder closed or moved aside by a leaving of the office, which
+        // root finishes: the leaving's own way on.
+        if (!archivoINI.valida() && !archivoINI.porRoot &&
+            (archivoINI.codigo == EACCES || archivoINI.codigo == ENOENT))
+            if (const QString r = QuienEscribe::PorUnaBaja(
+                    carpetaINI, QStringLiteral("donde está el archivo de configuración ") + gArchivoINI);
+                !r.isEmpty())
+                throw AppError(AppError::BaseInaccesible, r, QStringLiteral("Global.LeerConfig"));
         // A folder on the way that this account may not enter (the office's
         // group folder, to an account outside the group): the group's way in.
         if (!archivoINI.valida() && !archivoINI.porRoot && archivoINI.codigo == EACCES && !archivoINI.camino.empty())

@@ -874,17 +874,29 @@ void Broker::comprobarCarpetas() const {
         const QString archivo = ArchivoEntidad(entidad);
         return archivo.left(archivo.lastIndexOf(QLatin1Char('/')) + 1);
     };
+    // A folder closed or moved aside by a leaving of the office, which root
+    // finishes: the leaving's own way on, in place of the advice for a folder
+    // that is missing or shut.
+    const auto enUnaBaja = [](const QString& carpeta) {
+        if (const QString r = QuienEscribe::PorUnaBaja(
+                carpeta, QStringLiteral("donde están los archivos de la base de datos"));
+            !r.isEmpty())
+            throw AppError(AppError::BaseInaccesible, r, QStringLiteral("EntityStore.Broker"));
+    };
     bool crear = false;
     for (const QString& e : Entidades()) {
         const QString carpeta = carpetaDe(e);
         // A folder of a mount that is not there: the bare folder of this
-        // computer's disk, where nothing of the office's is.
+        // computer's disk, where nothing of the office's is. A leaving remakes
+        // the mount inside the folder around it, closed meanwhile.
         const auto sinMontar = [&](const QString& ruta) {
-            if (const auto punto = SistemaDeArchivos::SinMontar(ruta))
+            if (const auto punto = SistemaDeArchivos::SinMontar(ruta)) {
+                enUnaBaja(carpeta);
                 throw AppError(AppError::BaseInaccesible,
                                QuienEscribe::SinMontar(QDir::cleanPath(carpeta), *punto,
                                                        QStringLiteral("donde están los archivos de la base de datos")),
                                QStringLiteral("EntityStore.Broker"));
+            }
         };
         sinMontar(QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()));
         const CarpetaSegura::Ubicacion u = CarpetaSegura::Resolver(carpeta);
@@ -905,13 +917,15 @@ void Broker::comprobarCarpetas() const {
             !r.isEmpty())
             throw AppError(AppError::BaseInaccesible, r, QStringLiteral("EntityStore.Broker"));
         // A folder on the way that this account may not enter.
-        if (!u.valida() && !u.porRoot && u.codigo == EACCES && !u.camino.empty())
+        if (!u.valida() && !u.porRoot && u.codigo == EACCES && !u.camino.empty()) {
+            enUnaBaja(carpeta);
             throw AppError(AppError::BaseInaccesible,
                            QuienEscribe::SinEntrada(QDir::cleanPath(u.camino.back().ruta) + QLatin1Char('/'),
                                                     QStringLiteral("a ") + laCarpeta + QDir::cleanPath(carpeta) +
                                                         QLatin1Char('/'),
                                                     u.camino.back().datos),
                            QStringLiteral("EntityStore.Broker"));
+        }
         // A folder on the way that is missing or is a file: the folder is not found.
         if (u.rechazada()) throw rechazo(laCarpeta, carpeta, u.error + paraRoot(u));
         if (u.esCarpeta()) continue;
@@ -931,6 +945,7 @@ void Broker::comprobarCarpetas() const {
             origen = QStringLiteral("clave ") + clave + QStringLiteral(" de la sección ") + seccion +
                      QStringLiteral(" del archivo de configuración");
         }
+        enUnaBaja(carpeta);
         // One message, with the way on: the folder made as the office's, or
         // the key that names it corrected by whoever keeps it.
         const QString falta = QDir::cleanPath(carpeta) + QLatin1Char('/');
@@ -966,10 +981,12 @@ void Broker::comprobarCarpetas() const {
         const QString laCarpetaDe = QDir::cleanPath(carpeta) + QLatin1Char('/');
         // A folder that this account may not write or enter: the office's
         // way on when it is the default one beside the program (root's start
-        // may have made it), else the group that may.
+        // may have made it), the leaving's when one closed it, else the group
+        // that may.
         const auto sinEscribirLaCarpeta = [&](const struct stat& s) {
             if (perfil_.carpeta.isEmpty() && QDir::cleanPath(carpeta) == porDefecto)
                 return sinCarpetaPorDefecto(laCarpetaDe, CarpetaSegura::Motivo(EACCES), perfil_.ruta, true);
+            enUnaBaja(carpeta);
             return sinEscritura(laCarpetaDe, true, s);
         };
         if (!u.valida() && u.codigo == EACCES && !u.camino.empty())

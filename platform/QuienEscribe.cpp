@@ -3,11 +3,14 @@
 #include "platform/ListaDeAcceso.h"
 #include "platform/Sistema.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTime>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -159,6 +162,20 @@ QString scriptDeBaja() {
     return QFileInfo(junto).isFile() ? junto : QStringLiteral("/srv/quenda/programa/scripts/baja.sh");
 }
 
+// Root's step for a leaving not finished, of account `cuenta` (empty: not
+// known): its same line again, which goes on from what the run wrote down,
+// also when the account was removed meanwhile.
+QString terminarLaBaja(const QString& cuenta) {
+    return QStringLiteral(
+               "Root corre de nuevo la misma línea de la baja, que la termina. La línea es\n\n    ") +
+           scriptDeBaja() + QLatin1Char(' ') + (cuenta.isEmpty() ? QStringLiteral("CUENTA") : cuenta) +
+           QStringLiteral(
+               " PERFIL...\n\ncon los mismos perfiles que nombró (al cortarse, la baja la escribió entera: "
+               "\"la misma línea la termina: ...\"); como root, ls /var/lib/quenda/baja/cuenta-* muestra "
+               "las bajas sin terminar. La misma línea la termina aunque la cuenta ya no esté en el equipo "
+               "(si la quitaron mientras la baja estaba a medias).");
+}
+
 // What group `g`, which holds the old number `numero`, is; follows its name.
 QString queGuarda(const Guardian& g, gid_t numero) {
     return QStringLiteral(", que guarda el número viejo ") + QString::number(numero) + QStringLiteral(" del grupo \"") +
@@ -171,10 +188,13 @@ QString queGuarda(const Guardian& g, gid_t numero) {
 // - a leaving cut short after the renumbering: its same line finishes it;
 // - on a network file system, the file server has not given its group the
 //   new number yet (its numbers are its own): root does so there, with the
-//   README's groupmod and chgrp;
+//   README's groupmod and chgrp in the file server's own folder, entered
+//   first, so that the line changes nothing on a computer that lacks it;
 // - a profile that the leaving line did not name: root gives the folder the
-//   office's group, then runs the leaving line again with every profile
-//   (the script refuses the folders of such a group), which renews it.
+//   office's group, then, while the account that left is still one of the
+//   computer's, runs a leaving line with it and every profile (the script
+//   refuses the folders of such a group), which renews the folder; once the
+//   account is removed, the office's next leaving renews it.
 // The last one renumbers the group: taken for a folder that the line named,
 // it would bring the same refusal back with the next keeper, so it is given
 // only for when the others are ruled out.
@@ -194,11 +214,8 @@ QString paraElGuardian(const Guardian& g, const QString& ruta, bool esCarpeta) {
             " quedó con el número viejo por alguna de estas causas, que el programa no distingue "
             "(puede ser más de una):\n\n- Una baja que no terminó: se cortó (con Ctrl-C o un corte "
             "de luz, por ejemplo) después de darle al grupo \"") +
-        g.oficina +
-        QStringLiteral(
-            "\" su número nuevo. Root corre de nuevo la misma línea de la baja, que la termina. Al "
-            "cortarse, la baja la escribió (\"la misma línea la termina: ...\"); como root, ls "
-            "/var/lib/quenda/baja/cuenta-* muestra las bajas sin terminar.\n\n");
+        g.oficina + QStringLiteral("\" su número nuevo. ") + terminarLaBaja(QString()) +
+        QStringLiteral("\n\n");
     if (!red.isEmpty())
         t += QStringLiteral("- ") + cual + QStringLiteral(" está en un sistema de archivos de red (") + red +
              QStringLiteral(
@@ -207,9 +224,11 @@ QString paraElGuardian(const Guardian& g, const QString& ruta, bool esCarpeta) {
              g.oficina + QStringLiteral("\" el número ") + numero +
              QStringLiteral(
                  ", y a la carpeta de la oficina y sus archivos ese grupo, como indica el README del "
-                 "programa:\n\n    groupmod -g ") +
+                 "programa, con una línea que entra antes en esa carpeta del servidor (pegada por error en "
+                 "este equipo, no cambia nada aquí):\n\n    cd <carpeta de la oficina en el servidor> && "
+                 "groupmod -g ") +
              numero + QLatin1Char(' ') + g.oficina + QStringLiteral(" && chgrp -R ") + g.oficina +
-             QStringLiteral(" <carpeta de la oficina en el servidor>\n\n");
+             QStringLiteral(" .\n\n");
     t += QStringLiteral("- Si no hay ninguna baja sin terminar") +
          (red.isEmpty() ? QString()
                         : QStringLiteral(" y el servidor de archivos ya le dio al grupo su número nuevo")) +
@@ -222,8 +241,8 @@ QString paraElGuardian(const Guardian& g, const QString& ruta, bool esCarpeta) {
                           "grupo de la oficina (chgrp ")) +
          g.oficina + QLatin1Char(' ') + ruta +
          QStringLiteral(
-             ") y, mientras esa cuenta exista, corre de nuevo la línea de la baja con ella y con todos los "
-             "perfiles de la oficina, también el que usa ") +
+             ") y corre de nuevo la línea de la baja con la cuenta que se fue y con todos los perfiles de la "
+             "oficina, también el que usa ") +
          (esCarpeta ? QStringLiteral("esta carpeta") : QStringLiteral("la carpeta de este archivo")) +
          QStringLiteral(" (") + scriptDeBaja() +
          (esCarpeta ? QStringLiteral(
@@ -236,6 +255,10 @@ QString paraElGuardian(const Guardian& g, const QString& ruta, bool esCarpeta) {
               ? QString()
               : QStringLiteral(" Hecho antes del paso del servidor, no sirve: la baja le daría al grupo otro "
                                "número más, y este aviso volvería con otro grupo.")) +
+         QStringLiteral(" Es una baja nueva, que solo se corre mientras la cuenta que se fue todavía es una "
+                        "cuenta de este equipo: si ya la quitaron (userdel), el paso de root es solo el ") +
+         (esCarpeta ? QStringLiteral("chgrp -R") : QStringLiteral("chgrp")) +
+         QStringLiteral(", y la carpeta se renueva con la próxima baja de la oficina.") +
          QStringLiteral("\n\nRoot da el paso de la causa que corresponde.");
     return t;
 }
@@ -837,6 +860,96 @@ QString SinEntrada(const QString& paso, const QString& destino, const struct sta
         texto += QStringLiteral("Pida al administrador del equipo que le dé ese permiso, como indica el README del "
                                 "programa.");
     return texto + QStringLiteral(" Luego vuelva a iniciar el programa.");
+}
+
+namespace {
+
+// Whether folder `s` is closed as a leaving closes the office's folders:
+// root's, of group root, mode 0700.
+bool cerradaPorUnaBaja(const struct stat& s) {
+    return S_ISDIR(s.st_mode) && s.st_uid == 0 && s.st_gid == 0 && (s.st_mode & 07777) == 0700;
+}
+
+} // namespace
+
+std::optional<Baja> EnUnaBaja(const QString& carpeta) {
+    const QString limpia = QDir::cleanPath(carpeta);
+    if (limpia == QStringLiteral("/")) return std::nullopt;
+    const QString arriba = QFileInfo(limpia).absolutePath();
+    struct stat s {};
+    // The mount is remade inside the folder around it, closed meanwhile; the
+    // folder moved aside lies within the mount, out of reach.
+    if (SistemaDeArchivos::EnLaTabla(limpia) && ::stat(QFile::encodeName(arriba).constData(), &s) == 0 &&
+        cerradaPorUnaBaja(s))
+        return Baja{conBarra(arriba), {}, {}, {}};
+    Baja b;
+    if (::stat(QFile::encodeName(limpia).constData(), &s) == 0) {
+        if (!cerradaPorUnaBaja(s)) return std::nullopt;
+        b.cerrada = conBarra(limpia);
+    } else if (errno != ENOENT) {
+        return std::nullopt;
+    }
+    // The newest folder moved aside: its name ends in when its leaving began.
+    const QRegularExpression apartada(QStringLiteral("^") +
+                                      QRegularExpression::escape(QFileInfo(limpia).fileName()) +
+                                      QStringLiteral("\\.anterior-(.+)-([0-9]{8})-([0-9]{6})$"));
+    QString masNueva;
+    for (const QString& nombre :
+         QDir(arriba).entryList(QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch m = apartada.match(nombre);
+        if (!m.hasMatch()) continue;
+        const QDate dia = QDate::fromString(m.captured(2), QStringLiteral("yyyyMMdd"));
+        const QTime hora = QTime::fromString(m.captured(3), QStringLiteral("HHmmss"));
+        const QString cuando = m.captured(2) + m.captured(3);
+        if (!dia.isValid() || !hora.isValid() || (!masNueva.isEmpty() && cuando <= masNueva)) continue;
+        masNueva = cuando;
+        b.apartada = conBarra(arriba + QLatin1Char('/') + nombre);
+        b.cuenta = m.captured(1);
+        b.inicio = dia.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
+                   hora.toString(QStringLiteral("HH:mm:ss"));
+    }
+    if (b.cerrada.isEmpty() && b.apartada.isEmpty()) return std::nullopt;
+    return b;
+}
+
+QString PorUnaBaja(const QString& carpeta, const QString& que) {
+    const auto b = EnUnaBaja(carpeta);
+    if (!b) return {};
+    const QString ruta = conBarra(QDir::cleanPath(carpeta));
+    const QString cerrada = QStringLiteral("está cerrada (de root y del grupo root, modo 0700)");
+    const QString cual = QStringLiteral("la baja de la cuenta \"") + b->cuenta +
+                         QStringLiteral("\" de la oficina, empezada el ") + b->inicio;
+    QString t =
+        QStringLiteral("No se usa la carpeta ") + ruta + QStringLiteral(", ") + que + QStringLiteral(": ");
+    if (b->cerrada.isEmpty())
+        t += QStringLiteral("no está, porque ") + cual + QStringLiteral(", la apartó a ") + b->apartada +
+             QStringLiteral(" y todavía no hizo la nueva.");
+    else if (b->cerrada != ruta)
+        t += QStringLiteral("la carpeta ") + b->cerrada + QStringLiteral(", en la que está montada, ") +
+             cerrada + QLatin1Char('.');
+    else if (b->apartada.isEmpty())
+        t += cerrada + QLatin1Char('.');
+    else
+        t += cerrada + QStringLiteral(", y a su lado está ") + b->apartada + QStringLiteral(", donde ") +
+             cual + QStringLiteral(", apartó la carpeta de antes.");
+    return t + (b->cuenta.isEmpty() ? QStringLiteral("\n\nUna baja") : QStringLiteral("\n\nEsa baja")) +
+           QStringLiteral(
+               " (root saca a una cuenta de la oficina con scripts/baja.sh) está corriendo, o se cortó (con "
+               "Ctrl-C o un corte de luz, por ejemplo) y no terminó: mientras corre, las carpetas de la "
+               "oficina están cerradas y nadie trabaja en ellas, y así quedan, si se corta, hasta que root "
+               "la termina.\n\n") +
+           terminarLaBaja(b->cuenta) +
+           QStringLiteral(
+               " Si la baja todavía corre, espere a que termine. Luego vuelva a iniciar el programa.\n\n") +
+           (b->cerrada.isEmpty()
+                ? QStringLiteral("No se hace a mano la carpeta ") + ruta +
+                      QStringLiteral(
+                          ", ni se cambian el dueño, el grupo o los permisos de lo que la baja cerró")
+                : QStringLiteral("No se le cambian a mano a la carpeta ") + b->cerrada +
+                      QStringLiteral(" el dueño, el grupo ni los permisos, ni se hace otra en su lugar")) +
+           QStringLiteral(
+               ": el programa trabajaría allí sin los archivos de la oficina, que la baja apartó y copia "
+               "de nuevo a la carpeta de la oficina al terminar.");
 }
 
 QString Carpeta(const CarpetaSegura::Ubicacion& u, const QString& rutaPedida, bool laDelNombre,

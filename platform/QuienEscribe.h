@@ -114,6 +114,37 @@ QString SinMontar(const QString& ruta, const QString& punto, const QString& que)
 // not there leaves it). None when that folder is on no such point.
 std::optional<QString> SinMontarPorEnlaces(const CarpetaSegura::Ubicacion& u);
 
+// A leaving of the office (scripts/baja.sh) as an office's folder shows it,
+// while it runs and after a run cut short until root runs its line again:
+// each office folder is closed (root's, group root, 0700) and moved aside to
+// "<folder>.anterior-<account>-<YYYYMMDD-HHMMSS>" beside it, and a new one,
+// closed while it is filled, takes its name; a mount point stays, and the
+// folder around it is closed instead.
+struct Baja {
+    QString
+        cerrada; // the folder found closed, with a trailing "/"; empty when the office's folder is missing
+    QString apartada; // the folder moved aside, with a trailing "/"; empty when none is there
+    QString cuenta;   // the account that leaves, from that folder's name
+    QString inicio; // when its leaving started, as the program shows a date and time ("16/12/2026 10:15:00")
+};
+
+// The leaving that holds `carpeta`, an office's folder (a database folder,
+// the configuration file's folder): `carpeta` missing with a folder moved
+// aside so beside it (the newest, when several), or `carpeta` closed so
+// (with or without one), or, for a mount point that /etc/fstab names, the
+// folder around it closed so. None otherwise.
+std::optional<Baja> EnUnaBaja(const QString& carpeta);
+
+// Why the office's folder `carpeta`, which `que` says what it holds ("donde
+// están los archivos de la base de datos"), is not worked in when EnUnaBaja
+// finds it held by a leaving: a leaving is running or was cut short, and
+// while it runs the office's folders are closed; root runs the same leaving
+// line again, which finishes it (even for an account removed meanwhile),
+// or, while it still runs, it is waited for; then the program starts again.
+// Nothing is given to the folder by hand: the office's files are in what the
+// leaving moved aside. Empty when no leaving holds it.
+QString PorUnaBaja(const QString& carpeta, const QString& que);
+
 // Whether the kernel checks no rights on mount `m` for the accounts of this
 // computer: a FUSE mount (sshfs among them) that lets other accounts in
 // (allow_other) without default_permissions, or SMB/CIFS with noperm. There

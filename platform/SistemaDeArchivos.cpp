@@ -206,6 +206,10 @@ std::optional<QString> SinMontar(const QString& ruta) {
     return r;
 }
 
+bool EnLaTabla(const QString& ruta) {
+    return puntosDeLaTabla().contains(QDir::cleanPath(ruta));
+}
+
 void FijarTablaDeMontajes(std::optional<QByteArray> texto) {
     tablaFijada = std::move(texto);
 }

@@ -54,6 +54,9 @@ void FijarMontajes(std::optional<QByteArray> texto);
 // above `ruta` has its mount.
 std::optional<QString> SinMontar(const QString& ruta);
 
+// Whether /etc/fstab names the absolute path `ruta` as a mount point.
+bool EnLaTabla(const QString& ruta);
+
 // Tests: the text read in place of /etc/fstab; none: the system's.
 void FijarTablaDeMontajes(std::optional<QByteArray> texto);
 

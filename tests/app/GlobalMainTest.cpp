@@ -2002,6 +2002,27 @@ TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
     }
 }
 
+namespace {
+
+// The office as the README's set-up makes it in the test's folder `r`: the configuration file's folder cfg/
+// and the database folder `datos` root's and the office group's (2770), the configuration file in the first
+// (0660), and the profile ini/oficina.ini that names the second.
+void ponerOficina(const QString& r, const QString& datos) {
+    ASSERT_TRUE(QDir().mkpath(r + QStringLiteral("ini")));
+    for (const QString& carpeta : {r + QStringLiteral("cfg"), datos}) {
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        ASSERT_EQ(::chown(QFile::encodeName(carpeta).constData(), 0, kGrupo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(carpeta).constData(), 02770), 0);
+    }
+    const QString cfg = r + QStringLiteral("cfg/oficina.cfg");
+    ASSERT_TRUE(QFile::copy(Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini"), cfg));
+    ASSERT_EQ(::chown(QFile::encodeName(cfg).constData(), 0, kGrupo), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(cfg).constData(), 0660), 0);
+    escribirPerfil(r + QStringLiteral("ini/oficina.ini"), datos + QLatin1Char('/'));
+}
+
+} // namespace
+
 // The README's set-up keeps the office's data from the accounts outside its group: the configuration file's and the
 // databases' folders are 2770. An account outside the group that starts with the office's profile is told which
 // folder keeps it out and how the administrator adds it to the group, not that it may not open a file; it reads
@@ -2011,19 +2032,9 @@ TEST(GlobalMainNuevo, DatosDeLaOficinaSoloParaSuGrupo) {
     BaseDePrueba base(EntityStore::Motor::SQLite);
     const QString r = carpetaDeLaPrueba(base);
     ASSERT_FALSE(r.isEmpty());
-    ASSERT_TRUE(QDir().mkpath(r + QStringLiteral("ini")));
-    for (const char* carpeta : {"cfg", "datos"}) {
-        const QByteArray ruta = QFile::encodeName(r + QLatin1String(carpeta));
-        ASSERT_TRUE(QDir().mkpath(r + QLatin1String(carpeta)));
-        ASSERT_EQ(::chown(ruta.constData(), 0, kGrupo), 0);
-        ASSERT_EQ(::chmod(ruta.constData(), 02770), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(ponerOficina(r, r + QStringLiteral("datos")));
     const QString cfg = r + QStringLiteral("cfg/oficina.cfg");
-    ASSERT_TRUE(QFile::copy(Sistema::CarpetaPrograma() + QStringLiteral("QUENDA.ini"), cfg));
-    ASSERT_EQ(::chown(QFile::encodeName(cfg).constData(), 0, kGrupo), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(cfg).constData(), 0660), 0);
     const QString perfil = r + QStringLiteral("ini/oficina.ini");
-    escribirPerfil(perfil, r + QStringLiteral("datos/"));
 
     const Inicio miembro = iniciarAparte(true, almacenDe(r, true), perfil);
     ASSERT_EQ(miembro.estado, 0) << juntos(miembro).toStdString();
@@ -2123,6 +2134,150 @@ TEST(GlobalMainNuevo, CarpetaQueGuardaElNumeroViejoDeLaOficina) {
         ASSERT_EQ(::chown(QFile::encodeName(vieja).constData(), uid_t(-1), kGrupo), 0);
         const Inicio luego = iniciarComo(kCuenta, kGrupo, almacen, perfil);
         EXPECT_EQ(luego.estado, 0) << juntos(luego).toStdString();
+    }
+}
+
+// A leaving of the office that runs, or was cut short, as a member's start meets it: the configuration file's
+// folder or the database folder closed (root's, group root, 0700) or moved aside to
+// "<folder>.anterior-beto-<date>" and not made again, or the folder around the database folder's mount
+// closed, mounted or not at that moment. The start ends on one message that says so, naming the account and
+// when the leaving began when the moved folder is there, and root's same leaving line; never a permission, a
+// group or a folder made by hand. A configuration folder moved aside is not passed over for the program
+// folder's QUENDA.ini. A folder that is only missing keeps its own advice (the configuration file's: the
+// program folder's file; the database's: install -d), and so does a closed folder of another account.
+TEST(GlobalMainNuevo, CarpetaDeUnaBajaSinTerminar) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can close folders as a leaving does and be the office's account";
+    const QString apartada = QStringLiteral(".anterior-beto-20261216-101500");
+    const QString cerrada = QStringLiteral("está cerrada (de root y del grupo root, modo 0700)");
+    const QString deBeto =
+        QStringLiteral("la baja de la cuenta \"beto\" de la oficina, empezada el 16/12/2026 10:15:00");
+    const QString configuracion =
+        QStringLiteral("cfg/, donde está el archivo de configuración @cfg/oficina.cfg: ");
+    const QString base = QStringLiteral("datos/, donde están los archivos de la base de datos: ");
+    enum class Estado {
+        Apartada,   // closed and moved aside, the new one not made yet
+        Llenandose, // moved aside, the new one closed while it is filled
+        Cerrada,    // closed before its move
+        Falta,      // missing, with nothing moved aside
+        DeOtraCuenta,
+    };
+    const struct Caso {
+        const char* nombre;
+        const char* carpeta; // "cfg", "datos", or "red" around the mount at red/datos
+        Estado estado;
+        QString dice; // the message's start after "No se usa la carpeta @" ("@" the test's folder); empty:
+                      // the start works
+        const char* cuenta = "beto";
+        const char* montaje = ""; // "montado" or "sin montar": /etc/fstab names red/datos
+    } casos[] = {
+        {"configuración apartada", "cfg", Estado::Apartada,
+         configuracion + QStringLiteral("no está, porque ") + deBeto + QStringLiteral(", la apartó a @cfg") +
+             apartada},
+        {"configuración cerrada", "cfg", Estado::Cerrada, configuracion + cerrada + QLatin1Char('.'),
+         "CUENTA"},
+        {"base apartada", "datos", Estado::Apartada,
+         base + QStringLiteral("no está, porque ") + deBeto + QStringLiteral(", la apartó a @datos") +
+             apartada},
+        {"base llenándose", "datos", Estado::Llenandose,
+         base + cerrada + QStringLiteral(", y a su lado está @datos") + apartada +
+             QStringLiteral("/, donde ") + deBeto},
+        {"base cerrada", "datos", Estado::Cerrada, base + cerrada + QLatin1Char('.'), "CUENTA"},
+        {"montaje en su carpeta cerrada", "red", Estado::Cerrada,
+         QStringLiteral("red/") + base + QStringLiteral("la carpeta @red/, en la que está montada, ") +
+             cerrada,
+         "CUENTA", "montado"},
+        {"montaje quitado en su carpeta cerrada", "red", Estado::Cerrada,
+         QStringLiteral("red/") + base + QStringLiteral("la carpeta @red/, en la que está montada, ") +
+             cerrada,
+         "CUENTA", "sin montar"},
+        {"configuración que falta", "cfg", Estado::Falta, {}},
+        {"base que falta", "datos", Estado::Falta, {}},
+        {"base 0700 de otra cuenta", "datos", Estado::DeOtraCuenta, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        BaseDePrueba baseDePrueba(EntityStore::Motor::SQLite);
+        const QString r = carpetaDeLaPrueba(baseDePrueba);
+        ASSERT_FALSE(r.isEmpty());
+        const bool enRed = *c.montaje;
+        const QString datos = r + (enRed ? QStringLiteral("red/datos") : QStringLiteral("datos"));
+        ASSERT_NO_FATAL_FAILURE(ponerOficina(r, datos));
+        // The folder around the mount, as the README's set-up makes it.
+        if (enRed) {
+            ASSERT_EQ(::chown(QFile::encodeName(r + QStringLiteral("red")).constData(), 0, kGrupo), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(r + QStringLiteral("red")).constData(), 0750), 0);
+        }
+        const QString perfil = r + QStringLiteral("ini/oficina.ini");
+
+        // The leaving's work on the folder, or what else happened to it.
+        const QString carpeta = r + QLatin1String(c.carpeta);
+        const QByteArray ruta = QFile::encodeName(carpeta);
+        switch (c.estado) {
+        case Estado::Apartada:
+        case Estado::Llenandose:
+        case Estado::Cerrada:
+            ASSERT_EQ(::chown(ruta.constData(), 0, 0), 0);
+            ASSERT_EQ(::chmod(ruta.constData(), 0700), 0);
+            if (c.estado == Estado::Cerrada) break;
+            ASSERT_EQ(::rename(ruta.constData(), QFile::encodeName(carpeta + apartada).constData()), 0);
+            if (c.estado == Estado::Llenandose) {
+                ASSERT_EQ(::mkdir(ruta.constData(), 0700), 0);
+            }
+            break;
+        case Estado::Falta:
+            ASSERT_TRUE(QDir(carpeta).removeRecursively());
+            break;
+        case Estado::DeOtraCuenta:
+            ASSERT_EQ(::chown(ruta.constData(), kOtraCuenta, 0), 0);
+            ASSERT_EQ(::chmod(ruta.constData(), 0700), 0);
+            ASSERT_TRUE(QDir().mkpath(carpeta + apartada));
+            break;
+        }
+        std::optional<TablaDeMontajes> tabla;
+        if (enRed) tabla.emplace(datos);
+        // The system's mounts, with the file server's at red/datos when it is mounted.
+        if (QLatin1String(c.montaje) == QLatin1String("montado")) {
+            QFile montajes(QStringLiteral("/proc/self/mountinfo"));
+            ASSERT_TRUE(montajes.open(QIODevice::ReadOnly));
+            SistemaDeArchivos::FijarMontajes(montajes.readAll() + "999 1 0:999 / " +
+                                             QFile::encodeName(datos) +
+                                             " rw - fuse.sshfs quenda@servidor:/srv/quenda rw,allow_other\n");
+        }
+
+        const Inicio inicio = iniciarAparte(true, almacenDe(r, true), perfil);
+        SistemaDeArchivos::FijarMontajes(std::nullopt);
+        if (c.estado == Estado::Falta && QLatin1String(c.carpeta) == QLatin1String("cfg")) {
+            // The program folder's configuration file, as before.
+            esperarArranqueLimpio(inicio);
+            continue;
+        }
+        const QString texto = mensajeFinal(inicio);
+        if (c.dice.isEmpty()) {
+            EXPECT_FALSE(texto.contains(QStringLiteral("baja.sh"))) << texto.toStdString();
+            if (c.estado == Estado::Falta) {
+                EXPECT_TRUE(texto.contains(QStringLiteral("No se encuentra la carpeta de la base de datos ") +
+                                           carpeta + QStringLiteral("/ (clave CARPETA del perfil ")))
+                    << texto.toStdString();
+                EXPECT_TRUE(texto.contains(QStringLiteral("\n\n    install -d -g quenda -m 2770 ") + carpeta))
+                    << texto.toStdString();
+            }
+            continue;
+        }
+        EXPECT_TRUE(texto.startsWith(QString::number(UiHost::vbCritical) +
+                                     QStringLiteral(" No se usa la carpeta ") + r +
+                                     QString(c.dice).replace(QLatin1Char('@'), r)))
+            << texto.toStdString();
+        for (const QString& parte :
+             {QStringLiteral("scripts/baja.sh ") + QLatin1String(c.cuenta) + QStringLiteral(" PERFIL...\n\n"),
+              QStringLiteral("ls /var/lib/quenda/baja/cuenta-*"),
+              QStringLiteral("La misma línea la termina aunque la cuenta ya no esté en el equipo"),
+              QStringLiteral(
+                  "Si la baja todavía corre, espere a que termine. Luego vuelva a iniciar el programa.")})
+            EXPECT_TRUE(texto.contains(parte)) << parte.toStdString() << ": " << texto.toStdString();
+        for (const char* nunca :
+             {"que le dé ese permiso", "install -d", "chmod", "chgrp", "usermod", "montaje que"})
+            EXPECT_FALSE(texto.contains(QLatin1String(nunca))) << nunca << ": " << texto.toStdString();
     }
 }
 

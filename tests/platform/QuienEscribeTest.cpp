@@ -6,8 +6,8 @@
 #include "ProcesoAparte.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
@@ -16,11 +16,12 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
-#include <vector>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <tuple>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -386,29 +387,41 @@ public:
 };
 
 // The causes that a refusal of a folder or file of a group that keeps the old number of group "quenda" (now
-// `nuevo`) gives, each with root's step: a leaving not finished; on a network file system of kind `red`, the
-// file server's own renumbering; and a profile that the leaving line did not name, whose step renumbers the
-// group once more, so only once the others are ruled out.
+// `nuevo`) gives, each with root's step: a leaving not finished, whose line finishes it even once the account
+// is removed; on a network file system of kind `red`, the file server's own renumbering, in a line that
+// enters the server's folder first, so that pasted here it changes nothing; and a profile that the leaving
+// line did not name, whose step renumbers the group once more, so only once the others are ruled out, and
+// only while the account is still there (else the chgrp alone).
 void causasDelNumeroViejo(const QString& t, const QString& red, gid_t nuevo) {
     for (const QString& parte :
          {QStringLiteral("- Una baja que no terminó: "),
           QStringLiteral("Root corre de nuevo la misma línea de la baja, que la termina."),
+          QStringLiteral(" CUENTA PERFIL...\n\ncon los mismos perfiles que nombró"),
+          QStringLiteral("La misma línea la termina aunque la cuenta ya no esté en el equipo"),
           QStringLiteral("ls /var/lib/quenda/baja/cuenta-*"),
+          QStringLiteral(
+              "Es una baja nueva, que solo se corre mientras la cuenta que se fue todavía es una cuenta de "
+              "este equipo: si ya la quitaron (userdel), el paso de root es solo el chgrp"),
+          QStringLiteral(", y la carpeta se renueva con la próxima baja de la oficina."),
           QStringLiteral("- Si no hay ninguna baja sin terminar") +
-              (red.isEmpty() ? QString()
-                             : QStringLiteral(" y el servidor de archivos ya le dio al grupo su número nuevo")) +
+              (red.isEmpty()
+                   ? QString()
+                   : QStringLiteral(" y el servidor de archivos ya le dio al grupo su número nuevo")) +
               QStringLiteral(", la línea de la baja no nombró el perfil")})
         EXPECT_TRUE(t.contains(parte)) << parte.toStdString() << ": " << t.toStdString();
     EXPECT_EQ(t.count(QStringLiteral("no nombró")), 1) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("mientras esa cuenta exista"))) << t.toStdString();
     EXPECT_EQ(t.contains(QStringLiteral("servidor de archivos")), !red.isEmpty()) << t.toStdString();
     if (!red.isEmpty()) {
-        for (const QString& parte : {QStringLiteral(" está en un sistema de archivos de red (") + red +
-                                         QStringLiteral("), y en el servidor"),
-                                     QStringLiteral("root le da al grupo \"quenda\" el número %1").arg(nuevo),
-                                     QStringLiteral("\n\n    groupmod -g %1 quenda && chgrp -R quenda "
-                                                    "<carpeta de la oficina en el servidor>\n\n")
-                                         .arg(nuevo)})
+        for (const QString& parte :
+             {QStringLiteral(" está en un sistema de archivos de red (") + red +
+                  QStringLiteral("), y en el servidor"),
+              QStringLiteral("root le da al grupo \"quenda\" el número %1").arg(nuevo),
+              QStringLiteral("\n\n    cd <carpeta de la oficina en el servidor> && groupmod "
+                             "-g %1 quenda && chgrp -R quenda .\n\n")
+                  .arg(nuevo)})
             EXPECT_TRUE(t.contains(parte)) << parte.toStdString() << ": " << t.toStdString();
+        EXPECT_EQ(t.count(QStringLiteral("groupmod")), 1) << t.toStdString();
     }
     EXPECT_FALSE(t.contains(QStringLiteral("usermod"))) << t.toStdString();
 }
@@ -493,15 +506,17 @@ TEST(QuienEscribeTest, GrupoQueGuardaUnNumeroViejo) {
             c.copiaPropia ? copia + QStringLiteral("scripts/baja.sh") : QStringLiteral("/srv/quenda/programa/scripts/baja.sh");
         for (const QString& parte :
              {QStringLiteral("la carpeta es del grupo \"") + nombre +
-                  QStringLiteral("\", que guarda el número viejo %1 del grupo \"%2\" desde que una cuenta dejó la "
-                                 "oficina. ")
+                  QStringLiteral(
+                      "\", que guarda el número viejo %1 del grupo \"%2\" desde que una cuenta dejó la "
+                      "oficina. ")
                       .arg(viejo)
                       .arg(QString::fromUtf8(c.guarda)),
               QStringLiteral("a ese grupo no se agrega a nadie"),
               QStringLiteral("se la da al grupo de la oficina (chgrp -R ") + QString::fromUtf8(c.guarda) +
                   QLatin1Char(' ') + carpeta + QStringLiteral(") y"),
-              QStringLiteral("corre de nuevo la línea de la baja con ella y con todos los perfiles de la oficina, "
-                             "también el que usa esta carpeta (") +
+              QStringLiteral(
+                  "corre de nuevo la línea de la baja con la cuenta que se fue y con todos los perfiles "
+                  "de la oficina, también el que usa esta carpeta (") +
                   baja + QStringLiteral(" CUENTA PERFIL...,")})
             EXPECT_TRUE(t.contains(parte)) << parte.toStdString() << ": " << t.toStdString();
         EXPECT_FALSE(t.contains(QStringLiteral("usermod"))) << t.toStdString();
@@ -544,6 +559,9 @@ TEST(QuienEscribeTest, CausasDelNumeroViejo) {
         causasDelNumeroViejo(t, QString::fromUtf8(c.red), nuevo);
         EXPECT_TRUE(t.contains((c.esCarpeta ? QStringLiteral("(chgrp -R quenda ") : QStringLiteral("(chgrp quenda ")) +
                                QString::fromUtf8(c.ruta) + QStringLiteral(") y")))
+            << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("el paso de root es solo el ") +
+                               (c.esCarpeta ? QStringLiteral("chgrp -R,") : QStringLiteral("chgrp,"))))
             << t.toStdString();
     }
 }
@@ -628,5 +646,128 @@ TEST(QuienEscribeTest, CarpetaDelNumeroViejoSeRechaza) {
               QStringLiteral("también el que usa la carpeta de este archivo (")})
             EXPECT_TRUE(t.contains(parte)) << parte.toStdString() << ": " << t.toStdString();
         causasDelNumeroViejo(t, QString::fromUtf8(red), nuevo);
+    }
+}
+
+// A leaving of the office closes each office folder (root's, group root, 0700) and moves it aside to
+// "<folder>.anterior-<account>-<date>", then fills a new one, closed meanwhile; a mount point stays, and the
+// folder around it is closed instead. A member that meets such a folder, missing or closed, is told that a
+// leaving runs or was cut short, with the account and when it began when the folder moved aside names them
+// (the newest one), and root's same leaving line; never a permission, a group or a folder made by hand. A
+// folder that is only missing, or closed by someone else, is no leaving's: the callers' own messages stay.
+TEST(QuienEscribeTest, CarpetaDeUnaBaja) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make root's closed folders and be a member";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString cerrada = QStringLiteral("está cerrada (de root y del grupo root, modo 0700)");
+    const QString deBeto =
+        QStringLiteral("la baja de la cuenta \"beto\" de la oficina, empezada el 16/12/2026 10:15:00");
+    const struct Caso {
+        const char* nombre;
+        std::vector<std::tuple<const char*, uid_t, gid_t, mode_t>> carpetas; // in the case's folder, root's
+        bool montaje; // /etc/fstab names "datos" as a mount point
+        QString dice; // what follows "No se usa la carpeta @datos/, de prueba: " ("@": the case's folder)
+        const char* cuenta;    // in the leaving line; nullptr: no leaving's
+        gid_t grupoArriba = 0; // the case's folder's group and mode
+        mode_t modoArriba = 0755;
+    } casos[] = {
+        {"apartada",
+         {{"datos.anterior-beto-20261216-101500", 0, 0, 0700}},
+         false,
+         QStringLiteral("no está, porque ") + deBeto +
+             QStringLiteral(", la apartó a @datos.anterior-beto-20261216-101500/ y "
+                            "todavía no hizo la nueva."),
+         "beto"},
+        {"apartada, la más nueva de varias",
+         {{"datos.anterior-ana-20250301-090000", 0, 0, 0700},
+          {"datos.anterior-beto-20261216-101500", 0, 0, 0700},
+          {"datos.anterior-otra-20271301-000000", 0, 0, 0700}},
+         false,
+         QStringLiteral("no está, porque ") + deBeto +
+             QStringLiteral(", la apartó a @datos.anterior-beto-20261216-101500/"),
+         "beto"},
+        {"cerrada, con la apartada",
+         {{"datos", 0, 0, 0700}, {"datos.anterior-beto-20261216-101500", 0, 0, 0700}},
+         false,
+         cerrada + QStringLiteral(", y a su lado está @datos.anterior-beto-20261216-101500/, donde ") +
+             deBeto + QStringLiteral(", apartó la carpeta de antes."),
+         "beto"},
+        {"cerrada, sin la apartada",
+         {{"datos", 0, 0, 0700}},
+         false,
+         cerrada + QStringLiteral(".\n\nUna baja "),
+         "CUENTA"},
+        {"montaje en una carpeta cerrada",
+         {{"datos", 0, kGrupo, 02770}},
+         true,
+         QStringLiteral("la carpeta @, en la que está montada, ") + cerrada + QLatin1Char('.'),
+         "CUENTA",
+         0,
+         0700},
+        {"montaje en la carpeta de la oficina",
+         {{"datos", 0, kGrupo, 02770}},
+         true,
+         {},
+         nullptr,
+         kGrupo,
+         0750},
+        {"falta, sin apartada",
+         {{"datos-otra.anterior-beto-20261216-101500", 0, 0, 0700}},
+         false,
+         {},
+         nullptr},
+        {"0700 de otra cuenta",
+         {{"datos", kOtroSocio, 0, 0700}, {"datos.anterior-beto-20261216-101500", 0, 0, 0700}},
+         false,
+         {},
+         nullptr},
+        {"0700 del grupo de la oficina", {{"datos", 0, kGrupo, 0700}}, false, {}, nullptr},
+        {"0750 de root", {{"datos", 0, 0, 0750}}, false, {}, nullptr},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // Each case in a folder of its own, as the set-up's /srv/quenda; around a mount, as /srv/quenda-red.
+        const QString r = dir.path() + QStringLiteral("/%1/").arg(n++);
+        hacer(r, 0, c.grupoArriba, c.modoArriba);
+        for (const auto& [nombre, dueno, grupo, modo] : c.carpetas)
+            hacer(r + QLatin1String(nombre), dueno, grupo, modo);
+        const QString datos = r + QStringLiteral("datos/");
+        const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+            if (c.montaje)
+                SistemaDeArchivos::FijarTablaDeMontajes("quenda@servidor:/srv/quenda " +
+                                                        QFile::encodeName(datos) +
+                                                        " fuse.sshfs allow_other,_netdev 0 0\n");
+            Sistema::FijarCarpetaPrograma(dir.path() + QStringLiteral("/programa/build"));
+            if (!SerCuentaDelGrupo(kCuenta, kGrupo)) return 2;
+            Escribir(salida, QuienEscribe::PorUnaBaja(datos, QStringLiteral("de prueba")).toUtf8());
+            return 0;
+        });
+        ASSERT_EQ(hijo.estado, 0);
+        const QString t = QString::fromUtf8(hijo.salida);
+        if (!c.cuenta) {
+            EXPECT_EQ(t, QString());
+            continue;
+        }
+        EXPECT_TRUE(t.startsWith(QStringLiteral("No se usa la carpeta ") + datos +
+                                 QStringLiteral(", de prueba: ") +
+                                 QString(c.dice).replace(QLatin1Char('@'), r)))
+            << t.toStdString();
+        for (const QString& parte :
+             {QStringLiteral(
+                  "está corriendo, o se cortó (con Ctrl-C o un corte de luz, por ejemplo) y no terminó: "
+                  "mientras corre, las carpetas de la oficina están cerradas"),
+              QStringLiteral(
+                  "Root corre de nuevo la misma línea de la baja, que la termina. La línea es\n\n    "
+                  "/srv/quenda/programa/scripts/baja.sh ") +
+                  QLatin1String(c.cuenta) + QStringLiteral(" PERFIL...\n\n"),
+              QStringLiteral("como root, ls /var/lib/quenda/baja/cuenta-* muestra las bajas sin terminar"),
+              QStringLiteral("La misma línea la termina aunque la cuenta ya no esté en el equipo"),
+              QStringLiteral(
+                  "Si la baja todavía corre, espere a que termine. Luego vuelva a iniciar el programa.")})
+            EXPECT_TRUE(t.contains(parte)) << parte.toStdString() << ": " << t.toStdString();
+        for (const char* nunca : {"que le dé ese permiso", "install -d", "chmod", "chgrp", "usermod"})
+            EXPECT_FALSE(t.contains(QLatin1String(nunca))) << nunca << ": " << t.toStdString();
     }
 }
