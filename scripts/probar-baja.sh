@@ -768,7 +768,8 @@ terminar_de $resp
 # listing of every process is slow), so that each pid lives a moment. It is
 # ended all the same: its heartbeat stops. resp, the backup account, reads
 # through the office's read-only ACL entries with six readers that open and
-# close personal.db every 3 ms: none is ended or left stopped. beto put an
+# close personal.db every 3 ms (a descriptor may close between a listing and
+# the read of its state): none is ended or left stopped. beto put an
 # entry for resp on a file of his own, root one on ana's file: only root's is
 # carried, and the last lines name beto's apart.
 mi_oficina c $ana
@@ -797,10 +798,12 @@ for _ in range(5):
         break
 while True:
     try:
-        os.close(os.open(sys.argv[1], os.O_RDONLY))
+        fd = os.open(sys.argv[1], os.O_RDONLY)
+        time.sleep(0.001)
+        os.close(fd)
     except OSError:
         pass
-    time.sleep(0.003)' "/srv/$r/datos/personal.db" &
+    time.sleep(0.002)' "/srv/$r/datos/personal.db" &
 como $beto $beto "$viejo" -- "$py3" -c '
 import os, time
 while True:
