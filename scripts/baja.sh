@@ -315,8 +315,10 @@ if [ -e "$estado" ]; then
   # to the next account): then nothing of that number is this leaving's.
   numero_ajeno=$(getent passwd "$uid" | cut -d: -f1) || numero_ajeno=
   [ "$numero_ajeno" != "$cuenta" ] || numero_ajeno=
-  if [ -n "$numero_ajeno" ]; then
-    dice "$cuenta ya no es la cuenta de número $uid: ese número es ahora de la cuenta $(ver "$numero_ajeno"), que no es la que se fue; esta baja no termina ningún proceso de ese número, no le quita ninguna entrada de ACL, y lo que era de $cuenta lo nombra como de $cuenta"
+  if [ -n "$numero_ajeno" ] && [ -z "$linea" ]; then
+    dice "$cuenta ya no es una cuenta de esta computadora (la quitaron mientras esta baja estaba a medias), y su número, $uid, es ahora de la cuenta $(ver "$numero_ajeno"), que no es la que se fue: esta baja no termina ningún proceso de ese número, no le quita ninguna entrada de ACL, y lo que era de $cuenta lo nombra como de $cuenta"
+  elif [ -n "$numero_ajeno" ]; then
+    dice "el número de $cuenta cuando empezó esta baja, $uid, es ahora de la cuenta $(ver "$numero_ajeno"), que no es la que se fue: esta baja no termina ningún proceso de ese número, no le quita ninguna entrada de ACL, y lo que era de $cuenta lo nombra como de $cuenta"
   elif [ -z "$linea" ]; then
     dice "$cuenta ya no es una cuenta de esta computadora (la quitaron mientras esta baja estaba a medias): la baja sigue con su número, $uid"
   fi
@@ -1020,7 +1022,7 @@ nombre_aparte() { # PATH
 # not make (root made it by hand, say, and a member's start made files in
 # it) is not taken for the office's: it is closed as the old one was and
 # moved aside, in root's folder, and the last lines name it and what it held.
-apartar() { # CARPETA
+apartar() { # CARPETA [abierta: the one this leaving made, opened by someone else]
   local c=$1 a
   a=$(nombre_aparte "$c")
   ajenas[$c]+=$a$'\n'
@@ -1031,7 +1033,11 @@ apartar() { # CARPETA
     setfacl -b -- "$c"
   fi
   mv -T -- "$c" "$a"
-  dice "$(ver "$c") no es la carpeta que hizo esta baja (la hizo otro, quizá root a mano, y pudo tener archivos nuevos de los socios): queda aparte, cerrada, en $(ver "$a"); esta baja hace y llena la suya"
+  if [ "${2:-}" = abierta ]; then
+    dice "$(ver "$c"), la carpeta nueva de esta baja, se abrió mientras se llenaba (quizá root a mano), y pudo tener archivos nuevos de los socios: queda aparte, cerrada, en $(ver "$a"); esta baja hace y llena otra"
+  else
+    dice "$(ver "$c") no es la carpeta que hizo esta baja (la hizo otro, quizá root a mano, y pudo tener archivos nuevos de los socios): queda aparte, cerrada, en $(ver "$a"); esta baja hace y llena la suya"
+  fi
 }
 # On the mount, what it holds besides the old files goes into a folder that
 # root makes fresh there.
@@ -1053,10 +1059,18 @@ apartar_en_montaje() { # CARPETA
 nueva_carpeta() { # CARPETA
   local c=$1 t
   if [ -n "${propias[$c]:-}" ] && [ -d "$c" ] && [ ! -L "$c" ] && [ "$(stat -c '%d %i' -- "$c")" = "${propias[$c]}" ]; then
-    return 0
+    # Still closed (or being opened by this leaving): it goes on from there.
+    if [ -n "${hecho[abriendo:$c]:-}" ] || { [ "$(stat -c '%u %g %a' -- "$c")" = "0 0 700" ] && ! con_acl "$c"; }; then
+      return 0
+    fi
+    # Opened by someone else while it was filled: others may have made or
+    # changed files in it.
+    unset "hecho[llena:$c]"
+    apartar "$c" abierta
+  else
+    unset "hecho[llena:$c]"
+    if [ -e "$c" ] || [ -L "$c" ]; then apartar "$c"; fi
   fi
-  unset "hecho[llena:$c]"
-  if [ -e "$c" ] || [ -L "$c" ]; then apartar "$c"; fi
   # Only root makes names in the office's folder's own folder.
   t=$c.nueva-$cuenta-$fecha
   if [ -L "$t" ] || { [ -e "$t" ] && [ ! -d "$t" ]; }; then falla "$(ver "$t") no es una carpeta"; fi
@@ -1195,7 +1209,7 @@ for c in "${llenas[@]}"; do
   [ -z "${lectura_suya[$c]:-}" ] || que="la carpeta, que era suya: $(entradas_con_nombre <<<"${lectura_suya[$c]}")"
   [ -z "$suyas_en" ] || que+="${que:+; }$archivos_suyos archivos: $(entradas_con_nombre <<<"$suyas_en")"
   [ -z "$que" ] ||
-    acls[$c]+="  $(ver "$donde") no tiene ya las entradas de ACL puestas en archivos de $cuenta, que él pudo poner ($que)"$'\n'
+    acls[$c]+="  $(ver "$donde") no tiene ya las entradas de ACL puestas en archivos de $cuenta, que esa cuenta pudo poner ($que)"$'\n'
   # Every regular file of the old folder is in the new one, or the run stops
   # here, and the same line goes on from here.
   faltan=()
@@ -1229,6 +1243,9 @@ for c in "${carpetas[@]}"; do
     [ -z "${lectura[$c]:-}" ] || setfacl -m "${lectura[$c]}" -- "$arriba"
     dice "$(ver "$arriba") abierta de nuevo al grupo"
   else
+    # A run cut short while it opened this folder finishes opening it.
+    hecho[abriendo:$c]=1
+    guardar
     chown root:"$g" -- "$c"
     chmod 2770 -- "$c"
     [ -z "${lectura[$c]:-}" ] || setfacl -m "${lectura[$c]}" -- "$c"
@@ -1267,7 +1284,7 @@ aviso=
 for c in "${carpetas[@]}"; do
   while IFS= read -r a; do
     [ -n "$a" ] && { [ -e "$a" ] || [ -L "$a" ]; } || continue
-    aviso+="  $(ver "$a"), cerrada: estaba en el lugar de $(ver "$c") y no la hizo esta baja; $(que_tenia "$a")"$'\n'
+    aviso+="  $(ver "$a"), cerrada: estaba en el lugar de $(ver "$c") y no la hizo esta baja, o alguien la abrió mientras esta baja la llenaba; $(que_tenia "$a")"$'\n'
   done <<<"${ajenas[$c]:-}"
 done
 if [ -n "$aviso" ]; then

@@ -453,9 +453,9 @@ if [ "$rc" != 0 ] || [ "$(sqlite3 "/srv/$r/datos/personal.db" 'select count(*) f
   [ "$(sqlite3 "/srv/$r-red/datos/red.db" 'select count(*) from t' 2>&1)" != 1 ] || [ ! -f "/srv/$r/cfg/oficina.cfg" ] ||
   [ -e "/srv/$r/datos/internos.db" ] || [ -e "/srv/$r-red/datos/internos.db" ]; then
   mal "las carpetas que root hizo a mano: $rc, $(ls -la "/srv/$r/datos" "/srv/$r-red/datos" 2>&1): $(cat "$tmp/salida")"
-elif ! grep -q "/srv/$r/datos.ajena-qb-beto-[0-9-]*, cerrada: estaba en el lugar de /srv/$r/datos y no la hizo esta baja; con internos.db" <<<"$final" ||
-  ! grep -q "/srv/$r/cfg.ajena-qb-beto-[0-9-]*, cerrada: estaba en el lugar de /srv/$r/cfg y no la hizo esta baja; vacía" <<<"$final" ||
-  ! grep -q "/srv/$r-red/datos/ajena-qb-beto-.*: estaba en el lugar de /srv/$r-red/datos y no la hizo esta baja; con internos.db" <<<"$final" ||
+elif ! grep -q "/srv/$r/datos.ajena-qb-beto-[0-9-]*, cerrada: estaba en el lugar de /srv/$r/datos y no la hizo esta baja, o alguien la abrió mientras esta baja la llenaba; con internos.db" <<<"$final" ||
+  ! grep -q "/srv/$r/cfg.ajena-qb-beto-[0-9-]*, cerrada: estaba en el lugar de /srv/$r/cfg y no la hizo esta baja, o alguien la abrió mientras esta baja la llenaba; vacía" <<<"$final" ||
+  ! grep -q "/srv/$r-red/datos/ajena-qb-beto-.*: estaba en el lugar de /srv/$r-red/datos y no la hizo esta baja, o alguien la abrió mientras esta baja la llenaba; con internos.db" <<<"$final" ||
   [ "$(stat -c '%u %g %a' "/srv/$r"/datos.ajena-qb-beto-*)" != "0 0 700" ]; then
   mal "las carpetas que root hizo a mano, en las últimas líneas: $(cat "$tmp/salida"; ls -ld "/srv/$r"/*)"
 else
@@ -840,7 +840,7 @@ else
   bien "los seis lectores de resp siguen, y ninguno detenido"
 fi
 if ! getfacl -p "/srv/$r/datos/personal.db" | grep -q '^user:qb-resp:r--' || getfacl -p "/srv/$r/datos/suyo.db" | grep -q qb-resp ||
-  ! grep -q "datos no tiene ya las entradas de ACL puestas en archivos de qb-beto, que él pudo poner (1 archivos: user:qb-resp:r--)" <<<"$final" ||
+  ! grep -q "datos no tiene ya las entradas de ACL puestas en archivos de qb-beto, que esa cuenta pudo poner (1 archivos: user:qb-resp:r--)" <<<"$final" ||
   ! grep -q "datos tiene las entradas de ACL de solo lectura que la oficina había dado (la carpeta: user:qb-resp:r-x; 1 archivos: user:qb-resp:r--)" <<<"$final"; then
   mal "la entrada que beto puso en su archivo: $(getfacl -p "/srv/$r/datos/personal.db" "/srv/$r/datos/suyo.db"): $final"
 else
@@ -902,7 +902,7 @@ while read -r nueva <&3; do
   elif [ "$nueva" = nombre ] && { ! grep -q "qb-beto es ahora otra cuenta, de número $((base + 6))" "$tmp/salida" ||
     ! kill -0 $nuevo_sleep 2>/dev/null || ! getent group "$grp" | cut -d: -f4 | tr , '\n' | grep -qx qb-beto; }; then
     mal "$et: la cuenta nueva: $(getent group "$grp"), $(cat "$tmp/salida")"
-  elif [ "$nueva" = numero ] && { ! grep -q "ese número es ahora de la cuenta qb-nuevo" "$tmp/salida" ||
+  elif [ "$nueva" = numero ] && { ! grep -q "y su número, $beto, es ahora de la cuenta qb-nuevo" "$tmp/salida" ||
     ! kill -0 $nuevo_sleep 2>/dev/null || ! getfacl -p "/srv/$r/datos/personal.db" | grep -q '^user:qb-nuevo:r--' ||
     ! grep -q "había dado (.*user:qb-nuevo:r--" <<<"$final" || grep -q "qb-nuevo" "$lista" ||
     ! grep -q "/enlace: un enlace, de qb-beto" "$lista"; }; then
