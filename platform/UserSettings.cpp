@@ -928,12 +928,14 @@ bool copiaDe(const QByteArray& nombre, const QByteArray& archivo) {
            std::all_of(nombre.end() - 6, nombre.end(), [](char c) { return letraOCifra(char16_t(c)); });
 }
 
-// Six random letters or digits: the end of a passing name.
+// Six random letters or digits: the end of a passing name. Drawn from the
+// system's source: processes forked from one (as tests start them) would
+// otherwise draw the same names one after another, and take each other's.
 QByteArray seisLetras() {
     static const char kLetras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray r;
     for (int i = 0; i < 6; ++i)
-        r += kLetras[QRandomGenerator::global()->bounded(int(sizeof kLetras - 1))];
+        r += kLetras[QRandomGenerator::system()->bounded(int(sizeof kLetras - 1))];
     return r;
 }
 
@@ -978,11 +980,17 @@ QByteArray leerDelSistema(const char* ruta) {
     return r;
 }
 
-// Whether a process of another account holds a flock() on the file `s`, as
-// the system's table of locks tells (/proc/locks, and the holder's
-// /proc/<pid>/status); false when it does not tell, as for a holder that this
-// process cannot see or one on another computer of a network file system.
-bool tomadoPorOtraCuenta(const struct stat& s) {
+// Whether the system tells that the flock() on the file `s` is held by a
+// process that is no start of this account: /proc/locks names its holder,
+// and the holder's /proc/<pid>/status shows another account, or cannot be
+// read at all (a process that ended while a child it made keeps the lock,
+// since the table goes on naming the process that took it; another account's
+// process hidden by /proc's hidepid). A start of the account is always
+// visible to another (hidepid hides no account's own processes from it), so
+// it is never taken for such a holder: one that ends between the two
+// readings lets its lock go as it ends. False when the system does not tell,
+// as for a holder on another computer of a network file system.
+bool tomadoFueraDeLaCuenta(const struct stat& s) {
     const auto hexadecimal = [](unsigned n) { return QByteArray::number(n, 16).rightJustified(2, '0'); };
     const QByteArray archivo = hexadecimal(major(s.st_dev)) + ':' + hexadecimal(minor(s.st_dev)) + ':' +
                                QByteArray::number(qulonglong(s.st_ino));
@@ -991,16 +999,22 @@ bool tomadoPorOtraCuenta(const struct stat& s) {
         // that waits for the lock has "->" after the number, and is left out.
         const QList<QByteArray> campos = linea.simplified().split(' ');
         if (campos.size() < 6 || campos[1] != "FLOCK" || campos[5] != archivo) continue;
+        bool propio = false;
         for (const QByteArray& dato : leerDelSistema("/proc/" + campos[4] + "/status").split('\n')) {
             if (!dato.startsWith("Uid:")) continue;
             const QList<QByteArray> cuentas = dato.sliced(4).simplified().split(' ');
-            if (std::any_of(cuentas.begin(), cuentas.end(),
-                            [](const QByteArray& c) { return c.toUInt() != ::geteuid(); }))
-                return true;
+            propio = std::all_of(cuentas.begin(), cuentas.end(),
+                                 [](const QByteArray& c) { return c.toUInt() == ::geteuid(); });
+            break;
         }
+        if (!propio) return true;
     }
     return false;
 }
+
+// The name beside the store's lock file that a start holds while it replaces
+// that file (see Cerrojo): one of the account's own, since the folder is 0700.
+const QByteArray kTurno = QByteArray(kArchivoDelCerrojo) + ".turno";
 
 // The store's lock, which every process of the account takes to write a
 // store: flock() on the store's lock file (kArchivoDelCerrojo) in its folder,
@@ -1011,10 +1025,10 @@ bool tomadoPorOtraCuenta(const struct stat& s) {
 // ends, however it ends, so nothing is left behind that the next start would
 // wait out. Another process's lock is waited for kEsperaMs at most, looked at
 // every few milliseconds (it is held for as long as a write takes), and no
-// longer once the system tells that another account's process holds it (see
-// tomadoPorOtraCuenta, asked at once and then every quarter second), which
-// may hold it for good: that file is replaced (below). When the deadline
-// passes, the write fails.
+// longer once the system tells that its holder is no start of the account
+// (see tomadoFueraDeLaCuenta, asked at once and then every quarter second),
+// which may hold it for good: that file is replaced (below). When the
+// deadline passes, the write fails.
 //
 // A descriptor of the lock file itself outlives a chmod just the same, so the
 // file locked is always one that no other account can have opened: a regular
@@ -1023,30 +1037,36 @@ bool tomadoPorOtraCuenta(const struct stat& s) {
 // there while it was, when the store was judged or made ready for this
 // write). Whatever else stands at the name (a file open to others, another
 // account's file, a link, a fifo, a folder, a second name of a file
-// elsewhere), or a lock file that the system tells is held by another
-// account's process (one that older versions closed to others after it was
-// opened), is replaced: a new file is made beside it under a passing name,
-// 0600 whatever the umask, locked, and swapped into the lock's name, and what
-// it replaced is removed by that name alone (a file elsewhere that it was a
-// second name of keeps its mode and what it holds), or left there when it is
-// a folder that holds something. Nothing is followed, and an existing lock
-// file is never changed.
+// elsewhere), or a lock file whose holder the system tells is no start of the
+// account (one that older versions closed to others after it was opened), is
+// replaced: a new file is made beside it under a passing name, 0600 whatever
+// the umask, locked, and swapped into the lock's name, and what it replaced is
+// removed by that name alone (a file elsewhere that it was a second name of
+// keeps its mode and what it holds), or left there when it is a folder that
+// holds something. Nothing is followed, and an existing lock file is never
+// changed.
 //
 // Two starts of the account still exclude each other while one replaces the
-// file: each one, once it holds the lock, checks that the lock's name is
-// still the file it locked, and tries again with the new one when it is not;
-// one that replaces locks the new file before it takes the name, and first
-// waits for the lock on the one it replaces just as long, so that a write in
-// progress ends before (under load one may last seconds): it stops waiting
-// early only when another account's process holds that file, or when the
-// name is another file by now (it then looks again), and at the deadline it
-// fails rather than write beside the holder. It swaps its file in (renameat2
-// with RENAME_EXCHANGE), and what it swapped out may be another start's new
-// lock file, put there meanwhile: it takes the lock once that start lets
-// that file go, since that start may be writing under it. A file system
-// without renameat2's flags (NFS) gets a plain rename, onto a name that it
-// looked at just before (and a folder moved aside first). The file is open
-// for writing too, since NFS takes an exclusive flock() only on such a file.
+// file. Only the start that holds the turn (kTurno, see tomarElTurno)
+// replaces what stands at the lock's name, so that where the file system has
+// no renameat2 flags (NFS, sshfs) and the name can only be looked at and then
+// renamed onto, no two starts rename their new files in one after the other
+// and both write under them. Each start, once it holds the lock, checks that
+// the lock's name is still the file it locked, and tries again with the new
+// one when it is not. One that replaces locks the new file before it takes
+// the name, and first waits for the lock on the one it replaces just as long,
+// so that a write in progress ends before (under load one may last seconds):
+// it stops waiting early only when the system tells that no start of the
+// account holds that file, or when the name is another file by now (it then
+// looks again), and at the deadline it fails rather than write beside the
+// holder. It swaps its file in (renameat2 with RENAME_EXCHANGE; without it a
+// plain rename, onto a name that it looked at just before, and a folder moved
+// aside first). A start may have locked the file swapped out just before (as
+// its holder ended while the system's table was read), and writes under it:
+// unless this one held that lock already, it takes it once that start lets it
+// go (or once the system tells that no start of the account holds it) before
+// it writes. The file is open for writing too, since NFS takes an exclusive
+// flock() only on such a file.
 class Cerrojo {
 public:
     Cerrojo(int carpeta, const struct stat* expuesto) : carpeta_(carpeta) {
@@ -1072,9 +1092,20 @@ private:
         Tomado,
         OtraVez, // the lock's name changed meanwhile: look again
         Fallo,
-        Ajeno, // another account's process holds it
+        Ajeno, // no start of the account holds it
     };
     const QByteArray nombre_ = kArchivoDelCerrojo;
+
+    // The turn to replace the lock's name, while this start holds it: its
+    // file, locked, and what it is; its name goes before its lock does.
+    struct Turno {
+        int carpeta = -1;
+        Descriptor fd;
+        struct stat datos {};
+        ~Turno() {
+            if (fd.valido() && nombra(carpeta, kTurno, datos)) ::unlinkat(carpeta, kTurno.constData(), 0);
+        }
+    };
 
     // Locks the lock file, `s` at the lock's name.
     Resultado tomar(const struct stat& s) {
@@ -1093,46 +1124,136 @@ private:
     // Waits until `fd`, open on the file `s` at `nombre` in the folder, is
     // locked (Tomado), looking every few milliseconds: OtraVez once `nombre`
     // is another file (replaced while it was held; not looked at without a
-    // name), Ajeno once the system tells that another account's process
-    // holds it, Fallo when the deadline passes or the file cannot be locked.
-    Resultado esperarElCerrojo(int fd, const struct stat& s, const QByteArray* nombre) {
+    // name), Ajeno once the system tells that no start of the account holds
+    // it (only with `preguntar`), Fallo when the deadline passes or the file
+    // cannot be locked.
+    Resultado esperarElCerrojo(int fd, const struct stat& s, const QByteArray* nombre,
+                               bool preguntar = true) {
         QDeadlineTimer mirar(0); // when to look who holds it
         for (;; QThread::msleep(2)) {
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Resultado::Tomado;
             if (errno != EWOULDBLOCK && errno != EINTR) return Resultado::Fallo;
             if (nombre && !nombra(carpeta_, *nombre, s)) return Resultado::OtraVez;
-            if (mirar.hasExpired()) {
-                if (tomadoPorOtraCuenta(s)) return Resultado::Ajeno;
+            if (preguntar && mirar.hasExpired()) {
+                if (tomadoFueraDeLaCuenta(s)) return Resultado::Ajeno;
                 mirar.setRemainingTime(250);
             }
             if (plazo_.hasExpired()) return Resultado::Fallo;
         }
     }
 
+    // Makes a new file beside the lock file under a passing name (see
+    // aparteDelCerrojo), 0600 whatever the umask, and locks it (Tomado):
+    // OtraVez when a start that clears the folder took it for a leftover
+    // before it was locked. Its passing name stays for the caller to remove.
+    Resultado hacerNuevo(Descriptor& fd, QByteArray& pasajero, struct stat& hecho) {
+        for (int intento = 0; intento < 100 && !fd.valido(); ++intento) {
+            pasajero = nombre_ + '.' + seisLetras();
+            fd = Descriptor(::openat(carpeta_, pasajero.constData(),
+                                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+            if (!fd.valido() && errno != EEXIST) return Resultado::Fallo;
+        }
+        if (!fd.valido() || ::fstat(fd.get(), &hecho) != 0 || ::fchmod(fd.get(), 0600) != 0)
+            return Resultado::Fallo;
+        return ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 ? Resultado::Tomado : Resultado::OtraVez;
+    }
+
+    // Takes the turn to replace the lock's name (Tomado): a new file, 0600
+    // and locked before it has the turn's name, which link() gives it only
+    // while no other start holds it, through its descriptor (its passing name
+    // may be another file by then: a start that clears the folder may have
+    // taken it for a leftover before it was locked). When another start holds
+    // the turn, that one is waited for, and then the lock's name looked at
+    // again (OtraVez).
+    Resultado tomarElTurno(Turno& turno) {
+        int error = 0;
+        {
+            Descriptor fd;
+            QByteArray pasajero;
+            struct stat hecho {};
+            const Resultado p = hacerNuevo(fd, pasajero, hecho);
+            const bool puesto = p == Resultado::Tomado &&
+                                ::linkat(AT_FDCWD, QFile::encodeName(porDescriptor(fd.get())).constData(),
+                                         carpeta_, kTurno.constData(), AT_SYMLINK_FOLLOW) == 0;
+            error = errno;
+            // ENOENT with the file still named: /proc, which the link goes through, is not there.
+            struct stat ahora {};
+            if (!puesto && error == ENOENT && ::fstat(fd.get(), &ahora) == 0 && ahora.st_nlink > 0)
+                error = ENOSYS;
+            if (nombra(carpeta_, pasajero, hecho)) ::unlinkat(carpeta_, pasajero.constData(), 0);
+            if (p != Resultado::Tomado) return p;
+            if (puesto) {
+                turno.carpeta = carpeta_;
+                turno.fd = std::move(fd);
+                turno.datos = hecho;
+                return Resultado::Tomado;
+            }
+        }
+        if (error == ENOENT) return Resultado::OtraVez; // removed as a leftover before it was locked
+        return error == EEXIST ? esperarElTurno() : Resultado::Fallo;
+    }
+
+    // Waits until the start that holds the turn lets it go (OtraVez). A file
+    // at the turn's name that no process holds was left by a start that was
+    // killed, and is removed by that name while it is still that file (only a
+    // holder of its lock removes it, so no start's turn is removed in its
+    // place). Anything else there, which no start made (a file of another
+    // account's or that this one cannot open, a link, a folder), is moved
+    // aside and removed.
+    Resultado esperarElTurno() {
+        const Descriptor fd(
+            ::openat(carpeta_, kTurno.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!fd.valido() && errno == ENOENT) return Resultado::OtraVez;
+        struct stat s {};
+        const bool abierto = fd.valido() && ::fstat(fd.get(), &s) == 0;
+        if (!abierto && ::fstatat(carpeta_, kTurno.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT ? Resultado::OtraVez : Resultado::Fallo;
+        if (!abierto || !S_ISREG(s.st_mode) || s.st_uid != ::geteuid()) {
+            const Resultado p = apartar(kTurno, s);
+            return p == Resultado::Tomado ? Resultado::OtraVez : p;
+        }
+        // Whoever holds it is waited for: only the account's processes can
+        // have opened a file made 0600 in its 0700 folder.
+        const Resultado p = esperarElCerrojo(fd.get(), s, &kTurno, false);
+        if (p == Resultado::Tomado && nombra(carpeta_, kTurno, s))
+            ::unlinkat(carpeta_, kTurno.constData(), 0);
+        return p == Resultado::Tomado ? Resultado::OtraVez : p;
+    }
+
     // Puts a new lock file, locked, at the lock's name in place of `viejo`
     // (none: nothing is there), which `aunquePropio` replaces even when it is
     // a lock file of the account's; with `esperar`, once the lock on `viejo`
-    // is free or held by another account's process.
+    // is free or held by no start of the account. Something at the name is
+    // replaced under the turn alone.
     Resultado reemplazar(const struct stat* viejo, bool aunquePropio, bool esperar) {
-        Descriptor anterior;
-        if (esperar && viejo && S_ISREG(viejo->st_mode) && viejo->st_uid == ::geteuid()) {
-            // A write of another start in progress ends first.
-            anterior = Descriptor(
-                ::openat(carpeta_, kArchivoDelCerrojo, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-            if (!anterior.valido() && errno == EACCES)
-                anterior = Descriptor(
-                    ::openat(carpeta_, kArchivoDelCerrojo, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        Turno turno;
+        Descriptor anterior; // `viejo`, when it is a file of the account's
+        bool anteriorTomado = false;
+        if (viejo) {
+            if (const Resultado t = tomarElTurno(turno); t != Resultado::Tomado) return t;
             struct stat abierto {};
-            if (anterior.valido() && ::fstat(anterior.get(), &abierto) == 0 &&
-                mismoArchivo(abierto, *viejo)) {
+            if (S_ISREG(viejo->st_mode) && viejo->st_uid == ::geteuid()) {
+                anterior = Descriptor(
+                    ::openat(carpeta_, kArchivoDelCerrojo, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+                if (!anterior.valido() && errno == EACCES)
+                    anterior = Descriptor(::openat(carpeta_, kArchivoDelCerrojo,
+                                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+                if (anterior.valido() &&
+                    (::fstat(anterior.get(), &abierto) != 0 || !mismoArchivo(abierto, *viejo)))
+                    anterior = Descriptor();
+            }
+            if (esperar && anterior.valido()) {
+                // A write of another start in progress ends first.
                 const Resultado p = esperarElCerrojo(anterior.get(), *viejo, &nombre_);
                 if (p == Resultado::OtraVez) return p;
                 // Still held by a start of the account, which may be writing:
                 // no write beside it. One that cannot be locked at all (NFS
                 // locks only a file open for writing) is not waited for.
                 if (p == Resultado::Fallo && plazo_.hasExpired()) return p;
+                anteriorTomado = p == Resultado::Tomado;
             }
-            // Another start may have replaced it meanwhile, or finished making it.
+            // Another start may have replaced it before this one took the
+            // turn, or it may have become a lock file of the account's.
             struct stat ahora {};
             if (::fstatat(carpeta_, kArchivoDelCerrojo, &ahora, AT_SYMLINK_NOFOLLOW) != 0 ||
                 !mismoArchivo(ahora, *viejo) || (!aunquePropio && cerrojoPropio(ahora)))
@@ -1140,19 +1261,9 @@ private:
         }
         QByteArray pasajero;
         Descriptor fd;
-        for (int intento = 0; intento < 100 && !fd.valido(); ++intento) {
-            pasajero = nombre_ + '.' + seisLetras();
-            fd = Descriptor(::openat(carpeta_, pasajero.constData(),
-                                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
-            if (!fd.valido() && errno != EEXIST) return Resultado::Fallo;
-        }
         struct stat hecho {};
-        if (!fd.valido() || ::fstat(fd.get(), &hecho) != 0) return Resultado::Fallo;
-        // The mode whatever the umask; locked before it takes the name. A
-        // start that clears the folder may have taken this one for a leftover.
-        const Resultado p = ::fchmod(fd.get(), 0600) != 0               ? Resultado::Fallo
-                            : ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 ? Resultado::OtraVez
-                                                                        : colocar(pasajero, viejo);
+        Resultado p = hacerNuevo(fd, pasajero, hecho);
+        if (p == Resultado::Tomado) p = colocar(pasajero, viejo, anteriorTomado ? nullptr : &anterior);
         if (p == Resultado::Tomado && nombra(carpeta_, nombre_, hecho)) {
             fd_ = std::move(fd);
             return p;
@@ -1162,14 +1273,26 @@ private:
     }
 
     // Moves the new lock file `pasajero` to the lock's name, in place of
-    // `viejo` (none: nothing is there), and removes what it replaced.
-    Resultado colocar(const QByteArray& pasajero, const struct stat* viejo) {
+    // `viejo` (none: nothing is there), and removes what it replaced. A start
+    // that locked `viejo` just before is waited for once the name is the new
+    // file, through `saliente` (open on it; none when this start holds its
+    // lock, or when it is no file that a start locks).
+    Resultado colocar(const QByteArray& pasajero, const struct stat* viejo, const Descriptor* saliente) {
         const int carpeta = carpeta_;
         // A file system without renameat2's flags (NFS) answers EINVAL.
         const auto sinBanderas = [] { return errno == EINVAL || errno == ENOSYS; };
         // Gone or taken meanwhile (the passing name too: a start that clears
         // the folder may have taken the new file for a leftover): look again.
         const auto cambio = [] { return errno == EEXIST || errno == ENOENT; };
+        // Whether what the new file replaced, `s` (open as `fd`), may be
+        // written beside: once it is locked here, or the system tells that no
+        // start of the account holds it (a file that cannot be locked at all,
+        // as one open for reading only on NFS, is not waited for); not while a
+        // start still holds it at the deadline.
+        const auto soltado = [this](const Descriptor* fd, const struct stat& s) {
+            return !fd || !fd->valido() || esperarElCerrojo(fd->get(), s, nullptr) != Resultado::Fallo ||
+                   !plazo_.hasExpired();
+        };
         if (!viejo) {
             if (CarpetaSegura::RenombrarSinReemplazar(carpeta, pasajero, carpeta, nombre_) == 0)
                 return Resultado::Tomado;
@@ -1182,54 +1305,63 @@ private:
             return Resultado::Tomado;
         }
         if (CarpetaSegura::Intercambiar(carpeta, pasajero, nombre_) == 0) {
-            // `pasajero` names what the lock's name held: what was judged, or
-            // the new lock file of another start that replaced that meanwhile,
-            // which that start may hold for a write: this one's new lock is
-            // taken once that one is let go, wherever its name has gone (or
-            // once it is held by another account's process).
+            // `pasajero` names what the lock's name held: `viejo`, as no other
+            // start replaces it while this one holds the turn, or a file put
+            // there by other means meanwhile, which is waited for just the same.
             struct stat apartado {};
-            if (::fstatat(carpeta, pasajero.constData(), &apartado, AT_SYMLINK_NOFOLLOW) != 0)
-                return Resultado::Tomado; // gone already
+            const bool ahi = ::fstatat(carpeta, pasajero.constData(), &apartado, AT_SYMLINK_NOFOLLOW) == 0;
+            if (!ahi) apartado = *viejo; // gone already
             Descriptor otro;
             struct stat abierto {};
-            if (!mismoArchivo(apartado, *viejo) && S_ISREG(apartado.st_mode) &&
-                apartado.st_uid == ::geteuid() &&
-                (otro = Descriptor(
-                     ::openat(carpeta, pasajero.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)))
-                    .valido() &&
-                ::fstat(otro.get(), &abierto) == 0 && mismoArchivo(abierto, apartado) &&
-                esperarElCerrojo(otro.get(), apartado, nullptr) == Resultado::Fallo)
-                return Resultado::Fallo;
-            quitarApartado(pasajero, apartado);
+            if (!mismoArchivo(apartado, *viejo)) {
+                saliente = nullptr;
+                if (S_ISREG(apartado.st_mode) && apartado.st_uid == ::geteuid() &&
+                    (otro = Descriptor(::openat(carpeta, pasajero.constData(),
+                                                O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)))
+                        .valido() &&
+                    ::fstat(otro.get(), &abierto) == 0 && mismoArchivo(abierto, apartado))
+                    saliente = &otro;
+            }
+            if (!soltado(saliente, apartado)) return Resultado::Fallo;
+            if (ahi) quitarApartado(pasajero, apartado);
             return Resultado::Tomado;
         }
         if (errno == ENOENT) return Resultado::OtraVez;
         if (!sinBanderas()) return Resultado::Fallo;
         if (!S_ISDIR(viejo->st_mode)) {
             if (!nombra(carpeta, nombre_, *viejo)) return Resultado::OtraVez;
-            if (CarpetaSegura::Renombrar(carpeta, pasajero, carpeta, nombre_) == 0) return Resultado::Tomado;
-            return errno == ENOENT ? Resultado::OtraVez : Resultado::Fallo;
+            if (CarpetaSegura::Renombrar(carpeta, pasajero, carpeta, nombre_) != 0)
+                return errno == ENOENT ? Resultado::OtraVez : Resultado::Fallo;
+            return soltado(saliente, *viejo) ? Resultado::Tomado : Resultado::Fallo;
         }
-        // A folder, which a rename cannot replace: moved aside first, under a
-        // passing name of its own.
+        // A folder, which a rename cannot replace: moved aside first.
+        if (const Resultado p = apartar(nombre_, *viejo); p != Resultado::Tomado) return p;
+        return colocar(pasajero, nullptr, nullptr);
+    }
+
+    // Moves what stands at `nombre` in the folder, `s`, aside under a passing
+    // name of its own (see aparteDelCerrojo) and removes it there (see
+    // quitarApartado); what was moved is put back when it is another file by
+    // then (OtraVez).
+    Resultado apartar(const QByteArray& nombre, const struct stat& s) {
         QByteArray aparte;
         struct stat hay {};
         do
             aparte = nombre_ + '.' + seisLetras();
-        while (::fstatat(carpeta, aparte.constData(), &hay, AT_SYMLINK_NOFOLLOW) == 0);
-        if (CarpetaSegura::Renombrar(carpeta, nombre_, carpeta, aparte) != 0)
+        while (::fstatat(carpeta_, aparte.constData(), &hay, AT_SYMLINK_NOFOLLOW) == 0);
+        if (CarpetaSegura::Renombrar(carpeta_, nombre, carpeta_, aparte) != 0)
             return errno == ENOENT ? Resultado::OtraVez : Resultado::Fallo;
-        if (!nombra(carpeta, aparte, *viejo)) {
-            CarpetaSegura::Renombrar(carpeta, aparte, carpeta, nombre_);
+        if (!nombra(carpeta_, aparte, s)) {
+            CarpetaSegura::Renombrar(carpeta_, aparte, carpeta_, nombre);
             return Resultado::OtraVez;
         }
-        quitarApartado(aparte, *viejo);
-        return colocar(pasajero, nullptr);
+        quitarApartado(aparte, s);
+        return Resultado::Tomado;
     }
 
-    // Removes what the lock file replaced, now at `nombre`: only that name (a
-    // file elsewhere that it was a second name of stays as it is), and a
-    // folder only when it is empty; else it stays there.
+    // Removes what was moved aside, now at `nombre`: only that name (a file
+    // elsewhere that it was a second name of stays as it is), and a folder
+    // only when it is empty; else it stays there.
     void quitarApartado(const QByteArray& nombre, const struct stat& s) {
         ::unlinkat(carpeta_, nombre.constData(), S_ISDIR(s.st_mode) ? AT_REMOVEDIR : 0);
     }
@@ -1242,14 +1374,15 @@ private:
 // Removes, under the store's lock and once a run, what a start killed while
 // it replaced the lock file left in the store's folder: a new lock file under
 // its passing name, which no start holds (the one that makes it holds it
-// until it takes the lock's name). What was left there because it could not
-// be removed (a folder) stays.
+// until it takes the lock's name), and the turn (kTurno), which no start
+// holds either (the one that holds it removes it before it lets it go). What
+// was left there because it could not be removed (a folder) stays.
 void quitarCerrojosSobrantes(int carpeta) {
     if (std::exchange(juicio.cerrojosLimpios, true)) return;
     for (const QByteArray& nombre : CarpetaSegura::Nombres(carpeta)) {
         struct stat s {};
         struct stat abierto {};
-        if (!aparteDelCerrojo(nombre) ||
+        if ((!aparteDelCerrojo(nombre) && nombre != kTurno) ||
             ::fstatat(carpeta, nombre.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(s.st_mode) ||
             s.st_uid != ::geteuid())
             continue;

@@ -61,14 +61,17 @@ constexpr int kEsperaMs = 15000;
 // others: when what stands at that name is anything else (a file open to
 // others, a link, a fifo, a folder, another account's file, a second name of
 // a file elsewhere), or stood there while the folder was open to others, or
-// the system tells that another account's process holds its lock, a new one
-// is made beside it under a passing name ("<this name>.XXXXXX") and takes its
-// place, and what it replaced is removed by that name (a folder that holds
-// something is left under the passing name), so that no other account can
-// hold the lock through a file that it opened while it could. It is never
-// removed otherwise. Its name is no store's file ("<application>.ini"), none
-// of their copies ("<file>.XXXXXX") and none of the lock files of older
-// versions ("<file>.lock", "<file>.anotar.lock"), which are removed.
+// the system tells that its lock is held by a process that is no start of
+// this account (another account's, or one that this account cannot see), a
+// new one is made beside it under a passing name ("<this name>.XXXXXX") and
+// takes its place, and what it replaced is removed by that name (a folder that
+// holds something is left under the passing name), so that no other account
+// can hold the lock through a file that it opened while it could. Only one
+// start at a time replaces it: the one that holds the file "<this name>.turno"
+// beside it, which it makes and removes. It is never removed otherwise. Its
+// name is no store's file ("<application>.ini"), none of their copies
+// ("<file>.XXXXXX") and none of the lock files of older versions
+// ("<file>.lock", "<file>.anotar.lock"), which are removed.
 constexpr char kArchivoDelCerrojo[] = ".cerrojo";
 
 // How many values were read since the program started (performance checks count them).

@@ -26,8 +26,11 @@
 #include <map>
 #include <optional>
 #include <pwd.h>
+#include <sched.h>
 #include <set>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -856,6 +859,14 @@ Llamada TomaElCerrojo(const QByteArray& nombre, bool oNuevo = false) {
     };
 }
 
+// The system call `numero` whose argument `argumento` names `nombre` (a name in the store's folder).
+Llamada ConNombre(long numero, int argumento, const QByteArray& nombre) {
+    return [=](pid_t pid, const __ptrace_syscall_info& llamada) {
+        return llamada.entry.nr == static_cast<unsigned long long>(numero) &&
+               TextoDe(pid, llamada.entry.args[argumento]) == nombre;
+    };
+}
+
 } // namespace
 
 // A start killed while it saves, as it renames the new text over the store's file, leaves the new text beside
@@ -909,13 +920,16 @@ TEST_F(UserSettingsTest, CopiaDeUnGuardadoInterrumpidoSeQuita) {
 // A start killed while it takes the store's lock, or while it holds it, keeps no other start waiting: the
 // lock (flock() on the store's lock file) goes with the process that held it, and the file stays for the
 // next; the first start of a folder is killed as it locks the new lock file, still under its passing name,
-// which the next start removes. Nor do the lock files that older versions made, left empty by a start killed
-// as it took them (QSettings' "QUENDA.ini.lock", "QUENDA.ini.anotar.lock"): nothing waits for them, and they
-// are removed. The other start is killed here once this one has judged the store and before it takes the
-// lock; this one then saves or notes at once, and leaves only the store's file and its lock file.
+// which the next start removes. Nor does a start killed while it replaces a lock file that is not the
+// account's own (a link here), as it puts its new one at the lock's name or once it did, holding the turn to
+// replace it: the next start replaces it or uses the new one, and removes the turn and the new file left
+// behind. Nor do the lock files that older versions made, left empty by a start killed as it took them
+// (QSettings' "QUENDA.ini.lock", "QUENDA.ini.anotar.lock"): nothing waits for them, and they are removed. The
+// other start is killed here once this one has judged the store and before it takes the lock; this one then
+// saves or notes at once, and leaves only the store's file and its lock file.
 TEST_F(UserSettingsTest, ArranqueMuertoNoHaceEsperar) {
     const QString app = QStringLiteral("QUENDA"), seccion = QStringLiteral("CARPETAS_EN_RED");
-    enum Muerte { AlTomarElCerrojo, ConElCerrojo, CerrojoViejo };
+    enum Muerte { AlTomarElCerrojo, ConElCerrojo, CerrojoViejo, AlReemplazarElCerrojo, AlSoltarElTurno };
     const struct Caso {
         const char* nombre;
         Muerte muerte;
@@ -927,6 +941,8 @@ TEST_F(UserSettingsTest, ArranqueMuertoNoHaceEsperar) {
         {"muerto con el cerrojo tomado", ConElCerrojo, {}, false},
         {"cerrojo vacío de QSettings, de antes", CerrojoViejo, "QUENDA.ini.lock", false},
         {"cerrojo vacío de Anotar, de antes", CerrojoViejo, "QUENDA.ini.anotar.lock", true},
+        {"muerto al poner su cerrojo en lugar de un enlace", AlReemplazarElCerrojo, {}, false},
+        {"muerto al soltar el turno, con su cerrojo puesto", AlSoltarElTurno, {}, true},
     };
     int n = 0;
     for (const Caso& c : casos) {
@@ -938,11 +954,16 @@ TEST_F(UserSettingsTest, ArranqueMuertoNoHaceEsperar) {
             return c.anotar ? UserSettings::Anotar(app, seccion, valor)
                             : UserSettings::SaveSetting(app, seccion, QStringLiteral("1"), valor);
         };
+        const QByteArray delCerrojo = UserSettings::kArchivoDelCerrojo;
         const Llamada donde =
-            c.muerte == AlTomarElCerrojo
-                ? TomaElCerrojo(QFile::encodeName(nombre) + '/' + UserSettings::kArchivoDelCerrojo, true)
-            : c.muerte == ConElCerrojo ? Llamada(Renombra)
-                                       : TomaElCerrojo(c.cerrojoViejo);
+            c.muerte == AlTomarElCerrojo ? TomaElCerrojo(QFile::encodeName(nombre) + '/' + delCerrojo, true)
+            : c.muerte == ConElCerrojo   ? Llamada(Renombra)
+            : c.muerte == AlReemplazarElCerrojo ? ConNombre(SYS_renameat2, 3, delCerrojo)
+            : c.muerte == AlSoltarElTurno       ? ConNombre(SYS_unlinkat, 1, delCerrojo + ".turno")
+                                                : TomaElCerrojo(c.cerrojoViejo);
+        if (c.muerte == AlReemplazarElCerrojo || c.muerte == AlSoltarElTurno) {
+            ASSERT_EQ(::symlink("/dev/null", (QFile::encodeName(carpeta) + '/' + delCerrojo).constData()), 0);
+        }
         const auto otro = [&] {
             UserSettings::UsarCarpeta(carpeta);
             if (c.muerte != CerrojoViejo) {
@@ -1092,8 +1113,11 @@ namespace {
 // could: it opens the file for reading alone and locks it, and holds it until the test lets it go.
 class Tenedor {
 public:
-    // With `cuenta`, the process is that account (the test runs as root) before it opens the file.
-    Tenedor(const QByteArray& ruta, std::optional<uid_t> cuenta = std::nullopt) {
+    // With `cuenta`, the process is that account (the test runs as root) before it opens the file. With
+    // `heredado`, the process that locks the file leaves the lock to a child of its own and ends, so that the
+    // system's table of locks names a process that is gone (the test process takes the child in meanwhile, to
+    // wait for it at the end).
+    Tenedor(const QByteArray& ruta, std::optional<uid_t> cuenta = std::nullopt, bool heredado = false) {
         int aviso[2], fin[2];
         if (::pipe(aviso) != 0) return;
         if (::pipe(fin) != 0) {
@@ -1102,6 +1126,7 @@ public:
             return;
         }
         std::fflush(nullptr);
+        if (heredado) ::prctl(PR_SET_CHILD_SUBREAPER, 1);
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(aviso[0]);
@@ -1110,8 +1135,18 @@ public:
                                       ::setuid(*cuenta) == 0);
             const int fd = tomado ? ::open(ruta.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
             tomado = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-            const char c = tomado ? 's' : 'n';
-            if (::write(aviso[1], &c, 1) != 1) ::_exit(1);
+            pid_t hijo = ::getpid();
+            if (tomado && heredado && (hijo = ::fork()) == 0) {
+                // The child keeps the lock, as the same open file.
+                char x;
+                while (::read(fin[0], &x, 1) < 0 && errno == EINTR) {
+                }
+                ::_exit(0);
+            }
+            const char c = tomado && hijo > 0 ? 's' : 'n';
+            if (::write(aviso[1], &c, 1) != 1 || ::write(aviso[1], &hijo, sizeof hijo) != sizeof hijo)
+                ::_exit(1);
+            if (heredado) ::_exit(0);
             char x;
             while (::read(fin[0], &x, 1) < 0 && errno == EINTR) {
             }
@@ -1123,8 +1158,14 @@ public:
         char c = 'n';
         while (pid_ > 0 && ::read(aviso[0], &c, 1) < 0 && errno == EINTR) {
         }
+        if (c != 's' || ::read(aviso[0], &tenedor_, sizeof tenedor_) != sizeof tenedor_) c = 'n';
         ::close(aviso[0]);
         tomado_ = pid_ > 0 && c == 's';
+        if (heredado && pid_ > 0) {
+            ::waitpid(pid_, nullptr, 0); // gone: the child is this process's now
+            pid_ = tomado_ ? tenedor_ : -1;
+            ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+        }
     }
     ~Tenedor() {
         if (fin_ >= 0) ::close(fin_); // the process ends, and the lock goes with it
@@ -1133,9 +1174,12 @@ public:
     Tenedor(const Tenedor&) = delete;
     Tenedor& operator=(const Tenedor&) = delete;
     bool tomado() const { return tomado_; }
+    // The process that holds the lock.
+    pid_t pid() const { return tenedor_; }
 
 private:
-    pid_t pid_ = -1;
+    pid_t pid_ = -1; // the child to wait for
+    pid_t tenedor_ = -1;
     int fin_ = -1;
     bool tomado_ = false;
 };
@@ -1219,7 +1263,9 @@ TEST_F(UserSettingsTest, CerrojoAbiertoRetenidoHaceFallarAlVencer) {
 // The lock file is always one that no other account can have opened. What stands at its name and is anything
 // else is replaced by a new one: a lock file that another account's process opened while it was open to
 // others (the file, or the folder it is in) and holds locked, also once both were closed to others (as the
-// system tells), another account's file, a link (not followed: its target is neither changed nor made), a
+// system tells), also when the process that locked it ended and a child it made holds the lock (the system's
+// table of locks then names a process that this one cannot look at; as a plain account the test's own account
+// holds it so), another account's file, a link (not followed: its target is neither changed nor made), a
 // fifo, a folder (one that holds something is left aside, whole), a second name of a file elsewhere (which
 // keeps its mode and what it holds). Each save writes at once, the store's file holds the value, and the
 // lock's name is then an own 0600 file with one name, which the next start uses as it is. Also on a file
@@ -1231,11 +1277,14 @@ TEST_F(UserSettingsTest, CerrojoQueNoEsArchivoDeLaCuenta) {
         Que que;
         int modoDelArchivo = 0644;  // Tomado: the lock file's, once it was opened; OtroNombre: the file's
         int modoDeLaCarpeta = 0755; // with Tomado: the store folder's mode, once the file was opened
+        bool heredado = false;      // with Tomado: held by a child of the process that locked it, which ended
     } casos[] = {
         {"abierto por otra cuenta con 0644 en una carpeta 0755, y tomado", Tomado},
         {"tomado por otra cuenta, vuelto 0600 con la carpeta aún 0755", Tomado, 0600, 0755},
         {"tomado por otra cuenta, con la carpeta ya 0700 y el archivo aún 0644", Tomado, 0644, 0700},
         {"tomado por otra cuenta, vuelto 0600 con la carpeta 0700", Tomado, 0600, 0700},
+        {"tomado por el hijo de un proceso que terminó, aún 0644", Tomado, 0644, 0700, true},
+        {"tomado por el hijo de un proceso que terminó, vuelto 0600", Tomado, 0600, 0700, true},
         {"carpeta vacía", Carpeta},
         {"carpeta con algo", CarpetaConAlgo},
         {"enlace a un archivo de la cuenta", Enlace},
@@ -1251,7 +1300,8 @@ TEST_F(UserSettingsTest, CerrojoQueNoEsArchivoDeLaCuenta) {
     for (const bool red : {false, true}) {
         for (const Caso& c : casos) {
             SCOPED_TRACE(std::string(c.nombre) + (red ? ", como en NFS" : ""));
-            if ((c.que == Tomado || c.que == DeOtraCuenta) && ::geteuid() != 0)
+            const bool root = ::geteuid() == 0;
+            if (((c.que == Tomado && !c.heredado) || c.que == DeOtraCuenta) && !root)
                 continue; // only root gives a file to another account, or becomes one
             const QString carpeta = dir.path() + QStringLiteral("/config%1").arg(n),
                           fuera = dir.path() + QStringLiteral("/fuera%1").arg(n++),
@@ -1266,7 +1316,7 @@ TEST_F(UserSettingsTest, CerrojoQueNoEsArchivoDeLaCuenta) {
                 cambiarModo(carpeta, 0755);
                 escribir(cerrojo, "");
                 cambiarModo(cerrojo, 0644);
-                tenedor.emplace(ruta, CuentaSinUso());
+                tenedor.emplace(ruta, root ? std::optional<uid_t>(CuentaSinUso()) : std::nullopt, c.heredado);
                 ASSERT_TRUE(tenedor->tomado());
                 cambiarModo(cerrojo, mode_t(c.modoDelArchivo));
                 cambiarModo(carpeta, mode_t(c.modoDeLaCarpeta));
@@ -1360,13 +1410,71 @@ TEST_F(UserSettingsTest, CerrojoQueNoEsArchivoDeLaCuenta) {
     }
 }
 
+// A lock held by another account's process that this account cannot see, as on a computer whose /proc is
+// mounted with hidepid=2, keeps no save of the account waiting either: the lock file is replaced at once, and
+// the value is saved. The account, one that no account database knows, saves in a child that mounts such a
+// /proc of its own (root only).
+TEST_F(UserSettingsTest, CerrojoDeUnProcesoQueNoSeVe) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root mounts /proc and becomes other accounts";
+    const QString app = QStringLiteral("QUENDA"), bases = QStringLiteral("BASES");
+    const uid_t cuenta = CuentaSinUso();
+    const gid_t grupo = GrupoSinUso();
+    const passwd* nadie = ::getpwnam("nobody");
+    const QString carpeta = dir.path() + QStringLiteral("/config");
+    const QByteArray cerrojo = QFile::encodeName(carpeta) + '/' + UserSettings::kArchivoDelCerrojo;
+    cambiarModo(dir.path(), 0755); // the other account reaches the store's folder
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    cambiarModo(carpeta, 0755);
+    escribir(QString::fromLocal8Bit(cerrojo), "");
+    cambiarModo(QString::fromLocal8Bit(cerrojo), 0644);
+    for (const QByteArray& ruta : {QFile::encodeName(carpeta), cerrojo})
+        ASSERT_EQ(::chown(ruta.constData(), cuenta, grupo), 0);
+    const Tenedor tenedor(cerrojo, nadie ? nadie->pw_uid : 65534);
+    ASSERT_TRUE(tenedor.tomado());
+    cambiarModo(QString::fromLocal8Bit(cerrojo), 0600);
+    cambiarModo(carpeta, 0700);
+    struct stat antes {};
+    ASSERT_EQ(::lstat(cerrojo.constData(), &antes), 0);
+
+    constexpr int kSinHidepid = 77;
+    const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, "hidepid=2") != 0)
+            return kSinHidepid;
+        if (::setgroups(1, &grupo) != 0 || ::setgid(grupo) != 0 || ::setuid(cuenta) != 0) return 2;
+        const QByteArray suyo = "/proc/" + QByteArray::number(tenedor.pid());
+        if (::access(suyo.constData(), F_OK) == 0) return kSinHidepid;
+        UserSettings::UsarCarpeta(carpeta);
+        QElapsedTimer reloj;
+        reloj.start();
+        const bool guardado =
+            UserSettings::SaveSetting(app, bases, QStringLiteral("NCM"), QStringLiteral("/srv/ncm/"));
+        Escribir(salida, QByteArray::number(reloj.elapsed()));
+        UserSettings::UsarCarpeta(carpeta); // read from the file
+        if (!guardado) return 3;
+        const QString leido = UserSettings::GetSetting(app, bases, QStringLiteral("NCM"));
+        return leido == QStringLiteral("/srv/ncm/") ? 0 : 4;
+    });
+    cambiarModo(dir.path(), 0700);
+    if (hijo.estado == kSinHidepid) GTEST_SKIP() << "this system mounts no /proc with hidepid=2 here";
+    EXPECT_EQ(hijo.estado, 0);
+    EXPECT_LT(hijo.salida.toLongLong(), UserSettings::kEsperaMs / 3);
+    struct stat despues {};
+    ASSERT_EQ(::lstat(cerrojo.constData(), &despues), 0);
+    EXPECT_NE(despues.st_ino, antes.st_ino);
+    EXPECT_EQ(despues.st_uid, cuenta);
+    EXPECT_EQ(despues.st_mode & 07777, 0600u);
+}
+
 // Starts of one account that note a value each at the same moment, while the lock file has to be replaced
-// (one that was open to others, or in a folder that was, a link, a folder), keep every value, each under a
-// number of its own: whichever start replaces it, the others lock the new one, or find that they moved
-// another start's new one and put it back. Nothing is left beside the lock file. Many rounds: the processes
-// have to meet.
+// (one that was open to others, or in a folder that was, a link, a folder, another account's file), keep
+// every value, each under a number of its own: whichever start replaces it, the others lock the new one. Also
+// on a file system without renameat2's flags (NFS, sshfs), where a start looks at what stands at the name and
+// then renames its new file onto it: there too only one start replaces it at a time. Nothing is left beside
+// the lock file. Many rounds: the processes have to meet.
 TEST_F(UserSettingsTest, AnotacionesSimultaneasMientrasSeReemplazaElCerrojo) {
-    enum Que { ArchivoAbierto, CarpetaAbierta, Enlace, Carpeta };
+    enum Que { ArchivoAbierto, CarpetaAbierta, Enlace, Carpeta, DeOtraCuenta };
     const struct Caso {
         const char* nombre;
         Que que;
@@ -1375,54 +1483,67 @@ TEST_F(UserSettingsTest, AnotacionesSimultaneasMientrasSeReemplazaElCerrojo) {
         {"archivo 0600 en una carpeta 0755", CarpetaAbierta},
         {"enlace", Enlace},
         {"carpeta", Carpeta},
+        {"archivo de otra cuenta", DeOtraCuenta},
     };
     const QString app = QStringLiteral("QUENDA"), seccion = QStringLiteral("CARPETAS_EN_RED");
     const QString cerrojoNombre = QLatin1String(UserSettings::kArchivoDelCerrojo);
-    constexpr int kProcesos = 4, kRondas = 6;
+    constexpr int kProcesos = 4;
     int n = 0;
-    for (const Caso& c : casos) {
-        for (int ronda = 0; ronda < kRondas; ++ronda) {
-            SCOPED_TRACE(c.nombre + std::string(", ronda ") + std::to_string(ronda));
-            const QString carpeta = dir.path() + QStringLiteral("/config%1").arg(n++),
-                          cerrojo = carpeta + QLatin1Char('/') + cerrojoNombre;
-            ASSERT_TRUE(QDir().mkpath(carpeta));
-            cambiarModo(carpeta, 0700);
-            switch (c.que) {
-            case ArchivoAbierto:
-            case CarpetaAbierta:
-                escribir(cerrojo, "");
-                cambiarModo(cerrojo, c.que == ArchivoAbierto ? 0644 : 0600);
-                if (c.que == CarpetaAbierta) cambiarModo(carpeta, 0755);
-                break;
-            case Enlace:
-                ASSERT_EQ(::symlink("/dev/null", QFile::encodeName(cerrojo).constData()), 0);
-                break;
-            case Carpeta:
-                ASSERT_TRUE(QDir().mkdir(cerrojo));
-                break;
-            }
-            const auto procesos = ALaVez(kProcesos, [&](int p, int) {
-                UserSettings::UsarCarpeta(carpeta);
-                return UserSettings::Anotar(app, seccion, QStringLiteral("/srv/red/p%1/").arg(p)) ? 0 : 1;
-            });
-            for (const ProcesoTerminado& p : procesos)
-                EXPECT_EQ(p.estado, 0);
+    for (const bool red : {false, true}) {
+        for (const Caso& c : casos) {
+            if (c.que == DeOtraCuenta && ::geteuid() != 0)
+                continue; // only root gives a file to another account
+            for (int ronda = 0; ronda < (red ? 16 : 6); ++ronda) {
+                SCOPED_TRACE(c.nombre + std::string(red ? ", como en NFS" : "") + ", ronda " +
+                             std::to_string(ronda));
+                const QString carpeta = dir.path() + QStringLiteral("/config%1").arg(n++),
+                              cerrojo = carpeta + QLatin1Char('/') + cerrojoNombre;
+                ASSERT_TRUE(QDir().mkpath(carpeta));
+                cambiarModo(carpeta, 0700);
+                switch (c.que) {
+                case ArchivoAbierto:
+                case CarpetaAbierta:
+                    escribir(cerrojo, "");
+                    cambiarModo(cerrojo, c.que == ArchivoAbierto ? 0644 : 0600);
+                    if (c.que == CarpetaAbierta) cambiarModo(carpeta, 0755);
+                    break;
+                case Enlace:
+                    ASSERT_EQ(::symlink("/dev/null", QFile::encodeName(cerrojo).constData()), 0);
+                    break;
+                case Carpeta:
+                    ASSERT_TRUE(QDir().mkdir(cerrojo));
+                    break;
+                case DeOtraCuenta:
+                    escribir(cerrojo, "");
+                    ASSERT_EQ(::chown(QFile::encodeName(cerrojo).constData(), CuentaSinUso(), gid_t(-1)), 0);
+                    break;
+                }
+                CarpetaSegura::FijarComoRed(red);
+                const auto procesos = ALaVez(kProcesos, [&](int p, int) {
+                    UserSettings::UsarCarpeta(carpeta);
+                    return UserSettings::Anotar(app, seccion, QStringLiteral("/srv/red/p%1/").arg(p)) ? 0 : 1;
+                });
+                CarpetaSegura::FijarComoRed(false);
+                for (const ProcesoTerminado& p : procesos)
+                    EXPECT_EQ(p.estado, 0);
 
-            UserSettings::UsarCarpeta(carpeta);
-            const std::string texto = contenido(carpeta + QStringLiteral("/QUENDA.ini")).toStdString();
-            QStringList valores;
-            for (const QString& clave : UserSettings::Claves(app, seccion))
-                valores << UserSettings::GetSetting(app, seccion, clave);
-            valores.sort();
-            EXPECT_EQ(valores.join(u' ').toStdString(), "/srv/red/p0/ /srv/red/p1/ /srv/red/p2/ /srv/red/p3/")
-                << texto;
-            EXPECT_EQ(QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                              QDir::NoDotAndDotDot),
-                      (QStringList{cerrojoNombre, QStringLiteral("QUENDA.ini")}));
-            struct stat despues {};
-            ASSERT_EQ(::lstat(QFile::encodeName(cerrojo).constData(), &despues), 0);
-            EXPECT_TRUE(S_ISREG(despues.st_mode) && (despues.st_mode & 07777) == 0600 &&
-                        despues.st_nlink == 1);
+                UserSettings::UsarCarpeta(carpeta);
+                const std::string texto = contenido(carpeta + QStringLiteral("/QUENDA.ini")).toStdString();
+                QStringList valores;
+                for (const QString& clave : UserSettings::Claves(app, seccion))
+                    valores << UserSettings::GetSetting(app, seccion, clave);
+                valores.sort();
+                EXPECT_EQ(valores.join(u' ').toStdString(),
+                          "/srv/red/p0/ /srv/red/p1/ /srv/red/p2/ /srv/red/p3/")
+                    << texto;
+                EXPECT_EQ(QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                  QDir::NoDotAndDotDot),
+                          (QStringList{cerrojoNombre, QStringLiteral("QUENDA.ini")}));
+                struct stat despues {};
+                ASSERT_EQ(::lstat(QFile::encodeName(cerrojo).constData(), &despues), 0);
+                EXPECT_TRUE(S_ISREG(despues.st_mode) && (despues.st_mode & 07777) == 0600 &&
+                            despues.st_nlink == 1);
+            }
         }
     }
 }
