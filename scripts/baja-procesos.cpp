@@ -148,6 +148,27 @@ std::optional<unsigned long long> numero(std::string_view t, int base = 10) {
     return alguno ? std::optional(n) : std::nullopt;
 }
 
+// Calls `f` with each line of `texto`, without its end.
+template <typename F> void porLinea(std::string_view texto, F&& f) {
+    while (!texto.empty()) {
+        const size_t fin = texto.find('\n');
+        f(texto.substr(0, fin));
+        if (fin == std::string_view::npos) break;
+        texto.remove_prefix(fin + 1);
+    }
+}
+
+// The fields of a line, split at each space.
+std::vector<std::string_view> campos(std::string_view l) {
+    std::vector<std::string_view> r;
+    for (;;) {
+        const size_t e = l.find(' ');
+        r.push_back(l.substr(0, e));
+        if (e == std::string_view::npos) return r;
+        l.remove_prefix(e + 1);
+    }
+}
+
 // The numbers of a list "1,2,3".
 template <typename T> std::set<T> lista(const char* texto) {
     std::set<T> r;
@@ -168,15 +189,11 @@ template <typename T> std::set<T> lista(const char* texto) {
 
 // The value of line `clave` ("flags:", "Uid:") of a text of /proc, after it.
 std::optional<std::string_view> linea(std::string_view texto, std::string_view clave) {
-    size_t p = 0;
-    while (p < texto.size()) {
-        size_t fin = texto.find('\n', p);
-        if (fin == std::string_view::npos) fin = texto.size();
-        const std::string_view l = texto.substr(p, fin - p);
-        if (l.substr(0, clave.size()) == clave) return l.substr(clave.size());
-        p = fin + 1;
-    }
-    return std::nullopt;
+    std::optional<std::string_view> r;
+    porLinea(texto, [&](std::string_view l) {
+        if (!r && l.substr(0, clave.size()) == clave) r = l.substr(clave.size());
+    });
+    return r;
 }
 
 // The numbers of a line of /proc/<pid>/status ("Uid:\t1\t1\t1\t1").
@@ -226,39 +243,25 @@ std::string sinEscapes(std::string_view t) {
 bool cargarMontajes(int carpeta, bool propios) {
     std::string texto;
     if (leer(carpeta, "mountinfo", texto) != 0) return false;
-    size_t p = 0;
-    while (p < texto.size()) {
-        size_t fin = texto.find('\n', p);
-        if (fin == std::string::npos) fin = texto.size();
-        const std::string_view l(texto.data() + p, fin - p);
-        p = fin + 1;
+    porLinea(texto, [&](std::string_view l) {
         // "36 35 98:0 /raiz /punto opciones [campos...] - tipo origen opciones"
-        std::vector<std::string_view> campos;
-        size_t q = 0;
-        while (q < l.size()) {
-            const size_t e = l.find(' ', q);
-            campos.push_back(l.substr(q, e == std::string_view::npos ? std::string_view::npos : e - q));
-            if (e == std::string_view::npos) break;
-            q = e + 1;
-        }
-        if (campos.size() < 7) continue;
-        const auto id = numero(campos[0]);
-        const size_t dos = campos[2].find(':');
-        if (!id || dos == std::string_view::npos) continue;
-        const auto mayor = numero(campos[2].substr(0, dos));
-        const auto menor = numero(campos[2].substr(dos + 1));
-        if (!mayor || !menor) continue;
-        std::string tipo;
-        for (size_t i = 6; i + 1 < campos.size(); ++i)
-            if (campos[i] == "-") {
-                tipo = std::string(campos[i + 1]);
-                break;
-            }
+        const std::vector<std::string_view> c = campos(l);
+        if (c.size() < 7) return;
+        const auto id = numero(c[0]);
+        const size_t dos = c[2].find(':');
+        if (!id || dos == std::string_view::npos) return;
+        const auto mayor = numero(c[2].substr(0, dos));
+        const auto menor = numero(c[2].substr(dos + 1));
+        if (!mayor || !menor) return;
         Montaje& m = montajes[*id];
         m.dispositivo = makedev(unsigned(*mayor), unsigned(*menor));
-        m.tipo = tipo;
-        if (propios) m.punto = sinEscapes(campos[4]);
-    }
+        for (size_t i = 6; i + 1 < c.size(); ++i)
+            if (c[i] == "-") {
+                m.tipo = std::string(c[i + 1]);
+                break;
+            }
+        if (propios) m.punto = sinEscapes(c[4]);
+    });
     return true;
 }
 
@@ -411,32 +414,20 @@ bool correElPrograma(int carpeta) {
     if (n > 0 && std::string_view(enlace, size_t(n)) == programaRuta + " (deleted)") return true;
     std::string mapas;
     if (leer(carpeta, "maps", mapas) != 0) return false;
-    size_t p = 0;
-    while (p < mapas.size()) {
-        size_t fin = mapas.find('\n', p);
-        if (fin == std::string::npos) fin = mapas.size();
+    bool corre = false;
+    porLinea(mapas, [&](std::string_view l) {
         // "inicio-fin permisos desplazamiento mayor:menor inodo ruta"
-        std::string_view l(mapas.data() + p, fin - p);
-        p = fin + 1;
-        for (int i = 0; i < 3; ++i) {
-            const size_t e = l.find(' ');
-            if (e == std::string_view::npos) {
-                l = {};
-                break;
-            }
-            l.remove_prefix(e + 1);
-        }
-        const size_t dos = l.find(':');
-        const size_t esp = l.find(' ');
-        if (dos == std::string_view::npos || esp == std::string_view::npos || dos > esp) continue;
-        const auto mayor = numero(l.substr(0, dos), 16);
-        const auto menor = numero(l.substr(dos + 1, esp - dos - 1), 16);
-        const auto inodo = numero(l.substr(esp + 1));
-        if (mayor && menor && inodo && *inodo != 0 &&
-            Id{makedev(unsigned(*mayor), unsigned(*menor)), ino_t(*inodo)} == programaId)
-            return true;
-    }
-    return false;
+        const std::vector<std::string_view> c = campos(l);
+        if (corre || c.size() < 5) return;
+        const size_t dos = c[3].find(':');
+        if (dos == std::string_view::npos) return;
+        const auto mayor = numero(c[3].substr(0, dos), 16);
+        const auto menor = numero(c[3].substr(dos + 1), 16);
+        const auto inodo = numero(c[4]);
+        corre = mayor && menor && inodo && *inodo != 0 &&
+                Id{makedev(unsigned(*mayor), unsigned(*menor)), ino_t(*inodo)} == programaId;
+    });
+    return corre;
 }
 
 // The identity of the file that descriptor `nombre` of a process holds, from
@@ -508,18 +499,11 @@ Lectura leerProceso(pid_t pid, const Criterio& c, Proceso& p, std::string& porqu
     if (cierre == std::string::npos || cierre + 2 >= texto.size())
         return fallo(p, "su estado no se entiende", EIO, porque);
     {
-        std::vector<std::string_view> campos;
-        std::string_view r(texto.data() + cierre + 2, texto.size() - cierre - 2);
-        while (!r.empty()) {
-            const size_t e = r.find(' ');
-            campos.push_back(r.substr(0, e));
-            if (e == std::string_view::npos) break;
-            r.remove_prefix(e + 1);
-        }
-        if (campos.size() < 20) return fallo(p, "su estado no se entiende", EIO, porque);
-        p.estado = campos[0].empty() ? '?' : campos[0][0];
-        p.padre = pid_t(numero(campos[1]).value_or(0));
-        p.inicio = numero(campos[19]).value_or(0);
+        const std::vector<std::string_view> c = campos(std::string_view(texto).substr(cierre + 2));
+        if (c.size() < 20) return fallo(p, "su estado no se entiende", EIO, porque);
+        p.estado = c[0].empty() ? '?' : c[0][0];
+        p.padre = pid_t(numero(c[1]).value_or(0));
+        p.inicio = numero(c[19]).value_or(0);
     }
     // A zombie has ended: it holds nothing and waits only for its parent.
     if (p.estado == 'Z' || p.estado == 'X') return Lectura::Ida;
