@@ -777,7 +777,6 @@ def listo():
 def escribir(fd, i):
     os.pwrite(fd, b"%-8s %06d\n" % (modo.encode(), i), 0)
 if modo == "bifurca":
-    listo()
     while True:
         if os.fork() == 0:
             with open(archivo, "w") as f:
@@ -833,7 +832,6 @@ elif modo == "muchos":
             break
     for _ in range(375):
         os.posix_spawn("/bin/sleep", ["sleep", "1000"], os.environ)
-    listo()
 PY
 chmod 644 /srv/prueba/actor.py
 # Every process of the account, and only his: beto's process forks every 2 ms
@@ -964,11 +962,13 @@ while read -r quien modo limite <&3; do
   esac
   como $carla $carla -- sleep 1003 &
   # Their own pids (a job's is the shell's that starts them).
+  actor= otro=
   for _ in $(seq 600); do
-    actor=$(cat /srv/marcas/abierto 2>/dev/null) && otro=$(pgrep -u $carla -f '^sleep 1003$') && case $modo in
+    otro=$(pgrep -u $carla -f '^sleep 1003$') && case $modo in
       bifurca) [ -s /srv/carla/latido ] ;;
-      hilo) [ "$(awk '{ print $3 }' /proc/$actor/stat 2>/dev/null)" = Z ] ;;
       muchos) [ "$(pgrep -c -u $carla)" -gt 1500 ] ;;
+      hilo) actor=$(cat /srv/marcas/abierto 2>/dev/null) && [ "$(awk '{ print $3 }' /proc/$actor/stat 2>/dev/null)" = Z ] ;;
+      *) actor=$(cat /srv/marcas/abierto 2>/dev/null) ;;
     esac && break
     sleep 0.1
   done
