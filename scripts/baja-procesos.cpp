@@ -2,17 +2,28 @@
 // the office. Read as text lines in the shell, /proc proved steerable (a name
 // that reads as a line) and racy (a listing that misses a process that forks,
 // a pid reused between a listing and a signal). Here:
-//  - /proc is read entry by entry, each entry's errors handled: a process or a
-//    descriptor that went away meanwhile holds nothing; one that could not be
-//    read is looked at again, and named when it still cannot be (a listing
+//  - /proc is read entry by entry, the newest processes first and then the
+//    ones that start while it is read, each entry's errors handled: a process
+//    or a descriptor that went away meanwhile holds nothing; one that could not
+//    be read is looked at again, and named when it still cannot be (a listing
 //    that could not be read whole is never taken for a whole one);
-//  - a descriptor is matched by the device and inode of the file it holds,
-//    read from the kernel's own tables (fdinfo and the mount table), never by
-//    a name and without asking the file system, which could hang;
+//  - a process lives while any of its threads does (a first thread that ended
+//    leaves a zombie entry while the others go on): every thread's ids and
+//    groups are read, and every descriptor table (a thread may have one of its
+//    own), and a writable shared mapping of a file counts as a descriptor open
+//    for writing;
+//  - a descriptor or a mapping is matched by the device and inode of the file
+//    it holds, read from the kernel's own tables (fdinfo, maps and the mount
+//    table), never by a name and without asking the file system, which could
+//    hang;
 //  - every process of one account ends at once: kill(-1, SIGKILL) from a
 //    process of that account reaches each of them, and none forks meanwhile;
-//  - other processes are signalled through pidfds, opened before their entry
-//    is read, so a pid reused meanwhile is never hit.
+//    an account outside the office with a process that holds the office is
+//    stopped whole the same way, then looked at while nothing of it moves;
+//  - other processes are signalled through pidfds, opened only to act and
+//    checked against the start time seen, so a pid reused meanwhile is never
+//    hit, and a few hundred at a time: the descriptors this program holds stay
+//    few however many processes there are.
 //
 //   baja-procesos programa --programa RUTA [--socios U,...] [--grupos G,...] CARPETA...
 //       members' processes of the program that hold the office's group or one of
@@ -21,10 +32,11 @@
 //       ends the account's processes (real, effective or saved id U) and those of
 //       accounts outside the office (neither root nor a member) that hold one of
 //       the group's numbers or an office file open for writing, with the process
-//       of the same account that started each; stops them first, and continues
-//       any that then turns out to be none of this. Prints "terminado PID UID"
-//       for each other account's process ended, "continuado PID UID" for one
-//       stopped and let go, "queda PID UID" for one still alive at the end.
+//       of the same account that started each. Every process of such an account
+//       is stopped at once first, and those that then turn out to be none of
+//       this are continued. Prints "terminado PID UID" for each other account's
+//       process ended, "continuado PID UID" for one stopped and let go, "queda
+//       PID UID" for one still alive at the end.
 //   baja-procesos escritores [--terminar] ARCHIVO...
 //       the processes other than root's that hold each file open for writing:
 //       "I PID UID" a line (I, the file's index among the arguments, from 0);
@@ -33,7 +45,10 @@
 // Each mode also prints "sin-ver PID REASON" for a process it could not read
 // whole after a few looks (PID 0: the list of processes itself), and
 // "sin-leer N" when N names of the office's folders could not be read. Exit
-// status 0, or 2 with a message on wrong use.
+// status 0; 2 with a message on wrong use; 3 with a message ("baja-procesos:
+// no pudo ...") when this program itself failed (no descriptor or memory left
+// for it, no process of its own to act as an account): then nothing it printed
+// is a whole answer.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -46,9 +61,11 @@
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
+#include <linux/kcmp.h>
 #include <pwd.h>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <poll.h>
 #include <set>
@@ -68,12 +85,22 @@
 
 namespace {
 
-// The pidfd calls, made directly: the C library's header of this version
-// declares them without C linkage for a C++ program.
+// The pidfd calls and kcmp, made directly: the C library's header of this
+// version declares the first without C linkage for a C++ program, and has no
+// call for the other.
 int pidfd_open(pid_t pid, unsigned banderas) { return int(::syscall(SYS_pidfd_open, pid, banderas)); }
 int pidfd_send_signal(int pidfd, int senal, siginfo_t* info, unsigned banderas) {
     return int(::syscall(SYS_pidfd_send_signal, pidfd, senal, info, banderas));
 }
+
+// A failure of this program's own (no descriptor or memory left for it): no
+// answer about any process could be trusted after it, so it ends here, saying so.
+[[noreturn]] void propia(const std::string& que, int error) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "baja-procesos: no pudo %s (%s)\n", que.c_str(), std::strerror(error));
+    std::exit(3);
+}
+bool esPropia(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM || error == ENOBUFS; }
 
 // A descriptor closed with its owner.
 class Fd {
@@ -111,10 +138,17 @@ void uso() {
     std::exit(2);
 }
 
+// openat, close-on-exec; a failure of this program's own ends it.
+int abrir(int carpeta, const char* nombre, int banderas) {
+    const int fd = ::openat(carpeta, nombre, banderas | O_CLOEXEC);
+    if (fd < 0 && esPropia(errno)) propia("abrir otro archivo", errno);
+    return fd;
+}
+
 // What a file of /proc holds, whole: 0, or the errno of the open or of a read.
 int leer(int carpeta, const char* nombre, std::string& texto) {
     texto.clear();
-    const Fd fd(::openat(carpeta, nombre, O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    const Fd fd(abrir(carpeta, nombre, O_RDONLY | O_NOFOLLOW));
     if (!fd.valido()) return errno;
     char bloque[8192];
     for (;;) {
@@ -122,10 +156,43 @@ int leer(int carpeta, const char* nombre, std::string& texto) {
         if (n == 0) return 0;
         if (n < 0) {
             if (errno == EINTR) continue;
+            if (esPropia(errno)) propia("leer un archivo de /proc", errno);
             return errno;
         }
         texto.append(bloque, size_t(n));
     }
+}
+
+// Calls `f` with each name of the open folder `carpeta` (but "." and ".."),
+// from its start, until `f` answers false: 0, or the errno of the listing.
+template <typename F> int porEntrada(int carpeta, F&& f) {
+    const int copia = ::fcntl(carpeta, F_DUPFD_CLOEXEC, 0);
+    if (copia < 0) {
+        if (esPropia(errno)) propia("abrir una carpeta", errno);
+        return errno;
+    }
+    DIR* d = ::fdopendir(copia);
+    if (!d) {
+        const int e = errno;
+        ::close(copia);
+        if (esPropia(e)) propia("abrir una carpeta", e);
+        return e;
+    }
+    ::rewinddir(d);
+    int r = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(d);
+        if (!e) {
+            r = errno;
+            break;
+        }
+        if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+        if (!f(e->d_name)) break;
+    }
+    ::closedir(d);
+    if (esPropia(r)) propia("leer una carpeta", r);
+    return r;
 }
 
 std::string motivo(const char* que, int error) { return std::string(que) + " (" + std::strerror(error) + ")"; }
@@ -301,42 +368,32 @@ bool esPuntoDeMontaje(const std::string& ruta) {
 // a mount inside it is not entered (nor asked anything: another account's
 // file system could keep a question waiting for good).
 void recorrer(int fd, const std::string& ruta, unsigned long long mnt, int hondura) {
-    DIR* d = ::fdopendir(::dup(fd));
-    if (!d) {
-        ++nombresSinLeer;
-        return;
-    }
-    for (;;) {
-        errno = 0;
-        const dirent* e = ::readdir(d);
-        if (!e) {
-            if (errno != 0) ++nombresSinLeer;
-            break;
-        }
-        if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
-        const std::string hija = ruta + "/" + e->d_name;
-        if (esPuntoDeMontaje(hija)) continue;
+    const int r = porEntrada(fd, [&](const char* nombre) {
+        const std::string hija = ruta + "/" + nombre;
+        if (esPuntoDeMontaje(hija)) return true;
         struct statx sx {};
-        if (::statx(fd, e->d_name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_INO | STATX_MNT_ID,
-                    &sx) != 0) {
+        if (::statx(fd, nombre, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_INO | STATX_MNT_ID, &sx) !=
+            0) {
+            if (esPropia(errno)) propia("ver un nombre de las carpetas de la oficina", errno);
             if (errno != ENOENT) ++nombresSinLeer;
-            continue;
+            return true;
         }
-        if (!(sx.stx_mask & STATX_MNT_ID) || sx.stx_mnt_id != mnt) continue;
+        if (!(sx.stx_mask & STATX_MNT_ID) || sx.stx_mnt_id != mnt) return true;
         const Montaje* m = montaje(sx.stx_mnt_id, -1);
-        if (!m) continue;
+        if (!m) return true;
         archivos[Id{m->dispositivo, ino_t(sx.stx_ino)}] = makedev(sx.stx_dev_major, sx.stx_dev_minor);
         if (S_ISDIR(sx.stx_mode) && hondura < 64) {
-            const Fd hijo(::openat(fd, e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            const Fd hijo(abrir(fd, nombre, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
             if (hijo.valido()) recorrer(hijo.get(), hija, mnt, hondura + 1);
             else if (errno != ENOENT) ++nombresSinLeer;
         }
-    }
-    ::closedir(d);
+        return true;
+    });
+    if (r != 0) ++nombresSinLeer;
 }
 
 void notarCarpeta(const char* ruta) {
-    const Fd fd(::open(ruta, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const Fd fd(abrir(AT_FDCWD, ruta, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
     if (!fd.valido()) {
         if (errno != ENOENT) ++nombresSinLeer;
         return;
@@ -354,21 +411,22 @@ void notarCarpeta(const char* ruta) {
     recorrer(fd.get(), r, sx.stx_mnt_id, 0);
 }
 
-// One process as this run saw it.
+// One process as this run saw it: what its threads, together, are and hold.
 struct Proceso {
     pid_t pid{};
     unsigned long long inicio{}; // its start time: with the pid, one process for good
-    char estado{};
     pid_t padre{};
-    uid_t uid[3]{};         // real, effective, saved
-    std::vector<gid_t> gids; // every group id of its own and its groups
-    std::shared_ptr<Fd> pidfd;
-    bool leido = false;     // its descriptors were read
+    uid_t uid[3]{};          // real, effective, saved: its first thread's, which signals go by
+    std::vector<uid_t> uids; // every id of its first thread and of each thread alive
+    std::vector<gid_t> gids; // every group id of each thread alive, its own and its groups
+    bool detenido = false;   // every thread alive is stopped
     bool escribeAlguno = false;
     bool tieneAlguno = false;
     std::set<size_t> escribe; // the indexes of the files it may write (escritores)
     bool programa = false;
 };
+using Clave = std::pair<pid_t, unsigned long long>;
+Clave clave(const Proceso& p) { return {p.pid, p.inicio}; }
 
 struct Listado {
     std::map<pid_t, Proceso> procesos;
@@ -393,10 +451,24 @@ enum class Lectura { Bien, Ida, Falla };
 
 bool vive(int pidfd) { return pidfd_send_signal(pidfd, 0, nullptr, 0) == 0; }
 
+// Whether every thread of the process has ended: its pidfd reads so once the
+// last one has, not when only the first has.
+bool termino(int pidfd) {
+    pollfd f{pidfd, POLLIN, 0};
+    return ::poll(&f, 1, 0) > 0;
+}
+
+// A pidfd of the process that has number `pid` now.
+Fd pidfdDe(pid_t pid) {
+    const int fd = pidfd_open(pid, 0);
+    if (fd < 0 && esPropia(errno)) propia("abrir un pidfd del proceso " + std::to_string(pid), errno);
+    return Fd(fd);
+}
+
 // Reads what an answer of a process that ended or did not: gone when its
 // pidfd says so, else a failure with its reason.
-Lectura fallo(const Proceso& p, const char* que, int error, std::string& porque) {
-    if (!vive(p.pidfd->get())) return Lectura::Ida;
+Lectura fallo(int pidfd, const char* que, int error, std::string& porque) {
+    if (!vive(pidfd) || termino(pidfd)) return Lectura::Ida;
     porque = motivo(que, error);
     return Lectura::Falla;
 }
@@ -406,197 +478,352 @@ bool escribe(unsigned long long banderas) {
     return (banderas & O_ACCMODE) != O_RDONLY;
 }
 
-// Whether the process (its folder in /proc open) maps the office's program, or
-// runs one that a new build replaced.
-bool correElPrograma(int carpeta) {
-    char enlace[4096];
-    const ssize_t n = ::readlinkat(carpeta, "exe", enlace, sizeof enlace - 1);
-    if (n > 0 && std::string_view(enlace, size_t(n)) == programaRuta + " (deleted)") return true;
-    std::string mapas;
-    if (leer(carpeta, "maps", mapas) != 0) return false;
-    bool corre = false;
+// The state, parent and start time of /proc/<pid>/stat's text.
+struct Estado {
+    char estado{};
+    pid_t padre{};
+    unsigned long long inicio{};
+};
+std::optional<Estado> estadoDe(const std::string& texto) {
+    // "pid (nombre) estado padre ... inicio (22)": the name may hold anything.
+    const size_t cierre = texto.rfind(')');
+    if (cierre == std::string::npos || cierre + 2 >= texto.size()) return std::nullopt;
+    const std::vector<std::string_view> c = campos(std::string_view(texto).substr(cierre + 2));
+    if (c.size() < 20 || c[0].empty()) return std::nullopt;
+    return Estado{c[0][0], pid_t(numero(c[1]).value_or(0)), numero(c[19]).value_or(0)};
+}
+
+// A pidfd of the process seen, while it is still that process (the same start
+// time: not another that got its number); none once it has ended.
+Fd pidfdDelMismo(const Proceso& p) {
+    Fd fd = pidfdDe(p.pid);
+    if (!fd.valido()) return fd;
+    std::string texto;
+    const std::string ruta = std::to_string(p.pid) + "/stat";
+    const auto e = leer(proc.get(), ruta.c_str(), texto) == 0 ? estadoDe(texto) : std::nullopt;
+    // Read while its pidfd's process lives: the entry was that process's.
+    if (!e || e->inicio != p.inicio || !vive(fd.get())) return Fd();
+    return fd;
+}
+
+// Each mapping of a file in a process's memory (its maps text): its range
+// ("inicio-fin"), its permissions ("rw-s") and the file.
+template <typename F> void porMapeo(std::string_view mapas, F&& f) {
     porLinea(mapas, [&](std::string_view l) {
         // "inicio-fin permisos desplazamiento mayor:menor inodo ruta"
         const std::vector<std::string_view> c = campos(l);
-        if (corre || c.size() < 5) return;
+        if (c.size() < 5) return;
         const size_t dos = c[3].find(':');
         if (dos == std::string_view::npos) return;
         const auto mayor = numero(c[3].substr(0, dos), 16);
         const auto menor = numero(c[3].substr(dos + 1), 16);
         const auto inodo = numero(c[4]);
-        corre = mayor && menor && inodo && *inodo != 0 &&
-                Id{makedev(unsigned(*mayor), unsigned(*menor)), ino_t(*inodo)} == programaId;
+        if (mayor && menor && inodo && *inodo != 0)
+            f(c[0], c[1], Id{makedev(unsigned(*mayor), unsigned(*menor)), ino_t(*inodo)});
     });
+}
+
+// Whether the process (a thread's folder in /proc open, and its maps) maps the
+// office's program, or runs one that a new build replaced.
+bool correElPrograma(int carpeta, std::string_view mapas) {
+    char enlace[4096];
+    const ssize_t n = ::readlinkat(carpeta, "exe", enlace, sizeof enlace - 1);
+    if (n > 0 && std::string_view(enlace, size_t(n)) == programaRuta + " (deleted)") return true;
+    bool corre = false;
+    porMapeo(mapas, [&](std::string_view, std::string_view, const Id& id) { corre = corre || id == programaId; });
     return corre;
 }
 
-// The identity of the file that descriptor `nombre` of a process holds, from
+// Whether what a name of a thread's folder leads to (a descriptor, a mapping)
+// lies on the device that stat shows for the office's file: a file system
+// that holds several (btrfs) numbers the files of each apart.
+bool enSuDispositivo(int carpeta, const std::string& nombre, dev_t real) {
+    struct stat s {};
+    return ::fstatat(carpeta, nombre.c_str(), &s, 0) == 0 && s.st_dev == real;
+}
+
+// An office file that the process holds, open for writing or not.
+void notarArchivo(Proceso& p, const Id& id, bool paraEscribir, const Criterio& c) {
+    p.tieneAlguno = true;
+    if (!paraEscribir) return;
+    p.escribeAlguno = true;
+    if (c.indices)
+        if (const auto i = c.indices->find(id); i != c.indices->end()) p.escribe.insert(i->second);
+}
+
+// The identity of the file that descriptor `nombre` of a thread holds, from
 // its fdinfo; `banderas` gets its flags. Empty id when the kernel's tables do
 // not tell it (an older kernel): then the descriptor's target is asked.
-Lectura descriptor(const Proceso& p, int carpeta, int fdinfo, const char* nombre, std::optional<Id>& id,
+Lectura descriptor(int pidfd, int carpeta, int fdinfo, const char* nombre, std::optional<Id>& id,
                    unsigned long long& banderas, std::string& porque) {
     std::string info;
     if (const int e = leer(fdinfo, nombre, info); e != 0) {
         // A descriptor closed before its state could be read holds nothing.
         if (e == ENOENT) return Lectura::Bien;
-        return fallo(p, "no se pudo leer el estado de un descriptor", e, porque);
+        return fallo(pidfd, "no se pudo leer el estado de un descriptor", e, porque);
     }
     const auto f = linea(info, "flags:");
     const auto m = linea(info, "mnt_id:");
     const auto i = linea(info, "ino:");
     const auto fl = f ? numero(*f, 8) : std::nullopt;
-    if (!fl) return fallo(p, "el estado de un descriptor no dice su modo", EIO, porque);
+    if (!fl) return fallo(pidfd, "el estado de un descriptor no dice su modo", EIO, porque);
     banderas = *fl;
     const auto mn = m ? numero(*m) : std::nullopt;
     const auto in = i ? numero(*i) : std::nullopt;
     if (mn && in) {
         if (const Montaje* mo = montaje(*mn, carpeta)) {
             id = Id{mo->dispositivo, ino_t(*in)};
-            // A file system that holds several (btrfs) numbers the files of
-            // each apart: the device that stat shows tells them.
-            if (mo->tipo == "btrfs") {
-                const auto a = archivos.find(*id);
-                struct stat s {};
-                if (a != archivos.end() && (::fstatat(carpeta, (std::string("fd/") + nombre).c_str(), &s, 0) != 0 ||
-                                            s.st_dev != a->second))
-                    id.reset();
-            }
+            const auto a = archivos.find(*id);
+            if (a != archivos.end() && a->second != id->first &&
+                !enSuDispositivo(carpeta, std::string("fd/") + nombre, a->second))
+                id.reset();
             return Lectura::Bien;
         }
     }
     struct stat s {};
     if (::fstatat(carpeta, (std::string("fd/") + nombre).c_str(), &s, 0) != 0) {
         if (errno == ENOENT) return Lectura::Bien;
-        return fallo(p, "no se pudo ver el archivo de un descriptor", errno, porque);
+        return fallo(pidfd, "no se pudo ver el archivo de un descriptor", errno, porque);
     }
     for (const auto& [clave, real] : archivos)
         if (clave.second == s.st_ino && real == s.st_dev) id = clave;
     return Lectura::Bien;
 }
 
-// Reads one process: its state, ids and groups, and, when the criterion asks,
-// its descriptors.
+// Reads the descriptor table of a thread (its folder open). A thread that
+// ended meanwhile holds nothing.
+Lectura leerDescriptores(int pidfd, int carpeta, Proceso& p, const Criterio& c, std::string& porque) {
+    const Fd fdinfo(abrir(carpeta, "fdinfo", O_RDONLY | O_DIRECTORY));
+    const Fd fds(fdinfo.valido() ? abrir(carpeta, "fd", O_RDONLY | O_DIRECTORY) : -1);
+    if (!fds.valido())
+        return errno == ENOENT ? Lectura::Bien : fallo(pidfd, "no se pudieron leer sus descriptores", errno, porque);
+    Lectura r = Lectura::Bien;
+    const int e = porEntrada(fds.get(), [&](const char* nombre) {
+        if (nombre[0] < '0' || nombre[0] > '9') return true;
+        std::optional<Id> id;
+        unsigned long long banderas = 0;
+        r = descriptor(pidfd, carpeta, fdinfo.get(), nombre, id, banderas, porque);
+        if (r == Lectura::Bien && id && archivos.count(*id)) notarArchivo(p, *id, escribe(banderas), c);
+        return r == Lectura::Bien;
+    });
+    if (r == Lectura::Bien && e != 0 && e != ENOENT)
+        r = fallo(pidfd, "no se pudo leer la lista de sus descriptores", e, porque);
+    return r;
+}
+
+// The office's files in a process's memory (its maps text, read from the
+// thread whose folder is open). A shared mapping writes the file: one mapped
+// writable now, or one that may be made so (its descriptor was open for
+// writing: "mw" among the flags of smaps, read only when there is one).
+Lectura leerMapeos(int pidfd, int carpeta, const std::string& mapas, Proceso& p, const Criterio& c,
+                   std::string& porque) {
+    std::map<std::string, Id, std::less<>> dudosos;
+    porMapeo(mapas, [&](std::string_view rango, std::string_view permisos, const Id& id) {
+        const auto a = archivos.find(id);
+        if (a == archivos.end()) return;
+        if (a->second != id.first && !enSuDispositivo(carpeta, "map_files/" + std::string(rango), a->second)) return;
+        const bool compartido = permisos.size() > 3 && permisos[3] == 's';
+        if (compartido && permisos[1] != 'w') dudosos.emplace(rango, id);
+        else notarArchivo(p, id, compartido, c);
+    });
+    if (dudosos.empty()) return Lectura::Bien;
+    std::string detalle;
+    if (const int e = leer(carpeta, "smaps", detalle); e != 0)
+        return e == ENOENT ? Lectura::Bien : fallo(pidfd, "no se pudieron leer sus mapeos", e, porque);
+    const Id* actual = nullptr;
+    porLinea(detalle, [&](std::string_view l) {
+        if (l.substr(0, 8) == "VmFlags:") {
+            if (actual) notarArchivo(p, *actual, (std::string(l.substr(8)) + " ").find(" mw ") != std::string::npos, c);
+            actual = nullptr;
+        } else if (const size_t guion = l.find('-'); guion != std::string_view::npos && guion < l.find(' ')) {
+            const auto d = dudosos.find(l.substr(0, l.find(' ')));
+            actual = d == dudosos.end() ? nullptr : &d->second;
+        }
+    });
+    return Lectura::Bien;
+}
+
+// The ids (and, for a thread alive, the groups) of a thread's status text.
+bool notarIds(const std::string& texto, Proceso& p, bool grupos, uid_t* propios) {
+    const auto u = linea(texto, "Uid:");
+    const auto g = linea(texto, "Gid:");
+    const auto gs = linea(texto, "Groups:");
+    if (!u || !g) return false;
+    const auto us = numeros(*u);
+    if (us.size() < 3) return false;
+    for (size_t i = 0; i < 3; ++i) {
+        p.uids.push_back(uid_t(us[i]));
+        if (propios) propios[i] = uid_t(us[i]);
+    }
+    if (grupos) {
+        for (const auto x : numeros(*g)) p.gids.push_back(gid_t(x));
+        if (gs)
+            for (const auto x : numeros(*gs)) p.gids.push_back(gid_t(x));
+    }
+    return true;
+}
+
+// Whether two threads share one descriptor table; when the kernel cannot tell
+// (no kcmp), they are taken for two.
+bool mismaTabla(pid_t a, pid_t b) { return ::syscall(SYS_kcmp, a, b, KCMP_FILES, 0, 0) == 0; }
+
+// Reads one process: its state, the ids and groups of its threads, and, when
+// the criterion asks, the descriptors of each table and its mappings.
 Lectura leerProceso(pid_t pid, const Criterio& c, Proceso& p, std::string& porque) {
     p = Proceso{};
     p.pid = pid;
-    const int pfd = pidfd_open(pid, 0);
-    if (pfd < 0) {
+    const Fd pidfd = pidfdDe(pid);
+    if (!pidfd.valido()) {
         if (errno == ESRCH) return Lectura::Ida;
         porque = motivo("no se pudo abrir", errno);
         return Lectura::Falla;
     }
-    p.pidfd = std::make_shared<Fd>(pfd);
+    const int pfd = pidfd.get();
     const std::string n = std::to_string(pid);
-    const Fd carpeta(::openat(proc.get(), n.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!carpeta.valido()) return fallo(p, "no se pudo abrir su carpeta de /proc", errno, porque);
+    const Fd carpeta(abrir(proc.get(), n.c_str(), O_RDONLY | O_DIRECTORY));
+    if (!carpeta.valido()) return fallo(pfd, "no se pudo abrir su carpeta de /proc", errno, porque);
     // Opened while its pidfd's process lives: the folder is that process's.
     if (!vive(pfd)) return Lectura::Ida;
     std::string texto;
-    if (const int e = leer(carpeta.get(), "stat", texto); e != 0)
-        return fallo(p, "no se pudo leer su estado", e, porque);
-    // "pid (nombre) estado padre ... inicio (22)": the name may hold anything.
-    const size_t cierre = texto.rfind(')');
-    if (cierre == std::string::npos || cierre + 2 >= texto.size())
-        return fallo(p, "su estado no se entiende", EIO, porque);
-    {
-        const std::vector<std::string_view> c = campos(std::string_view(texto).substr(cierre + 2));
-        if (c.size() < 20) return fallo(p, "su estado no se entiende", EIO, porque);
-        p.estado = c[0].empty() ? '?' : c[0][0];
-        p.padre = pid_t(numero(c[1]).value_or(0));
-        p.inicio = numero(c[19]).value_or(0);
-    }
-    // A zombie has ended: it holds nothing and waits only for its parent.
-    if (p.estado == 'Z' || p.estado == 'X') return Lectura::Ida;
-    if (const int e = leer(carpeta.get(), "status", texto); e != 0)
-        return fallo(p, "no se pudo leer su estado", e, porque);
-    const auto u = linea(texto, "Uid:");
-    const auto g = linea(texto, "Gid:");
-    const auto gs = linea(texto, "Groups:");
-    if (!u || !g) return fallo(p, "su estado no dice sus cuentas", EIO, porque);
-    const auto us = numeros(*u);
-    if (us.size() < 3) return fallo(p, "su estado no dice sus cuentas", EIO, porque);
-    for (int i = 0; i < 3; ++i) p.uid[i] = uid_t(us[size_t(i)]);
-    for (const auto x : numeros(*g)) p.gids.push_back(gid_t(x));
-    if (gs)
-        for (const auto x : numeros(*gs)) p.gids.push_back(gid_t(x));
-    if (!c.descriptores || !c.descriptores(p)) return Lectura::Bien;
-    if (c.programa && !(p.programa = correElPrograma(carpeta.get()))) return Lectura::Bien;
-    const Fd fdinfo(::openat(carpeta.get(), "fdinfo", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const Fd fds(::openat(carpeta.get(), "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fdinfo.valido() || !fds.valido()) return fallo(p, "no se pudieron leer sus descriptores", errno, porque);
-    DIR* d = ::fdopendir(::dup(fds.get()));
-    if (!d) return fallo(p, "no se pudieron leer sus descriptores", errno, porque);
+    if (const int e = leer(carpeta.get(), "stat", texto); e != 0) return fallo(pfd, "no se pudo leer su estado", e, porque);
+    const auto primero = estadoDe(texto);
+    if (!primero) return fallo(pfd, "su estado no se entiende", EIO, porque);
+    p.padre = primero->padre;
+    p.inicio = primero->inicio;
+    // Ended once every thread has: a first thread that ended (a zombie entry)
+    // while others go on is no end.
+    if (termino(pfd)) return Lectura::Ida;
+    std::string suyo;
+    if (const int e = leer(carpeta.get(), "status", suyo); e != 0) return fallo(pfd, "no se pudo leer su estado", e, porque);
+    const bool primeroVive = primero->estado != 'Z' && primero->estado != 'X';
+    if (!notarIds(suyo, p, primeroVive, p.uid)) return fallo(pfd, "su estado no dice sus cuentas", EIO, porque);
+    // Every other thread: its ids and groups; those that ended hold nothing.
+    const Fd tareas(abrir(carpeta.get(), "task", O_RDONLY | O_DIRECTORY));
+    if (!tareas.valido()) return fallo(pfd, "no se pudieron leer sus hilos", errno, porque);
+    // The threads alive: only their numbers are kept (a process may have
+    // thousands), each folder opened again when it is read.
+    std::vector<pid_t> hilos;
+    p.detenido = true;
     Lectura r = Lectura::Bien;
-    for (;;) {
-        errno = 0;
-        const dirent* e = ::readdir(d);
-        if (!e) {
-            if (errno != 0) r = fallo(p, "no se pudo leer la lista de sus descriptores", errno, porque);
-            break;
+    const int e = porEntrada(tareas.get(), [&](const char* nombre) {
+        const auto tid = numero(nombre);
+        if (!tid) return true;
+        char estado = primero->estado;
+        if (pid_t(*tid) != pid) {
+            const Fd t(abrir(tareas.get(), nombre, O_RDONLY | O_DIRECTORY));
+            std::string st, estatus;
+            int error = t.valido() ? leer(t.get(), "stat", st) : errno;
+            const auto es = error == 0 ? estadoDe(st) : std::nullopt;
+            if (error == 0 && !es) error = EIO;
+            if (error == 0 && es->estado != 'Z' && es->estado != 'X') {
+                error = leer(t.get(), "status", estatus);
+                if (error == 0 && !notarIds(estatus, p, true, nullptr)) error = EIO;
+            }
+            // A thread that ended meanwhile holds nothing.
+            if (error == ENOENT || error == ESRCH) return true;
+            if (error != 0) {
+                r = fallo(pfd, "no se pudo leer el estado de un hilo", error, porque);
+                return r == Lectura::Bien;
+            }
+            estado = es->estado;
         }
-        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-        std::optional<Id> id;
-        unsigned long long banderas = 0;
-        r = descriptor(p, carpeta.get(), fdinfo.get(), e->d_name, id, banderas, porque);
-        if (r != Lectura::Bien) break;
-        if (!id || !archivos.count(*id)) continue;
-        p.tieneAlguno = true;
-        if (escribe(banderas)) {
-            p.escribeAlguno = true;
-            if (c.indices)
-                if (const auto i = c.indices->find(*id); i != c.indices->end()) p.escribe.insert(i->second);
-        }
+        if (estado == 'Z' || estado == 'X') return true;
+        if (estado != 'T' && estado != 't') p.detenido = false;
+        hilos.push_back(pid_t(*tid));
+        return true;
+    });
+    if (r != Lectura::Bien) return r;
+    if (e != 0) return fallo(pfd, "no se pudieron leer sus hilos", e, porque);
+    // None alive in the listing, but the process has not ended: its threads
+    // changed while they were read.
+    if (hilos.empty()) return fallo(pfd, "sus hilos cambiaban mientras se leían", EAGAIN, porque);
+    if (!c.descriptores || !c.descriptores(p)) return Lectura::Bien;
+    // The memory is one for every thread: read from the first that answers.
+    std::string mapas;
+    Fd deMapas;
+    for (const pid_t h : hilos) {
+        deMapas = Fd(abrir(tareas.get(), std::to_string(h).c_str(), O_RDONLY | O_DIRECTORY));
+        const int em = deMapas.valido() ? leer(deMapas.get(), "maps", mapas) : errno;
+        if (em == 0) break;
+        deMapas = Fd();
+        if (em != ENOENT && em != ESRCH) return fallo(pfd, "no se pudieron leer sus mapeos", em, porque);
     }
-    ::closedir(d);
-    p.leido = r == Lectura::Bien;
-    return r;
+    if (!deMapas.valido()) return fallo(pfd, "sus hilos cambiaban mientras se leían", EAGAIN, porque);
+    if (c.programa && !(p.programa = correElPrograma(deMapas.get(), mapas))) return Lectura::Bien;
+    // Each descriptor table once, whichever threads share it. A thread that
+    // ended meanwhile holds nothing.
+    std::vector<pid_t> tablas;
+    for (const pid_t h : hilos) {
+        if (std::any_of(tablas.begin(), tablas.end(), [&](pid_t t) { return mismaTabla(t, h); })) continue;
+        tablas.push_back(h);
+        const Fd t(abrir(tareas.get(), std::to_string(h).c_str(), O_RDONLY | O_DIRECTORY));
+        if (!t.valido()) {
+            if (errno == ENOENT) continue;
+            return fallo(pfd, "no se pudo abrir la carpeta de un hilo", errno, porque);
+        }
+        if (const Lectura rd = leerDescriptores(pfd, t.get(), p, c, porque); rd != Lectura::Bien) return rd;
+    }
+    return leerMapeos(pfd, deMapas.get(), mapas, p, c, porque);
+}
+
+// The numbers in /proc: 0, or the errno of its listing.
+int numerosDeProc(std::vector<pid_t>& pids) {
+    pids.clear();
+    return porEntrada(proc.get(), [&](const char* nombre) {
+        if (const auto n = numero(nombre); n && nombre[0] != '0') pids.push_back(pid_t(*n));
+        return true;
+    });
+}
+
+// Reads one process into the listing, up to four times.
+void leerEn(Listado& l, pid_t pid, const Criterio& c) {
+    if (pid == ::getpid() || pid == ::getppid()) return;
+    std::string porque;
+    for (int vez = 0;; ++vez) {
+        Proceso p;
+        const Lectura r = leerProceso(pid, c, p, porque);
+        if (r == Lectura::Bien) l.procesos[pid] = std::move(p);
+        if (r != Lectura::Falla) {
+            l.sinVer.erase(pid);
+            return;
+        }
+        if (vez == 3) {
+            l.sinVer[pid] = porque;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 // Every process but this one and its parent (the script), each read up to
-// four times; those that could not be read whole are named apart.
+// four times; those that could not be read whole are named apart. The
+// newest first, then, for a while, each one that starts meanwhile as soon as
+// it shows: a process that forks and ends every few milliseconds is never
+// in the list for as long as the list takes to read, but it is always new.
 Listado listar(const Criterio& c) {
     Listado l;
     std::vector<pid_t> pids;
     for (int vuelta = 0; vuelta < 4; ++vuelta) {
-        DIR* d = ::fdopendir(::dup(proc.get()));
-        if (!d) {
-            l.sinVer[0] = motivo("no se pudo leer la lista de procesos", errno);
-            continue;
-        }
-        ::rewinddir(d);
-        pids.clear();
-        bool entera = true;
-        for (;;) {
-            errno = 0;
-            const dirent* e = ::readdir(d);
-            if (!e) {
-                if (errno != 0) entera = false;
-                break;
-            }
-            if (const auto n = numero(e->d_name); n && e->d_name[0] != '0') pids.push_back(pid_t(*n));
-        }
-        ::closedir(d);
-        if (entera) {
+        if (const int e = numerosDeProc(pids); e == 0) {
             l.sinVer.erase(0);
             break;
+        } else {
+            l.sinVer[0] = motivo("la lista de procesos no se pudo leer entera", e);
         }
-        l.sinVer[0] = "la lista de procesos no se pudo leer entera";
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    for (const pid_t pid : pids) {
-        if (pid == ::getpid() || pid == ::getppid()) continue;
-        std::string porque;
-        for (int vez = 0;; ++vez) {
-            Proceso p;
-            const Lectura r = leerProceso(pid, c, p, porque);
-            if (r == Lectura::Bien) l.procesos[pid] = std::move(p);
-            if (r != Lectura::Falla) break;
-            if (vez == 3) {
-                l.sinVer[pid] = porque;
-                break;
+    std::set<pid_t> vistos(pids.begin(), pids.end());
+    for (auto i = pids.rbegin(); i != pids.rend(); ++i) leerEn(l, *i, c);
+    const auto hasta = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    while (std::chrono::steady_clock::now() < hasta) {
+        bool alguno = false;
+        if (numerosDeProc(pids) != 0) pids.clear();
+        for (auto i = pids.rbegin(); i != pids.rend(); ++i)
+            if (vistos.insert(*i).second) {
+                leerEn(l, *i, c);
+                alguno = true;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        if (!alguno) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return l;
 }
@@ -609,51 +836,78 @@ bool tieneGrupo(const Proceso& p, const std::set<gid_t>& grupos) {
     return std::any_of(p.gids.begin(), p.gids.end(), [&](gid_t g) { return grupos.count(g) > 0; });
 }
 
-// Signals the process through its pidfd; false when it had ended.
-bool senal(const Proceso& p, int s) { return pidfd_send_signal(p.pidfd->get(), s, nullptr, 0) == 0; }
-
-// Waits until the processes have ended, up to `ms` milliseconds in all.
-void esperarFin(const std::vector<Proceso>& ps, int ms) {
-    const auto hasta = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (const Proceso& p : ps) {
-        for (;;) {
-            const auto queda =
-                std::chrono::duration_cast<std::chrono::milliseconds>(hasta - std::chrono::steady_clock::now());
-            if (queda.count() <= 0) return;
-            pollfd f{p.pidfd->get(), POLLIN, 0};
-            const int r = ::poll(&f, 1, int(queda.count()));
-            if (r != 0 && !(r < 0 && errno == EINTR)) break;
-        }
+// Waits until the processes of those pidfds have ended, up to `hasta`.
+void esperarFin(const std::vector<Fd>& fds, std::chrono::steady_clock::time_point hasta) {
+    std::vector<pollfd> quedan;
+    for (const Fd& fd : fds) quedan.push_back({fd.get(), POLLIN, 0});
+    while (!quedan.empty()) {
+        const auto falta =
+            std::chrono::duration_cast<std::chrono::milliseconds>(hasta - std::chrono::steady_clock::now()).count();
+        if (falta <= 0) return;
+        const int r = ::poll(quedan.data(), quedan.size(), int(falta));
+        if (r < 0 && errno != EINTR) return;
+        quedan.erase(std::remove_if(quedan.begin(), quedan.end(), [](const pollfd& f) { return f.revents != 0; }),
+                     quedan.end());
+        for (pollfd& f : quedan) f.revents = 0;
     }
 }
 
-// Kills every process whose real or saved id is `cuenta` at once: a process
-// that acts as that account signals all it may signal (kill(-1) leaves out
-// only itself and init), and the kernel lets none of them fork meanwhile. Its
-// effective id is the account's, which lets it signal them; its real and
-// saved ids are `testigo`'s, a number that no account and no process has, so
-// that no process of the account can stop it before it acts.
-void matarComo(uid_t cuenta, uid_t testigo) {
+// Sends `s` to each process seen that is still that process, through a pidfd
+// opened for it then, a few hundred at a time; with `esperaMs`, waits that
+// long in all for them to end. The processes it reached.
+std::vector<Proceso> senalar(const std::vector<Proceso>& ps, int s, int esperaMs = 0) {
+    std::vector<Proceso> alcanzados;
+    const auto hasta = std::chrono::steady_clock::now() + std::chrono::milliseconds(esperaMs);
+    constexpr size_t tanda = 256;
+    for (size_t i = 0; i < ps.size(); i += tanda) {
+        std::vector<Fd> fds;
+        for (size_t j = i; j < std::min(ps.size(), i + tanda); ++j) {
+            Fd fd = pidfdDelMismo(ps[j]);
+            if (!fd.valido() || pidfd_send_signal(fd.get(), s, nullptr, 0) != 0) continue;
+            alcanzados.push_back(ps[j]);
+            if (esperaMs > 0) fds.push_back(std::move(fd));
+        }
+        esperarFin(fds, hasta);
+    }
+    return alcanzados;
+}
+
+// Whether the process seen is still alive.
+bool sigue(const Proceso& p) {
+    const Fd fd = pidfdDelMismo(p);
+    return fd.valido() && !termino(fd.get());
+}
+
+// Sends `s` to every process whose real or saved id is `cuenta`, at once: a
+// process that acts as that account signals all it may signal (kill(-1)
+// leaves out only itself and init), and the kernel lets none of them fork
+// meanwhile. Its effective id is the account's, which lets it signal them; its
+// real and saved ids are `testigo`'s, a number that no account and no process
+// has, so that no process of the account can stop it before it acts.
+void senalComo(uid_t cuenta, int s, uid_t testigo) {
     const pid_t hijo = ::fork();
+    if (hijo < 0) propia("crear un proceso que actúe como la cuenta " + std::to_string(cuenta), errno);
     if (hijo == 0) {
         if (::setgroups(0, nullptr) != 0 || ::setresgid(testigo, testigo, testigo) != 0 ||
             ::setresuid(testigo, cuenta, testigo) != 0)
             ::_exit(1);
-        ::kill(-1, SIGKILL);
+        ::kill(-1, s);
         ::_exit(0);
     }
-    if (hijo > 0)
-        while (::waitpid(hijo, nullptr, 0) < 0 && errno == EINTR) {
-        }
+    int estado = 0;
+    while (::waitpid(hijo, &estado, 0) < 0)
+        if (errno != EINTR) propia("esperar al proceso que actúa como la cuenta " + std::to_string(cuenta), errno);
+    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+        propia("actuar como la cuenta " + std::to_string(cuenta), EPERM);
 }
 
-// A number that no account has and no process listed holds as its real or
-// saved id (see matarComo).
+// A number that no account has and no process listed holds as an id or a
+// group (see senalComo).
 uid_t testigoPara(const std::map<pid_t, Proceso>& procesos) {
     for (uid_t n = 2147483646;; --n) {
         if (::getpwuid(n) || ::getgrgid(gid_t(n))) continue;
         if (std::none_of(procesos.begin(), procesos.end(), [n](const auto& p) {
-                return p.second.uid[0] == n || p.second.uid[1] == n || p.second.uid[2] == n ||
+                return std::find(p.second.uids.begin(), p.second.uids.end(), n) != p.second.uids.end() ||
                        std::find(p.second.gids.begin(), p.second.gids.end(), gid_t(n)) != p.second.gids.end();
             }))
             return n;
@@ -668,13 +922,18 @@ struct Opciones {
     bool terminar = false;
 };
 
+// Whether any thread of the process acts as the leaving account.
+bool esSuyo(const Proceso& p, const Opciones& o) {
+    return o.cuenta && std::find(p.uids.begin(), p.uids.end(), *o.cuenta) != p.uids.end();
+}
+
 // What a leaving deals with among the processes listed (see the modes).
 enum class Clase { Ninguna, Suyo, Ajeno, Padre };
 
 std::map<pid_t, Clase> clasificar(const Listado& l, const Opciones& o) {
     std::map<pid_t, Clase> r;
     for (const auto& [pid, p] : l.procesos) {
-        if (o.cuenta && (p.uid[0] == *o.cuenta || p.uid[1] == *o.cuenta || p.uid[2] == *o.cuenta)) {
+        if (esSuyo(p, o)) {
             r[pid] = Clase::Suyo;
             continue;
         }
@@ -700,10 +959,7 @@ std::map<pid_t, Clase> clasificar(const Listado& l, const Opciones& o) {
 // outsider that holds an office file open for writing.
 Criterio criterioDeFuera(const Opciones& o) {
     Criterio c;
-    c.descriptores = [&o](const Proceso& p) {
-        if (o.cuenta && (p.uid[0] == *o.cuenta || p.uid[1] == *o.cuenta || p.uid[2] == *o.cuenta)) return false;
-        return p.uid[0] != 0 && !o.socios.count(p.uid[0]);
-    };
+    c.descriptores = [&o](const Proceso& p) { return !esSuyo(p, o) && p.uid[0] != 0 && !o.socios.count(p.uid[0]); };
     return c;
 }
 
@@ -713,46 +969,54 @@ int modoPrograma(const Opciones& o) {
     c.descriptores = [&o](const Proceso& p) { return o.socios.count(p.uid[0]) > 0; };
     const Listado l = listar(c);
     for (const auto& [pid, p] : l.procesos)
-        if (!(o.cuenta && (p.uid[0] == *o.cuenta || p.uid[1] == *o.cuenta || p.uid[2] == *o.cuenta)) && p.programa && (tieneGrupo(p, o.grupos) || p.tieneAlguno)) std::printf("%d %u\n", int(pid), p.uid[0]);
+        if (!esSuyo(p, o) && p.programa && (tieneGrupo(p, o.grupos) || p.tieneAlguno))
+            std::printf("%d %u\n", int(pid), p.uid[0]);
     imprimirSinVer(l);
     return 0;
 }
 
 int modoTerminar(const Opciones& o) {
     const Criterio c = criterioDeFuera(o);
-    const uid_t testigo = testigoPara(listar(Criterio{}).procesos);
-    // Those stopped, by pid and start time.
-    std::map<std::pair<pid_t, unsigned long long>, std::pair<Proceso, Clase>> detenidos;
-    const auto clave = [](const Proceso& p) { return std::pair(p.pid, p.inicio); };
-    // Whether a kill(-1) of the account reaches it: its real or saved id.
+    const uid_t testigo = testigoPara(listar(c).procesos);
+    // Whether a kill(-1) of the leaving account reaches it: its real or saved id.
     const auto alcanzado = [&o](const Proceso& p) {
         return o.cuenta && (p.uid[0] == *o.cuenta || p.uid[2] == *o.cuenta);
     };
-    // Stops what each listing shows (but what the account's kill(-1) ends),
-    // until a listing shows nothing new: a stopped process forks or starts
-    // nothing more.
-    for (int pasada = 0; pasada < 60; ++pasada) {
-        if (o.cuenta) matarComo(*o.cuenta, testigo);
-        const Listado l = listar(c);
-        int nuevos = 0;
-        for (const auto& [pid, clase] : clasificar(l, o)) {
-            const Proceso& p = l.procesos.at(pid);
-            if (alcanzado(p) || detenidos.count(clave(p))) continue;
-            if (senal(p, SIGSTOP)) {
-                detenidos.emplace(clave(p), std::pair(p, clase));
-                ++nuevos;
-            }
-        }
-        if (nuevos == 0) break;
-    }
-    // With everything stopped, what is this leaving's business is ended; a
-    // process stopped that no longer is (it let go of the file meanwhile) goes on.
-    std::map<std::pair<pid_t, unsigned long long>, std::pair<Proceso, Clase>> terminados;
+    // The accounts outside the office stopped whole, and whether the stop of
+    // one reached a process.
+    std::set<uid_t> detenidas;
+    const auto deDetenida = [&](const Proceso& p) { return detenidas.count(p.uid[0]) || detenidas.count(p.uid[2]); };
+    const auto deFuera = [&o](uid_t u) { return u != 0 && !o.socios.count(u) && !(o.cuenta && u == *o.cuenta); };
+    // Their processes that were stopped already (left so), and every one of
+    // theirs seen, to let go at the end.
+    std::set<Clave> yaDetenidos;
+    std::map<Clave, Proceso> deDetenidas;
+    std::map<Clave, std::pair<Proceso, Clase>> terminados;
     Listado l;
-    for (int pasada = 0; pasada < 40; ++pasada) {
-        if (o.cuenta) matarComo(*o.cuenta, testigo);
+    // Each pass ends every process of the account at once, then looks: an
+    // outsider's process that holds the office stops its whole account at
+    // once (its processes then neither fork nor pass anything on) and the
+    // pass looks again; with those stopped, what holds the office is ended.
+    for (int pasada = 0; pasada < 60; ++pasada) {
+        if (o.cuenta) senalComo(*o.cuenta, SIGKILL, testigo);
         l = listar(c);
         const auto clases = clasificar(l, o);
+        std::set<uid_t> cuentas;
+        for (const auto& [pid, clase] : clases) {
+            const Proceso& p = l.procesos.at(pid);
+            if (!alcanzado(p) && !deDetenida(p) && deFuera(p.uid[0])) cuentas.insert(p.uid[0]);
+        }
+        if (!cuentas.empty()) {
+            for (const auto& [pid, p] : l.procesos)
+                if ((cuentas.count(p.uid[0]) || cuentas.count(p.uid[2])) && p.detenido) yaDetenidos.insert(clave(p));
+            for (const uid_t u : cuentas) {
+                senalComo(u, SIGSTOP, testigo);
+                detenidas.insert(u);
+            }
+            continue;
+        }
+        for (const auto& [pid, p] : l.procesos)
+            if (deDetenida(p)) deDetenidas.insert_or_assign(clave(p), p);
         std::vector<Proceso> aMatar;
         for (const auto& [pid, clase] : clases) {
             const Proceso& p = l.procesos.at(pid);
@@ -760,45 +1024,30 @@ int modoTerminar(const Opciones& o) {
             aMatar.push_back(p);
             terminados.emplace(clave(p), std::pair(p, clase));
         }
-        if (pasada == 0)
-            for (auto i = detenidos.begin(); i != detenidos.end();) {
-                const auto& [pid, inicio] = i->first;
-                const auto en = l.procesos.find(pid);
-                const bool sigue = en != l.procesos.end() && en->second.inicio == inicio;
-                if (sigue && !clases.count(pid)) {
-                    senal(i->second.first, SIGCONT);
-                    std::printf("continuado %d %u\n", int(pid), i->second.first.uid[0]);
-                    i = detenidos.erase(i);
-                    continue;
-                }
-                // One that the listing did not see whole stays stopped no more
-                // than the others: it is ended with them when it was this
-                // leaving's business, or else let go.
-                if (!sigue && l.sinVer.count(pid)) {
-                    aMatar.push_back(i->second.first);
-                    terminados.emplace(i->first, i->second);
-                }
-                ++i;
-            }
         if (aMatar.empty() && !std::any_of(l.procesos.begin(), l.procesos.end(),
                                            [&](const auto& x) { return alcanzado(x.second); }))
             break;
-        for (const Proceso& p : aMatar) senal(p, SIGKILL);
+        // Stopped first, all of them, so that none passes anything on to
+        // another meanwhile.
+        senalar(aMatar, SIGSTOP);
+        senalar(aMatar, SIGKILL, 2000);
         if (aMatar.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        esperarFin(aMatar, 2000);
     }
     for (const auto& [k, v] : terminados)
         if (v.second != Clase::Suyo) std::printf("terminado %d %u\n", int(k.first), v.first.uid[0]);
-    for (const auto& [pid, clase] : clasificar(l, o)) {
-        const Proceso& p = l.procesos.at(pid);
-        if (senal(p, 0)) std::printf("queda %d %u\n", int(pid), p.uid[0]);
-    }
-    // One stopped and never seen again whole: let go rather than left stopped.
-    for (const auto& [k, v] : detenidos)
-        if (!terminados.count(k) && senal(v.first, 0)) {
-            senal(v.first, SIGCONT);
-            std::printf("continuado %d %u\n", int(k.first), v.first.uid[0]);
-        }
+    const auto clases = clasificar(l, o);
+    for (const auto& [pid, clase] : clases)
+        if (sigue(l.procesos.at(pid))) std::printf("queda %d %u\n", int(pid), l.procesos.at(pid).uid[0]);
+    // The rest of the accounts stopped go on, the newest first, so that a
+    // parent (a shell) wakes to its children going on already. One that the
+    // last listing did not see whole is let go too.
+    std::vector<Proceso> seguir;
+    for (const auto& [k, p] : deDetenidas)
+        if (!yaDetenidos.count(k) && !terminados.count(k) && !clases.count(k.first) &&
+            (l.procesos.count(k.first) || l.sinVer.count(k.first)))
+            seguir.push_back(p);
+    std::sort(seguir.begin(), seguir.end(), [](const Proceso& a, const Proceso& b) { return a.inicio > b.inicio; });
+    for (const Proceso& p : senalar(seguir, SIGCONT)) std::printf("continuado %d %u\n", int(p.pid), p.uid[0]);
     imprimirSinVer(l);
     return 0;
 }
@@ -823,17 +1072,12 @@ int modoEscritores(const Opciones& o) {
         for (int pasada = 0; pasada < 5; ++pasada) {
             std::vector<Proceso> aMatar;
             for (const auto& [pid, p] : l.procesos)
-                if (!p.escribe.empty()) {
-                    aMatar.push_back(p);
-                    senal(p, SIGSTOP);
-                }
+                if (!p.escribe.empty()) aMatar.push_back(p);
             if (aMatar.empty()) break;
-            for (const Proceso& p : aMatar) {
-                senal(p, SIGKILL);
+            senalar(aMatar, SIGSTOP);
+            for (const Proceso& p : senalar(aMatar, SIGKILL, 2000))
                 for (const size_t i : p.escribe)
                     if (dichos.emplace(i, p.pid).second) std::printf("terminado %zu %d %u\n", i, int(p.pid), p.uid[0]);
-            }
-            esperarFin(aMatar, 2000);
             l = listar(c);
         }
         for (const auto& [pid, p] : l.procesos)
@@ -844,6 +1088,20 @@ int modoEscritores(const Opciones& o) {
     }
     imprimirSinVer(l);
     return 0;
+}
+
+int correr(const std::string& modo, const Opciones& o) {
+    if (modo == "escritores") return modoEscritores(o);
+    if (modo != "programa" && modo != "terminar") uso();
+    if (!programaRuta.empty()) {
+        dev_t real{};
+        if (const auto id = identidad(AT_FDCWD, programaRuta.c_str(), 0, &real)) programaId = *id;
+    } else if (modo == "programa") {
+        uso();
+    }
+    for (const char* c : o.rutas) notarCarpeta(c);
+    if (nombresSinLeer > 0) std::printf("sin-leer %d\n", nombresSinLeer);
+    return modo == "programa" ? modoPrograma(o) : modoTerminar(o);
 }
 
 } // namespace
@@ -882,30 +1140,25 @@ int main(int argc, char** argv) {
         std::fputs("baja-procesos: se corre como root\n", stderr);
         return 2;
     }
-    // As many descriptors as the system lets root hold: one pidfd for each
-    // process stopped.
+    // The descriptors held stay few (one process's folder and files at a
+    // time, pidfds a batch at a time); room beyond the usual limit is taken
+    // where the system gives it.
     if (rlimit r{}; ::getrlimit(RLIMIT_NOFILE, &r) == 0) {
         r.rlim_cur = r.rlim_max;
         ::setrlimit(RLIMIT_NOFILE, &r);
     }
-    proc = Fd(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    proc = Fd(abrir(AT_FDCWD, "/proc", O_RDONLY | O_DIRECTORY));
     {
-        const Fd propio(::open("/proc/self", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const Fd propio(abrir(AT_FDCWD, "/proc/self", O_RDONLY | O_DIRECTORY));
         if (!proc.valido() || !propio.valido() || !cargarMontajes(propio.get(), true)) {
             std::fputs("baja-procesos: no se puede leer /proc\n", stderr);
             return 2;
         }
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (modo == "escritores") return modoEscritores(o);
-    if (modo != "programa" && modo != "terminar") uso();
-    if (!programaRuta.empty()) {
-        dev_t real{};
-        if (const auto id = identidad(AT_FDCWD, programaRuta.c_str(), 0, &real)) programaId = *id;
-    } else if (modo == "programa") {
-        uso();
+    try {
+        return correr(modo, o);
+    } catch (const std::bad_alloc&) {
+        propia("reservar memoria", ENOMEM);
     }
-    for (const char* c : o.rutas) notarCarpeta(c);
-    if (nombresSinLeer > 0) std::printf("sin-leer %d\n", nombresSinLeer);
-    return modo == "programa" ? modoPrograma(o) : modoTerminar(o);
 }

@@ -15,10 +15,13 @@
 #     one (a process, a setgid copy anywhere) reaches nothing of the office's;
 #  2. the account's processes, and those of accounts outside the office that
 #     hold the office's group or one of its files open for writing (his
-#     setgid copy, a descriptor he passed on) with the process that started
-#     each, are stopped, then ended, by root's own processes (a zombie is not
-#     counted; what is left is named); one that only reads (a backup
-#     account's, through the office's read-only ACL entries) stays;
+#     setgid copy, a descriptor he passed on, in any thread, or a file mapped
+#     writable) with the process that started each, are ended by root's own
+#     processes: every one of his at once, and such an account's all stopped
+#     at once, those that hold the office then ended and the rest continued,
+#     named (a process ended but for its zombie is not counted, one whose
+#     first thread ended while others go on is); one that only reads (a
+#     backup account's, through the office's read-only ACL entries) stays;
 #  3. every office folder (each profile's database folder and the folder of
 #     its configuration file) is closed (root's, 0700) and moved aside in its
 #     folder, which is root's alone: from then on no other account, not even
@@ -414,7 +417,19 @@ calcular_socios() {
 con_comas() { local a IFS=' '; read -r -a a <<<"$*"; IFS=,; echo "${a[*]}"; }
 # The office's folders that are there now, old and new.
 carpetas_vistas() { local c; for c in "${carpetas[@]}" "${viejas[@]}"; do [ ! -e "$c" ] || printf '%s\0' "$c"; done; }
-# Runs the process program in MODE over the office's folders: its lines.
+# Runs the process program: its lines into "salida". A failure of its own
+# (it had no descriptor or memory left, say) stops the run as that, never as
+# processes that could not be seen: none of its answers is whole then.
+ayudar() { # ARGS...
+  local rc l dice_el=()
+  mapfile -t salida < <("$ayudante" "$@" 2>&1 && echo 0 || echo "$?")
+  rc=${salida[-1]}
+  unset 'salida[-1]'
+  [ "$rc" != 0 ] || return 0
+  for l in "${salida[@]}"; do [[ $l != baja-procesos:* ]] || dice_el+=("$(ver "${l#baja-procesos: }")"); done
+  falla "el programa de procesos $(ver "$ayudante") falló él mismo (${dice_el[*]:-terminó con $rc}), no por los procesos que miraba: su respuesta no se toma$([ "${cambiando:-0}" = 1 ] || echo "; nada cambió: se corre de nuevo")"
+}
+# Runs the process program in MODE over the office's folders: its lines into "salida".
 procesos_de() { # MODE
   local cuenta_args=() vistas
   mapfile -d '' -t vistas < <(carpetas_vistas)
@@ -422,7 +437,7 @@ procesos_de() { # MODE
   # after userdel), no process of that number is this leaving's.
   [ -n "$numero_ajeno" ] || cuenta_args=(--cuenta "$uid")
   calcular_socios
-  "$ayudante" "$1" "${cuenta_args[@]}" --socios "$(con_comas "$socios")" --grupos "$(con_comas "$(numeros)")" \
+  ayudar "$1" "${cuenta_args[@]}" --socios "$(con_comas "$socios")" --grupos "$(con_comas "$(numeros)")" \
     --programa "$programa" -- "${vistas[@]}"
 }
 # An account's name, or its number when it has none. The leaving account's
@@ -447,13 +462,15 @@ sin_ver() { local l; for l in "$@"; do l=${l#sin-ver }; if [ "${l%% *}" = 0 ]; t
 # leaving's business, ended with the account's own below. A listing that
 # could not see every process says which, and nothing is done.
 lista=() no_vistos=()
-while read -r p u; do
+procesos_de programa
+for l in "${salida[@]}"; do
+  read -r p u <<<"$l"
   case $p in
     sin-ver) no_vistos+=("$p $u") ;;
     sin-leer) ;;
     *) lista+=("$p $(nombre_de "$u")") ;;
   esac
-done < <(procesos_de programa)
+done
 if [ ${#lista[@]} -gt 0 ]; then
   falla "el programa de la oficina sigue abierto; que lo cierren, o root termina esos procesos (kill $(pids "${lista[@]}")), y se corre de nuevo:
 $(procesos_listados "${lista[@]}")"
@@ -685,22 +702,26 @@ if [ -n "$nombre_grupo" ]; then
 fi
 g=${nombre_grupo:-root}
 
-# 2. The account's processes (real, effective or saved id his), and those of
-# other accounts that hold the office's group or one of its files open for
-# writing (which only he could have given them: a setgid copy, a descriptor
-# passed on) with the process that started each, ended by the process
-# program: every process of his number at once, the others stopped pass
-# after pass through pidfds and then ended; one stopped that then holds
-# nothing of the office's goes on. A zombie has ended already.
+# 2. The account's processes (real, effective or saved id his, in any of
+# their threads), and those of other accounts that hold the office's group
+# or one of its files open for writing or mapped writable, in any thread
+# (which only he could have given them: a setgid copy, a descriptor passed
+# on) with the process that started each, ended by the process program:
+# every process of his number at once; every process of such an account
+# stopped at once, those that hold the office then ended, and the rest
+# continued. A process ended but for its zombie has ended already; one whose
+# first thread ended while others go on has not.
 terminados=() quedan=() continuados=() no_vistos=()
-while read -r que p u; do
+procesos_de terminar
+for l in "${salida[@]}"; do
+  read -r que p u <<<"$l"
   case $que in
     terminado) terminados+=("$p $(nombre_de "$u")") ;;
     queda) quedan+=("$p $(nombre_de "$u")") ;;
     continuado) continuados+=("$p $(nombre_de "$u")") ;;
     sin-ver) no_vistos+=("sin-ver $p $u") ;;
   esac
-done < <(procesos_de terminar)
+done
 if [ ${#quedan[@]} -gt 0 ]; then
   dice "quedan procesos, que no llegan a nada de la oficina (los archivos son nuevos):"
   procesos_listados "${quedan[@]}"
@@ -718,7 +739,7 @@ if [ ${#terminados[@]} -gt 0 ]; then
   [ ${#terminados[@]} -le 20 ] || echo "  y $((${#terminados[@]} - 20)) más"
 fi
 if [ ${#continuados[@]} -gt 0 ]; then
-  dice "siguen, detenidos un momento, los procesos de otras cuentas que ya no tenían nada de la oficina:"
+  dice "siguen, detenidos un momento con los de su cuenta, estos procesos de otras cuentas, que no tenían nada de la oficina:"
   procesos_listados "${continuados[@]:0:20}"
   [ ${#continuados[@]} -le 20 ] || echo "  y $((${#continuados[@]} - 20)) más"
 fi
@@ -858,9 +879,11 @@ punto cerradas
 # "vivos". The processes that the listing could not see whole go to
 # "no_vistos" ("sin-ver PID REASON").
 escritores() { # [--terminar] ARCHIVO...
-  local que i p u
+  local que i p u l
   lineas=() vivos=() no_vistos=()
-  while read -r que i p u; do
+  ayudar escritores "$@"
+  for l in "${salida[@]}"; do
+    read -r que i p u <<<"$l"
     case $que in
       sin-ver) no_vistos+=("sin-ver $i $p${u:+ $u}") ;;
       sin-leer) ;;
@@ -868,15 +891,19 @@ escritores() { # [--terminar] ARCHIVO...
       queda) vivos+=("$i $p $(nombre_de "$u")") ;;
       *) lineas+=("$que $i $(nombre_de "$p")") ;;
     esac
-  done < <("$ayudante" escritores "$@")
+  done
 }
-# Who holds it, as the messages say it.
+# Who holds it, as the messages say it: the holders, or that none of the
+# processes seen does (every thread's descriptors and mappings were read),
+# and those that could not be seen.
 quienes_lo_tienen() { # HOLDERS ("pid cuenta")...
   if [ $# -gt 0 ]; then
     echo "lo tienen abierto:"
     procesos_listados "$@"
+  elif [ ${#no_vistos[@]} -gt 0 ]; then
+    echo "ninguno de los procesos que se vieron lo tiene abierto para escribir"
   else
-    echo "no se ve ningún proceso que lo tenga abierto (el descriptor pasa por un socket, o el proceso que lo tenía terminó)"
+    echo "ningún proceso lo tiene abierto para escribir (se vieron todos, y de cada hilo sus descriptores y sus mapeos)"
   fi
   if [ ${#no_vistos[@]} -gt 0 ]; then
     echo "  y no se pudieron ver del todo estos procesos:"
@@ -995,7 +1022,9 @@ esperar_los_que_cambian() {
 $(procesos_listados "${uno[@]}")"
       [ ${#vivo[@]} = 0 ] || echo "  y no terminaron:"$'\n'"$(procesos_listados "${vivo[@]}")"
     else
-      dice "$(ver "${fs[$i]}") sigue cambiando después de $espera s, por un descriptor abierto de antes del cierre; $(quienes_lo_tienen)"
+      # With every process seen whole, what still writes it is a descriptor
+      # that no process holds.
+      dice "$(ver "${fs[$i]}") sigue cambiando después de $espera s, por un descriptor abierto de antes del cierre; $(quienes_lo_tienen)$([ ${#no_vistos[@]} -gt 0 ] || echo ": el descriptor que lo escribe no está en ningún proceso (en camino por un socket, o en manos del núcleo)")"
     fi
   done
   for i in "${quedan[@]}"; do

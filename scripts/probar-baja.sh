@@ -575,7 +575,7 @@ while read -r quien veces modo archivos espera <&3; do
         # Ended with beto's processes when a pass saw it hold a descriptor,
         # which is as right; else every file is copied as it stands after
         # one wait.
-        { [ "$(grep -c "sigue cambiando después de .*no se ve ningún proceso que lo tenga abierto" "$tmp/salida")" = "$archivos" ] &&
+        { [ "$(grep -c "sigue cambiando después de .*ningún proceso lo tiene abierto para escribir (se vieron todos" "$tmp/salida")" = "$archivos" ] &&
           [ "$(grep -c "clientes[0-9]*.txt se copió mientras cambiaba" <<<"$final")" = "$archivos" ]; } ||
           grep -q "proceso [0-9]* de qb-carla" "$tmp/salida" ;;
     esac && una_espera "$espera" "$veces" "/srv/c$i/datos" "$archivos" "$modo" && grep -q "renombrado" "${escritos[@]}" &&
@@ -763,6 +763,77 @@ paso_del_servidor "$r" "$grp"
 trabaja "el lector de resp" "$r" "$grp" "$viejo" $dora "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
 terminar_de $resp
 
+# A program of the processes that hold the office in the rows below, by MODE
+# (see each row), on FILE (for bifurca, the file of its heartbeat).
+cat >/srv/prueba/actor.py <<'PY'
+import ctypes, mmap, os, socket, sys, threading, time
+modo, archivo = sys.argv[1], sys.argv[2]
+libc = ctypes.CDLL(None, use_errno=True)
+# The calls that act on the calling thread alone (the C library's own act on all).
+SYS_EXIT, SYS_SETRESGID = {"x86_64": (60, 119), "aarch64": (93, 149)}[os.uname().machine]
+def listo():
+    with open("/srv/marcas/abierto", "w") as f:
+        f.write("%d\n" % os.getpid())
+def escribir(fd, i):
+    os.pwrite(fd, b"%-8s %06d\n" % (modo.encode(), i), 0)
+if modo == "bifurca":
+    while True:
+        if os.fork() == 0:
+            with open(archivo, "w") as f:
+                f.write("%d %f\n" % (os.getpid(), time.time()))
+            time.sleep(0.002)
+            continue
+        os._exit(0)
+elif modo == "hilo":
+    fd = os.open(archivo, os.O_RDWR)
+    a, b = socket.socketpair(socket.AF_UNIX, socket.SOCK_DGRAM)
+    socket.send_fds(a, [b"x"], [fd])
+    os.close(fd)
+    g = os.getgid()
+    os.setresgid(g, g, g)
+    def escritor():
+        libc.unshare(0x400)  # CLONE_FILES
+        fd, i = socket.recv_fds(b, 1, 1)[1][0], 0
+        while True:
+            i += 1
+            escribir(fd, i)
+            if i == 1:
+                listo()
+            time.sleep(0.05)
+    threading.Thread(target=time.sleep, args=(1000,)).start()
+    threading.Thread(target=escritor).start()
+    libc.syscall(SYS_EXIT, 0)
+elif modo == "grupo":
+    threading.Thread(target=time.sleep, args=(1000,)).start()
+    g = os.getgid()
+    libc.syscall(SYS_SETRESGID, g, g, g)
+    listo()
+    time.sleep(1000)
+elif modo == "mapa":
+    fd = os.open(archivo, os.O_RDWR)
+    n = os.fstat(fd).st_size
+    libc.mmap.restype = ctypes.c_void_p
+    libc.mmap.argtypes = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_long]
+    m = libc.mmap(None, n, mmap.PROT_READ | mmap.PROT_WRITE, mmap.MAP_SHARED, fd, 0)
+    os.close(fd)
+    g = os.getgid()
+    os.setresgid(g, g, g)
+    i = 0
+    while True:
+        i += 1
+        ctypes.memmove(m, b"%-8s %06d\n" % (modo.encode(), i), n)
+        libc.msync(ctypes.c_void_p(m), ctypes.c_size_t(n), 4)  # MS_SYNC: each write reaches the file's times
+        if i == 1:
+            listo()
+        time.sleep(0.05)
+elif modo == "muchos":
+    for _ in range(3):
+        if os.fork() == 0:
+            break
+    for _ in range(375):
+        os.posix_spawn("/bin/sleep", ["sleep", "1000"], os.environ)
+PY
+chmod 644 /srv/prueba/actor.py
 # Every process of the account, and only his: beto's process forks every 2 ms
 # and lets its parent end, while carla holds 50,000 descriptors open (the
 # listing of every process is slow), so that each pid lives a moment. It is
@@ -804,15 +875,7 @@ while True:
     except OSError:
         pass
     time.sleep(0.002)' "/srv/$r/datos/personal.db" &
-como $beto $beto "$viejo" -- "$py3" -c '
-import os, time
-while True:
-    if os.fork() == 0:
-        with open("/srv/beto/latido", "w") as f:
-            f.write("%d %f\n" % (os.getpid(), time.time()))
-        time.sleep(0.002)
-        continue
-    os._exit(0)' &
+como $beto $beto "$viejo" -- "$py3" /srv/prueba/actor.py bifurca /srv/beto/latido &
 for _ in $(seq 300); do
   marcas=$(find /srv/carla -name 'abiertos-*' | wc -l)
   [ "$marcas" -ge 1 ] && [ "$marcas" = "$(pgrep -c -u $carla)" ] && [ -s /srv/beto/latido ] &&
@@ -849,6 +912,119 @@ fi
 paso_del_servidor "$r" "$grp"
 trabaja "el proceso que se multiplica" "$r" "$grp" "$viejo" $dora "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
 terminar_de $carla $resp $beto
+
+# However a process holds the office, it is seen. Each case a fresh office,
+# beto leaving, a file clientes.txt in it; carla acts through beto's setgid
+# copy (the office's group), ana as a member:
+#  - bifurca: carla's process forks every 2 ms and each one ends once it has
+#    forked: it ends for good, named;
+#  - hilo: the first thread of a process ends while two go on, the second
+#    with a descriptor table of its own where a descriptor of the file,
+#    handed over a socket, writes without end (carla gave the group up):
+#    carla's is ended before the folders close, ana's is named as the file's
+#    holder and ended after the wait;
+#  - grupo: carla's first thread gives the group up, another keeps it: ended;
+#  - mapa: the file mapped writable and shared, its descriptor closed (carla
+#    gave the group up), written through the mapping: as hilo;
+#  - muchos: 1,500 processes of carla's that hold nothing, while root may
+#    open no more than 1,024 files: the run reads every one, stops none.
+# The last column, the files that root may open: with 11, too few for the
+# process program itself, the run stops as its failure (where it ran out),
+# and the same line then runs as root's usual one. carla's other
+# process, stopped a moment with hers, goes on and is named; no line says
+# that no process holds the file while one does.
+
+# The lines that the run lists under the one that says TEXT.
+listados() { awk -v t="$1" 'index($0, t) { en = 1; next } en && /^  / { print; next } { en = 0 }' "$2"; }
+# A command with root's limit of open files at N, and no descriptor but the
+# first three (the limit is then the same wherever the test runs).
+con_limite() { # N COMMAND...
+  "$py3" -c 'import resource, subprocess, sys
+n = int(sys.argv[1])
+resource.setrlimit(resource.RLIMIT_NOFILE, (n, n))
+sys.exit(subprocess.call(sys.argv[2:]))' "$@"
+}
+# Whether a process has a thread alive (its first one may be a zombie entry).
+vivo() { [ -n "$(awk '$3 != "Z"' /proc/"$1"/task/*/stat 2>/dev/null)" ]; }
+while read -r quien modo limite <&3; do
+  mi_oficina c $ana
+  et="$quien, $modo, $limite archivos"
+  archivo=/srv/$r/datos/clientes.txt
+  como $ana $ana "$viejo" -- sh -c "printf 'clientes %06d\n' 0 >$archivo; chmod 660 $archivo"
+  chgrp "$grp" /srv/beto/py
+  chmod 2755 /srv/beto/py
+  rm -f /srv/marcas/abierto /srv/carla/latido
+  case $quien-$modo in
+    carla-muchos) como $carla $carla -- "$py3" /srv/prueba/actor.py muchos - & ;;
+    carla-bifurca) como $carla $carla -- /srv/beto/py /srv/prueba/actor.py bifurca /srv/carla/latido & ;;
+    carla-*) como $carla $carla -- /srv/beto/py /srv/prueba/actor.py "$modo" "$archivo" & ;;
+    ana-*) como $ana $ana "$viejo" -- "$py3" /srv/prueba/actor.py "$modo" "$archivo" & ;;
+  esac
+  como $carla $carla -- sleep 1003 &
+  # Their own pids (a job's is the shell's that starts them).
+  actor= otro=
+  for _ in $(seq 600); do
+    otro=$(pgrep -u $carla -f '^sleep 1003$') && case $modo in
+      bifurca) [ -s /srv/carla/latido ] ;;
+      muchos) [ "$(pgrep -c -u $carla)" -gt 1500 ] ;;
+      hilo) actor=$(cat /srv/marcas/abierto 2>/dev/null) && [ "$(awk '{ print $3 }' /proc/$actor/stat 2>/dev/null)" = Z ] ;;
+      *) actor=$(cat /srv/marcas/abierto 2>/dev/null) ;;
+    esac && break
+    sleep 0.1
+  done
+  [ "$limite" = - ] || baja=(con_limite "$limite" "${baja[@]}")
+  rc=0
+  QUENDA_BAJA_ESPERA=3 baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+  baja=(timeout 120 script -qec)
+  if [ "$limite" = 11 ]; then
+    if [ "$rc" = 0 ] || grep -q "^  proceso\|no se pudo ver" "$tmp/salida" ||
+      ! grep -q "el programa de procesos .* falló él mismo (no pudo .*(Too many open files)), no por los procesos que miraba: su respuesta no se toma" "$tmp/salida"; then
+      mal "$et: sin lugar para sus archivos, el programa de procesos: $rc: $(cat "$tmp/salida")"
+    fi
+    rc=0
+    QUENDA_BAJA_ESPERA=3 baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+  fi
+  final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
+  if [ "$rc" != 0 ] || grep -q "no se ve ningún proceso\|ningún proceso lo tiene abierto" "$tmp/salida"; then
+    mal "$et: $rc: $(cat "$tmp/salida")"
+  elif ! case $quien-$modo in
+    carla-muchos)
+      [ "$(pgrep -c -u $carla)" -gt 1500 ] && ! ps -o stat= -u $carla | grep -q '^T' && ! grep -q "qb-carla" "$tmp/salida" ;;
+    carla-*)
+      # Ended before the folders closed, and carla's other process goes on.
+      ! grep -q "clientes.txt cambió después" "$tmp/salida" &&
+        listados "siguen, detenidos un momento" "$tmp/salida" | grep -qx "  proceso $otro de qb-carla" &&
+        ! ps -o stat= -p "$otro" | grep -q '^T' &&
+        if [ "$modo" = bifurca ]; then
+          antes=$(cat /srv/carla/latido)
+          sleep 1.5
+          [ "$antes" = "$(cat /srv/carla/latido)" ] && listados "terminados también" "$tmp/salida" | grep -q " de qb-carla$" &&
+            [ -z "$(ps -eo ruid=,egid=,stat= | awk -v u=$carla -v g="$viejo" '$1 == u && $2 == g && $3 !~ /^Z/')" ]
+        else
+          ! vivo $actor && listados "terminados también" "$tmp/salida" | grep -qx "  proceso $actor de qb-carla"
+        fi ;;
+    ana-*)
+      ! vivo $actor && listados "clientes.txt cambió después de cerrar su carpeta" "$tmp/salida" | grep -qx "  proceso $actor de qb-ana" &&
+        listados "clientes.txt sigue cambiando después de 3 s" "$tmp/salida" | grep -qx "  proceso $actor de qb-ana" &&
+        grep -q "clientes.txt se copió mientras cambiaba" <<<"$final" ;;
+  esac; then
+    mal "$et: $(ps -o pid=,stat=,user=,args= -p "$actor,$otro"; cat "$tmp/salida")"
+  else
+    bien "$et: se ve, se termina y se nombra"
+  fi
+  paso_del_servidor "$r" "$grp"
+  trabaja "$et" "$r" "$grp" "$viejo" $dora "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
+  terminar_de $carla $ana
+done 3<<'CASOS'
+carla bifurca -
+carla hilo -
+ana hilo -
+carla grupo -
+carla mapa -
+ana mapa -
+carla muchos 1024
+carla grupo 11
+CASOS
 
 # A leaving outlives its account: cut once its folders are closed, then
 # beto removed (userdel), and in one case a new account of his name made, in
