@@ -503,6 +503,9 @@ situacion() {
     elif [ -n "${montajes[$c]:-}" ] && [ "$(stat -c '%u %g %a' -- "$(dirname -- "$c")")" = "0 0 700" ]; then
       echo "  $(ver "$c"): su carpeta $(ver "$(dirname -- "$c")") cerrada (de root, 0700)"
     elif [ -n "${montajes[$c]:-}" ]; then echo "  $(ver "$c") como estaba"
+    elif [ -e "${viejas[$c]}" ] && [ -e "$c" ] && { [ "$(stat -c '%d %i' -- "$c")" != "${propias[$c]:-}" ] ||
+      { [ -z "${hecho[abriendo:$c]:-}" ] && [ "$(stat -c '%u %g %a' -- "$c")" != "0 0 700" ]; }; }; then
+      echo "  $(ver "$c"): la carpeta que está ahí no la hizo esta baja, o alguien la abrió mientras esta baja la llenaba (la misma línea la pone aparte); lo de antes está en $(ver "${viejas[$c]}")"
     elif [ -e "${viejas[$c]}" ] && [ -e "$c" ]; then echo "  $(ver "$c") nueva, cerrada (de root, 0700) mientras se llena; lo de antes está en $(ver "${viejas[$c]}")"
     elif [ -e "${viejas[$c]}" ]; then echo "  $(ver "$c") cerrada; lo de antes está en $(ver "${viejas[$c]}")"
     else echo "  $(ver "$c") como estaba"; fi
@@ -522,6 +525,44 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
+# The leaving's marks, from the moment it is written down until it is done:
+# beside each office folder (for a mount, beside the folder around it), in
+# a folder of root's alone, "NAME.baja-ACCOUNT-DATE", a file of root's
+# holding the run's line. A member's start that finds one beside the
+# office's folders makes nothing there, whatever their owner and mode now
+# (root made them again by hand, say), and names the leaving and its line.
+marcas() {
+  local c d
+  for c in "${carpetas[@]}"; do
+    d=$c
+    [ -z "${montajes[$c]:-}" ] || d=${c%/*}
+    printf '%s\0' "${d%/*}/${d##*/}.baja-$cuenta-$fecha"
+  done | sort -zu
+}
+# Each mark that is missing, made whole under a name of its own beside it
+# (one that no start looks at), then renamed into place.
+marcar() {
+  local m t
+  while IFS= read -r -d '' m; do
+    if [ -f "$m" ] && [ ! -L "$m" ] && [ "$(stat -c '%u' -- "$m")" = 0 ]; then continue; fi
+    t=$(mktemp -- "${m%/*}/.baja-$cuenta.XXXXXX")
+    printf '%s\n' "$orden" >"$t"
+    chown root:root -- "$t"
+    chmod 0644 -- "$t"
+    sync -- "$t"
+    mv -f -T -- "$t" "$m"
+    sync -- "${m%/*}/"
+  done < <(marcas)
+}
+# Every mark removed (and any half-made one of a run cut short).
+desmarcar() {
+  local m
+  while IFS= read -r -d '' m; do
+    rm -f -- "$m" "${m%/*}/.baja-$cuenta".??????
+    sync -- "${m%/*}/"
+  done < <(marcas)
+}
+
 if [ "$continuacion" = 0 ]; then
   # The new number: one that no group has and that is no account's group.
   if [ -n "$grupo" ]; then
@@ -532,6 +573,7 @@ if [ "$continuacion" = 0 ]; then
   dice "lo que hace esta baja queda anotado en $(ver "$estado"): si se corta, la misma línea la termina"
 fi
 cambiando=1
+marcar
 punto anotada
 
 # The server first: should the new password not be given (psql asks for it
@@ -778,12 +820,14 @@ remontar() {
 # not carry into "dejadas": an entry that lets write, the leaving account's,
 # one of a group that he is in, or of a number that the office's group had.
 # Entries on what the leaving account owned (he set them, or could have) are
-# none of the office's: into "suyas". Once his number is another account's,
-# an entry of that number is that account's, and judged as any other's.
+# none of the office's: into "suyas", and those of them that would have been
+# carried on another's file (the office may have set them) into
+# "suyas_de_lectura" too. Once his number is another account's, an entry of
+# that number is that account's, and judged as any other's.
 sus_grupos=
 lectores() { # PATH [OWNER]: OWNER, its owner's number when the path no longer tells it
   local e d tipo id perm dueno=${2:-}
-  conservadas= dejadas= suyas=
+  conservadas= dejadas= suyas= suyas_de_lectura=
   [ -n "$dueno" ] || dueno=$(stat -c '%u' -- "$1" 2>/dev/null) || dueno=
   if [ -z "$sus_grupos" ]; then
     sus_grupos=$grupos_cuenta
@@ -799,14 +843,15 @@ lectores() { # PATH [OWNER]: OWNER, its owner's number when the path no longer t
     [[ $e != default:* ]] || d=default: e=${e#default:}
     IFS=: read -r tipo id perm <<<"$e"
     { [ "$tipo" = user ] || [ "$tipo" = group ]; } && [ -n "$id" ] || continue
-    if [ "$dueno" = "$uid" ]; then
-      suyas+=${suyas:+,}$d$e
-    elif [[ $perm == *w* ]] || { [ "$tipo" = user ] && [ "$id" = "$uid" ] && [ -z "$numero_ajeno" ]; } ||
+    if [[ $perm == *w* ]] || { [ "$tipo" = user ] && [ "$id" = "$uid" ] && [ -z "$numero_ajeno" ]; } ||
       { [ "$tipo" = group ] && [[ $sus_grupos == *" $id "* || " $grupo $intermedio " == *" $id "* ]]; }; then
-      dejadas+=${dejadas:+,}$d$e
+      [ "$dueno" = "$uid" ] || dejadas+=${dejadas:+,}$d$e
+    elif [ "$dueno" = "$uid" ]; then
+      [ "$tipo:$id" = "user:$uid" ] || suyas_de_lectura+=${suyas_de_lectura:+,}$d$e
     else
       conservadas+=${conservadas:+,}$d$e
     fi
+    [ "$dueno" != "$uid" ] || suyas+=${suyas:+,}$d$e
   done < <(getfacl -n -p -c -- "$1" 2>/dev/null)
 }
 # The entries of a folder, noted before its close drops them.
@@ -818,17 +863,46 @@ anotar_lectores() { # CARPETA DONDE: the office's folder CARPETA, whose entries 
   guardar
 }
 # ACL entries as the last lines name them: with the names of the accounts
-# and groups, each once.
-entradas_con_nombre() {
+# and groups, each once. Dropped ones ("dejadas") were on the old folders
+# since before they closed, when the leaving account's number was still
+# his: an entry of that number is named as his.
+entradas_con_nombre() { # [dejadas]
   local e d tipo id perm n
   tr ',' '\n' | sort -u | while IFS= read -r e; do
     [ -n "$e" ] || continue
     d=
     [[ $e != default:* ]] || d=default: e=${e#default:}
     IFS=: read -r tipo id perm <<<"$e"
-    if [ "$tipo" = user ]; then n=$(nombre_de "$id"); else n=$(getent group "$id" | cut -d: -f1 | grep . || echo "$id"); fi
+    if [ "$tipo" = group ]; then n=$(getent group "$id" | cut -d: -f1 | grep . || echo "$id")
+    elif [ "${1:-}" = dejadas ]; then n=$(dueno_de "$id")
+    else n=$(nombre_de "$id"); fi
     echo "$d$tipo:$(ver "$n"):$perm"
   done | paste -sd, | sed 's/,/, /g'
+}
+# Whether the default entries among ENTRIES (as "lectores" gives them) give
+# a new file the whole of ENTRY ("user:ID:PERM", or a group's).
+por_defecto_da() { # ENTRY ENTRIES
+  local tipo id perm e t i p k es=()
+  IFS=: read -r tipo id perm <<<"$1"
+  IFS=, read -r -a es <<<"$2"
+  for e in "${es[@]}"; do
+    IFS=: read -r _ t i p <<<"$e"
+    [[ $e == default:* ]] && [ "$t" = "$tipo" ] && [ "$i" = "$id" ] || continue
+    for k in 0 1 2; do [ "${perm:k:1}" = - ] || [ "${p:k:1}" != - ] || return 1; done
+    return 0
+  done
+  return 1
+}
+# Root's line that gives ENTRY ("user:ID:PERM", or a group's) to FILE: by
+# the name of the account or group when setfacl reads it back as such, and
+# leaving the file's mask as its mode set it.
+linea_de_entrada() { # ENTRY FILE
+  local tipo id perm n
+  IFS=: read -r tipo id perm <<<"$1"
+  if [ "$tipo" = user ]; then n=$(getent passwd "$id" | cut -d: -f1) || n=; else n=$(getent group "$id" | cut -d: -f1) || n=; fi
+  [[ $n =~ ^[A-Za-z_][A-Za-z0-9._-]*\$?$ ]] || n=$id
+  perm=${perm//-/}
+  linea_de_root setfacl -n -m "${tipo:0:1}:$n:${perm:----}" -- "$2"
 }
 
 # 3. Every old folder closed (root's, 0700, no ACL entry) and moved aside in
@@ -865,8 +939,10 @@ for c in "${carpetas[@]}"; do
     punto cerrada
     mv -T -- "$c" "${viejas[$c]}"
   else
-    # Moved aside by an earlier run cut short before it noted the files.
+    # Moved aside by an earlier run, which said so; one cut short before it
+    # noted the files notes them now.
     anotar "$c" "${viejas[$c]}"
+    continue
   fi
   dice "$(ver "$c") cerrada; lo que tenía está en $(ver "${viejas[$c]}") (de root, 0700)"
 done
@@ -919,14 +995,15 @@ de_uno() { # I LINES...
 # The time, in microseconds.
 ahora() { printf -v "$1" '%s' "${EPOCHREALTIME/./}"; }
 
-# A regular file of an old folder copied into the new one.
+# A regular file of an old folder copied into the new one, made anew, so
+# that it gets what the folder's default ACL entries give new files there
+# (install would set them aside); its mode, set after, leaves the mask
+# letting the group read and write, and so the read entries read.
 poner() { # CARPETA ARCHIVO
-  if [ -n "${montajes[$1]:-}" ]; then
-    cp -- "$2" "$1/${2##*/}"
-    chmod 0660 -- "$1/${2##*/}"
-  else
-    install -o root -g "$g" -m 0660 -- "$2" "$1/${2##*/}"
-  fi
+  local copia=$1/${2##*/}
+  cp --remove-destination -- "$2" "$copia"
+  [ -n "${montajes[$1]:-}" ] || chown root:"$g" -- "$copia"
+  chmod 0660 -- "$copia"
 }
 # Every file copied, its folder and its path (by index), the state of its
 # last whole copy (none: it changed while it was copied) and when that was
@@ -1038,6 +1115,24 @@ $(procesos_listados "${uno[@]}")"
 
 # Whether a folder has ACL entries (named ones, a mask or defaults).
 con_acl() { getfacl -p -c -- "$1" 2>/dev/null | grep -q -E '^(default:|mask:|user:[^:]|group:[^:])'; }
+# A new folder, closed, gets the old one's carried entries before anything is
+# copied into it, so that every file copied gets what the default ones give
+# new files there, whoever owned the old file: the access ones, with the
+# group's own as the open folder's, behind a mask that lets nothing through
+# (the folder's mode stays 0700) until its mode opens it; the default ones
+# on the open folder's own (owner and group rwx, others nothing).
+entradas_de_antes() { # CARPETA
+  local e es acceso= defecto=
+  [ -n "${lectura[$1]:-}" ] || return 0
+  IFS=, read -r -a es <<<"${lectura[$1]}"
+  for e in "${es[@]}"; do
+    if [[ $e == default:* ]]; then defecto+=,$e; else acceso+=,$e; fi
+  done
+  [ -z "$acceso" ] || acceso+=,group::rwx,mask::---
+  [ -z "$defecto" ] || defecto+=,default:user::rwx,default:group::rwx,default:other::---
+  e=$acceso$defecto
+  setfacl -m "${e#,}" -- "$1"
+}
 # A name for what goes aside beside PATH: PATH.ajena-<account>-<date>, with
 # -2, -3... when that is taken.
 nombre_aparte() { # PATH
@@ -1089,7 +1184,9 @@ nueva_carpeta() { # CARPETA
   local c=$1 t
   if [ -n "${propias[$c]:-}" ] && [ -d "$c" ] && [ ! -L "$c" ] && [ "$(stat -c '%d %i' -- "$c")" = "${propias[$c]}" ]; then
     # Still closed (or being opened by this leaving): it goes on from there.
-    if [ -n "${hecho[abriendo:$c]:-}" ] || { [ "$(stat -c '%u %g %a' -- "$c")" = "0 0 700" ] && ! con_acl "$c"; }; then
+    # Its mode shows its ACL mask, if any, as the group's bits: at 0700 no
+    # entry lets anyone in.
+    if [ -n "${hecho[abriendo:$c]:-}" ] || [ "$(stat -c '%u %g %a' -- "$c")" = "0 0 700" ]; then
       return 0
     fi
     # Opened by someone else while it was filled: others may have made or
@@ -1164,6 +1261,7 @@ for c in "${carpetas[@]}"; do
     nueva_carpeta "$c"
   fi
   [ -z "${hecho[llena:$c]:-}" ] || continue
+  [ -n "${montajes[$c]:-}" ] || entradas_de_antes "$c"
   llenas+=("$c")
   # Each name's kind as it is in the closed folder, where nobody else can
   # change it: only a regular file is opened.
@@ -1211,18 +1309,29 @@ for c in "${carpetas[@]}"; do
 done
 esperar_los_que_cambian
 for c in "${llenas[@]}"; do
-  # The read-only ACL entries of the old files (the mount keeps none), and
-  # the last lines' word on them and on the folder's (around a mount, that
-  # folder's).
-  archivos_leidos=0 archivos_suyos=0 conservadas_en= dejadas_en= suyas_en= que=
+  # The read-only ACL entries of the old files (the mount keeps none), under
+  # the mask that the files' mode gave (a 0660 file's lets read and write: a
+  # default group entry's x stays out), and the last lines' word on them and
+  # on the folder's (around a mount, that folder's). Of the entries on the
+  # leaving account's files, those that the folder's default entries do not
+  # give the new file are named, with root's line for each that the office
+  # may have set.
+  archivos_leidos=0 archivos_suyos=0 conservadas_en= dejadas_en= suyas_en= que= de_root=
   if [ -z "${montajes[$c]:-}" ]; then
     donde=$c
     while IFS= read -r -d '' f; do
       lectores "$f"
-      [ -z "$conservadas" ] || { setfacl -m "$conservadas" -- "$c/${f##*/}"; archivos_leidos=$((archivos_leidos + 1)); }
-      [ -z "$suyas" ] || archivos_suyos=$((archivos_suyos + 1))
+      [ -z "$conservadas" ] || { setfacl -n -m "$conservadas" -- "$c/${f##*/}"; archivos_leidos=$((archivos_leidos + 1)); }
       conservadas_en+=${conservadas_en:+${conservadas:+,}}$conservadas dejadas_en+=${dejadas_en:+${dejadas:+,}}$dejadas
-      suyas_en+=${suyas_en:+${suyas:+,}}$suyas
+      sin_dar=
+      IFS=, read -r -a entradas <<<"$suyas"
+      for entrada in "${entradas[@]}"; do
+        por_defecto_da "$entrada" "${lectura[$c]:-}" && continue
+        sin_dar+=${sin_dar:+,}$entrada
+        [[ ,$suyas_de_lectura, != *",$entrada,"* ]] || de_root+="    $(linea_de_entrada "$entrada" "$c/${f##*/}")"$'\n'
+      done
+      [ -z "$sin_dar" ] || archivos_suyos=$((archivos_suyos + 1))
+      suyas_en+=${suyas_en:+${sin_dar:+,}}$sin_dar
     done < <(find "${viejas[$c]}" -mindepth 1 -maxdepth 1 -type f -print0)
   else
     donde=$(dirname -- "$c")
@@ -1233,12 +1342,15 @@ for c in "${llenas[@]}"; do
   [ -z "$que" ] || acls[$c]+="  $(ver "$donde") tiene las entradas de ACL de solo lectura que la oficina había dado ($que)"$'\n'
   dejadas_en+=${lectura_dejada[$c]:+${dejadas_en:+,}}${lectura_dejada[$c]:-}
   [ -z "$dejadas_en" ] ||
-    acls[$c]+="  $(ver "$donde") no tiene ya estas entradas de ACL de lo anterior, que dejaban escribir o eran de $cuenta o de un grupo suyo: $(entradas_con_nombre <<<"$dejadas_en")"$'\n'
+    acls[$c]+="  $(ver "$donde") no tiene ya estas entradas de ACL de lo anterior, que dejaban escribir o eran de $cuenta o de un grupo suyo: $(entradas_con_nombre dejadas <<<"$dejadas_en")"$'\n'
   que=
-  [ -z "${lectura_suya[$c]:-}" ] || que="la carpeta, que era suya: $(entradas_con_nombre <<<"${lectura_suya[$c]}")"
-  [ -z "$suyas_en" ] || que+="${que:+; }$archivos_suyos archivos: $(entradas_con_nombre <<<"$suyas_en")"
-  [ -z "$que" ] ||
+  [ -z "${lectura_suya[$c]:-}" ] || que="la carpeta, que era suya: $(entradas_con_nombre dejadas <<<"${lectura_suya[$c]}")"
+  [ -z "$suyas_en" ] || que+="${que:+; }$archivos_suyos archivos: $(entradas_con_nombre dejadas <<<"$suyas_en")"
+  if [ -n "$que" ] && [ -n "$de_root" ]; then
+    acls[$c]+="  $(ver "$donde") no tiene ya las entradas de ACL puestas en archivos de $cuenta, que esa cuenta pudo poner ($que); las que había puesto la oficina, root las da de nuevo con estas líneas (una entrada por defecto de la carpeta, setfacl -d -m, la tiene cada archivo nuevo, también después de la próxima baja):"$'\n'"$de_root"
+  elif [ -n "$que" ]; then
     acls[$c]+="  $(ver "$donde") no tiene ya las entradas de ACL puestas en archivos de $cuenta, que esa cuenta pudo poner ($que)"$'\n'
+  fi
   # Every regular file of the old folder is in the new one, or the run stops
   # here, and the same line goes on from here.
   faltan=()
@@ -1291,6 +1403,7 @@ if [ -n "$no_copiados" ]; then
   sync -- "$lista_archivo.nuevo"
   mv -f -- "$lista_archivo.nuevo" "$lista_archivo"
 fi
+desmarcar
 rm -f -- "$estado" "$estados/montaje.registro"
 sync -- "$estados"
 cambiando=0

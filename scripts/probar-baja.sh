@@ -165,6 +165,8 @@ trabaja() { # trabaja ETIQUETA RAIZ GRUPO VIEJO CUENTA BASES...
       { mal "$et: $u no escribe en $f"; ok=0; }
   done
   ls /var/lib/quenda/baja/cuenta-* >/dev/null 2>&1 && { mal "$et: quedó la anotación $(ls /var/lib/quenda/baja)"; ok=0; }
+  [ -z "$(find /srv "$r" "$r-red" -maxdepth 1 -name '*.baja-*')" ] ||
+    { mal "$et: quedaron marcas de la baja: $(find /srv "$r" "$r-red" -maxdepth 1 -name '*.baja-*')"; ok=0; }
   [ "$ok" = 0 ] || bien "$et: la oficina trabaja en el grupo $gr ($nuevo)"
 }
 
@@ -465,6 +467,72 @@ paso_del_servidor "$r" "$grp"
 trabaja "las carpetas que root hizo a mano" "$r" "$grp" "$viejo" $ana "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
 terminar_de $ana
 
+# The leaving's marks, and what a rerun says. Each case a fresh office, beto
+# leaving, cut at a point and run again:
+#  - cut once its folders are closed, root makes them again by hand (the
+#    set-up's install -d ... 2770): beside each folder (for the mount, beside
+#    the folder around it, and none inside) a mark of root's, named by the
+#    account and the date of the folders put aside, holding the run's line;
+#    one that was removed is made again by a rerun (cut again), and the rerun
+#    that finishes removes them all;
+#  - cut once the configuration folder is open: the rerun says only what it
+#    does (no folder closed, filled or opened again);
+#  - root gave beto's number a read entry on the database folder, and his
+#    number became another account's (beto's account renamed qb-nuevo) after
+#    the cut: the entry, dropped as his, is named as his, not as qb-nuevo's.
+# (The other rows' "trabaja" checks that a finished leaving leaves no mark.)
+marcas_de() { find /srv "/srv/$1" "/srv/$1-red" -maxdepth 1 -name '*.baja-*' | sort; }
+marcas_bien() { # RAIZ: the three marks of beto's leaving, with the date of its folders put aside
+  local m fecha
+  fecha=$(ls -d "/srv/$1"/datos.anterior-qb-beto-* | sed 's/.*\.anterior-qb-beto-//')
+  [ "$(marcas_de "$1" | paste -sd' ')" = "/srv/$1-red.baja-qb-beto-$fecha /srv/$1/cfg.baja-qb-beto-$fecha /srv/$1/datos.baja-qb-beto-$fecha" ] ||
+    return 1
+  for m in $(marcas_de "$1"); do
+    [ "$(stat -c '%F %u %g %a' "$m")" = "regular file 0 0 644" ] && [ "$(wc -l <"$m")" = 1 ] &&
+      [ "$(cat "$m")" = "/srv/prueba/programa/scripts/baja.sh qb-beto /srv/$1/ini/oficina.ini /srv/$1/ini/red.ini" ] || return 1
+  done
+}
+while read -r corte caso <&3; do
+  mi_oficina c $ana
+  et="la baja cortada en $corte ($caso)"
+  [ "$caso" != numero ] || setfacl -m "u:$beto:r" "/srv/$r/datos"
+  rc=0
+  QUENDA_BAJA_CORTE=$corte baja qb-beto "${p[@]}" >"$tmp/primera" 2>&1 || rc=$?
+  [ "$rc" = 137 ] || mal "$et: la primera terminó con $rc: $(cat "$tmp/primera")"
+  [ "$caso" != a-mano ] || install -d -g "$grp" -m 2770 "/srv/$r/cfg" "/srv/$r/datos"
+  marcas_bien "$r" || mal "$et: las marcas: $(marcas_de "$r" | xargs -r ls -l)"
+  case $caso in
+    a-mano)
+      rm -f "/srv/$r"/datos.baja-qb-beto-*
+      rc=0
+      QUENDA_BAJA_CORTE=cerradas baja qb-beto "${p[@]}" >"$tmp/primera" 2>&1 || rc=$?
+      [ "$rc" = 137 ] && marcas_bien "$r" ||
+        mal "$et: la marca quitada no se hizo de nuevo: $rc, $(marcas_de "$r"): $(cat "$tmp/primera")" ;;
+    numero) usermod -l qb-nuevo qb-beto ;;
+  esac
+  rc=0
+  baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+  final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
+  [ "$caso" != numero ] || usermod -l qb-beto qb-nuevo
+  if [ "$rc" != 0 ] || [ -n "$(marcas_de "$r")" ]; then
+    mal "$et: la misma línea: $rc, las marcas $(marcas_de "$r"): $(cat "$tmp/salida")"
+  elif [ "$caso" = dice ] && { grep -q "cerrada; lo que tenía\|/cfg nueva, del grupo\|con los archivos copiados" "$tmp/salida" ||
+    ! grep -q "/srv/$r/datos nueva, del grupo" "$tmp/salida"; }; then
+    mal "$et: la segunda vez dice lo que no hace: $(cat "$tmp/salida")"
+  elif [ "$caso" = numero ] && { grep -q qb-nuevo <<<"$final" ||
+    ! grep -q "no tiene ya estas entradas de ACL de lo anterior, .*: user:qb-beto:r--$" <<<"$final"; }; then
+    mal "$et: la entrada del número de beto: $(cat "$tmp/salida")"
+  else
+    bien "$et: la misma línea la termina$([ "$caso" != a-mano ] || echo ", con sus marcas al lado de cada carpeta hasta el final")"
+  fi
+  paso_del_servidor "$r" "$grp"
+  trabaja "$et" "$r" "$grp" "$viejo" $ana "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
+done 3<<'CASOS'
+cerradas a-mano
+abierta dice
+cerradas numero
+CASOS
+
 # A file written after the close through a descriptor held from before, the
 # run cut once every folder is closed and then run again:
 #  - ana, a member, writes three times: the file and her process are named,
@@ -686,6 +754,50 @@ else
     bien "lo que no se copió se dice al final, y la línea de root pone el archivo de configuración" ||
     mal "la línea de root: $linea: $(stat -c '%F %U %G %a' "/srv/$r/cfg/oficina.cfg")"
 fi
+
+# The backup account keeps reading when the first member leaves: his start
+# made every database (so the files are his), and root gave resp read access
+# as the README's set-up does (the folder's entry, its default one, each
+# database's), and carla one database alone (the folder lets her through,
+# the file's entry reads). resp reads every copy, through what the folder's
+# default entries give each new file (under a mask that a copy's mode leaves
+# at read and write); carla's entry, which they do not give, is named last
+# with root's line, which, run as printed, lets her read it again.
+mi_oficina c $beto
+base_de $beto "$grp" "/srv/$r/datos/internos.db"
+setfacl -m u:qb-resp:rx "/srv/$r/datos"
+setfacl -d -m u:qb-resp:r "/srv/$r/datos"
+setfacl -m u:qb-resp:r "/srv/$r"/datos/*.db
+setfacl -m u:qb-carla:x "/srv/$r/datos"
+setfacl -m u:qb-carla:r "/srv/$r/datos/internos.db"
+rc=0
+baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
+linea=$(grep '^    setfacl ' <<<"$final" || true)
+no_lee=()
+for f in "/srv/$r"/datos/*.db; do
+  [ "$(como $resp $resp -- sqlite3 -readonly "$f" 'select count(*) from t' 2>&1)" = 1 ] && [ "$(stat -c %a "$f")" = 660 ] ||
+    no_lee+=("$f: $(stat -c %a "$f") $(getfacl -p "$f" 2>&1 | tr '\n' ' ')")
+done
+if [ "$rc" != 0 ]; then
+  mal "la baja del que hizo las bases, con las entradas de resp: $(cat "$tmp/salida")"
+elif [ ${#no_lee[@]} != 0 ]; then
+  mal "resp no lee lo nuevo: ${no_lee[*]}: $(cat "$tmp/salida")"
+elif [ "$linea" != "    setfacl -n -m u:qb-carla:r -- /srv/$r/datos/internos.db" ] ||
+  ! grep -q "datos no tiene ya las entradas de ACL puestas en archivos de qb-beto, .*(1 archivos: user:qb-carla:r--); .*root las da de nuevo" <<<"$final"; then
+  mal "las últimas líneas, con la entrada de carla: $final"
+elif como $carla $carla -- sqlite3 -readonly "/srv/$r/datos/internos.db" 'select count(*) from t' >/dev/null 2>&1; then
+  mal "carla lee internos.db antes de la línea de root"
+else
+  eval "$linea"
+  [ "$(como $carla $carla -- sqlite3 -readonly "/srv/$r/datos/internos.db" 'select count(*) from t' 2>&1)" = 1 ] &&
+    [ "$(stat -c %a "/srv/$r/datos/internos.db")" = 660 ] &&
+    bien "resp lee cada base que el primer socio hizo, por las entradas por defecto; la entrada de carla se nombra con la línea de root, que anda" ||
+    mal "la línea de root para carla: $linea: $(getfacl -p "/srv/$r/datos/internos.db")"
+fi
+paso_del_servidor "$r" "$grp"
+trabaja "el primer socio se va" "$r" "$grp" "$viejo" $dora "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
+terminar_de $ana $dora
 
 # Names are names. Each case a fresh office, beto leaving:
 #  - ana holds open a file of her own whose path reads, a line at a time, as
