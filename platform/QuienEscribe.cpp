@@ -943,7 +943,7 @@ struct Marca {
 
 // The marks beside folder `marcada` (a clean absolute path other than "/"),
 // in the folder that holds it: "<name>.baja-<account>-<YYYYMMDD>-<HHMMSS>",
-// a regular file of root's with no other name, a link not followed. The
+// a regular file of root's, a link not followed. The
 // newest of them and `masNueva` goes to `masNueva`; on the same start, the
 // one there already stays.
 void buscarMarcas(const QString& marcada, std::optional<Marca>& masNueva) {
@@ -965,7 +965,7 @@ void buscarMarcas(const QString& marcada, std::optional<Marca>& masNueva) {
         const QRegularExpressionMatch m = marca.match(QFile::decodeName(nombre));
         struct stat s {};
         if (!m.hasMatch() || ::fstatat(arriba.get(), nombre.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(s.st_mode) || s.st_uid != 0 || s.st_nlink != 1)
+            !S_ISREG(s.st_mode) || s.st_uid != 0)
             continue;
         if (masNueva && m.captured(2) <= masNueva->sello) continue;
         masNueva = Marca{marcada, conBarra(info.path()) + QFile::decodeName(nombre), m.captured(1), m.captured(2),

@@ -140,8 +140,7 @@ struct Baja {
 // The unfinished leaving that holds `carpeta`, an office's folder (a
 // database folder, the configuration file's folder): a mark beside it or
 // beside the folder that holds it (the newest, when several). Only a regular
-// file of root's, with no other name (a hard link that another account made
-// is no mark), counts; a link is not followed. None when there is no mark,
+// file of root's counts; a link is not followed. None when there is no mark,
 // whatever state the folder is in: a leaving that finished removed them.
 std::optional<Baja> EnUnaBaja(const QString& carpeta);
 

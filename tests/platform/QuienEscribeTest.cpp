@@ -674,7 +674,7 @@ void ponerMarca(const QString& ruta, const QByteArray& texto, uid_t dueno = 0) {
 // short, with the account and when it began, and root's line from the mark; never a permission, a group or a
 // folder made by hand. With no mark there is no leaving: a folder that is only missing is the callers' own, and
 // one closed as a leaving closes it is told as closed by someone unknown, which root opens. Only a regular file
-// of root's with one name is a mark.
+// of root's is a mark.
 TEST(QuienEscribeTest, CarpetaDeUnaBaja) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can make root's closed folders and be a member";
     QTemporaryDir dir;
@@ -686,7 +686,7 @@ TEST(QuienEscribeTest, CarpetaDeUnaBaja) {
     const QString sinBaja = QStringLiteral(", y no por una baja de la oficina: mientras una baja no termina, deja a "
                                            "su lado una marca de root (");
     // Where the case's mark lies, and what it is.
-    enum class Marca { Ninguna, Junto, Alrededor, DeOtraCuenta, Enlace, DosNombres, Carpeta };
+    enum class Marca { Ninguna, Junto, Alrededor, DeOtraCuenta, Enlace, Carpeta };
     const struct Caso {
         const char* nombre;
         std::vector<std::tuple<const char*, uid_t, gid_t, mode_t>> carpetas; // in the case's folder, root's
@@ -780,8 +780,6 @@ TEST(QuienEscribeTest, CarpetaDeUnaBaja) {
         {"cerrada, con la marca de otra cuenta", {{"datos", 0, 0, 0700}}, false, Marca::DeOtraCuenta, {}, cerrada + sinBaja},
         {"cerrada, con un enlace a un archivo de root por marca", {{"datos", 0, 0, 0700}}, false, Marca::Enlace, {},
          cerrada + sinBaja},
-        {"cerrada, con un archivo de root de dos nombres por marca", {{"datos", 0, 0, 0700}}, false,
-         Marca::DosNombres, {}, cerrada + sinBaja},
         {"cerrada, con una carpeta por marca", {{"datos", 0, 0, 0700}}, false, Marca::Carpeta, {}, cerrada + sinBaja},
         {"falta, sin apartada", {{"datos-otra.anterior-beto-20261216-101500", 0, 0, 0700}}, false, Marca::Ninguna, {}},
         {"falta, con la apartada de una baja que terminó",
@@ -823,12 +821,6 @@ TEST(QuienEscribeTest, CarpetaDeUnaBaja) {
         case Marca::Enlace:
             ponerMarca(r + QStringLiteral("de-root"), linea);
             ASSERT_EQ(::symlink("de-root", QFile::encodeName(marca).constData()), 0);
-            break;
-        case Marca::DosNombres:
-            ponerMarca(r + QStringLiteral("de-root"), linea);
-            ASSERT_EQ(::link(QFile::encodeName(r + QStringLiteral("de-root")).constData(),
-                             QFile::encodeName(marca).constData()),
-                      0);
             break;
         case Marca::Carpeta:
             hacer(marca, 0, 0, 0755);
