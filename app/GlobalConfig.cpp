@@ -124,12 +124,13 @@ QString UbicarArchivoINI() {
         // A link there that this account does not follow is not passed over
         // for another file: the reading refuses it, naming it.
         // Nor is one on a mount that is not there passed over, nor one whose
-        // folder a leaving of the office moved aside: the reading says so.
+        // folder a leaving of the office holds (moved aside, or made again
+        // empty by hand meanwhile): the reading says so.
         const QString carpeta = QFileInfo(gPerfil).absolutePath();
         if (SistemaDeArchivos::SinMontar(carpeta)) return gPerfil;
         const CarpetaSegura::Ubicacion cfg = CarpetaSegura::Resolver(gPerfil);
         if (cfg.existe || cfg.rechazada() || QuienEscribe::SinMontarPorEnlaces(cfg) ||
-            (!cfg.valida() && QuienEscribe::EnUnaBaja(carpeta)))
+            QuienEscribe::EnUnaBaja(carpeta))
             return gPerfil;
     }
     return AgregarBarra(Sistema::CarpetaPrograma()) + QStringLiteral("QUENDA.ini");
@@ -159,18 +160,23 @@ void LeerConfig() {
         paso = 20;
         const QString perfil = gPerfil;
         gArchivoINI = UbicarArchivoINI();
+        const QString carpetaINI = QFileInfo(gArchivoINI).absolutePath();
+        const QString enCarpetaINI = QStringLiteral("donde está el archivo de configuración ") + gArchivoINI;
+        // While a leaving of the office holds the file's folder, nothing is
+        // read, made or written there, whatever the folder is like now (root
+        // may have made it again by hand, or opened a half-filled one): the
+        // leaving's own way on.
+        if (const QString r = QuienEscribe::PorUnaBaja(carpetaINI, enCarpetaINI); !r.isEmpty())
+            throw AppError(AppError::BaseInaccesible, r, QStringLiteral("Global.LeerConfig"));
         // A configuration file on a mount that is not there: what lies there
         // is this computer's bare folder, where a save would make a new file.
         // So is one whose folder a link leads onto such a mount.
-        const QString carpetaINI = QFileInfo(gArchivoINI).absolutePath();
         const CarpetaSegura::Ubicacion archivoINI = CarpetaSegura::Resolver(gArchivoINI);
         std::optional<QString> punto = SistemaDeArchivos::SinMontar(carpetaINI);
         if (!punto) punto = QuienEscribe::SinMontarPorEnlaces(archivoINI);
         if (punto)
             throw AppError(AppError::BaseInaccesible,
-                           QuienEscribe::SinMontar(carpetaINI, *punto,
-                                                   QStringLiteral("donde está el archivo de configuración ") +
-                                                       gArchivoINI),
+                           QuienEscribe::SinMontar(carpetaINI, *punto, enCarpetaINI),
                            QStringLiteral("Global.LeerConfig"));
         // A configuration file in a folder that every account may write is
         // refused, by every account and by root: anyone could put the file
@@ -179,8 +185,7 @@ void LeerConfig() {
         // Nor is one in a folder that an account outside the office made or
         // reaches, or a file that every account may write.
         for (const QString& r :
-             {QuienEscribe::Carpeta(archivoINI, gArchivoINI, false,
-                                    QStringLiteral("donde está el archivo de configuración ") + gArchivoINI),
+             {QuienEscribe::Carpeta(archivoINI, gArchivoINI, false, enCarpetaINI),
               QuienEscribe::Archivo(archivoINI, QStringLiteral("el archivo de configuración"))})
             if (!r.isEmpty())
                 throw AppError(AppError::BaseInaccesible, r, QStringLiteral("Global.LeerConfig"));
@@ -202,13 +207,10 @@ void LeerConfig() {
         };
         if (!perfil.isEmpty()) rechazoDeRoot(perfil, CarpetaSegura::Resolver(perfil));
         rechazoDeRoot(gArchivoINI, archivoINI);
-        // Its folder closed or moved aside by a leaving of the office, which
-        // root finishes: the leaving's own way on.
-        if (!archivoINI.valida() && !archivoINI.porRoot &&
-            (archivoINI.codigo == EACCES || archivoINI.codigo == ENOENT))
-            if (const QString r = QuienEscribe::PorUnaBaja(
-                    carpetaINI, QStringLiteral("donde está el archivo de configuración ") + gArchivoINI);
-                !r.isEmpty())
+        // Its folder closed as a leaving closes one, with no leaving: who
+        // closed it is not known, and root opens it again.
+        if (!archivoINI.valida() && !archivoINI.porRoot && archivoINI.codigo == EACCES)
+            if (const QString r = QuienEscribe::Cerrada(carpetaINI, enCarpetaINI); !r.isEmpty())
                 throw AppError(AppError::BaseInaccesible, r, QStringLiteral("Global.LeerConfig"));
         // A folder on the way that this account may not enter (the office's
         // group folder, to an account outside the group): the group's way in.

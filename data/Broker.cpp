@@ -874,13 +874,19 @@ void Broker::comprobarCarpetas() const {
         const QString archivo = ArchivoEntidad(entidad);
         return archivo.left(archivo.lastIndexOf(QLatin1Char('/')) + 1);
     };
-    // A folder closed or moved aside by a leaving of the office, which root
-    // finishes: the leaving's own way on, in place of the advice for a folder
-    // that is missing or shut.
-    const auto enUnaBaja = [](const QString& carpeta) {
-        if (const QString r = QuienEscribe::PorUnaBaja(
-                carpeta, QStringLiteral("donde están los archivos de la base de datos"));
-            !r.isEmpty())
+    const QString conLaBase = QStringLiteral("donde están los archivos de la base de datos");
+    // While a leaving of the office holds a database folder (or the folder
+    // around its mount), nothing is made there, whatever the folder is like
+    // now (root may have made it again by hand, or opened a half-filled one):
+    // the leaving's own way on, for every folder before anything is made.
+    for (const QString& carpeta : CarpetasDeLaBase())
+        if (const QString r = QuienEscribe::PorUnaBaja(carpeta, conLaBase); !r.isEmpty())
+            throw AppError(AppError::BaseInaccesible, r, QStringLiteral("EntityStore.Broker"));
+    // A folder closed as a leaving closes one, with no leaving: who closed it
+    // is not known, and root opens it again; in place of the advice for a
+    // folder that is missing or shut.
+    const auto cerrada = [&](const QString& carpeta) {
+        if (const QString r = QuienEscribe::Cerrada(carpeta, conLaBase); !r.isEmpty())
             throw AppError(AppError::BaseInaccesible, r, QStringLiteral("EntityStore.Broker"));
     };
     bool crear = false;
@@ -891,10 +897,9 @@ void Broker::comprobarCarpetas() const {
         // the mount inside the folder around it, closed meanwhile.
         const auto sinMontar = [&](const QString& ruta) {
             if (const auto punto = SistemaDeArchivos::SinMontar(ruta)) {
-                enUnaBaja(carpeta);
+                cerrada(carpeta);
                 throw AppError(AppError::BaseInaccesible,
-                               QuienEscribe::SinMontar(QDir::cleanPath(carpeta), *punto,
-                                                       QStringLiteral("donde están los archivos de la base de datos")),
+                               QuienEscribe::SinMontar(QDir::cleanPath(carpeta), *punto, conLaBase),
                                QStringLiteral("EntityStore.Broker"));
             }
         };
@@ -913,12 +918,12 @@ void Broker::comprobarCarpetas() const {
         if (const QString r = QuienEscribe::Carpeta(
                 u, carpeta, u.porRoot || !porHacer,
                 porHacer ? QStringLiteral("donde se crearía la carpeta de la base de datos ") + carpeta
-                         : QStringLiteral("donde están los archivos de la base de datos"));
+                         : conLaBase);
             !r.isEmpty())
             throw AppError(AppError::BaseInaccesible, r, QStringLiteral("EntityStore.Broker"));
         // A folder on the way that this account may not enter.
         if (!u.valida() && !u.porRoot && u.codigo == EACCES && !u.camino.empty()) {
-            enUnaBaja(carpeta);
+            cerrada(carpeta);
             throw AppError(AppError::BaseInaccesible,
                            QuienEscribe::SinEntrada(QDir::cleanPath(u.camino.back().ruta) + QLatin1Char('/'),
                                                     QStringLiteral("a ") + laCarpeta + QDir::cleanPath(carpeta) +
@@ -945,7 +950,7 @@ void Broker::comprobarCarpetas() const {
             origen = QStringLiteral("clave ") + clave + QStringLiteral(" de la sección ") + seccion +
                      QStringLiteral(" del archivo de configuración");
         }
-        enUnaBaja(carpeta);
+        cerrada(carpeta);
         // One message, with the way on: the folder made as the office's, or
         // the key that names it corrected by whoever keeps it.
         const QString falta = QDir::cleanPath(carpeta) + QLatin1Char('/');
@@ -981,12 +986,12 @@ void Broker::comprobarCarpetas() const {
         const QString laCarpetaDe = QDir::cleanPath(carpeta) + QLatin1Char('/');
         // A folder that this account may not write or enter: the office's
         // way on when it is the default one beside the program (root's start
-        // may have made it), the leaving's when one closed it, else the group
-        // that may.
+        // may have made it), root's when it is closed as a leaving closes one,
+        // else the group that may.
         const auto sinEscribirLaCarpeta = [&](const struct stat& s) {
             if (perfil_.carpeta.isEmpty() && QDir::cleanPath(carpeta) == porDefecto)
                 return sinCarpetaPorDefecto(laCarpetaDe, CarpetaSegura::Motivo(EACCES), perfil_.ruta, true);
-            enUnaBaja(carpeta);
+            cerrada(carpeta);
             return sinEscritura(laCarpetaDe, true, s);
         };
         if (!u.valida() && u.codigo == EACCES && !u.camino.empty())

@@ -9,11 +9,13 @@
 #include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QTime>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <initializer_list>
@@ -164,16 +166,20 @@ QString scriptDeBaja() {
 
 // Root's step for a leaving not finished, of account `cuenta` (empty: not
 // known): its same line again, which goes on from what the run wrote down,
-// also when the account was removed meanwhile.
-QString terminarLaBaja(const QString& cuenta) {
-    return QStringLiteral(
-               "Root corre de nuevo la misma línea de la baja, que la termina. La línea es\n\n    ") +
-           scriptDeBaja() + QLatin1Char(' ') + (cuenta.isEmpty() ? QStringLiteral("CUENTA") : cuenta) +
+// also when the account was removed meanwhile. The line is `linea` as the
+// run left it in its mark `marca`, when known.
+QString terminarLaBaja(const QString& cuenta, const QString& linea, const QString& marca) {
+    return QStringLiteral("Root corre de nuevo la misma línea de la baja, que la termina. La línea es\n\n    ") +
+           (linea.isEmpty()
+                ? scriptDeBaja() + QLatin1Char(' ') + (cuenta.isEmpty() ? QStringLiteral("CUENTA") : cuenta) +
+                      QStringLiteral(" PERFIL...\n\ncon los mismos perfiles que nombró; ")
+                : linea + QStringLiteral("\n\n(la baja la dejó escrita al empezar, en ") + marca +
+                      QStringLiteral("; ")) +
+           QStringLiteral("como root, ls /var/lib/quenda/baja/cuenta-* muestra las bajas sin terminar") +
+           (linea.isEmpty() ? QStringLiteral(".") : QStringLiteral(").")) +
            QStringLiteral(
-               " PERFIL...\n\ncon los mismos perfiles que nombró (al cortarse, la baja la escribió entera: "
-               "\"la misma línea la termina: ...\"); como root, ls /var/lib/quenda/baja/cuenta-* muestra "
-               "las bajas sin terminar. La misma línea la termina aunque la cuenta ya no esté en el equipo "
-               "(si la quitaron mientras la baja estaba a medias).");
+               " La misma línea la termina aunque la cuenta ya no esté en el equipo (si la quitaron mientras "
+               "la baja estaba a medias).");
 }
 
 // What group `g`, which holds the old number `numero`, is; follows its name.
@@ -214,7 +220,7 @@ QString paraElGuardian(const Guardian& g, const QString& ruta, bool esCarpeta) {
             " quedó con el número viejo por alguna de estas causas, que el programa no distingue "
             "(puede ser más de una):\n\n- Una baja que no terminó: se cortó (con Ctrl-C o un corte "
             "de luz, por ejemplo) después de darle al grupo \"") +
-        g.oficina + QStringLiteral("\" su número nuevo. ") + terminarLaBaja(QString()) +
+        g.oficina + QStringLiteral("\" su número nuevo. ") + terminarLaBaja({}, {}, {}) +
         QStringLiteral("\n\n");
     if (!red.isEmpty())
         t += QStringLiteral("- ") + cual + QStringLiteral(" está en un sistema de archivos de red (") + red +
@@ -865,91 +871,261 @@ QString SinEntrada(const QString& paso, const QString& destino, const struct sta
 namespace {
 
 // Whether folder `s` is closed as a leaving closes the office's folders:
-// root's, of group root, mode 0700.
-bool cerradaPorUnaBaja(const struct stat& s) {
-    return S_ISDIR(s.st_mode) && s.st_uid == 0 && s.st_gid == 0 && (s.st_mode & 07777) == 0700;
+// root's, of group root, with no right of any other account (0700, or 2700
+// as chmod 700 leaves a folder that had the setgid bit).
+bool cerradaARoot(const struct stat& s) {
+    return S_ISDIR(s.st_mode) && s.st_uid == 0 && s.st_gid == 0 && !(s.st_mode & 077);
+}
+
+// Folder `ruta` when it is closed so; none otherwise.
+std::optional<struct stat> cerradaARoot(const QString& ruta) {
+    struct stat s {};
+    if (::stat(QFile::encodeName(ruta).constData(), &s) != 0 || !cerradaARoot(s)) return std::nullopt;
+    return s;
+}
+
+// `texto` with its control characters, and those that change how the text
+// around them reads without being seen (a change of direction), written as
+// \xHH or \u{HHHH}: what is shown is all that is there.
+QString aLaVista(const QString& texto) {
+    QString r;
+    for (const char32_t c : texto.toUcs4()) {
+        const QChar::Category tipo = QChar::category(c);
+        if (tipo == QChar::Other_Control || tipo == QChar::Other_Format)
+            r += (c < 0x100 ? QStringLiteral("\\x%1") : QStringLiteral("\\u{%1}"))
+                     .arg(QString::number(uint(c), 16).toUpper().rightJustified(c < 0x100 ? 2 : 4, QLatin1Char('0')));
+        else
+            r += QString::fromUcs4(&c, 1);
+    }
+    return r;
+}
+
+// The longest a mark's line may be, its line end included.
+constexpr qint64 kLargoDeLaMarca = 4096;
+
+// Root's leaving line as mark `nombre` of folder `carpeta` holds it, which
+// is `vista` as it was listed: one line, at most kLargoDeLaMarca bytes with
+// its end, in UTF-8. Empty when it cannot be read, the file is no longer
+// that one of root's, or it holds anything else.
+QString lineaDeLaMarca(int carpeta, const QByteArray& nombre, const struct stat& vista) {
+    const CarpetaSegura::Descriptor fd(
+        ::openat(carpeta, nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat s {};
+    if (!fd.valido() || ::fstat(fd.get(), &s) != 0 || !S_ISREG(s.st_mode) || s.st_uid != 0 ||
+        s.st_dev != vista.st_dev || s.st_ino != vista.st_ino)
+        return {};
+    QByteArray texto(kLargoDeLaMarca + 1, '\0');
+    qint64 leidos = 0;
+    while (leidos < texto.size()) {
+        const ssize_t n = ::read(fd.get(), texto.data() + leidos, size_t(texto.size() - leidos));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return {};
+        if (n == 0) break;
+        leidos += n;
+    }
+    texto.truncate(leidos);
+    if (texto.size() > kLargoDeLaMarca || !texto.endsWith('\n') || texto.count('\n') != 1) return {};
+    texto.chop(1);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString linea = utf8.decode(texto);
+    if (utf8.hasError() || linea.trimmed().isEmpty()) return {};
+    return aLaVista(linea);
+}
+
+// A mark of a leaving as it was found.
+struct Marca {
+    QString marcada; // the folder it is beside, cleaned
+    QString ruta;    // the mark itself
+    QString cuenta;  // as its name gives it
+    QString sello;   // "YYYYMMDD-HHMMSS", as its name gives it
+    QString linea;   // aLaVista, or empty (lineaDeLaMarca)
+};
+
+// The marks beside folder `marcada` (a clean absolute path other than "/"),
+// in the folder that holds it: "<name>.baja-<account>-<YYYYMMDD>-<HHMMSS>",
+// a regular file of root's, a link not followed. The
+// newest of them and `masNueva` goes to `masNueva`; on the same start, the
+// one there already stays.
+void buscarMarcas(const QString& marcada, std::optional<Marca>& masNueva) {
+    const QFileInfo info(marcada);
+    const CarpetaSegura::Descriptor arriba(
+        ::open(QFile::encodeName(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!arriba.valido()) return;
+    const int otro = ::fcntl(arriba.get(), F_DUPFD_CLOEXEC, 0);
+    DIR* dir = otro < 0 ? nullptr : ::fdopendir(otro);
+    if (!dir) {
+        if (otro >= 0) ::close(otro);
+        return;
+    }
+    const QRegularExpression marca(QStringLiteral("^") + QRegularExpression::escape(info.fileName()) +
+                                   QStringLiteral("\\.baja-(.+)-([0-9]{8}-[0-9]{6})$"),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray nombre(e->d_name);
+        const QRegularExpressionMatch m = marca.match(QFile::decodeName(nombre));
+        struct stat s {};
+        if (!m.hasMatch() || ::fstatat(arriba.get(), nombre.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(s.st_mode) || s.st_uid != 0)
+            continue;
+        if (masNueva && m.captured(2) <= masNueva->sello) continue;
+        masNueva = Marca{marcada, conBarra(info.path()) + QFile::decodeName(nombre), m.captured(1), m.captured(2),
+                         lineaDeLaMarca(arriba.get(), nombre, s)};
+    }
+    ::closedir(dir);
+}
+
+// The path `limpia` (clean, absolute) with the links of its folders that are
+// there followed, as the leaving names the folders (realpath -m); itself
+// when none of them can be followed.
+QString sinEnlaces(const QString& limpia) {
+    QString resto;
+    QString carpeta = limpia;
+    while (carpeta != QStringLiteral("/")) {
+        resto = QLatin1Char('/') + QFileInfo(carpeta).fileName() + resto;
+        carpeta = QFileInfo(carpeta).path();
+        const QString real = QFileInfo(carpeta).canonicalFilePath();
+        if (!real.isEmpty()) return QDir::cleanPath(real + resto);
+    }
+    return limpia;
+}
+
+// How folder `s`, closed so (cerradaARoot), is said to be.
+QString textoDeCerrada(const struct stat& s) {
+    return QStringLiteral("está cerrada (de root y del grupo root, ") + modo(s) + QLatin1Char(')');
+}
+
+// The start of a message about the office's folder `ruta` (with a "/"),
+// which `que` says what it holds.
+QString noSeUsa(const QString& ruta, const QString& que) {
+    return QStringLiteral("No se usa la carpeta ") + ruta + QStringLiteral(", ") + que + QStringLiteral(": ");
+}
+
+// "la carpeta <around>, en la que está montada, " for the office's folder
+// `limpia` inside folder `alrededor` ("en la que está" when it is no mount
+// point).
+QString laDeAlrededor(const QString& limpia, const QString& alrededor) {
+    return QStringLiteral("la carpeta ") + alrededor +
+           (SistemaDeArchivos::EnLaTabla(limpia) ? QStringLiteral(", en la que está montada, ")
+                                                 : QStringLiteral(", en la que está, "));
 }
 
 } // namespace
 
 std::optional<Baja> EnUnaBaja(const QString& carpeta) {
-    const QString limpia = QDir::cleanPath(carpeta);
+    const QString limpia = QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath());
     if (limpia == QStringLiteral("/")) return std::nullopt;
-    const QString arriba = QFileInfo(limpia).absolutePath();
-    struct stat s {};
-    // The mount is remade inside the folder around it, closed meanwhile; the
-    // folder moved aside lies within the mount, out of reach.
-    if (SistemaDeArchivos::EnLaTabla(limpia) && ::stat(QFile::encodeName(arriba).constData(), &s) == 0 &&
-        cerradaPorUnaBaja(s))
-        return Baja{conBarra(arriba), {}, {}, {}};
+    // Beside the folder and beside the one that holds it, as the path is
+    // written and as the leaving resolved it.
+    std::optional<Marca> m;
+    QStringList vistas{limpia};
+    if (const QString real = sinEnlaces(limpia); real != limpia) vistas << real;
+    for (const QString& f : vistas) {
+        buscarMarcas(f, m);
+        if (const QString arriba = QFileInfo(f).path(); arriba != QStringLiteral("/")) buscarMarcas(arriba, m);
+    }
+    if (!m) return std::nullopt;
     Baja b;
-    if (::stat(QFile::encodeName(limpia).constData(), &s) == 0) {
-        if (!cerradaPorUnaBaja(s)) return std::nullopt;
-        b.cerrada = conBarra(limpia);
-    } else if (errno != ENOENT) {
-        return std::nullopt;
+    b.marcada = conBarra(m->marcada);
+    b.marca = aLaVista(m->ruta);
+    b.cuenta = aLaVista(m->cuenta);
+    b.linea = m->linea;
+    // As the run's clock wrote it, whatever the time zone says of it now.
+    const QDate dia = QDate::fromString(m->sello.left(8), QStringLiteral("yyyyMMdd"));
+    const QTime hora = QTime::fromString(m->sello.mid(9), QStringLiteral("HHmmss"));
+    b.inicio = dia.isValid() && hora.isValid() ? dia.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
+                                                     hora.toString(QStringLiteral("HH:mm:ss"))
+                                               : m->sello;
+    struct stat s {};
+    if (::stat(QFile::encodeName(m->marcada).constData(), &s) == 0) {
+        if (cerradaARoot(s)) b.cerrada = b.marcada, b.comoCerrada = textoDeCerrada(s);
+    } else {
+        b.falta = errno == ENOENT;
     }
-    // The newest folder moved aside: its name ends in when its leaving began.
-    const QRegularExpression apartada(QStringLiteral("^") +
-                                      QRegularExpression::escape(QFileInfo(limpia).fileName()) +
-                                      QStringLiteral("\\.anterior-(.+)-([0-9]{8})-([0-9]{6})$"));
-    QString masNueva;
-    for (const QString& nombre :
-         QDir(arriba).entryList(QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        const QRegularExpressionMatch m = apartada.match(nombre);
-        if (!m.hasMatch()) continue;
-        const QDate dia = QDate::fromString(m.captured(2), QStringLiteral("yyyyMMdd"));
-        const QTime hora = QTime::fromString(m.captured(3), QStringLiteral("HHmmss"));
-        const QString cuando = m.captured(2) + m.captured(3);
-        if (!dia.isValid() || !hora.isValid() || (!masNueva.isEmpty() && cuando <= masNueva)) continue;
-        masNueva = cuando;
-        b.apartada = conBarra(arriba + QLatin1Char('/') + nombre);
-        b.cuenta = m.captured(1);
-        b.inicio = dia.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
-                   hora.toString(QStringLiteral("HH:mm:ss"));
-    }
-    if (b.cerrada.isEmpty() && b.apartada.isEmpty()) return std::nullopt;
+    // What the leaving moved aside is named after the same start.
+    const QString apartada = m->marcada + QStringLiteral(".anterior-") + m->cuenta + QLatin1Char('-') + m->sello;
+    if (::lstat(QFile::encodeName(apartada).constData(), &s) == 0 && S_ISDIR(s.st_mode))
+        b.apartada = conBarra(apartada);
     return b;
 }
 
 QString PorUnaBaja(const QString& carpeta, const QString& que) {
     const auto b = EnUnaBaja(carpeta);
     if (!b) return {};
-    const QString ruta = conBarra(QDir::cleanPath(carpeta));
-    const QString cerrada = QStringLiteral("está cerrada (de root y del grupo root, modo 0700)");
+    const QString ruta = conBarra(QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()));
+    const QString& cerrada = b->comoCerrada;
     const QString cual = QStringLiteral("la baja de la cuenta \"") + b->cuenta +
                          QStringLiteral("\" de la oficina, empezada el ") + b->inicio;
-    QString t =
-        QStringLiteral("No se usa la carpeta ") + ruta + QStringLiteral(", ") + que + QStringLiteral(": ");
-    if (b->cerrada.isEmpty())
+    // The folder itself, or the folder around it (a mount's), as the mark says.
+    const bool propia = b->marcada == ruta || b->marcada == conBarra(sinEnlaces(QDir::cleanPath(ruta)));
+    QString t = noSeUsa(ruta, que) +
+                (propia ? QString() : laDeAlrededor(QDir::cleanPath(ruta), b->marcada));
+    if (b->falta && propia && !b->apartada.isEmpty())
         t += QStringLiteral("no está, porque ") + cual + QStringLiteral(", la apartó a ") + b->apartada +
              QStringLiteral(" y todavía no hizo la nueva.");
-    else if (b->cerrada != ruta)
-        t += QStringLiteral("la carpeta ") + b->cerrada + QStringLiteral(", en la que está montada, ") +
-             cerrada + QLatin1Char('.');
-    else if (b->apartada.isEmpty())
-        t += cerrada + QLatin1Char('.');
+    else if (b->falta)
+        t += QStringLiteral("no está, y ") + cual + QStringLiteral(", no terminó.");
+    else if (!b->cerrada.isEmpty() && propia && !b->apartada.isEmpty())
+        t += cerrada + QStringLiteral(", y a su lado está ") + b->apartada + QStringLiteral(", donde ") + cual +
+             QStringLiteral(", apartó la carpeta de antes.");
+    else if (!b->cerrada.isEmpty())
+        t += cerrada + QStringLiteral(" por ") + cual + QLatin1Char('.');
     else
-        t += cerrada + QStringLiteral(", y a su lado está ") + b->apartada + QStringLiteral(", donde ") +
-             cual + QStringLiteral(", apartó la carpeta de antes.");
-    return t + (b->cuenta.isEmpty() ? QStringLiteral("\n\nUna baja") : QStringLiteral("\n\nEsa baja")) +
+        t += QStringLiteral("está abierta, pero ") + cual + QStringLiteral(", no terminó") +
+             (propia && !b->apartada.isEmpty()
+                  ? QStringLiteral(", y a su lado está ") + b->apartada +
+                        QStringLiteral(", donde esa baja apartó la carpeta de antes.")
+                  : QStringLiteral("."));
+    return t +
            QStringLiteral(
-               " (root saca a una cuenta de la oficina con scripts/baja.sh) está corriendo, o se cortó (con "
-               "Ctrl-C o un corte de luz, por ejemplo) y no terminó: mientras corre, las carpetas de la "
-               "oficina están cerradas y nadie trabaja en ellas, y así quedan, si se corta, hasta que root "
-               "la termina.\n\n") +
-           terminarLaBaja(b->cuenta) +
+               "\n\nEsa baja (root saca a una cuenta de la oficina con scripts/baja.sh) está corriendo, o se "
+               "cortó (con Ctrl-C o un corte de luz, por ejemplo) y no terminó: mientras corre, las carpetas "
+               "de la oficina están cerradas y nadie trabaja en ellas, y así quedan, si se corta, hasta que "
+               "root la termina.\n\n") +
+           terminarLaBaja(b->cuenta, b->linea, b->marca) +
            QStringLiteral(
                " Si la baja todavía corre, espere a que termine. Luego vuelva a iniciar el programa.\n\n") +
-           (b->cerrada.isEmpty()
-                ? QStringLiteral("No se hace a mano la carpeta ") + ruta +
+           (b->falta ? QStringLiteral("No se hace a mano la carpeta ") + b->marcada +
+                           QStringLiteral(
+                               ", ni se cambian el dueño, el grupo o los permisos de lo que la baja cerró")
+            : !b->cerrada.isEmpty()
+                ? QStringLiteral("No se le cambian a mano a la carpeta ") + b->cerrada +
+                      QStringLiteral(" el dueño, el grupo ni los permisos, ni se hace otra en su lugar")
+                : QStringLiteral("Aunque esté abierta, no se trabaja en la carpeta ") + b->marcada +
                       QStringLiteral(
-                          ", ni se cambian el dueño, el grupo o los permisos de lo que la baja cerró")
-                : QStringLiteral("No se le cambian a mano a la carpeta ") + b->cerrada +
-                      QStringLiteral(" el dueño, el grupo ni los permisos, ni se hace otra en su lugar")) +
+                          " hasta que la baja termine, ni se abre o se hace de nuevo a mano (si ya se hizo, la "
+                          "misma línea aparta lo que tenga, sin perderlo)")) +
            QStringLiteral(
                ": el programa trabajaría allí sin los archivos de la oficina, que la baja apartó y copia "
                "de nuevo a la carpeta de la oficina al terminar.");
+}
+
+QString Cerrada(const QString& carpeta, const QString& que) {
+    const QString limpia = QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath());
+    if (limpia == QStringLiteral("/") || EnUnaBaja(limpia)) return {};
+    // The folder around a mount point is opened as the README makes it.
+    QString cerrada = limpia;
+    QString abierta = QStringLiteral("2770");
+    QString t = noSeUsa(conBarra(limpia), que);
+    std::optional<struct stat> s = cerradaARoot(limpia);
+    if (!s) {
+        cerrada = QFileInfo(limpia).path();
+        if (!SistemaDeArchivos::EnLaTabla(limpia) || cerrada == QStringLiteral("/") ||
+            !(s = cerradaARoot(cerrada)))
+            return {};
+        abierta = QStringLiteral("0750");
+        t += laDeAlrededor(limpia, conBarra(cerrada));
+    }
+    return t + textoDeCerrada(*s) +
+           QStringLiteral(", y no por una baja de la oficina: mientras una baja no termina, deja a su lado una "
+                          "marca de root (") +
+           QFileInfo(cerrada).fileName() +
+           QStringLiteral(".baja-CUENTA-FECHA), y no hay ninguna. El programa no sabe quién la cerró ni por "
+                          "qué.\n\nRoot, si sabe que es de la oficina y que ya no tiene que estar cerrada, y "
+                          "ls /var/lib/quenda/baja/cuenta-* no le muestra ninguna baja sin terminar, la abre de "
+                          "nuevo al grupo de la oficina, como la hace ") +
+           kDelReadme + QStringLiteral(" (allí, el grupo quenda):\n\n    chgrp quenda ") + cerrada +
+           QStringLiteral(" && chmod ") + abierta + QLatin1Char(' ') + cerrada +
+           QStringLiteral("\n\nLuego vuelva a iniciar el programa.");
 }
 
 QString Carpeta(const CarpetaSegura::Ubicacion& u, const QString& rutaPedida, bool laDelNombre,

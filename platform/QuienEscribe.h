@@ -114,36 +114,53 @@ QString SinMontar(const QString& ruta, const QString& punto, const QString& que)
 // not there leaves it). None when that folder is on no such point.
 std::optional<QString> SinMontarPorEnlaces(const CarpetaSegura::Ubicacion& u);
 
-// A leaving of the office (scripts/baja.sh) as an office's folder shows it,
-// while it runs and after a run cut short until root runs its line again:
-// each office folder is closed (root's, group root, 0700) and moved aside to
+// A leaving of the office (scripts/baja.sh) that has not finished, as an
+// office's folder shows it. From the moment the run writes down what it
+// decided until it says "listo" it keeps a mark beside every office folder
+// it closes or replaces, in that folder's parent:
+// "<folder>.baja-<account>-<YYYYMMDD>-<HHMMSS>", a regular file of root's
+// whose one line is root's whole leaving line. Meanwhile it closes each
+// office folder (root's, group root, 0700) and moves it aside to
 // "<folder>.anterior-<account>-<YYYYMMDD-HHMMSS>" beside it, and a new one,
 // closed while it is filled, takes its name; a mount point stays, and the
-// folder around it is closed instead.
+// folder around it is closed (and marked) instead.
 struct Baja {
-    QString
-        cerrada; // the folder found closed, with a trailing "/"; empty when the office's folder is missing
-    QString apartada; // the folder moved aside, with a trailing "/"; empty when none is there
-    QString cuenta;   // the account that leaves, from that folder's name
+    QString marcada; // the folder the mark is beside: the office's folder or the folder around it, with a "/"
+    QString cerrada; // that folder when it is closed now (root's, group root, no right of any other account),
+                     // with a trailing "/"; empty when not
+    QString comoCerrada; // then how it is closed ("está cerrada (de root y del grupo root, modo 0700)")
+    QString apartada; // the office's folder as this leaving moved it aside, with a "/"; empty when not there
+    QString cuenta;   // the account that leaves, from the mark's name (control characters escaped)
     QString inicio; // when its leaving started, as the program shows a date and time ("16/12/2026 10:15:00")
+    QString linea;  // root's leaving line, from the mark; empty when it could not be read or is odd
+    QString marca;  // the mark, as a path
+    bool falta = false; // whether the folder the mark is beside is missing
 };
 
-// The leaving that holds `carpeta`, an office's folder (a database folder,
-// the configuration file's folder): `carpeta` missing with a folder moved
-// aside so beside it (the newest, when several), or `carpeta` closed so
-// (with or without one), or, for a mount point that /etc/fstab names, the
-// folder around it closed so. None otherwise.
+// The unfinished leaving that holds `carpeta`, an office's folder (a
+// database folder, the configuration file's folder): a mark beside it or
+// beside the folder that holds it (the newest, when several). Only a regular
+// file of root's counts; a link is not followed. None when there is no mark,
+// whatever state the folder is in: a leaving that finished removed them.
 std::optional<Baja> EnUnaBaja(const QString& carpeta);
 
 // Why the office's folder `carpeta`, which `que` says what it holds ("donde
-// están los archivos de la base de datos"), is not worked in when EnUnaBaja
-// finds it held by a leaving: a leaving is running or was cut short, and
-// while it runs the office's folders are closed; root runs the same leaving
-// line again, which finishes it (even for an account removed meanwhile),
-// or, while it still runs, it is waited for; then the program starts again.
-// Nothing is given to the folder by hand: the office's files are in what the
-// leaving moved aside. Empty when no leaving holds it.
+// están los archivos de la base de datos"), is not worked in while a leaving
+// holds it (EnUnaBaja), whatever its owner and mode now: which leaving
+// (account, when it began), that it is running or was cut short, and root's
+// line from its mark that finishes it; or, while it still runs, to wait for
+// it; then the program starts again. Nothing is given to the folder by hand:
+// the office's files are in what the leaving moved aside. Empty when no
+// leaving holds it.
 QString PorUnaBaja(const QString& carpeta, const QString& que);
+
+// Why the office's folder `carpeta` (`que` as for PorUnaBaja) is not worked
+// in when it is closed as a leaving closes one (root's, group root, no right
+// of any other account: 0700, or 2700 as chmod 700 leaves it), or
+// is a mount point in /etc/fstab whose folder around it is, with no leaving
+// that holds it: nobody knows who closed it or why, and root, who knows that
+// it is the office's, opens it to the office's group again. Empty otherwise.
+QString Cerrada(const QString& carpeta, const QString& que);
 
 // Whether the kernel checks no rights on mount `m` for the accounts of this
 // computer: a FUSE mount (sshfs among them) that lets other accounts in

@@ -2137,14 +2137,18 @@ TEST(GlobalMainNuevo, CarpetaQueGuardaElNumeroViejoDeLaOficina) {
     }
 }
 
-// A leaving of the office that runs, or was cut short, as a member's start meets it: the configuration file's
-// folder or the database folder closed (root's, group root, 0700) or moved aside to
-// "<folder>.anterior-beto-<date>" and not made again, or the folder around the database folder's mount
-// closed, mounted or not at that moment. The start ends on one message that says so, naming the account and
-// when the leaving began when the moved folder is there, and root's same leaving line; never a permission, a
-// group or a folder made by hand. A configuration folder moved aside is not passed over for the program
-// folder's QUENDA.ini. A folder that is only missing keeps its own advice (the configuration file's: the
-// program folder's file; the database's: install -d), and so does a closed folder of another account.
+// A leaving of the office that runs, or was cut short, as a member's start meets it: a mark of root's beside the
+// configuration file's folder, the database folder or the folder around the database folder's mount
+// ("<folder>.baja-beto-<date>", root's line in it), and that folder closed (root's, group root, 0700), moved aside
+// to "<folder>.anterior-beto-<date>" and not made again, or made again by root by hand as the set-up does
+// (install -d -g quenda -m 2770), or the new one opened half filled with a chmod; the folder around the mount
+// closed or opened again, mounted or not at that moment. The start ends on one message that says so, naming the
+// account, when the leaving began and root's line from the mark; never a permission, a group or a folder made by
+// hand; and nothing is made or written in the office's folders (nor is the program folder's QUENDA.ini taken in
+// place of the configuration file). With no mark there is no leaving: a folder that is only missing keeps its own
+// advice (the configuration file's: the program folder's file; the database's: install -d), a closed folder of
+// another account too, a folder closed as a leaving closes one is told as closed by someone unknown, which root
+// opens, and a finished leaving's folders moved aside do not stop a start; nor does a mark that is not root's.
 TEST(GlobalMainNuevo, CarpetaDeUnaBajaSinTerminar) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can close folders as a leaving does and be the office's account";
@@ -2155,45 +2159,81 @@ TEST(GlobalMainNuevo, CarpetaDeUnaBajaSinTerminar) {
     const QString configuracion =
         QStringLiteral("cfg/, donde está el archivo de configuración @cfg/oficina.cfg: ");
     const QString base = QStringLiteral("datos/, donde están los archivos de la base de datos: ");
+    const QString sinBaja = QStringLiteral(", y no por una baja de la oficina");
+    const QString abierta = QStringLiteral("está abierta, pero ") + deBeto + QStringLiteral(", no terminó");
+    const QString cerradaPorBeto = cerrada + QStringLiteral(" por ") + deBeto + QLatin1Char('.');
+    const QByteArray linea = "/srv/quenda/programa/scripts/baja.sh beto /srv/quenda/ini/oficina.ini";
     enum class Estado {
-        Apartada,   // closed and moved aside, the new one not made yet
-        Llenandose, // moved aside, the new one closed while it is filled
-        Cerrada,    // closed before its move
-        Falta,      // missing, with nothing moved aside
+        Apartada,       // closed and moved aside, the new one not made yet
+        Llenandose,     // moved aside, the new one closed while it is filled
+        Cerrada,        // closed before its move
+        HechaAMano,     // moved aside, and made again by root as the set-up makes it (the folder around a mount:
+                        // opened again)
+        AbiertaAMedias, // moved aside, the new one half filled and opened with a chmod
+        Terminada,      // as the office works in it, the folder moved aside by a finished leaving beside it
+        Falta,          // missing, with nothing moved aside
         DeOtraCuenta,
     };
+    // Beside the case's folder: root's mark, one that another account made, or none.
+    enum class Marca { DeRoot, DeOtraCuenta, Ninguna };
+    // What the start ends on.
+    enum class Fin { Baja, Cerrada, Otro, Arranca };
     const struct Caso {
         const char* nombre;
         const char* carpeta; // "cfg", "datos", or "red" around the mount at red/datos
         Estado estado;
-        QString dice; // the message's start after "No se usa la carpeta @" ("@" the test's folder); empty:
-                      // the start works
-        const char* cuenta = "beto";
+        Marca marca;
+        Fin fin;
+        QString dice = {};        // the message's start after "No se usa la carpeta @" ("@" the test's folder)
         const char* montaje = ""; // "montado" or "sin montar": /etc/fstab names red/datos
     } casos[] = {
-        {"configuración apartada", "cfg", Estado::Apartada,
+        {"configuración apartada", "cfg", Estado::Apartada, Marca::DeRoot, Fin::Baja,
          configuracion + QStringLiteral("no está, porque ") + deBeto + QStringLiteral(", la apartó a @cfg") +
              apartada},
-        {"configuración cerrada", "cfg", Estado::Cerrada, configuracion + cerrada + QLatin1Char('.'),
-         "CUENTA"},
-        {"base apartada", "datos", Estado::Apartada,
+        {"configuración cerrada", "cfg", Estado::Cerrada, Marca::DeRoot, Fin::Baja,
+         configuracion + cerradaPorBeto},
+        {"configuración hecha de nuevo a mano", "cfg", Estado::HechaAMano, Marca::DeRoot, Fin::Baja,
+         configuracion + abierta + QStringLiteral(", y a su lado está @cfg") + apartada +
+             QStringLiteral("/, donde esa baja apartó la carpeta de antes.")},
+        {"base apartada", "datos", Estado::Apartada, Marca::DeRoot, Fin::Baja,
          base + QStringLiteral("no está, porque ") + deBeto + QStringLiteral(", la apartó a @datos") +
              apartada},
-        {"base llenándose", "datos", Estado::Llenandose,
+        {"base llenándose", "datos", Estado::Llenandose, Marca::DeRoot, Fin::Baja,
          base + cerrada + QStringLiteral(", y a su lado está @datos") + apartada +
              QStringLiteral("/, donde ") + deBeto},
-        {"base cerrada", "datos", Estado::Cerrada, base + cerrada + QLatin1Char('.'), "CUENTA"},
-        {"montaje en su carpeta cerrada", "red", Estado::Cerrada,
-         QStringLiteral("red/") + base + QStringLiteral("la carpeta @red/, en la que está montada, ") +
-             cerrada,
-         "CUENTA", "montado"},
-        {"montaje quitado en su carpeta cerrada", "red", Estado::Cerrada,
-         QStringLiteral("red/") + base + QStringLiteral("la carpeta @red/, en la que está montada, ") +
-             cerrada,
-         "CUENTA", "sin montar"},
-        {"configuración que falta", "cfg", Estado::Falta, {}},
-        {"base que falta", "datos", Estado::Falta, {}},
-        {"base 0700 de otra cuenta", "datos", Estado::DeOtraCuenta, {}},
+        {"base cerrada", "datos", Estado::Cerrada, Marca::DeRoot, Fin::Baja,
+         base + cerradaPorBeto},
+        {"base hecha de nuevo a mano", "datos", Estado::HechaAMano, Marca::DeRoot, Fin::Baja,
+         base + abierta + QStringLiteral(", y a su lado está @datos") + apartada +
+             QStringLiteral("/, donde esa baja apartó la carpeta de antes.")},
+        {"base a medio llenar, abierta con chmod", "datos", Estado::AbiertaAMedias, Marca::DeRoot, Fin::Baja,
+         base + abierta + QStringLiteral(", y a su lado está @datos") + apartada},
+        {"montaje en su carpeta cerrada", "red", Estado::Cerrada, Marca::DeRoot, Fin::Baja,
+         QStringLiteral("red/") + base + QStringLiteral("la carpeta @red/, en la que está montada, ") + cerradaPorBeto,
+         "montado"},
+        {"montaje quitado en su carpeta cerrada", "red", Estado::Cerrada, Marca::DeRoot, Fin::Baja,
+         QStringLiteral("red/") + base + QStringLiteral("la carpeta @red/, en la que está montada, ") + cerradaPorBeto,
+         "sin montar"},
+        {"montaje en su carpeta abierta de nuevo a mano", "red", Estado::HechaAMano, Marca::DeRoot, Fin::Baja,
+         QStringLiteral("red/") + base + QStringLiteral("la carpeta @red/, en la que está montada, ") + abierta +
+             QLatin1Char('.'),
+         "montado"},
+        {"configuración cerrada sin marca", "cfg", Estado::Cerrada, Marca::Ninguna, Fin::Cerrada,
+         configuracion + cerrada + sinBaja},
+        {"base cerrada sin marca, con la apartada de una baja que terminó", "datos", Estado::Llenandose,
+         Marca::Ninguna, Fin::Cerrada, base + cerrada + sinBaja},
+        {"base cerrada con la marca de otra cuenta", "datos", Estado::Cerrada, Marca::DeOtraCuenta, Fin::Cerrada,
+         base + cerrada + sinBaja},
+        {"montaje en su carpeta cerrada, sin marca", "red", Estado::Cerrada, Marca::Ninguna, Fin::Cerrada,
+         QStringLiteral("red/") + base + QStringLiteral("la carpeta @red/, en la que está montada, ") + cerrada +
+             sinBaja,
+         "montado"},
+        {"base de una baja que terminó", "datos", Estado::Terminada, Marca::Ninguna, Fin::Arranca},
+        {"configuración de una baja que terminó", "cfg", Estado::Terminada, Marca::Ninguna, Fin::Arranca},
+        {"base con la marca de otra cuenta", "datos", Estado::Terminada, Marca::DeOtraCuenta, Fin::Arranca},
+        {"configuración que falta", "cfg", Estado::Falta, Marca::Ninguna, Fin::Arranca},
+        {"base que falta", "datos", Estado::Falta, Marca::Ninguna, Fin::Otro},
+        {"base 0700 de otra cuenta", "datos", Estado::DeOtraCuenta, Marca::Ninguna, Fin::Otro},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -2204,26 +2244,59 @@ TEST(GlobalMainNuevo, CarpetaDeUnaBajaSinTerminar) {
         const QString datos = r + (enRed ? QStringLiteral("red/datos") : QStringLiteral("datos"));
         ASSERT_NO_FATAL_FAILURE(ponerOficina(r, datos));
         // The folder around the mount, as the README's set-up makes it.
+        const QByteArray red = QFile::encodeName(r + QStringLiteral("red"));
         if (enRed) {
-            ASSERT_EQ(::chown(QFile::encodeName(r + QStringLiteral("red")).constData(), 0, kGrupo), 0);
-            ASSERT_EQ(::chmod(QFile::encodeName(r + QStringLiteral("red")).constData(), 0750), 0);
+            ASSERT_EQ(::chown(red.constData(), 0, kGrupo), 0);
+            ASSERT_EQ(::chmod(red.constData(), 0750), 0);
         }
         const QString perfil = r + QStringLiteral("ini/oficina.ini");
+        const QString almacen = almacenDe(r, true);
+        // The office's databases, as the first member's start made them.
+        if (c.estado == Estado::AbiertaAMedias) {
+            ASSERT_NO_FATAL_FAILURE(esperarArranqueLimpio(iniciarAparte(true, almacen, perfil)));
+        }
 
         // The leaving's work on the folder, or what else happened to it.
         const QString carpeta = r + QLatin1String(c.carpeta);
         const QByteArray ruta = QFile::encodeName(carpeta);
+        const QByteArray aparte = QFile::encodeName(carpeta + apartada);
+        const auto cerrar = [](const QByteArray& cual) {
+            ASSERT_EQ(::chown(cual.constData(), 0, 0), 0);
+            ASSERT_EQ(::chmod(cual.constData(), 0700), 0);
+        };
         switch (c.estado) {
         case Estado::Apartada:
         case Estado::Llenandose:
         case Estado::Cerrada:
-            ASSERT_EQ(::chown(ruta.constData(), 0, 0), 0);
-            ASSERT_EQ(::chmod(ruta.constData(), 0700), 0);
+        case Estado::HechaAMano:
+        case Estado::AbiertaAMedias:
+            ASSERT_NO_FATAL_FAILURE(cerrar(ruta));
             if (c.estado == Estado::Cerrada) break;
-            ASSERT_EQ(::rename(ruta.constData(), QFile::encodeName(carpeta + apartada).constData()), 0);
-            if (c.estado == Estado::Llenandose) {
-                ASSERT_EQ(::mkdir(ruta.constData(), 0700), 0);
+            if (enRed) {
+                // The folder around the mount stays; root opens it again as the set-up made it.
+                ASSERT_EQ(::chown(red.constData(), 0, kGrupo), 0);
+                ASSERT_EQ(::chmod(red.constData(), 0750), 0);
+                break;
             }
+            ASSERT_EQ(::rename(ruta.constData(), aparte.constData()), 0);
+            if (c.estado == Estado::Apartada) break;
+            ASSERT_EQ(::mkdir(ruta.constData(), 0700), 0);
+            if (c.estado == Estado::AbiertaAMedias) {
+                // Half of its files copied in, then root's chmod and chgrp open it.
+                const QStringList archivos = QDir(carpeta + apartada).entryList(QDir::Files, QDir::Name);
+                ASSERT_GE(archivos.size(), 2);
+                for (qsizetype i = 0; i < archivos.size() / 2; ++i)
+                    ASSERT_TRUE(QFile::copy(carpeta + apartada + QLatin1Char('/') + archivos[i],
+                                            carpeta + QLatin1Char('/') + archivos[i]));
+            }
+            if (c.estado == Estado::HechaAMano || c.estado == Estado::AbiertaAMedias) {
+                ASSERT_EQ(::chown(ruta.constData(), 0, kGrupo), 0);
+                ASSERT_EQ(::chmod(ruta.constData(), 02770), 0);
+            }
+            break;
+        case Estado::Terminada:
+            ASSERT_TRUE(QDir().mkpath(carpeta + apartada));
+            ASSERT_NO_FATAL_FAILURE(cerrar(aparte));
             break;
         case Estado::Falta:
             ASSERT_TRUE(QDir(carpeta).removeRecursively());
@@ -2233,6 +2306,17 @@ TEST(GlobalMainNuevo, CarpetaDeUnaBajaSinTerminar) {
             ASSERT_EQ(::chmod(ruta.constData(), 0700), 0);
             ASSERT_TRUE(QDir().mkpath(carpeta + apartada));
             break;
+        }
+        // The mark, made as the leaving makes it.
+        const QString marca = carpeta + QStringLiteral(".baja-beto-20261216-101500");
+        if (c.marca != Marca::Ninguna) {
+            QFile f(marca);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(linea + '\n'), linea.size() + 1);
+            f.close();
+            ASSERT_EQ(::chown(QFile::encodeName(marca).constData(), c.marca == Marca::DeRoot ? 0 : kOtraCuenta, 0),
+                      0);
+            ASSERT_EQ(::chmod(QFile::encodeName(marca).constData(), 0644), 0);
         }
         std::optional<TablaDeMontajes> tabla;
         if (enRed) tabla.emplace(datos);
@@ -2245,15 +2329,16 @@ TEST(GlobalMainNuevo, CarpetaDeUnaBajaSinTerminar) {
                                              " rw - fuse.sshfs quenda@servidor:/srv/quenda rw,allow_other\n");
         }
 
-        const Inicio inicio = iniciarAparte(true, almacenDe(r, true), perfil);
+        const QStringList antes = arbolDeLaOficina(r);
+        const Inicio inicio = iniciarAparte(true, almacen, perfil);
         SistemaDeArchivos::FijarMontajes(std::nullopt);
-        if (c.estado == Estado::Falta && QLatin1String(c.carpeta) == QLatin1String("cfg")) {
-            // The program folder's configuration file, as before.
+        if (c.fin == Fin::Arranca) {
+            // As before: the program folder's configuration file when the configuration's folder is missing.
             esperarArranqueLimpio(inicio);
             continue;
         }
         const QString texto = mensajeFinal(inicio);
-        if (c.dice.isEmpty()) {
+        if (c.fin == Fin::Otro) {
             EXPECT_FALSE(texto.contains(QStringLiteral("baja.sh"))) << texto.toStdString();
             if (c.estado == Estado::Falta) {
                 EXPECT_TRUE(texto.contains(QStringLiteral("No se encuentra la carpeta de la base de datos ") +
@@ -2264,19 +2349,33 @@ TEST(GlobalMainNuevo, CarpetaDeUnaBajaSinTerminar) {
             }
             continue;
         }
+        // Nothing made or written in the office's folders, nor beside the program.
+        EXPECT_EQ(arbolDeLaOficina(r), antes);
         EXPECT_TRUE(texto.startsWith(QString::number(UiHost::vbCritical) +
                                      QStringLiteral(" No se usa la carpeta ") + r +
                                      QString(c.dice).replace(QLatin1Char('@'), r)))
             << texto.toStdString();
+        if (c.fin == Fin::Cerrada) {
+            // Closed by someone unknown: root opens it as the set-up made it.
+            for (const QString& parte :
+                 {QStringLiteral("El programa no sabe quién la cerró ni por qué."),
+                  QStringLiteral("\n\n    chgrp quenda ") + carpeta + QStringLiteral(" && chmod ") +
+                      (enRed ? QStringLiteral("0750 ") : QStringLiteral("2770 ")) + carpeta +
+                      QStringLiteral("\n\nLuego vuelva a iniciar el programa.")})
+                EXPECT_TRUE(texto.contains(parte)) << parte.toStdString() << ": " << texto.toStdString();
+            EXPECT_FALSE(texto.contains(QStringLiteral("baja.sh"))) << texto.toStdString();
+            continue;
+        }
         for (const QString& parte :
-             {QStringLiteral("scripts/baja.sh ") + QLatin1String(c.cuenta) + QStringLiteral(" PERFIL...\n\n"),
+             {QStringLiteral("La línea es\n\n    ") + QString::fromUtf8(linea) +
+                  QStringLiteral("\n\n(la baja la dejó escrita al empezar, en ") + marca + QStringLiteral("; "),
               QStringLiteral("ls /var/lib/quenda/baja/cuenta-*"),
               QStringLiteral("La misma línea la termina aunque la cuenta ya no esté en el equipo"),
               QStringLiteral(
                   "Si la baja todavía corre, espere a que termine. Luego vuelva a iniciar el programa.")})
             EXPECT_TRUE(texto.contains(parte)) << parte.toStdString() << ": " << texto.toStdString();
-        for (const char* nunca :
-             {"que le dé ese permiso", "install -d", "chmod", "chgrp", "usermod", "montaje que"})
+        for (const char* nunca : {"que le dé ese permiso", "install -d", "chmod", "chgrp", "usermod", "montaje que",
+                                  "la escribió entera", "CUENTA"})
             EXPECT_FALSE(texto.contains(QLatin1String(nunca))) << nunca << ": " << texto.toStdString();
     }
 }

@@ -649,12 +649,32 @@ TEST(QuienEscribeTest, CarpetaDelNumeroViejoSeRechaza) {
     }
 }
 
-// A leaving of the office closes each office folder (root's, group root, 0700) and moves it aside to
-// "<folder>.anterior-<account>-<date>", then fills a new one, closed meanwhile; a mount point stays, and the
-// folder around it is closed instead. A member that meets such a folder, missing or closed, is told that a
-// leaving runs or was cut short, with the account and when it began when the folder moved aside names them
-// (the newest one), and root's same leaving line; never a permission, a group or a folder made by hand. A
-// folder that is only missing, or closed by someone else, is no leaving's: the callers' own messages stay.
+namespace {
+
+// Root's leaving line as the marks of these cases hold it.
+const QString kLineaDeLaBaja = QStringLiteral("/srv/quenda/programa/scripts/baja.sh beto /srv/quenda/ini/oficina.ini");
+
+// Writes a file of root's with `texto`, mode 0644, as a leaving makes its mark.
+void ponerMarca(const QString& ruta, const QByteArray& texto, uid_t dueno = 0) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << ruta.toStdString();
+    ASSERT_EQ(f.write(texto), texto.size());
+    f.close();
+    ASSERT_EQ(::chown(QFile::encodeName(ruta).constData(), dueno, 0), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), 0644), 0);
+}
+
+} // namespace
+
+// A leaving of the office keeps a mark of root's beside every office folder it closes or replaces
+// ("<folder>.baja-<account>-<date>", root's line in it) until it finishes; meanwhile it closes each office
+// folder (root's, group root, 0700) and moves it aside to "<folder>.anterior-<account>-<date>", then fills a
+// new one, closed meanwhile; a mount point stays, and the folder around it is closed (and marked) instead. A
+// member that meets a marked folder, missing, closed or opened again, is told that a leaving runs or was cut
+// short, with the account and when it began, and root's line from the mark; never a permission, a group or a
+// folder made by hand. With no mark there is no leaving: a folder that is only missing is the callers' own, and
+// one closed as a leaving closes it is told as closed by someone unknown, which root opens. Only a regular file
+// of root's is a mark.
 TEST(QuienEscribeTest, CarpetaDeUnaBaja) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can make root's closed folders and be a member";
     QTemporaryDir dir;
@@ -663,76 +683,149 @@ TEST(QuienEscribeTest, CarpetaDeUnaBaja) {
     const QString cerrada = QStringLiteral("está cerrada (de root y del grupo root, modo 0700)");
     const QString deBeto =
         QStringLiteral("la baja de la cuenta \"beto\" de la oficina, empezada el 16/12/2026 10:15:00");
+    const QString sinBaja = QStringLiteral(", y no por una baja de la oficina: mientras una baja no termina, deja a "
+                                           "su lado una marca de root (");
+    // Where the case's mark lies, and what it is.
+    enum class Marca { Ninguna, Junto, Alrededor, DeOtraCuenta, Enlace, Carpeta };
     const struct Caso {
         const char* nombre;
         std::vector<std::tuple<const char*, uid_t, gid_t, mode_t>> carpetas; // in the case's folder, root's
         bool montaje; // /etc/fstab names "datos" as a mount point
-        QString dice; // what follows "No se usa la carpeta @datos/, de prueba: " ("@": the case's folder)
-        const char* cuenta;    // in the leaving line; nullptr: no leaving's
+        Marca marca;
+        QString dice; // what follows "No se usa la carpeta @datos/, de prueba: " ("@": the case's folder); empty:
+                      // no leaving's
+        QString cerrada = {}; // the same for a folder closed with no leaving; empty: none
         gid_t grupoArriba = 0; // the case's folder's group and mode
         mode_t modoArriba = 0755;
     } casos[] = {
         {"apartada",
          {{"datos.anterior-beto-20261216-101500", 0, 0, 0700}},
          false,
+         Marca::Junto,
          QStringLiteral("no está, porque ") + deBeto +
              QStringLiteral(", la apartó a @datos.anterior-beto-20261216-101500/ y "
-                            "todavía no hizo la nueva."),
-         "beto"},
-        {"apartada, la más nueva de varias",
+                            "todavía no hizo la nueva.")},
+        {"apartada, la de su baja entre varias",
          {{"datos.anterior-ana-20250301-090000", 0, 0, 0700},
           {"datos.anterior-beto-20261216-101500", 0, 0, 0700},
           {"datos.anterior-otra-20271301-000000", 0, 0, 0700}},
          false,
+         Marca::Junto,
          QStringLiteral("no está, porque ") + deBeto +
-             QStringLiteral(", la apartó a @datos.anterior-beto-20261216-101500/"),
-         "beto"},
+             QStringLiteral(", la apartó a @datos.anterior-beto-20261216-101500/")},
         {"cerrada, con la apartada",
          {{"datos", 0, 0, 0700}, {"datos.anterior-beto-20261216-101500", 0, 0, 0700}},
          false,
+         Marca::Junto,
          cerrada + QStringLiteral(", y a su lado está @datos.anterior-beto-20261216-101500/, donde ") +
-             deBeto + QStringLiteral(", apartó la carpeta de antes."),
-         "beto"},
+             deBeto + QStringLiteral(", apartó la carpeta de antes.")},
         {"cerrada, sin la apartada",
          {{"datos", 0, 0, 0700}},
          false,
-         cerrada + QStringLiteral(".\n\nUna baja "),
-         "CUENTA"},
+         Marca::Junto,
+         cerrada + QStringLiteral(" por ") + deBeto + QStringLiteral(".\n\nEsa baja ")},
+        {"hecha de nuevo a mano (install -d), con la apartada",
+         {{"datos", 0, kGrupo, 02770}, {"datos.anterior-beto-20261216-101500", 0, 0, 0700}},
+         false,
+         Marca::Junto,
+         QStringLiteral("está abierta, pero ") + deBeto +
+             QStringLiteral(", no terminó, y a su lado está @datos.anterior-beto-20261216-101500/, donde esa baja "
+                            "apartó la carpeta de antes.")},
         {"montaje en una carpeta cerrada",
          {{"datos", 0, kGrupo, 02770}},
          true,
-         QStringLiteral("la carpeta @, en la que está montada, ") + cerrada + QLatin1Char('.'),
-         "CUENTA",
+         Marca::Alrededor,
+         QStringLiteral("la carpeta @, en la que está montada, ") + cerrada + QStringLiteral(" por ") + deBeto +
+             QLatin1Char('.'),
+         {},
          0,
          0700},
-        {"montaje en la carpeta de la oficina",
+        {"montaje en una carpeta abierta de nuevo a mano",
          {{"datos", 0, kGrupo, 02770}},
          true,
+         Marca::Alrededor,
+         QStringLiteral("la carpeta @, en la que está montada, está abierta, pero ") + deBeto +
+             QStringLiteral(", no terminó."),
          {},
-         nullptr,
          kGrupo,
          0750},
-        {"falta, sin apartada",
-         {{"datos-otra.anterior-beto-20261216-101500", 0, 0, 0700}},
-         false,
+        {"montaje en la carpeta de la oficina", {{"datos", 0, kGrupo, 02770}}, true, Marca::Ninguna, {}, {}, kGrupo,
+         0750},
+        {"montaje en una carpeta cerrada, sin marca",
+         {{"datos", 0, kGrupo, 02770}},
+         true,
+         Marca::Ninguna,
          {},
-         nullptr},
+         QStringLiteral("la carpeta @, en la que está montada, ") + cerrada + sinBaja,
+         0,
+         0700},
+        {"cerrada, sin marca", {{"datos", 0, 0, 0700}}, false, Marca::Ninguna, {}, cerrada + sinBaja + QStringLiteral("datos.baja-CUENTA-FECHA), y no hay ninguna.")},
+        {"cerrada con chmod 700 sobre una carpeta 2770, sin marca",
+         {{"datos", 0, 0, 02700}},
+         false,
+         Marca::Ninguna,
+         {},
+         QStringLiteral("está cerrada (de root y del grupo root, modo 2700)") + sinBaja},
+        {"cerrada con chmod 700 sobre una carpeta 2770, con su marca",
+         {{"datos", 0, 0, 02700}},
+         false,
+         Marca::Junto,
+         QStringLiteral("está cerrada (de root y del grupo root, modo 2700) por ") + deBeto + QLatin1Char('.')},
+        {"cerrada, con la apartada de una baja que terminó",
+         {{"datos", 0, 0, 0700}, {"datos.anterior-beto-20261216-101500", 0, 0, 0700}},
+         false,
+         Marca::Ninguna,
+         {},
+         cerrada + sinBaja},
+        {"cerrada, con la marca de otra cuenta", {{"datos", 0, 0, 0700}}, false, Marca::DeOtraCuenta, {}, cerrada + sinBaja},
+        {"cerrada, con un enlace a un archivo de root por marca", {{"datos", 0, 0, 0700}}, false, Marca::Enlace, {},
+         cerrada + sinBaja},
+        {"cerrada, con una carpeta por marca", {{"datos", 0, 0, 0700}}, false, Marca::Carpeta, {}, cerrada + sinBaja},
+        {"falta, sin apartada", {{"datos-otra.anterior-beto-20261216-101500", 0, 0, 0700}}, false, Marca::Ninguna, {}},
+        {"falta, con la apartada de una baja que terminó",
+         {{"datos.anterior-beto-20261216-101500", 0, 0, 0700}},
+         false,
+         Marca::Ninguna,
+         {}},
         {"0700 de otra cuenta",
          {{"datos", kOtroSocio, 0, 0700}, {"datos.anterior-beto-20261216-101500", 0, 0, 0700}},
          false,
-         {},
-         nullptr},
-        {"0700 del grupo de la oficina", {{"datos", 0, kGrupo, 0700}}, false, {}, nullptr},
-        {"0750 de root", {{"datos", 0, 0, 0750}}, false, {}, nullptr},
+         Marca::Ninguna,
+         {}},
+        {"0700 del grupo de la oficina", {{"datos", 0, kGrupo, 0700}}, false, Marca::Ninguna, {}},
+        {"0750 de root", {{"datos", 0, 0, 0750}}, false, Marca::Ninguna, {}},
     };
     int n = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         // Each case in a folder of its own, as the set-up's /srv/quenda; around a mount, as /srv/quenda-red.
-        const QString r = dir.path() + QStringLiteral("/%1/").arg(n++);
+        const QString numero = QString::number(n++);
+        const QString r = dir.path() + QLatin1Char('/') + numero + QLatin1Char('/');
         hacer(r, 0, c.grupoArriba, c.modoArriba);
         for (const auto& [nombre, dueno, grupo, modo] : c.carpetas)
             hacer(r + QLatin1String(nombre), dueno, grupo, modo);
+        const QString sello = QStringLiteral(".baja-beto-20261216-101500");
+        const QString marca = c.marca == Marca::Alrededor ? dir.path() + QLatin1Char('/') + numero + sello
+                                                          : r + QStringLiteral("datos") + sello;
+        const QByteArray linea = kLineaDeLaBaja.toUtf8() + '\n';
+        switch (c.marca) {
+        case Marca::Ninguna:
+            break;
+        case Marca::Junto:
+        case Marca::Alrededor:
+            ponerMarca(marca, linea);
+            break;
+        case Marca::DeOtraCuenta:
+            ponerMarca(marca, linea, kCuenta);
+            break;
+        case Marca::Enlace:
+            ponerMarca(r + QStringLiteral("de-root"), linea);
+            ASSERT_EQ(::symlink("de-root", QFile::encodeName(marca).constData()), 0);
+            break;
+        case Marca::Carpeta:
+            hacer(marca, 0, 0, 0755);
+            break;
+        }
         const QString datos = r + QStringLiteral("datos/");
         const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
             if (c.montaje)
@@ -741,33 +834,111 @@ TEST(QuienEscribeTest, CarpetaDeUnaBaja) {
                                                         " fuse.sshfs allow_other,_netdev 0 0\n");
             Sistema::FijarCarpetaPrograma(dir.path() + QStringLiteral("/programa/build"));
             if (!SerCuentaDelGrupo(kCuenta, kGrupo)) return 2;
-            Escribir(salida, QuienEscribe::PorUnaBaja(datos, QStringLiteral("de prueba")).toUtf8());
+            Escribir(salida, QuienEscribe::PorUnaBaja(datos, QStringLiteral("de prueba")).toUtf8() + '\0' +
+                                 QuienEscribe::Cerrada(datos, QStringLiteral("de prueba")).toUtf8());
             return 0;
         });
         ASSERT_EQ(hijo.estado, 0);
-        const QString t = QString::fromUtf8(hijo.salida);
-        if (!c.cuenta) {
+        const QList<QByteArray> partes = hijo.salida.split('\0');
+        ASSERT_EQ(partes.size(), 2);
+        const QString t = QString::fromUtf8(partes[0]);
+        const QString porCerrada = QString::fromUtf8(partes[1]);
+        const QString comienzo = QStringLiteral("No se usa la carpeta ") + datos + QStringLiteral(", de prueba: ");
+        if (c.cerrada.isEmpty()) {
+            EXPECT_EQ(porCerrada, QString());
+        } else {
+            EXPECT_TRUE(porCerrada.startsWith(comienzo + QString(c.cerrada).replace(QLatin1Char('@'), r)))
+                << porCerrada.toStdString();
+            // Root opens the closed folder as the set-up makes it; nothing about a leaving.
+            const QString abierta = c.montaje ? QStringLiteral("chgrp quenda ") + dir.path() + QLatin1Char('/') +
+                                                    numero + QStringLiteral(" && chmod 0750 ") + dir.path() +
+                                                    QLatin1Char('/') + numero
+                                              : QStringLiteral("chgrp quenda ") + r + QStringLiteral("datos && chmod 2770 ") +
+                                                    r + QStringLiteral("datos");
+            EXPECT_TRUE(porCerrada.contains(QStringLiteral("El programa no sabe quién la cerró ni por qué.")))
+                << porCerrada.toStdString();
+            EXPECT_TRUE(porCerrada.contains(QStringLiteral("\n\n    ") + abierta + QStringLiteral("\n\n")))
+                << porCerrada.toStdString();
+            EXPECT_FALSE(porCerrada.contains(QStringLiteral("baja.sh"))) << porCerrada.toStdString();
+        }
+        if (c.dice.isEmpty()) {
             EXPECT_EQ(t, QString());
             continue;
         }
-        EXPECT_TRUE(t.startsWith(QStringLiteral("No se usa la carpeta ") + datos +
-                                 QStringLiteral(", de prueba: ") +
-                                 QString(c.dice).replace(QLatin1Char('@'), r)))
-            << t.toStdString();
+        EXPECT_TRUE(t.startsWith(comienzo + QString(c.dice).replace(QLatin1Char('@'), r))) << t.toStdString();
         for (const QString& parte :
              {QStringLiteral(
                   "está corriendo, o se cortó (con Ctrl-C o un corte de luz, por ejemplo) y no terminó: "
                   "mientras corre, las carpetas de la oficina están cerradas"),
-              QStringLiteral(
-                  "Root corre de nuevo la misma línea de la baja, que la termina. La línea es\n\n    "
-                  "/srv/quenda/programa/scripts/baja.sh ") +
-                  QLatin1String(c.cuenta) + QStringLiteral(" PERFIL...\n\n"),
-              QStringLiteral("como root, ls /var/lib/quenda/baja/cuenta-* muestra las bajas sin terminar"),
+              QStringLiteral("Root corre de nuevo la misma línea de la baja, que la termina. La línea es\n\n    ") +
+                  kLineaDeLaBaja + QStringLiteral("\n\n(la baja la dejó escrita al empezar, en ") + marca +
+                  QStringLiteral("; como root, ls /var/lib/quenda/baja/cuenta-* muestra las bajas sin terminar)."),
               QStringLiteral("La misma línea la termina aunque la cuenta ya no esté en el equipo"),
               QStringLiteral(
                   "Si la baja todavía corre, espere a que termine. Luego vuelva a iniciar el programa.")})
             EXPECT_TRUE(t.contains(parte)) << parte.toStdString() << ": " << t.toStdString();
-        for (const char* nunca : {"que le dé ese permiso", "install -d", "chmod", "chgrp", "usermod"})
+        for (const char* nunca :
+             {"que le dé ese permiso", "install -d", "chmod", "chgrp", "usermod", "la escribió entera", "CUENTA"})
             EXPECT_FALSE(t.contains(QLatin1String(nunca))) << nunca << ": " << t.toStdString();
+    }
+}
+
+// The line that a leaving's mark holds is shown as it is when it is one line of text; its control characters
+// (an escape sequence that would redraw the screen, a change of direction that would show the words in another
+// order) are shown escaped, so that what root reads is what the mark holds. A mark that cannot be taken for one
+// line (two lines, none, no line end, more than 4 KiB, not UTF-8) gives the generic line, with the account from
+// its name.
+TEST(QuienEscribeTest, LineaDeLaMarcaDeUnaBaja) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make a leaving's mark";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QByteArray linea = kLineaDeLaBaja.toUtf8();
+    const QString generica = QStringLiteral("/srv/quenda/programa/scripts/baja.sh beto PERFIL...\n\ncon los mismos "
+                                            "perfiles que nombró; como root, ls");
+    const struct Caso {
+        const char* nombre;
+        QByteArray marca;
+        QString muestra; // what follows "La línea es\n\n    "
+    } casos[] = {
+        {"una línea", linea + '\n', kLineaDeLaBaja + QStringLiteral("\n\n(la baja la dejó escrita")},
+        {"con un escape", linea + " \x1b[2J\x1b]0;x\x07 " + '\n',
+         kLineaDeLaBaja + QStringLiteral(" \\x1B[2J\\x1B]0;x\\x07 \n\n(la baja")},
+        {"con un tabulador y un retorno", "baja.sh\tbeto\r /srv/quenda/ini/o.ini\n",
+         QStringLiteral("baja.sh\\x09beto\\x0D /srv/quenda/ini/o.ini\n\n(la baja")},
+        {"con un cambio de dirección", "baja.sh beto /srv/\xe2\x80\xae" "ini.oficina\n",
+         QStringLiteral("baja.sh beto /srv/\\u{202E}ini.oficina\n\n(la baja")},
+        {"con acentos", "baja.sh beto /srv/quenda/ini/oficina-año.ini\n",
+         QStringLiteral("baja.sh beto /srv/quenda/ini/oficina-año.ini\n\n(la baja")},
+        {"dos líneas", linea + '\n' + linea + '\n', generica},
+        {"vacía", QByteArray(), generica},
+        {"solo el fin de línea", "\n", generica},
+        {"sin fin de línea", linea, generica},
+        {"de más de 4 KiB", "baja.sh beto " + QByteArray(4096, 'x') + '\n', generica},
+        {"de 4 KiB justos", "b " + QByteArray(4093, 'x') + '\n', QStringLiteral("b ") + QString(4093, QLatin1Char('x')) +
+                                                                     QStringLiteral("\n\n(la baja")},
+        {"que no es UTF-8", "baja.sh beto /srv/\xff\xfe.ini\n", generica},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString r = dir.path() + QStringLiteral("/%1/").arg(n++);
+        hacer(r, 0, 0, 0755);
+        hacer(r + QStringLiteral("datos"), 0, 0, 0700);
+        ponerMarca(r + QStringLiteral("datos.baja-beto-20261216-101500"), c.marca);
+        const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+            Sistema::FijarCarpetaPrograma(dir.path() + QStringLiteral("/programa/build"));
+            if (!SerCuentaDelGrupo(kCuenta, kGrupo)) return 2;
+            Escribir(salida, QuienEscribe::PorUnaBaja(r + QStringLiteral("datos"), QStringLiteral("de prueba")).toUtf8());
+            return 0;
+        });
+        ASSERT_EQ(hijo.estado, 0);
+        const QString t = QString::fromUtf8(hijo.salida);
+        EXPECT_TRUE(t.contains(QStringLiteral("La línea es\n\n    ") + c.muestra)) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral(" por la baja de la cuenta \"beto\" de la oficina, empezada el "
+                                              "16/12/2026 10:15:00.")))
+            << t.toStdString();
+        for (const QChar ch : t)
+            EXPECT_TRUE(ch == QLatin1Char('\n') || ch.category() != QChar::Other_Control) << int(ch.unicode());
     }
 }
