@@ -19,7 +19,9 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -1225,6 +1227,57 @@ TEST(IniFileTest, TextoDeBloqueoYTurnoSeLeeComoDato) {
         EXPECT_EQ(guardados.size(), c.deEscritor && QLatin1String(c.archivo) == QLatin1String(".lock") ? 0 : 1)
             << guardados.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// A writer of another account that /proc does not show (mounted with hidepid=2, as on a hardened computer) is not
+// taken for one that ended: its lock is waited for, and the save fails when the turn does not come rather than
+// write beside it. The save runs in a child that mounts such a /proc of its own (root only).
+TEST(IniFileTest, EscritorQueNoSeVeSeEspera) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root mounts /proc and becomes other accounts";
+    CarpetasCompartidas d;
+    const QByteArray antes = leerArchivo(d.ini);
+    // The other account's writer, which lives until the test lets it go.
+    int fin[2];
+    ASSERT_EQ(pipe(fin), 0);
+    const passwd* nadie = getpwnam("nobody");
+    const uid_t otraCuenta = nadie ? nadie->pw_uid : 65534;
+    const pid_t otro = fork();
+    ASSERT_GE(otro, 0);
+    if (otro == 0) {
+        close(fin[1]);
+        if (setgroups(0, nullptr) != 0 || setgid(gid_t(otraCuenta)) != 0 || setuid(otraCuenta) != 0) _exit(2);
+        char c;
+        while (read(fin[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        _exit(0);
+    }
+    close(fin[0]);
+    const QByteArray pid = QByteArray::number(otro);
+    const QByteArray stat = leerArchivo(QStringLiteral("/proc/%1/stat").arg(otro));
+    const QList<QByteArray> campos = stat.mid(stat.lastIndexOf(')') + 1).simplified().split(' ');
+    ASSERT_GT(campos.size(), 19);
+    ponerJunto(d.ini, ".lock", estaEstacion() + '\n' + pid + '\n' + campos[19] + "\n1\n", 0);
+
+    constexpr int kSinHidepid = 77;
+    const EsperaMaxima espera(1000);
+    const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, "hidepid=2") != 0)
+            return kSinHidepid;
+        if (!SerCuentaDelGrupo(cuentaQueEscribe, grupoCompartido)) return 2;
+        if (access(("/proc/" + pid).constData(), F_OK) == 0) return kSinHidepid;
+        QString motivo;
+        const bool ok = IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), QStringLiteral("1"),
+                                                d.ini, &motivo);
+        Escribir(salida, ok ? QByteArray("ok") : motivo.toUtf8());
+        return 0;
+    });
+    close(fin[1]);
+    waitpid(otro, nullptr, 0);
+    if (hijo.estado == kSinHidepid) GTEST_SKIP() << "this system mounts no /proc with hidepid=2 here";
+    EXPECT_EQ(hijo.estado, 0);
+    EXPECT_TRUE(hijo.salida.contains("no llegó")) << hijo.salida.toStdString();
+    EXPECT_EQ(leerArchivo(d.ini), antes);
 }
 
 // Another account of the group renamed a folder of this account (that it cannot write itself) to the queue
