@@ -142,6 +142,8 @@ constexpr int kNombresMaximos = 1024;
 // that stopped, and is set aside.
 constexpr int kHechuraMs = kTurnoAjenoMs;
 
+std::function<void()> alEsperarCola;
+
 // The time that removing what others left may take of a save's wait:
 // what is not removed now is left for a later save.
 QDeadlineTimer paraLimpiar(const QDeadlineTimer& plazo) {
@@ -150,6 +152,10 @@ QDeadlineTimer paraLimpiar(const QDeadlineTimer& plazo) {
 }
 
 } // namespace
+
+void FijarAlEsperarCola(std::function<void()> accion) {
+    alEsperarCola = std::move(accion);
+}
 
 Turno::Turno(int carpeta, const QByteArray& nombre)
     : carpeta_(carpeta), nombreCola_(nombre + ".cola"), nombreBloqueo_(nombre + ".lock"), firma_(Titular::Nuevo()) {}
@@ -222,7 +228,9 @@ bool Turno::abrirCola(const QDeadlineTimer& plazo) {
             enHechura = s;
             esperandoHechura.start();
         }
-        return !esperandoHechura.hasExpired(kHechuraMs);
+        const bool espera = !esperandoHechura.hasExpired(kHechuraMs);
+        if (espera && alEsperarCola) alEsperarCola();
+        return espera;
     };
     for (int vuelta = 0;; ++vuelta) {
         if (vuelta > 0) {

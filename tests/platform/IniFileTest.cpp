@@ -27,6 +27,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -969,30 +970,54 @@ TEST(IniFileTest, ColaDejadaPorOtraCuentaNoDetieneAlGrupo) {
 // Where the file system cannot rename without replacing, a writer makes the queue folder at its name, closed to
 // all but its account until it is set up. A writer of another account of the group that finds it meanwhile, and
 // cannot enter it yet, waits for it rather than setting it aside: both saves are made, through one queue folder.
+// The first writer sets the folder up once the other has found it so, however long that takes on a busy machine
+// (and only the first folder it makes: a writer that finds the queue folder gone, as the other may leave it once
+// it is done, makes it again).
 TEST(IniFileTest, ColaEnHechuraDeOtraCuentaSeEspera) {
     if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other accounts and become them";
     CarpetasCompartidas d;
     const EnEscenario red({"en una carpeta de red", true, std::nullopt, false});
-    int aviso[2];
+    int aviso[2], visto[2];
     ASSERT_EQ(pipe(aviso), 0);
+    ASSERT_EQ(pipe(visto), 0);
     const pid_t primero = fork();
     ASSERT_GE(primero, 0);
     if (primero == 0) {
         close(aviso[0]);
+        close(visto[1]);
         if (!SerCuentaDelGrupo(cuentaQueEscribe, grupoCompartido)) _exit(2);
-        // The folder stays being set up while the other account's writer looks at it.
-        CarpetaSegura::FijarEnHechura([&] {
+        CarpetaSegura::FijarEnHechura([&, primera = true]() mutable {
+            if (!std::exchange(primera, false)) return;
             Escribir(aviso[1], "1");
-            QThread::msleep(500);
+            close(aviso[1]);
+            // Until the other writer found it, or ended.
+            char c;
+            while (read(visto[0], &c, 1) < 0 && errno == EINTR) {
+            }
         });
         _exit(IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("Y"), QStringLiteral("1"), d.ini) ? 0
                                                                                                                  : 1);
     }
     close(aviso[1]);
+    close(visto[0]);
     char c = 0;
     ASSERT_EQ(read(aviso[0], &c, 1), 1);
     close(aviso[0]);
-    EXPECT_EQ(guardarComo(otraCuentaDelGrupo, d.ini), QStringLiteral("ok"));
+    const ProcesoTerminado otro = EnProcesoAparte([&](int salida) {
+        if (!SerCuentaDelGrupo(otraCuentaDelGrupo, grupoCompartido)) return 2;
+        bool espero = false;
+        IniFile::FijarAlEsperarCola([&] {
+            if (!std::exchange(espero, true)) Escribir(visto[1], "1");
+        });
+        QString motivo;
+        const bool ok = IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), QStringLiteral("1"),
+                                                d.ini, &motivo);
+        Escribir(salida, ok ? QByteArray(espero ? "ok, esperó" : "ok, sin esperar") : motivo.toUtf8());
+        return 0;
+    });
+    close(visto[1]);
+    EXPECT_EQ(otro.estado, 0);
+    EXPECT_EQ(QString::fromUtf8(otro.salida), QStringLiteral("ok, esperó"));
     int estado = 0;
     ASSERT_EQ(waitpid(primero, &estado, 0), primero);
     EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
