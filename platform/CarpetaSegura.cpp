@@ -739,6 +739,13 @@ int Intercambiar(int carpeta, const QByteArray& uno, const QByteArray& otro) {
     return ::renameat2(carpeta, uno.constData(), carpeta, otro.constData(), RENAME_EXCHANGE);
 }
 
+int MoverSinReemplazar(int de, const QByteArray& nombre, int a, const QByteArray& nuevo) {
+    if (RenombrarSinReemplazar(de, nombre, a, nuevo) == 0) return 0;
+    if (errno != EINVAL) return -1;
+    if (::linkat(de, nombre.constData(), a, nuevo.constData(), 0) != 0) return -1;
+    return ::unlinkat(de, nombre.constData(), 0);
+}
+
 int Renombrar(int de, const QByteArray& nombre, int a, const QByteArray& nuevo) {
     if (caducada(de) || caducada(a)) return -1;
     if (comoRed) {

@@ -211,6 +211,11 @@ bool Apartar(int carpeta, const QByteArray& nombre);
 int RenombrarSinReemplazar(int de, const QByteArray& nombre, int a, const QByteArray& nuevo);
 int Renombrar(int de, const QByteArray& nombre, int a, const QByteArray& nuevo);
 int Intercambiar(int carpeta, const QByteArray& uno, const QByteArray& otro);
+// Moves `nombre` of `de` to `nuevo` of `a` without replacing what is there:
+// where the file system cannot rename so (EINVAL: NFS, sshfs), a file gets
+// the new name as a second name, and then loses the old one. 0, or -1 with
+// errno set (EEXIST when the name is taken).
+int MoverSinReemplazar(int de, const QByteArray& nombre, int a, const QByteArray& nuevo);
 
 // Whether this account may write folder `carpeta` (and enter it); false with
 // errno set otherwise: ESTALE on a network file system means the folder was

@@ -86,5 +86,8 @@ bool EscribirCadena(const QString& seccion, const QString& clave, const QString&
 void FijarAntesDeReemplazar(std::function<bool()> accion);
 // Tests: the longest wait for a turn (nullopt-like 0 restores `kEsperaMaximaMs`).
 void FijarEsperaMaxima(int ms);
+// Tests: called each time a writer finds the queue folder still being set up
+// by another writer, and waits for it.
+void FijarAlEsperarCola(std::function<void()> accion);
 
 } // namespace IniFile

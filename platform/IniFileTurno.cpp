@@ -3,16 +3,13 @@
 #include "platform/CarpetaSegura.h"
 #include "platform/IniFile.h"
 #include "platform/SistemaDeArchivos.h"
+#include "platform/Titular.h"
 
 #include <QElapsedTimer>
-#include <QList>
-#include <QSysInfo>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
-#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
@@ -52,89 +49,6 @@ QString noSeCrea(int carpeta, int codigo) {
     return CarpetaSegura::Motivo(codigo) + QLatin1Char('.');
 }
 
-// This workstation: its name and the system's own id, so that two machines of
-// one name (or two copies of one system image) are not taken for one.
-const QByteArray& maquina() {
-    static const QByteArray m = QSysInfo::machineHostName().toUtf8() + '/' + QSysInfo::machineUniqueId();
-    return m;
-}
-
-// This start of the workstation: a process of an earlier one no longer runs.
-const QByteArray& arranque() {
-    static const QByteArray a = CarpetaSegura::LeerDelSistema("/proc/sys/kernel/random/boot_id").trimmed();
-    return a;
-}
-
-// The largest process number the kernel gives (no pid_max goes above it).
-constexpr qint64 kPidMaximo = 4194304;
-
-// The fields of /proc/<pid>/stat after the program's name (the state first),
-// empty when the process is not there. `pid` is a number checked before.
-QList<QByteArray> estadoDe(const QByteArray& pid) {
-    const QByteArray stat = CarpetaSegura::LeerDelSistema("/proc/" + pid + "/stat");
-    const auto fin = stat.lastIndexOf(')');
-    if (fin < 0) return {};
-    return stat.mid(fin + 1).simplified().split(' ');
-}
-
-// When the process started, in clock ticks since the system started: with the
-// pid it names one process, even once the pid is given to another.
-QByteArray inicioDe(const QByteArray& pid) {
-    const QList<QByteArray> campos = estadoDe(pid);
-    return campos.size() > 19 && CarpetaSegura::SoloCifras(campos[19], 20) ? campos[19] : QByteArray();
-}
-
-// This process: workstation, its start, pid and the process's start. Taken
-// again after a fork, since the child is another process.
-QByteArray proceso() {
-    static std::mutex cerrojo;
-    static pid_t de = -1;
-    static QByteArray id;
-    const std::lock_guard<std::mutex> guardia(cerrojo);
-    const pid_t ahora = getpid();
-    if (ahora != de) {
-        const QByteArray pid = QByteArray::number(static_cast<qint64>(ahora));
-        id = maquina() + '\n' + arranque() + '\n' + pid + '\n' + inicioDe(pid) + '\n';
-        de = ahora;
-    }
-    return id;
-}
-
-// What a writer's ticket and lock hold: its process and a number of its own
-// (two writers of one process are not taken for one).
-QByteArray firmaNueva() {
-    static std::atomic<qint64> serie{0};
-    return proceso() + QByteArray::number(++serie) + '\n';
-}
-
-// A writer's text, read as data: what other accounts put in the folder may
-// hold anything.
-struct Firma {
-    QByteArray maquina, arranque, pid, inicio;
-};
-
-// The writer's text that `texto` is, when it is one: five lines, the
-// workstation (not empty), its start, a pid from 1 to the kernel's largest,
-// the process's start (a number, or empty where the system does not tell it)
-// and the writer's own number.
-std::optional<Firma> leerFirma(const QByteArray& texto) {
-    if (!texto.endsWith('\n')) return std::nullopt;
-    const QList<QByteArray> l = texto.chopped(1).split('\n');
-    if (l.size() != 5 || l[0].isEmpty() || !CarpetaSegura::SoloCifras(l[2], 7) || l[2].startsWith('0') ||
-        l[2].toLongLong() > kPidMaximo || !(l[3].isEmpty() || CarpetaSegura::SoloCifras(l[3], 20)) || !CarpetaSegura::SoloCifras(l[4], 19))
-        return std::nullopt;
-    return Firma{l[0], l[1], l[2], l[3]};
-}
-
-// Whether the process `pid` of this workstation that started at `inicio`
-// still runs: not when it is gone, ended (a zombie its parent has not
-// collected) or its pid given to a later process.
-bool procesoVivo(const QByteArray& pid, const QByteArray& inicio) {
-    const QList<QByteArray> campos = estadoDe(pid);
-    if (campos.isEmpty() || campos[0] == "Z" || campos[0] == "X") return false;
-    return campos.size() > 19 && campos[19] == inicio;
-}
-
 // The last change of a name of `carpeta` in milliseconds, -1 when it is not there.
 qint64 modificado(int carpeta, const QByteArray& nombre) {
     struct stat s {};
@@ -148,9 +62,10 @@ qint64 modificado(int carpeta, const QByteArray& nombre) {
 // age (Turno::vencido): a living writer renews its ticket every second and
 // holds the lock for milliseconds, so a text naming a process that lives on
 // without doing so (the system's first process, say) holds no place for ever.
-bool muerto(const std::optional<Firma>& firma) {
-    return firma && firma->maquina == maquina() && !firma->inicio.isEmpty() &&
-           (firma->arranque != arranque() || !procesoVivo(firma->pid, firma->inicio));
+// A writer that this process cannot look at (another account's, under a /proc
+// mounted with hidepid) is not taken for gone.
+bool muerto(const std::optional<Titular::Firma>& firma) {
+    return firma && !firma->inicio.isEmpty() && Titular::EstadoDe(*firma) == Titular::Estado::Ido;
 }
 
 // Removes a name that is not a regular file (a link, a pipe, an empty
@@ -180,7 +95,7 @@ QByteArray apartado() {
 // never remove.
 struct Entrada {
     enum Clase { Turno, DeEscritor, Ajena, Ida } clase = Ajena; // Ida: no longer there
-    std::optional<Firma> firma; // none while it is empty
+    std::optional<Titular::Firma> firma; // none while it is empty
     qint64 momento = 0;         // its last change, in milliseconds
 };
 
@@ -209,7 +124,7 @@ Entrada entrada(int carpeta, const QByteArray& nombre, const QByteArray& bloqueo
         e.clase = Entrada::Ida;
         return e;
     }
-    e.firma = leerFirma(*texto);
+    e.firma = Titular::Leer(*texto);
     if (!e.firma && !texto->isEmpty()) return e;
     e.momento = CarpetaSegura::EnMs(s.st_mtim);
     e.clase = numeroDe(nombre) > 0 ? Entrada::Turno : Entrada::DeEscritor;
@@ -227,6 +142,8 @@ constexpr int kNombresMaximos = 1024;
 // that stopped, and is set aside.
 constexpr int kHechuraMs = kTurnoAjenoMs;
 
+std::function<void()> alEsperarCola;
+
 // The time that removing what others left may take of a save's wait:
 // what is not removed now is left for a later save.
 QDeadlineTimer paraLimpiar(const QDeadlineTimer& plazo) {
@@ -236,8 +153,12 @@ QDeadlineTimer paraLimpiar(const QDeadlineTimer& plazo) {
 
 } // namespace
 
+void FijarAlEsperarCola(std::function<void()> accion) {
+    alEsperarCola = std::move(accion);
+}
+
 Turno::Turno(int carpeta, const QByteArray& nombre)
-    : carpeta_(carpeta), nombreCola_(nombre + ".cola"), nombreBloqueo_(nombre + ".lock"), firma_(firmaNueva()) {}
+    : carpeta_(carpeta), nombreCola_(nombre + ".cola"), nombreBloqueo_(nombre + ".lock"), firma_(Titular::Nuevo()) {}
 
 Turno::~Turno() {
     if (bloqueado_) quitarSiEsPropio(carpeta_, nombreBloqueo_);
@@ -307,7 +228,9 @@ bool Turno::abrirCola(const QDeadlineTimer& plazo) {
             enHechura = s;
             esperandoHechura.start();
         }
-        return !esperandoHechura.hasExpired(kHechuraMs);
+        const bool espera = !esperandoHechura.hasExpired(kHechuraMs);
+        if (espera && alEsperarCola) alEsperarCola();
+        return espera;
     };
     for (int vuelta = 0;; ++vuelta) {
         if (vuelta > 0) {
@@ -480,11 +403,7 @@ std::optional<int> Turno::anteriores(qint64 propio) {
 // Puts a lock that was moved aside (to `aparte` of `carpeta`) back at its
 // name, without replacing a lock taken there meanwhile; false when it could not.
 bool Turno::devolverBloqueo(int carpeta, const QByteArray& aparte) const {
-    if (CarpetaSegura::RenombrarSinReemplazar(carpeta, aparte, carpeta_, nombreBloqueo_) == 0) return true;
-    if (errno != EINVAL) return false;
-    // A file system that cannot rename without replacing.
-    return ::linkat(carpeta, aparte.constData(), carpeta_, nombreBloqueo_.constData(), 0) == 0 &&
-           ::unlinkat(carpeta, aparte.constData(), 0) == 0;
+    return CarpetaSegura::MoverSinReemplazar(carpeta, aparte, carpeta_, nombreBloqueo_) == 0;
 }
 
 bool Turno::tomarBloqueo() {
@@ -511,7 +430,7 @@ bool Turno::tomarBloqueo() {
             continue;
         }
         const QByteArray titular = leerEn(carpeta_, nombreBloqueo_);
-        const std::optional<Firma> firma = leerFirma(titular);
+        const std::optional<Titular::Firma> firma = Titular::Leer(titular);
         referencia_ = modificado(cola_.get(), numero_);
         if (!muerto(firma) && !vencido(modificado(carpeta_, nombreBloqueo_), kBloqueoAjenoMs)) return false;
         // The lock left behind is moved aside and looked at there: a lock

@@ -2,6 +2,7 @@
 
 #include "platform/CarpetaSegura.h"
 #include "platform/QuienEscribe.h"
+#include "platform/Titular.h"
 
 #include <QDataStream>
 #include <QDeadlineTimer>
@@ -15,6 +16,7 @@
 #include <QThread>
 #include <QVariant>
 #include <algorithm>
+#include <csignal>
 #include <fcntl.h>
 #include <grp.h>
 #include <map>
@@ -783,32 +785,43 @@ struct Juicio {
     std::map<QString, Lugar> lugares; // each store file that was there, by its name
     std::set<QByteArray> limpios;     // the store files whose leftover copies were removed
     bool cerrojosLimpios = false;     // the lock files that killed starts left were removed
-    // What stood at the lock file's name while the store's folder was open
-    // to others, when it was judged or made ready for a write: it is replaced
-    // at the next write (see Cerrojo). Held open (as a path only), so that its
-    // number is not given to another file while it is compared with.
+    // What stood at the lock file's name, and at its turn's, while the
+    // store's folder was open to others, when it was judged or made ready for
+    // a write: it is replaced at the next write (see Cerrojo). Held open (as a
+    // path only), so that its number is not given to another file while it is
+    // compared with.
     struct Visto {
         Abierta fd;
         struct stat datos {};
     };
-    std::optional<Visto> expuesto;
+    std::optional<Visto> expuesto, turnoExpuesto;
 };
 Juicio juicio;
 
-// Notes what stands at the lock file's name in the store's folder `carpeta`
-// when the folder is open to others. The name is looked at first: a lock file
-// that another start makes once it has closed the folder is not taken for one
-// that others could open.
+// The name beside the store's lock file that a start holds while it replaces
+// that file (see Cerrojo): a file that names the start (see Titular), made
+// exclusively.
+const QByteArray kTurno = QByteArray(kArchivoDelCerrojo) + ".turno";
+
+// Notes what stands at the lock file's name, and at its turn's, in the
+// store's folder `carpeta` when the folder is open to others. The names are
+// looked at first: a file that another start makes there once it has closed
+// the folder is not taken for one that others could open.
 void verSiEstaExpuesto(int carpeta) {
-    Juicio::Visto cerrojo{
-        std::make_shared<Descriptor>(::openat(carpeta, kArchivoDelCerrojo, O_PATH | O_NOFOLLOW | O_CLOEXEC))};
+    const auto visto = [carpeta](const char* nombre) {
+        Juicio::Visto v{std::make_shared<Descriptor>(::openat(carpeta, nombre, O_PATH | O_NOFOLLOW | O_CLOEXEC))};
+        if (!v.fd->valido() || ::fstat(v.fd->get(), &v.datos) != 0) return std::optional<Juicio::Visto>();
+        return std::optional<Juicio::Visto>(std::move(v));
+    };
+    auto cerrojo = visto(kArchivoDelCerrojo);
+    auto turno = visto(kTurno.constData());
     struct stat propia {};
-    if (cerrojo.fd->valido() && ::fstat(cerrojo.fd->get(), &cerrojo.datos) == 0 &&
-        ::fstat(carpeta, &propia) == 0 && (propia.st_mode & 077))
-        juicio.expuesto = std::move(cerrojo);
+    if (::fstat(carpeta, &propia) != 0 || !(propia.st_mode & 077)) return;
+    if (cerrojo) juicio.expuesto = std::move(cerrojo);
+    if (turno) juicio.turnoExpuesto = std::move(turno);
 }
 
-std::function<void()> antesDeEscribir, alLeer;
+std::function<void()> antesDeEscribir, alLeer, conElTurno;
 
 // The stores as this run last read or wrote them, by name in capitals: what
 // GetSetting and Claves read.
@@ -981,13 +994,16 @@ QByteArray leerDelSistema(const char* ruta) {
 }
 
 // Whether the system tells that the flock() on the file `s` is held by a
-// process that is no start of this account: /proc/locks names its holder,
-// and the holder's /proc/<pid>/status shows another account, or cannot be
-// read at all (a process that ended while a child it made keeps the lock,
-// since the table goes on naming the process that took it; another account's
-// process hidden by /proc's hidepid). A start of the account is always
-// visible to another (hidepid hides no account's own processes from it), so
-// it is never taken for such a holder: one that ends between the two
+// process that is no start of this account: /proc/locks names its holder
+// (the process that took the lock, which a child it made may hold on after
+// it ended), and the holder is another account's or gone. The holder's
+// /proc/<pid>/status tells its account where this process may read it; where
+// it may not (/proc mounted with hidepid hides another account's process, and
+// also one of this account's that runs with another of its groups, as a start
+// from sg or newgrp, or that cannot be read, as one of an execute-only
+// program), the account may signal its own processes whatever their group
+// (kill(pid, 0)), and no other account's: a start of the account is never
+// taken for such a holder, however it runs. One that ends between the two
 // readings lets its lock go as it ends. False when the system does not tell,
 // as for a holder on another computer of a network file system.
 bool tomadoFueraDeLaCuenta(const struct stat& s) {
@@ -999,7 +1015,11 @@ bool tomadoFueraDeLaCuenta(const struct stat& s) {
         // that waits for the lock has "->" after the number, and is left out.
         const QList<QByteArray> campos = linea.simplified().split(' ');
         if (campos.size() < 6 || campos[1] != "FLOCK" || campos[5] != archivo) continue;
-        bool propio = false;
+        // A holder outside this process's view of processes shows no number.
+        bool numero = false;
+        const pid_t pid = campos[4].toInt(&numero);
+        if (!numero || pid <= 0) return true;
+        std::optional<bool> propio;
         for (const QByteArray& dato : leerDelSistema("/proc/" + campos[4] + "/status").split('\n')) {
             if (!dato.startsWith("Uid:")) continue;
             const QList<QByteArray> cuentas = dato.sliced(4).simplified().split(' ');
@@ -1007,14 +1027,73 @@ bool tomadoFueraDeLaCuenta(const struct stat& s) {
                                  [](const QByteArray& c) { return c.toUInt() == ::geteuid(); });
             break;
         }
-        if (!propio) return true;
+        if (!propio) propio = ::kill(pid, 0) == 0;
+        if (!*propio) return true;
     }
     return false;
 }
 
-// The name beside the store's lock file that a start holds while it replaces
-// that file (see Cerrojo): one of the account's own, since the folder is 0700.
-const QByteArray kTurno = QByteArray(kArchivoDelCerrojo) + ".turno";
+// How long a start holds the turn at most: no more than its write's
+// deadline, whatever it waits for meanwhile. A turn older than this, by the
+// time that the file system stamps, was left behind.
+constexpr qint64 kTurnoDejadoMs = 2 * kEsperaMs;
+
+// The start that `s`, at the turn's name, holding `texto` (none when it could
+// not be read), names when it is a start's turn: a regular file of the
+// account's that no other account may write, holding a start's text. None
+// when it is anything else, which no start made.
+std::optional<Titular::Firma> turnoDeUnArranque(const struct stat& s, const std::optional<QByteArray>& texto) {
+    if (!S_ISREG(s.st_mode) || s.st_uid != ::geteuid() || (s.st_mode & 022) || !texto) return std::nullopt;
+    return Titular::Leer(*texto);
+}
+
+// Whether the start that a turn names, `s` at its name, holds it no longer:
+// that start ended, or its number is another account's process by now (no
+// start of the account's); or, against `referencia` (a time that the same
+// file system stamped just before), it stood there for longer than any start
+// holds it.
+bool turnoDejado(const Titular::Firma& f, const struct stat& s, std::optional<qint64> referencia) {
+    const Titular::Estado e = Titular::EstadoDe(f);
+    if (e == Titular::Estado::Ido || e == Titular::Estado::DeOtraCuenta) return true;
+    return referencia && CarpetaSegura::EnMs(s.st_mtim) < *referencia - kTurnoDejadoMs;
+}
+
+// What a step of taking the store's lock came to.
+enum class Resultado {
+    Tomado,
+    OtraVez, // the lock's name changed meanwhile: look again
+    Fallo,
+    Ajeno, // no start of the account holds it
+};
+
+// Removes what was moved aside, now at `nombre` of the store's folder
+// `carpeta`: only that name (a file elsewhere that it was a second name of
+// stays as it is), and a folder only when it is empty; else it stays there.
+void quitarApartado(int carpeta, const QByteArray& nombre, const struct stat& s) {
+    ::unlinkat(carpeta, nombre.constData(), S_ISDIR(s.st_mode) ? AT_REMOVEDIR : 0);
+}
+
+// Moves what stands at `nombre` in the store's folder `carpeta`, `s`, aside
+// under a passing name of its own (see aparteDelCerrojo) and removes it there
+// (see quitarApartado; Tomado). When what was moved is another file by then
+// (or, with `texto`, holds anything else: on sshfs a name shows no file's own
+// number), it goes back to its name unless that name was taken meanwhile
+// (OtraVez).
+Resultado apartar(int carpeta, const QByteArray& nombre, const struct stat& s, const QByteArray* texto = nullptr) {
+    QByteArray aparte;
+    struct stat hay {};
+    do
+        aparte = QByteArray(kArchivoDelCerrojo) + '.' + seisLetras();
+    while (::fstatat(carpeta, aparte.constData(), &hay, AT_SYMLINK_NOFOLLOW) == 0);
+    if (CarpetaSegura::Renombrar(carpeta, nombre, carpeta, aparte) != 0)
+        return errno == ENOENT ? Resultado::OtraVez : Resultado::Fallo;
+    if (!nombra(carpeta, aparte, s) || (texto && CarpetaSegura::Leer(carpeta, aparte, 4096) != *texto)) {
+        CarpetaSegura::MoverSinReemplazar(carpeta, aparte, carpeta, nombre);
+        return Resultado::OtraVez;
+    }
+    quitarApartado(carpeta, aparte, s);
+    return Resultado::Tomado;
+}
 
 // The store's lock, which every process of the account takes to write a
 // store: flock() on the store's lock file (kArchivoDelCerrojo) in its folder,
@@ -1047,11 +1126,12 @@ const QByteArray kTurno = QByteArray(kArchivoDelCerrojo) + ".turno";
 // changed.
 //
 // Two starts of the account still exclude each other while one replaces the
-// file. Only the start that holds the turn (kTurno, see tomarElTurno)
-// replaces what stands at the lock's name, so that where the file system has
-// no renameat2 flags (NFS, sshfs) and the name can only be looked at and then
-// renamed onto, no two starts rename their new files in one after the other
-// and both write under them. Each start, once it holds the lock, checks that
+// file. Only the start that holds the turn (kTurno, see tomarElTurno: a file
+// made exclusively that names its start, never told by a lock, which on sshfs
+// would exclude nothing) replaces what stands at the lock's name, so that
+// where the file system has no renameat2 flags (NFS, sshfs) and the name can
+// only be looked at and then renamed onto, no two starts rename their new
+// files in one after the other and both write under them. Each start, once it holds the lock, checks that
 // the lock's name is still the file it locked, and tries again with the new
 // one when it is not. One that replaces locks the new file before it takes
 // the name, and first waits for the lock on the one it replaces just as long,
@@ -1069,7 +1149,14 @@ const QByteArray kTurno = QByteArray(kArchivoDelCerrojo) + ".turno";
 // flock() only on such a file.
 class Cerrojo {
 public:
-    Cerrojo(int carpeta, const struct stat* expuesto) : carpeta_(carpeta) {
+    // `expuesto` and `turnoExpuesto`: what stood at the lock's name and at
+    // the turn's while the folder was open to others, when the store was
+    // judged or made ready for this write. What stood at the turn's is no
+    // start's turn, whatever it holds (another account may have made it a
+    // second name of a file of the account's that it holds open, or written
+    // there a start's text): it is moved aside and removed first.
+    Cerrojo(int carpeta, const struct stat* expuesto, const struct stat* turnoExpuesto) : carpeta_(carpeta) {
+        if (turnoExpuesto && nombra(carpeta, kTurno, *turnoExpuesto)) apartar(carpeta, kTurno, *turnoExpuesto);
         while (!plazo_.hasExpired()) {
             // What stands at the name, held open as a path only while it is
             // dealt with: a file put there later never has its number.
@@ -1088,22 +1175,20 @@ public:
     bool tomado() const { return fd_.valido(); }
 
 private:
-    enum class Resultado {
-        Tomado,
-        OtraVez, // the lock's name changed meanwhile: look again
-        Fallo,
-        Ajeno, // no start of the account holds it
-    };
     const QByteArray nombre_ = kArchivoDelCerrojo;
 
-    // The turn to replace the lock's name, while this start holds it: its
-    // file, locked, and what it is; its name goes before its lock does.
+    // The turn to replace the lock's name, while this start holds it: the
+    // text that its file holds, which tells it from any other start's (on
+    // sshfs a name shows no file's own number). Its name goes as the start
+    // lets it go, while it still holds that text.
     struct Turno {
         int carpeta = -1;
-        Descriptor fd;
-        struct stat datos {};
+        QByteArray texto; // empty while this start holds none
+        bool vigente() const {
+            return !texto.isEmpty() && CarpetaSegura::Leer(carpeta, kTurno, 4096) == texto;
+        }
         ~Turno() {
-            if (fd.valido() && nombra(carpeta, kTurno, datos)) ::unlinkat(carpeta, kTurno.constData(), 0);
+            if (vigente()) ::unlinkat(carpeta, kTurno.constData(), 0);
         }
     };
 
@@ -1125,16 +1210,14 @@ private:
     // locked (Tomado), looking every few milliseconds: OtraVez once `nombre`
     // is another file (replaced while it was held; not looked at without a
     // name), Ajeno once the system tells that no start of the account holds
-    // it (only with `preguntar`), Fallo when the deadline passes or the file
-    // cannot be locked.
-    Resultado esperarElCerrojo(int fd, const struct stat& s, const QByteArray* nombre,
-                               bool preguntar = true) {
+    // it, Fallo when the deadline passes or the file cannot be locked.
+    Resultado esperarElCerrojo(int fd, const struct stat& s, const QByteArray* nombre) {
         QDeadlineTimer mirar(0); // when to look who holds it
         for (;; QThread::msleep(2)) {
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Resultado::Tomado;
             if (errno != EWOULDBLOCK && errno != EINTR) return Resultado::Fallo;
             if (nombre && !nombra(carpeta_, *nombre, s)) return Resultado::OtraVez;
-            if (preguntar && mirar.hasExpired()) {
+            if (mirar.hasExpired()) {
                 if (tomadoFueraDeLaCuenta(s)) return Resultado::Ajeno;
                 mirar.setRemainingTime(250);
             }
@@ -1158,20 +1241,24 @@ private:
         return ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 ? Resultado::Tomado : Resultado::OtraVez;
     }
 
-    // Takes the turn to replace the lock's name (Tomado): a new file, 0600
-    // and locked before it has the turn's name, which link() gives it only
-    // while no other start holds it, through its descriptor (its passing name
-    // may be another file by then: a start that clears the folder may have
-    // taken it for a leftover before it was locked). When another start holds
-    // the turn, that one is waited for, and then the lock's name looked at
-    // again (OtraVez).
+    // Takes the turn to replace the lock's name (Tomado): a new file, 0600,
+    // locked (so that a start that clears the folder leaves it) and holding
+    // this start's text before it has the turn's name, which link() gives it
+    // only while no other file has that name, through its descriptor (its
+    // passing name may be another file by then: a start that clears the
+    // folder may have taken it for a leftover before it was locked). When the
+    // name is taken, what stands there is waited for or cleared, and then the
+    // lock's name looked at again (OtraVez).
     Resultado tomarElTurno(Turno& turno) {
+        const QByteArray texto = Titular::Nuevo();
         int error = 0;
+        qint64 hechoMs = 0;
         {
             Descriptor fd;
             QByteArray pasajero;
             struct stat hecho {};
-            const Resultado p = hacerNuevo(fd, pasajero, hecho);
+            Resultado p = hacerNuevo(fd, pasajero, hecho);
+            if (p == Resultado::Tomado && !CarpetaSegura::EscribirTodo(fd.get(), texto)) p = Resultado::Fallo;
             const bool puesto = p == Resultado::Tomado &&
                                 ::linkat(AT_FDCWD, QFile::encodeName(porDescriptor(fd.get())).constData(),
                                          carpeta_, kTurno.constData(), AT_SYMLINK_FOLLOW) == 0;
@@ -1184,40 +1271,40 @@ private:
             if (p != Resultado::Tomado) return p;
             if (puesto) {
                 turno.carpeta = carpeta_;
-                turno.fd = std::move(fd);
-                turno.datos = hecho;
+                turno.texto = texto;
+                if (conElTurno) conElTurno();
                 return Resultado::Tomado;
             }
+            hechoMs = CarpetaSegura::EnMs(hecho.st_mtim);
         }
         if (error == ENOENT) return Resultado::OtraVez; // removed as a leftover before it was locked
-        return error == EEXIST ? esperarElTurno() : Resultado::Fallo;
+        return error == EEXIST ? esperarElTurno(hechoMs) : Resultado::Fallo;
     }
 
-    // Waits until the start that holds the turn lets it go (OtraVez). A file
-    // at the turn's name that no process holds was left by a start that was
-    // killed, and is removed by that name while it is still that file (only a
-    // holder of its lock removes it, so no start's turn is removed in its
-    // place). Anything else there, which no start made (a file of another
-    // account's or that this one cannot open, a link, a folder), is moved
-    // aside and removed.
-    Resultado esperarElTurno() {
-        const Descriptor fd(
-            ::openat(carpeta_, kTurno.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (!fd.valido() && errno == ENOENT) return Resultado::OtraVez;
-        struct stat s {};
-        const bool abierto = fd.valido() && ::fstat(fd.get(), &s) == 0;
-        if (!abierto && ::fstatat(carpeta_, kTurno.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0)
-            return errno == ENOENT ? Resultado::OtraVez : Resultado::Fallo;
-        if (!abierto || !S_ISREG(s.st_mode) || s.st_uid != ::geteuid()) {
-            const Resultado p = apartar(kTurno, s);
-            return p == Resultado::Tomado ? Resultado::OtraVez : p;
+    // Waits until the start that holds the turn lets it go (OtraVez), looking
+    // every few milliseconds at what the turn's name holds (a lock on it would
+    // tell nothing on sshfs, where a second name shows a file of its own, with
+    // locks of its own). A start's turn (see turnoDeUnArranque) is waited for
+    // while its start holds it; one that it holds no longer (see turnoDejado:
+    // `referencia` is the time that the file system stamped on this start's
+    // own new file) was left by a start that was killed, and anything else
+    // there, which no start made (a file of another account's or that others
+    // may write, a link, a folder, a file that holds no start's text), is no
+    // start's turn either: both are moved aside and removed, while the name
+    // still holds what was judged.
+    Resultado esperarElTurno(qint64 referencia) {
+        for (;; QThread::msleep(2)) {
+            struct stat s {};
+            if (::fstatat(carpeta_, kTurno.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0)
+                return errno == ENOENT ? Resultado::OtraVez : Resultado::Fallo;
+            const std::optional<QByteArray> texto = CarpetaSegura::Leer(carpeta_, kTurno, 4096);
+            const std::optional<Titular::Firma> firma = turnoDeUnArranque(s, texto);
+            if (!firma || turnoDejado(*firma, s, referencia)) {
+                const Resultado p = apartar(carpeta_, kTurno, s, firma ? &*texto : nullptr);
+                return p == Resultado::Tomado ? Resultado::OtraVez : p;
+            }
+            if (plazo_.hasExpired()) return Resultado::Fallo;
         }
-        // Whoever holds it is waited for: only the account's processes can
-        // have opened a file made 0600 in its 0700 folder.
-        const Resultado p = esperarElCerrojo(fd.get(), s, &kTurno, false);
-        if (p == Resultado::Tomado && nombra(carpeta_, kTurno, s))
-            ::unlinkat(carpeta_, kTurno.constData(), 0);
-        return p == Resultado::Tomado ? Resultado::OtraVez : p;
     }
 
     // Puts a new lock file, locked, at the lock's name in place of `viejo`
@@ -1253,10 +1340,12 @@ private:
                 anteriorTomado = p == Resultado::Tomado;
             }
             // Another start may have replaced it before this one took the
-            // turn, or it may have become a lock file of the account's.
+            // turn, or it may have become a lock file of the account's; and
+            // this start's turn may have been taken for one left behind (it
+            // stood still for longer than a start holds it).
             struct stat ahora {};
             if (::fstatat(carpeta_, kArchivoDelCerrojo, &ahora, AT_SYMLINK_NOFOLLOW) != 0 ||
-                !mismoArchivo(ahora, *viejo) || (!aunquePropio && cerrojoPropio(ahora)))
+                !mismoArchivo(ahora, *viejo) || (!aunquePropio && cerrojoPropio(ahora)) || !turno.vigente())
                 return Resultado::OtraVez;
         }
         QByteArray pasajero;
@@ -1323,7 +1412,7 @@ private:
                     saliente = &otro;
             }
             if (!soltado(saliente, apartado)) return Resultado::Fallo;
-            if (ahi) quitarApartado(pasajero, apartado);
+            if (ahi) quitarApartado(carpeta, pasajero, apartado);
             return Resultado::Tomado;
         }
         if (errno == ENOENT) return Resultado::OtraVez;
@@ -1335,35 +1424,8 @@ private:
             return soltado(saliente, *viejo) ? Resultado::Tomado : Resultado::Fallo;
         }
         // A folder, which a rename cannot replace: moved aside first.
-        if (const Resultado p = apartar(nombre_, *viejo); p != Resultado::Tomado) return p;
+        if (const Resultado p = apartar(carpeta, nombre_, *viejo); p != Resultado::Tomado) return p;
         return colocar(pasajero, nullptr, nullptr);
-    }
-
-    // Moves what stands at `nombre` in the folder, `s`, aside under a passing
-    // name of its own (see aparteDelCerrojo) and removes it there (see
-    // quitarApartado); what was moved is put back when it is another file by
-    // then (OtraVez).
-    Resultado apartar(const QByteArray& nombre, const struct stat& s) {
-        QByteArray aparte;
-        struct stat hay {};
-        do
-            aparte = nombre_ + '.' + seisLetras();
-        while (::fstatat(carpeta_, aparte.constData(), &hay, AT_SYMLINK_NOFOLLOW) == 0);
-        if (CarpetaSegura::Renombrar(carpeta_, nombre, carpeta_, aparte) != 0)
-            return errno == ENOENT ? Resultado::OtraVez : Resultado::Fallo;
-        if (!nombra(carpeta_, aparte, s)) {
-            CarpetaSegura::Renombrar(carpeta_, aparte, carpeta_, nombre);
-            return Resultado::OtraVez;
-        }
-        quitarApartado(aparte, s);
-        return Resultado::Tomado;
-    }
-
-    // Removes what was moved aside, now at `nombre`: only that name (a file
-    // elsewhere that it was a second name of stays as it is), and a folder
-    // only when it is empty; else it stays there.
-    void quitarApartado(const QByteArray& nombre, const struct stat& s) {
-        ::unlinkat(carpeta_, nombre.constData(), S_ISDIR(s.st_mode) ? AT_REMOVEDIR : 0);
     }
 
     const QDeadlineTimer plazo_{kEsperaMs};
@@ -1374,9 +1436,13 @@ private:
 // Removes, under the store's lock and once a run, what a start killed while
 // it replaced the lock file left in the store's folder: a new lock file under
 // its passing name, which no start holds (the one that makes it holds it
-// until it takes the lock's name), and the turn (kTurno), which no start
-// holds either (the one that holds it removes it before it lets it go). What
-// was left there because it could not be removed (a folder) stays.
+// until it takes the lock's name), and its turn (kTurno), which names a start
+// that holds it no more (see turnoDejado; another start may hold the turn
+// meanwhile, waiting for this one's lock). A file of the account's at the
+// turn's name that names no start (an older version's turn, which it held
+// locked) goes once no process holds it locked. What was left there because
+// it could not be removed (a folder) stays, and so does anything else at the
+// turn's name, which the next start that needs the turn clears.
 void quitarCerrojosSobrantes(int carpeta) {
     if (std::exchange(juicio.cerrojosLimpios, true)) return;
     for (const QByteArray& nombre : CarpetaSegura::Nombres(carpeta)) {
@@ -1386,6 +1452,13 @@ void quitarCerrojosSobrantes(int carpeta) {
             ::fstatat(carpeta, nombre.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(s.st_mode) ||
             s.st_uid != ::geteuid())
             continue;
+        if (nombre == kTurno) {
+            const std::optional<QByteArray> texto = CarpetaSegura::Leer(carpeta, kTurno, 4096);
+            if (const auto firma = turnoDeUnArranque(s, texto)) {
+                if (turnoDejado(*firma, s, std::nullopt)) apartar(carpeta, kTurno, s, &*texto);
+                continue;
+            }
+        }
         const Descriptor f(
             ::openat(carpeta, nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (f.valido() && ::fstat(f.get(), &abierto) == 0 && mismoArchivo(abierto, s) &&
@@ -1552,9 +1625,11 @@ std::optional<Texto> releer(const QString& aplicacion) {
 bool cambiar(const QString& aplicacion, const std::function<bool(Texto&)>& cambio) {
     if (!prepararEscritura(aplicacion)) return false;
     const int carpeta = carpetaDelAlmacen()->fd->get();
-    const Cerrojo cerrojo(carpeta, juicio.expuesto ? &juicio.expuesto->datos : nullptr);
+    const Cerrojo cerrojo(carpeta, juicio.expuesto ? &juicio.expuesto->datos : nullptr,
+                          juicio.turnoExpuesto ? &juicio.turnoExpuesto->datos : nullptr);
     if (!cerrojo.tomado()) return false;
     juicio.expuesto.reset(); // replaced, or gone
+    juicio.turnoExpuesto.reset();
     quitarCerrojosSobrantes(carpeta);
     const Lugar lugar = *lugarDe(aplicacion);
     quitarSobrantes(lugar);
@@ -1613,6 +1688,10 @@ void FijarAntesDeEscribir(std::function<void()> accion) {
 
 void FijarAlLeer(std::function<void()> accion) {
     alLeer = std::move(accion);
+}
+
+void FijarConElTurno(std::function<void()> accion) {
+    conElTurno = std::move(accion);
 }
 
 QString NoCreido() {

@@ -62,16 +62,19 @@ constexpr int kEsperaMs = 15000;
 // others, a link, a fifo, a folder, another account's file, a second name of
 // a file elsewhere), or stood there while the folder was open to others, or
 // the system tells that its lock is held by a process that is no start of
-// this account (another account's, or one that this account cannot see), a
-// new one is made beside it under a passing name ("<this name>.XXXXXX") and
-// takes its place, and what it replaced is removed by that name (a folder that
-// holds something is left under the passing name), so that no other account
-// can hold the lock through a file that it opened while it could. Only one
-// start at a time replaces it: the one that holds the file "<this name>.turno"
-// beside it, which it makes and removes. It is never removed otherwise. Its
-// name is no store's file ("<application>.ini"), none of their copies
-// ("<file>.XXXXXX") and none of the lock files of older versions
-// ("<file>.lock", "<file>.anotar.lock"), which are removed.
+// this account (another account's, or one that has ended; a process that this
+// account may signal is one of its starts, however /proc hides it), a new one
+// is made beside it under a passing name ("<this name>.XXXXXX") and takes its
+// place, and what it replaced is removed by that name (a folder that holds
+// something is left under the passing name), so that no other account can
+// hold the lock through a file that it opened while it could. Only one start
+// at a time replaces it: the one that holds the file "<this name>.turno"
+// beside it, which it makes exclusively, naming itself, and removes; one that
+// names a start that has ended, or that is anything else, or stood there
+// while the folder was open to others, is removed. The lock file is never
+// removed otherwise. Its name is no store's file ("<application>.ini"), none
+// of their copies ("<file>.XXXXXX") and none of the lock files of older
+// versions ("<file>.lock", "<file>.anotar.lock"), which are removed.
 constexpr char kArchivoDelCerrojo[] = ".cerrojo";
 
 // How many values were read since the program started (performance checks count them).
@@ -115,5 +118,8 @@ QString NoCreido();
 void FijarAntesDeEscribir(std::function<void()> accion);
 // Tests: called each time a store's file was read, before what it read is taken.
 void FijarAlLeer(std::function<void()> accion);
+// Tests: called each time a start took the turn to replace the store's lock
+// file, before it replaces it.
+void FijarConElTurno(std::function<void()> accion);
 
 } // namespace UserSettings

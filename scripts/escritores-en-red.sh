@@ -10,7 +10,9 @@
 # sftp server or FUSE are missing, or the mount is refused to this account
 # (exit status 77, which CTest counts as skipped). The judgement of an
 # office's folder on such a mount runs there too: refused while the folder
-# above the mount lets every account in, used once only the office enters it.
+# above the mount lets every account in, used once only the office enters it;
+# and so does the turn that starts of one account take to replace the lock
+# file of their settings (a home on sshfs).
 # Usage:
 # scripts/escritores-en-red.sh [gtest filter]; QUENDA_PRUEBA_PLATAFORMA names
 # the test program (build/tests/test_platform by default).
@@ -20,7 +22,7 @@ cd "$(dirname "$0")/.."
 # whatever the runner's umask: run by root, a folder that its group may write
 # is refused by the program's rules.
 umask 022
-filtro=${1:-'IniFileTest.Escritores*:IniFileTest.ColaQuitadaPorOtroEscritorNoHaceFallarLaEscritura:QuienEscribeTest.MontajeSinControles*'}
+filtro=${1:-'IniFileTest.Escritores*:IniFileTest.ColaQuitadaPorOtroEscritorNoHaceFallarLaEscritura:QuienEscribeTest.MontajeSinControles*:UserSettingsTest.TurnoDeReemplazoSeEspera'}
 servidor=$(ls /usr/lib/openssh/sftp-server /usr/lib/sftp-server 2>/dev/null | head -n 1 || true)
 if ! command -v sshfs >/dev/null || [ -z "$servidor" ] || [ ! -c /dev/fuse ]; then
   echo "escritores-en-red: sin sshfs, sftp-server o /dev/fuse; no se prueba en una carpeta de red" >&2

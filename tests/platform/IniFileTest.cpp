@@ -19,12 +19,15 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -967,30 +970,54 @@ TEST(IniFileTest, ColaDejadaPorOtraCuentaNoDetieneAlGrupo) {
 // Where the file system cannot rename without replacing, a writer makes the queue folder at its name, closed to
 // all but its account until it is set up. A writer of another account of the group that finds it meanwhile, and
 // cannot enter it yet, waits for it rather than setting it aside: both saves are made, through one queue folder.
+// The first writer sets the folder up once the other has found it so, however long that takes on a busy machine
+// (and only the first folder it makes: a writer that finds the queue folder gone, as the other may leave it once
+// it is done, makes it again).
 TEST(IniFileTest, ColaEnHechuraDeOtraCuentaSeEspera) {
     if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other accounts and become them";
     CarpetasCompartidas d;
     const EnEscenario red({"en una carpeta de red", true, std::nullopt, false});
-    int aviso[2];
+    int aviso[2], visto[2];
     ASSERT_EQ(pipe(aviso), 0);
+    ASSERT_EQ(pipe(visto), 0);
     const pid_t primero = fork();
     ASSERT_GE(primero, 0);
     if (primero == 0) {
         close(aviso[0]);
+        close(visto[1]);
         if (!SerCuentaDelGrupo(cuentaQueEscribe, grupoCompartido)) _exit(2);
-        // The folder stays being set up while the other account's writer looks at it.
-        CarpetaSegura::FijarEnHechura([&] {
+        CarpetaSegura::FijarEnHechura([&, primera = true]() mutable {
+            if (!std::exchange(primera, false)) return;
             Escribir(aviso[1], "1");
-            QThread::msleep(500);
+            close(aviso[1]);
+            // Until the other writer found it, or ended.
+            char c;
+            while (read(visto[0], &c, 1) < 0 && errno == EINTR) {
+            }
         });
         _exit(IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("Y"), QStringLiteral("1"), d.ini) ? 0
                                                                                                                  : 1);
     }
     close(aviso[1]);
+    close(visto[0]);
     char c = 0;
     ASSERT_EQ(read(aviso[0], &c, 1), 1);
     close(aviso[0]);
-    EXPECT_EQ(guardarComo(otraCuentaDelGrupo, d.ini), QStringLiteral("ok"));
+    const ProcesoTerminado otro = EnProcesoAparte([&](int salida) {
+        if (!SerCuentaDelGrupo(otraCuentaDelGrupo, grupoCompartido)) return 2;
+        bool espero = false;
+        IniFile::FijarAlEsperarCola([&] {
+            if (!std::exchange(espero, true)) Escribir(visto[1], "1");
+        });
+        QString motivo;
+        const bool ok = IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), QStringLiteral("1"),
+                                                d.ini, &motivo);
+        Escribir(salida, ok ? QByteArray(espero ? "ok, esperó" : "ok, sin esperar") : motivo.toUtf8());
+        return 0;
+    });
+    close(visto[1]);
+    EXPECT_EQ(otro.estado, 0);
+    EXPECT_EQ(QString::fromUtf8(otro.salida), QStringLiteral("ok, esperó"));
     int estado = 0;
     ASSERT_EQ(waitpid(primero, &estado, 0), primero);
     EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
@@ -1225,6 +1252,57 @@ TEST(IniFileTest, TextoDeBloqueoYTurnoSeLeeComoDato) {
         EXPECT_EQ(guardados.size(), c.deEscritor && QLatin1String(c.archivo) == QLatin1String(".lock") ? 0 : 1)
             << guardados.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// A writer of another account that /proc does not show (mounted with hidepid=2, as on a hardened computer) is not
+// taken for one that ended: its lock is waited for, and the save fails when the turn does not come rather than
+// write beside it. The save runs in a child that mounts such a /proc of its own (root only).
+TEST(IniFileTest, EscritorQueNoSeVeSeEspera) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root mounts /proc and becomes other accounts";
+    CarpetasCompartidas d;
+    const QByteArray antes = leerArchivo(d.ini);
+    // The other account's writer, which lives until the test lets it go.
+    int fin[2];
+    ASSERT_EQ(pipe(fin), 0);
+    const passwd* nadie = getpwnam("nobody");
+    const uid_t otraCuenta = nadie ? nadie->pw_uid : 65534;
+    const pid_t otro = fork();
+    ASSERT_GE(otro, 0);
+    if (otro == 0) {
+        close(fin[1]);
+        if (setgroups(0, nullptr) != 0 || setgid(gid_t(otraCuenta)) != 0 || setuid(otraCuenta) != 0) _exit(2);
+        char c;
+        while (read(fin[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        _exit(0);
+    }
+    close(fin[0]);
+    const QByteArray pid = QByteArray::number(otro);
+    const QByteArray stat = leerArchivo(QStringLiteral("/proc/%1/stat").arg(otro));
+    const QList<QByteArray> campos = stat.mid(stat.lastIndexOf(')') + 1).simplified().split(' ');
+    ASSERT_GT(campos.size(), 19);
+    ponerJunto(d.ini, ".lock", estaEstacion() + '\n' + pid + '\n' + campos[19] + "\n1\n", 0);
+
+    constexpr int kSinHidepid = 77;
+    const EsperaMaxima espera(1000);
+    const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, "hidepid=2") != 0)
+            return kSinHidepid;
+        if (!SerCuentaDelGrupo(cuentaQueEscribe, grupoCompartido)) return 2;
+        if (access(("/proc/" + pid).constData(), F_OK) == 0) return kSinHidepid;
+        QString motivo;
+        const bool ok = IniFile::EscribirCadena(QStringLiteral("GENERAL"), QStringLiteral("X"), QStringLiteral("1"),
+                                                d.ini, &motivo);
+        Escribir(salida, ok ? QByteArray("ok") : motivo.toUtf8());
+        return 0;
+    });
+    close(fin[1]);
+    waitpid(otro, nullptr, 0);
+    if (hijo.estado == kSinHidepid) GTEST_SKIP() << "this system mounts no /proc with hidepid=2 here";
+    EXPECT_EQ(hijo.estado, 0);
+    EXPECT_TRUE(hijo.salida.contains("no llegó")) << hijo.salida.toStdString();
+    EXPECT_EQ(leerArchivo(d.ini), antes);
 }
 
 // Another account of the group renamed a folder of this account (that it cannot write itself) to the queue

@@ -1,6 +1,7 @@
 #include "platform/UserSettings.h"
 
 #include "platform/CarpetaSegura.h"
+#include "platform/Titular.h"
 
 #include "Grupos.h"
 #include "ProcesoAparte.h"
@@ -31,6 +32,7 @@
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -1184,6 +1186,103 @@ private:
     bool tomado_ = false;
 };
 
+// A start of the program in a process of its own (a copy of the test made with fork) that tells the test when
+// its work reaches a given moment, and may stop there until the test lets it go on: the work calls `alto(true)`
+// to tell and wait, `alto(false)` to tell only. Its return value is the process's exit status.
+class ArranqueAparte {
+public:
+    using Alto = std::function<void(bool esperar)>;
+    explicit ArranqueAparte(const std::function<int(const Alto& alto)>& trabajo) {
+        int aviso[2], fin[2];
+        if (::pipe2(aviso, O_CLOEXEC) != 0) return;
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fin) != 0) {
+            ::close(aviso[0]);
+            ::close(aviso[1]);
+            return;
+        }
+        std::fflush(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(aviso[0]);
+            ::close(fin[1]);
+            const Alto alto = [&](bool esperar) {
+                const char c = 'a';
+                if (::write(aviso[1], &c, 1) != 1) ::_exit(124);
+                char x;
+                while (esperar && ::read(fin[0], &x, 1) < 0 && errno == EINTR) {
+                }
+            };
+            int estado = 126;
+            try {
+                estado = trabajo(alto);
+            } catch (...) {
+            }
+            std::fflush(nullptr);
+            ::_exit(estado);
+        }
+        ::close(aviso[1]);
+        ::close(fin[0]);
+        aviso_ = aviso[0];
+        fin_ = fin[1];
+    }
+    ~ArranqueAparte() {
+        seguir();
+        estado();
+        if (aviso_ >= 0) ::close(aviso_);
+    }
+    ArranqueAparte(const ArranqueAparte&) = delete;
+    ArranqueAparte& operator=(const ArranqueAparte&) = delete;
+    pid_t pid() const { return pid_; }
+    // Waits until the work tells (true), or the process ends without telling (false).
+    bool aviso() {
+        char c = 0;
+        ssize_t n = 0;
+        while (aviso_ >= 0 && (n = ::read(aviso_, &c, 1)) < 0 && errno == EINTR) {
+        }
+        return aviso_ >= 0 && n == 1;
+    }
+    // Lets the work go on from where it waits (or will wait): by a byte, since a process forked meanwhile
+    // keeps a copy of this end, and its closing would not reach the work (nor a signal this process, when the
+    // work has ended).
+    void seguir() {
+        if (fin_ < 0) return;
+        const char c = 's';
+        [[maybe_unused]] const ssize_t escrito = ::send(fin_, &c, 1, MSG_NOSIGNAL);
+        ::close(fin_);
+        fin_ = -1;
+    }
+    // Whether the process ended, or ends within `ms`.
+    bool terminaEn(int ms) {
+        QElapsedTimer reloj;
+        reloj.start();
+        while (!terminado() && !reloj.hasExpired(ms))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return terminado();
+    }
+    // Waits for the process's end: its exit status, -1 when it did not end normally.
+    int estado() {
+        while (pid_ > 0 && !estado_) {
+            int e = 0;
+            if (::waitpid(pid_, &e, 0) == pid_)
+                estado_ = WIFEXITED(e) ? WEXITSTATUS(e) : -1;
+            else if (errno != EINTR)
+                estado_ = -1;
+        }
+        return estado_.value_or(-1);
+    }
+
+private:
+    bool terminado() {
+        int e = 0;
+        if (!estado_ && pid_ > 0 && ::waitpid(pid_, &e, WNOHANG) == pid_)
+            estado_ = WIFEXITED(e) ? WEXITSTATUS(e) : -1;
+        return estado_.has_value();
+    }
+    pid_t pid_ = -1;
+    int aviso_ = -1, fin_ = -1;
+    std::optional<int> estado_;
+};
+
 } // namespace
 
 // A start that writes for long under the lock (seconds, on a loaded machine) while its lock file is made open
@@ -1410,61 +1509,144 @@ TEST_F(UserSettingsTest, CerrojoQueNoEsArchivoDeLaCuenta) {
     }
 }
 
-// A lock held by another account's process that this account cannot see, as on a computer whose /proc is
-// mounted with hidepid=2, keeps no save of the account waiting either: the lock file is replaced at once, and
-// the value is saved. The account, one that no account database knows, saves in a child that mounts such a
-// /proc of its own (root only).
+// A lock held by a process that this account cannot see, as on a computer whose /proc is mounted with hidepid=2.
+// Another account's keeps no save of the account waiting: the lock file is replaced at once, and the value is
+// saved. A start of the account itself, hidden as it runs with another of the account's groups (from sg or
+// newgrp) or cannot be read (a process of an execute-only program, or one that became the account, as a login
+// does), is one of its starts all the same: the save waits for it, then writes under the same lock file, and
+// what that start wrote is kept. The account, one that no account database knows, saves in a child that mounts
+// such a /proc of its own (root only).
 TEST_F(UserSettingsTest, CerrojoDeUnProcesoQueNoSeVe) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root mounts /proc and becomes other accounts";
+    enum Quien { OtraCuenta, ConOtroGrupo, Ilegible };
+    const struct Caso {
+        const char* nombre;
+        Quien quien;
+    } casos[] = {
+        {"de otra cuenta", OtraCuenta},
+        {"de la cuenta, con otro de sus grupos", ConOtroGrupo},
+        {"de la cuenta, que no se deja leer", Ilegible},
+    };
     const QString app = QStringLiteral("QUENDA"), bases = QStringLiteral("BASES");
     const uid_t cuenta = CuentaSinUso();
-    const gid_t grupo = GrupoSinUso();
+    const gid_t grupo = GrupoSinUso(), otroGrupo = GrupoSinUso(grupo);
     const passwd* nadie = ::getpwnam("nobody");
-    const QString carpeta = dir.path() + QStringLiteral("/config");
-    const QByteArray cerrojo = QFile::encodeName(carpeta) + '/' + UserSettings::kArchivoDelCerrojo;
-    cambiarModo(dir.path(), 0755); // the other account reaches the store's folder
-    ASSERT_TRUE(QDir().mkpath(carpeta));
-    cambiarModo(carpeta, 0755);
-    escribir(QString::fromLocal8Bit(cerrojo), "");
-    cambiarModo(QString::fromLocal8Bit(cerrojo), 0644);
-    for (const QByteArray& ruta : {QFile::encodeName(carpeta), cerrojo})
-        ASSERT_EQ(::chown(ruta.constData(), cuenta, grupo), 0);
-    const Tenedor tenedor(cerrojo, nadie ? nadie->pw_uid : 65534);
-    ASSERT_TRUE(tenedor.tomado());
-    cambiarModo(QString::fromLocal8Bit(cerrojo), 0600);
-    cambiarModo(carpeta, 0700);
-    struct stat antes {};
-    ASSERT_EQ(::lstat(cerrojo.constData(), &antes), 0);
+    const uid_t otraCuenta = nadie ? nadie->pw_uid : 65534;
+    // Becomes the account, with `primario` as its group and the other one besides.
+    const auto serCuenta = [&](gid_t primario) {
+        const gid_t grupos[] = {grupo, otroGrupo};
+        return ::setgroups(2, grupos) == 0 && ::setgid(primario) == 0 && ::setuid(cuenta) == 0;
+    };
+    cambiarModo(dir.path(), 0755); // the accounts reach the store's folder
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString carpeta = dir.path() + QStringLiteral("/config%1").arg(n++);
+        const QByteArray cerrojo = QFile::encodeName(carpeta) + '/' + UserSettings::kArchivoDelCerrojo;
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        ASSERT_EQ(::chown(QFile::encodeName(carpeta).constData(), cuenta, grupo), 0);
+        std::optional<Tenedor> ajeno;
+        std::optional<ArranqueAparte> propio;
+        if (c.quien == OtraCuenta) {
+            // Opened by the other account while the folder and the file were open to it.
+            cambiarModo(carpeta, 0755);
+            escribir(QString::fromLocal8Bit(cerrojo), "");
+            cambiarModo(QString::fromLocal8Bit(cerrojo), 0644);
+            ASSERT_EQ(::chown(cerrojo.constData(), cuenta, grupo), 0);
+            ajeno.emplace(cerrojo, otraCuenta);
+            ASSERT_TRUE(ajeno->tomado());
+            cambiarModo(QString::fromLocal8Bit(cerrojo), 0600);
+            cambiarModo(carpeta, 0700);
+        } else {
+            cambiarModo(carpeta, 0700);
+            const QString archivo = carpeta + QStringLiteral("/QUENDA.ini");
+            escribir(archivo, "[BASES]\n");
+            cambiarModo(archivo, 0600);
+            ASSERT_EQ(::chown(QFile::encodeName(archivo).constData(), cuenta, grupo), 0);
+            // The account's start holds the lock while it writes, having read the store's file under it.
+            propio.emplace([&](const ArranqueAparte::Alto& alto) {
+                if (!serCuenta(c.quien == ConOtroGrupo ? otroGrupo : grupo)) return 2;
+                // A process that became another account cannot be read until it runs a program: the one
+                // with another group is made readable again, so that only its group hides it.
+                if (::prctl(PR_SET_DUMPABLE, c.quien == ConOtroGrupo ? 1 : 0) != 0) return 2;
+                UserSettings::UsarCarpeta(carpeta);
+                bool tomado = false;
+                UserSettings::FijarAntesDeEscribir([&] { tomado = true; });
+                UserSettings::FijarAlLeer([&] {
+                    if (std::exchange(tomado, false)) alto(true);
+                });
+                return UserSettings::SaveSetting(app, bases, QStringLiteral("PRIMERA"), QStringLiteral("/srv/1/"))
+                           ? 0
+                           : 1;
+            });
+            ASSERT_TRUE(propio->aviso());
+        }
+        struct stat antes {};
+        ASSERT_EQ(::lstat(cerrojo.constData(), &antes), 0);
 
-    constexpr int kSinHidepid = 77;
-    const ProcesoTerminado hijo = EnProcesoAparte([&](int salida) {
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, "hidepid=2") != 0)
-            return kSinHidepid;
-        if (::setgroups(1, &grupo) != 0 || ::setgid(grupo) != 0 || ::setuid(cuenta) != 0) return 2;
-        const QByteArray suyo = "/proc/" + QByteArray::number(tenedor.pid());
-        if (::access(suyo.constData(), F_OK) == 0) return kSinHidepid;
-        UserSettings::UsarCarpeta(carpeta);
+        constexpr int kSinHidepid = 77;
+        const pid_t tenedor = ajeno ? ajeno->pid() : propio->pid();
+        ArranqueAparte guardar([&](const ArranqueAparte::Alto& alto) {
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, "hidepid=2") != 0)
+                return kSinHidepid;
+            if (!serCuenta(grupo)) return 2;
+            const QByteArray suyo = "/proc/" + QByteArray::number(tenedor);
+            if (::access(suyo.constData(), F_OK) == 0) return kSinHidepid;
+            UserSettings::UsarCarpeta(carpeta);
+            UserSettings::FijarAntesDeEscribir([&] { alto(false); });
+            const bool guardado =
+                UserSettings::SaveSetting(app, bases, QStringLiteral("NCM"), QStringLiteral("/srv/ncm/"));
+            UserSettings::FijarAntesDeEscribir({});
+            UserSettings::UsarCarpeta(carpeta); // read from the file
+            if (!guardado) return 3;
+            const QString leido = UserSettings::GetSetting(app, bases, QStringLiteral("NCM"));
+            return leido == QStringLiteral("/srv/ncm/") ? 0 : 4;
+        });
+        const bool empezado = guardar.aviso();
         QElapsedTimer reloj;
         reloj.start();
-        const bool guardado =
-            UserSettings::SaveSetting(app, bases, QStringLiteral("NCM"), QStringLiteral("/srv/ncm/"));
-        Escribir(salida, QByteArray::number(reloj.elapsed()));
-        UserSettings::UsarCarpeta(carpeta); // read from the file
-        if (!guardado) return 3;
-        const QString leido = UserSettings::GetSetting(app, bases, QStringLiteral("NCM"));
-        return leido == QStringLiteral("/srv/ncm/") ? 0 : 4;
-    });
+        if (propio) {
+            // The save waits for the account's start for as long as that takes: this one goes on after a
+            // while, in which a save that took it for no start of the account would have written.
+            EXPECT_FALSE(guardar.terminaEn(1000));
+            propio->seguir();
+            EXPECT_EQ(propio->estado(), 0);
+        }
+        const int estado = guardar.estado();
+        const qint64 ms = reloj.elapsed();
+        ajeno.reset();
+        propio.reset();
+        if (estado == kSinHidepid) {
+            cambiarModo(dir.path(), 0700);
+            GTEST_SKIP() << "this system mounts no /proc with hidepid=2 here, or shows the holder through it";
+        }
+        EXPECT_TRUE(empezado);
+        EXPECT_EQ(estado, 0);
+        struct stat despues {};
+        ASSERT_EQ(::lstat(cerrojo.constData(), &despues), 0);
+        EXPECT_EQ(despues.st_uid, cuenta);
+        EXPECT_EQ(despues.st_mode & 07777, 0600u);
+        if (c.quien == OtraCuenta) {
+            EXPECT_LT(ms, UserSettings::kEsperaMs / 3);
+            EXPECT_NE(despues.st_ino, antes.st_ino);
+            continue;
+        }
+        EXPECT_EQ(despues.st_ino, antes.st_ino);
+        // Both starts' values are in the store, as the account reads it.
+        const ProcesoTerminado lector = EnProcesoAparte([&](int salida) {
+            if (!serCuenta(grupo)) return 2;
+            UserSettings::UsarCarpeta(carpeta);
+            Escribir(salida, (UserSettings::GetSetting(app, bases, QStringLiteral("PRIMERA")) + u' ' +
+                              UserSettings::GetSetting(app, bases, QStringLiteral("NCM")))
+                                 .toUtf8());
+            return 0;
+        });
+        EXPECT_EQ(lector.estado, 0);
+        EXPECT_EQ(lector.salida, "/srv/1/ /srv/ncm/");
+    }
     cambiarModo(dir.path(), 0700);
-    if (hijo.estado == kSinHidepid) GTEST_SKIP() << "this system mounts no /proc with hidepid=2 here";
-    EXPECT_EQ(hijo.estado, 0);
-    EXPECT_LT(hijo.salida.toLongLong(), UserSettings::kEsperaMs / 3);
-    struct stat despues {};
-    ASSERT_EQ(::lstat(cerrojo.constData(), &despues), 0);
-    EXPECT_NE(despues.st_ino, antes.st_ino);
-    EXPECT_EQ(despues.st_uid, cuenta);
-    EXPECT_EQ(despues.st_mode & 07777, 0600u);
 }
 
 // Starts of one account that note a value each at the same moment, while the lock file has to be replaced
@@ -1545,6 +1727,136 @@ TEST_F(UserSettingsTest, AnotacionesSimultaneasMientrasSeReemplazaElCerrojo) {
                             despues.st_nlink == 1);
             }
         }
+    }
+}
+
+// While a start holds the turn to replace the store's lock file (here one open to others), another start that
+// has to replace it too waits for it, and then locks the lock file that the first one put in place: the store
+// keeps the values of both, and nothing else is left in the folder. Also where the file system has no renameat2
+// flags, and in the network folder that QUENDA_CARPETA_DE_PRUEBA names (scripts/escritores-en-red.sh mounts one
+// through sshfs, where a second name of a file shows a file of its own, with locks of its own).
+TEST_F(UserSettingsTest, TurnoDeReemplazoSeEspera) {
+    const struct Caso {
+        const char* nombre;
+        bool red;  // the test switch: no renameat2 flags
+        bool real; // in the network folder of the test run
+    } casos[] = {
+        {"en el disco", false, false},
+        {"sin las banderas de renameat2", true, false},
+        {"en la carpeta de red de la prueba", false, true},
+    };
+    const QString app = QStringLiteral("QUENDA"), bases = QStringLiteral("BASES");
+    const QString cerrojoNombre = QLatin1String(UserSettings::kArchivoDelCerrojo);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString red = qEnvironmentVariable("QUENDA_CARPETA_DE_PRUEBA");
+        if (c.real && red.isEmpty()) continue;
+        const QTemporaryDir base((c.real ? red : dir.path()) + QStringLiteral("/turno-XXXXXX"));
+        ASSERT_TRUE(base.isValid());
+        const QString carpeta = base.path() + QStringLiteral("/config"),
+                      cerrojo = carpeta + QLatin1Char('/') + cerrojoNombre;
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        cambiarModo(carpeta, 0700);
+        escribir(cerrojo, "");
+        cambiarModo(cerrojo, 0644);
+        CarpetaSegura::FijarComoRed(c.red);
+        const auto guardar = [&](const QString& clave, const QString& valor) {
+            UserSettings::UsarCarpeta(carpeta);
+            return UserSettings::SaveSetting(app, bases, clave, valor) ? 0 : 1;
+        };
+        ArranqueAparte primero([&](const ArranqueAparte::Alto& alto) {
+            UserSettings::FijarConElTurno([&] { alto(true); });
+            return guardar(QStringLiteral("PRIMERA"), QStringLiteral("/srv/1/"));
+        });
+        ASSERT_TRUE(primero.aviso());
+        ArranqueAparte segundo([&](const ArranqueAparte::Alto& alto) {
+            UserSettings::FijarAntesDeEscribir([&] { alto(false); });
+            return guardar(QStringLiteral("SEGUNDA"), QStringLiteral("/srv/2/"));
+        });
+        EXPECT_TRUE(segundo.aviso());
+        // The second start waits for as long as the first holds the turn: this one goes on after a while, in
+        // which a second start that took the turn as well would have written.
+        EXPECT_FALSE(segundo.terminaEn(1000));
+        primero.seguir();
+        EXPECT_EQ(primero.estado(), 0);
+        EXPECT_EQ(segundo.estado(), 0);
+        CarpetaSegura::FijarComoRed(false);
+
+        UserSettings::UsarCarpeta(carpeta);
+        EXPECT_EQ(UserSettings::GetSetting(app, bases, QStringLiteral("PRIMERA")), QStringLiteral("/srv/1/"));
+        EXPECT_EQ(UserSettings::GetSetting(app, bases, QStringLiteral("SEGUNDA")), QStringLiteral("/srv/2/"));
+        EXPECT_EQ(QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  (QStringList{cerrojoNombre, QStringLiteral("QUENDA.ini")}));
+        EXPECT_EQ(modo(cerrojo), 0600);
+    }
+}
+
+// What stands at the name of the turn to replace the store's lock file, and is no start's turn, keeps no save
+// waiting: it is moved aside and removed, and the save replaces the lock file (here one open to others) at
+// once. A second name that another account gave there to a file of the account's while the folder was open,
+// and holds locked; a start's text (naming a start that runs) that stood there while the folder was open to
+// others, who may have written it; a start's text in a file of the account's that others may write. A file
+// elsewhere that it was a second name of keeps what it holds.
+TEST_F(UserSettingsTest, TurnoQueNoEsDeUnArranque) {
+    enum Que { EnlaceRetenido, TextoExpuesto, TextoQueOtrosEscriben };
+    const struct Caso {
+        const char* nombre;
+        Que que;
+    } casos[] = {
+        {"otro nombre de un archivo de la cuenta, retenido por otra cuenta", EnlaceRetenido},
+        {"texto de un arranque que vive, de cuando la carpeta estaba abierta", TextoExpuesto},
+        {"texto de un arranque que vive, en un archivo que otros pueden escribir", TextoQueOtrosEscriben},
+    };
+    const QString app = QStringLiteral("QUENDA"), bases = QStringLiteral("BASES");
+    const QString cerrojoNombre = QLatin1String(UserSettings::kArchivoDelCerrojo);
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.que == EnlaceRetenido && ::geteuid() != 0) continue; // only root becomes another account
+        const QString carpeta = dir.path() + QStringLiteral("/config%1").arg(n),
+                      fuera = dir.path() + QStringLiteral("/fuera%1").arg(n++),
+                      cerrojo = carpeta + QLatin1Char('/') + cerrojoNombre,
+                      turno = cerrojo + QStringLiteral(".turno");
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        cambiarModo(carpeta, 0700);
+        escribir(cerrojo, "");
+        cambiarModo(cerrojo, 0644);
+        std::optional<Tenedor> tenedor;
+        switch (c.que) {
+        case EnlaceRetenido:
+            escribir(fuera, "notas\n");
+            cambiarModo(fuera, 0644);
+            ASSERT_EQ(::link(QFile::encodeName(fuera).constData(), QFile::encodeName(turno).constData()), 0);
+            cambiarModo(dir.path(), 0755);
+            cambiarModo(carpeta, 0755);
+            tenedor.emplace(QFile::encodeName(turno), CuentaSinUso());
+            ASSERT_TRUE(tenedor->tomado());
+            cambiarModo(carpeta, 0700);
+            break;
+        case TextoExpuesto:
+            escribir(turno, Titular::Nuevo());
+            cambiarModo(turno, 0600);
+            cambiarModo(carpeta, 0755); // as the save finds it
+            break;
+        case TextoQueOtrosEscriben:
+            escribir(turno, Titular::Nuevo());
+            cambiarModo(turno, 0666);
+            break;
+        }
+
+        UserSettings::UsarCarpeta(carpeta);
+        QElapsedTimer reloj;
+        reloj.start();
+        EXPECT_TRUE(UserSettings::SaveSetting(app, bases, QStringLiteral("NCM"), QStringLiteral("/srv/ncm/")));
+        EXPECT_LT(reloj.elapsed(), UserSettings::kEsperaMs / 3);
+        cambiarModo(dir.path(), 0700);
+        EXPECT_EQ(modo(carpeta), 0700);
+        EXPECT_EQ(QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  (QStringList{cerrojoNombre, QStringLiteral("QUENDA.ini")}));
+        EXPECT_EQ(modo(cerrojo), 0600);
+        EXPECT_EQ(contenido(fuera), c.que == EnlaceRetenido ? QByteArray("notas\n") : QByteArray("(no está)"));
+        UserSettings::UsarCarpeta(carpeta);
+        EXPECT_EQ(UserSettings::GetSetting(app, bases, QStringLiteral("NCM")), QStringLiteral("/srv/ncm/"));
     }
 }
 
