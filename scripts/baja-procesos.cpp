@@ -25,26 +25,31 @@
 //    hit, and a few hundred at a time: the descriptors this program holds stay
 //    few however many processes there are.
 //
-//   baja-procesos programa --programa RUTA [--socios U,...] [--grupos G,...] CARPETA...
+//   baja-procesos programa --programa RUTA [--socios U,...] [--grupos G,...] [--registro RUTA] CARPETA...
 //       members' processes of the program that hold the office's group or one of
 //       its files: "PID UID" a line.
-//   baja-procesos terminar [--cuenta U] [--socios U,...] [--grupos G,...] [--programa RUTA] CARPETA...
+//   baja-procesos terminar [--cuenta U] [--socios U,...] [--grupos G,...] [--programa RUTA] [--registro RUTA]
+//                          CARPETA...
 //       ends the account's processes (real, effective or saved id U) and those of
 //       accounts outside the office (neither root nor a member) that hold one of
 //       the group's numbers or an office file open for writing, with the process
 //       of the same account that started each. Every process of such an account
-//       is stopped at once first, and those that then turn out to be none of
+//       is stopped at once first (as soon as one such process is seen, before
+//       the rest of it is read), and those that then turn out to be none of
 //       this are continued. Prints "terminado PID UID" for each other account's
 //       process ended, "continuado PID UID" for one stopped and let go, "queda
 //       PID UID" for one still alive at the end.
-//   baja-procesos escritores [--terminar] ARCHIVO...
+//   baja-procesos escritores [--terminar] [--registro RUTA] ARCHIVO...
 //       the processes other than root's that hold each file open for writing:
 //       "I PID UID" a line (I, the file's index among the arguments, from 0);
 //       with --terminar they are ended ("terminado I PID UID", or "queda I PID
 //       UID" for one still alive).
 // Each mode also prints "sin-ver PID REASON" for a process it could not read
 // whole after a few looks (PID 0: the list of processes itself), and
-// "sin-leer N" when N names of the office's folders could not be read. Exit
+// "sin-leer N" when N names of the office's folders could not be read. With
+// --registro, terminar writes down each account before it stops it, and
+// removes the file once they go on; a run cut short leaves it, and any mode
+// given it first continues what that run stopped ("retomado PID UID"). Exit
 // status 0; 2 with a message on wrong use; 3 with a message ("baja-procesos:
 // no pudo ...") when this program itself failed (no descriptor or memory left
 // for it, no process of its own to act as an account): then nothing it printed
@@ -93,11 +98,15 @@ int pidfd_send_signal(int pidfd, int senal, siginfo_t* info, unsigned banderas) 
     return int(::syscall(SYS_pidfd_send_signal, pidfd, senal, info, banderas));
 }
 
+void retomarLoDetenido();
+
 // A failure of this program's own (no descriptor or memory left for it): no
-// answer about any process could be trusted after it, so it ends here, saying so.
+// answer about any process could be trusted after it, so it ends here, saying
+// so, once it has let go what it stopped (see retomarLoDetenido).
 [[noreturn]] void propia(const std::string& que, int error) {
     std::fflush(stdout);
     std::fprintf(stderr, "baja-procesos: no pudo %s (%s)\n", que.c_str(), std::strerror(error));
+    retomarLoDetenido();
     std::exit(3);
 }
 bool esPropia(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM || error == ENOBUFS; }
@@ -130,10 +139,11 @@ private:
 };
 
 void uso() {
-    std::fputs("uso: baja-procesos programa --programa RUTA [--socios U,...] [--grupos G,...] CARPETA...\n"
-               "     baja-procesos terminar [--cuenta U] [--socios U,...] [--grupos G,...] [--programa RUTA] "
+    std::fputs("uso: baja-procesos programa --programa RUTA [--socios U,...] [--grupos G,...] [--registro RUTA] "
                "CARPETA...\n"
-               "     baja-procesos escritores [--terminar] ARCHIVO...\n",
+               "     baja-procesos terminar [--cuenta U] [--socios U,...] [--grupos G,...] [--programa RUTA] "
+               "[--registro RUTA] CARPETA...\n"
+               "     baja-procesos escritores [--terminar] [--registro RUTA] ARCHIVO...\n",
                stderr);
     std::exit(2);
 }
@@ -440,7 +450,14 @@ struct Criterio {
     bool programa = false;
     // The files whose writers are wanted (escritores), by identity.
     const std::map<Id, size_t>* indices = nullptr;
+    // Called as soon as what was read of a process may show that it holds the
+    // office (its ids and groups, a file open for writing), before the rest of
+    // it is read (terminar).
+    std::function<void(const Proceso&)> alVer;
 };
+void avisar(const Proceso& p, const Criterio& c) {
+    if (c.alVer) c.alVer(p);
+}
 
 Id programaId{};
 std::string programaRuta;
@@ -546,9 +563,9 @@ bool enSuDispositivo(int carpeta, const std::string& nombre, dev_t real) {
 void notarArchivo(Proceso& p, const Id& id, bool paraEscribir, const Criterio& c) {
     p.tieneAlguno = true;
     if (!paraEscribir) return;
-    p.escribeAlguno = true;
     if (c.indices)
         if (const auto i = c.indices->find(id); i != c.indices->end()) p.escribe.insert(i->second);
+    if (!std::exchange(p.escribeAlguno, true)) avisar(p, c);
 }
 
 // The identity of the file that descriptor `nombre` of a thread holds, from
@@ -663,9 +680,6 @@ bool notarIds(const std::string& texto, Proceso& p, bool grupos, uid_t* propios)
     return true;
 }
 
-// Whether two threads share one descriptor table; when the kernel cannot tell
-// (no kcmp), they are taken for two.
-bool mismaTabla(pid_t a, pid_t b) { return ::syscall(SYS_kcmp, a, b, KCMP_FILES, 0, 0) == 0; }
 
 // Reads one process: its state, the ids and groups of its threads, and, when
 // the criterion asks, the descriptors of each table and its mappings.
@@ -697,6 +711,7 @@ Lectura leerProceso(pid_t pid, const Criterio& c, Proceso& p, std::string& porqu
     if (const int e = leer(carpeta.get(), "status", suyo); e != 0) return fallo(pfd, "no se pudo leer su estado", e, porque);
     const bool primeroVive = primero->estado != 'Z' && primero->estado != 'X';
     if (!notarIds(suyo, p, primeroVive, p.uid)) return fallo(pfd, "su estado no dice sus cuentas", EIO, porque);
+    avisar(p, c);
     // Every other thread: its ids and groups; those that ended hold nothing.
     const Fd tareas(abrir(carpeta.get(), "task", O_RDONLY | O_DIRECTORY));
     if (!tareas.valido()) return fallo(pfd, "no se pudieron leer sus hilos", errno, porque);
@@ -734,6 +749,7 @@ Lectura leerProceso(pid_t pid, const Criterio& c, Proceso& p, std::string& porqu
     });
     if (r != Lectura::Bien) return r;
     if (e != 0) return fallo(pfd, "no se pudieron leer sus hilos", e, porque);
+    if (hilos.size() > 1) avisar(p, c);
     // None alive in the listing, but the process has not ended: its threads
     // changed while they were read.
     if (hilos.empty()) return fallo(pfd, "sus hilos cambiaban mientras se leían", EAGAIN, porque);
@@ -750,12 +766,32 @@ Lectura leerProceso(pid_t pid, const Criterio& c, Proceso& p, std::string& porqu
     }
     if (!deMapas.valido()) return fallo(pfd, "sus hilos cambiaban mientras se leían", EAGAIN, porque);
     if (c.programa && !(p.programa = correElPrograma(deMapas.get(), mapas))) return Lectura::Bien;
-    // Each descriptor table once, whichever threads share it. A thread that
-    // ended meanwhile holds nothing.
-    std::vector<pid_t> tablas;
+    // Each descriptor table once, whichever threads share it: those read are
+    // kept in the kernel's order of them (kcmp), where a thread is compared
+    // with a few. A comparison that fails answers nothing more, and what its
+    // search added goes: a thread that ended meanwhile holds nothing, kept
+    // ones that ended go, and on any other failure the table is read anyway
+    // (read twice is harmless, missed is not).
+    int falla = 0;
+    auto orden = [&falla](pid_t a, pid_t b) {
+        const long r = falla ? 0 : ::syscall(SYS_kcmp, a, b, KCMP_FILES, 0, 0);
+        if (r < 0 || r > 2) falla = r < 0 ? errno : EINVAL;
+        return r == 1;
+    };
+    std::set<pid_t, decltype(orden)> tablas(orden);
+    const auto acabo = [pid](pid_t t) { return ::syscall(SYS_tgkill, pid, t, 0) != 0 && errno == ESRCH; };
     for (const pid_t h : hilos) {
-        if (std::any_of(tablas.begin(), tablas.end(), [&](pid_t t) { return mismaTabla(t, h); })) continue;
-        tablas.push_back(h);
+        bool leerla;
+        for (;;) {
+            falla = 0;
+            const auto [i, nueva] = tablas.insert(h);
+            leerla = nueva || falla;
+            if (falla && nueva) tablas.erase(i);
+            if (falla != ESRCH) break;
+            leerla = !acabo(h);
+            if (!leerla || std::erase_if(tablas, acabo) == 0) break;
+        }
+        if (!leerla) continue;
         const Fd t(abrir(tareas.get(), std::to_string(h).c_str(), O_RDONLY | O_DIRECTORY));
         if (!t.valido()) {
             if (errno == ENOENT) continue;
@@ -914,6 +950,146 @@ uid_t testigoPara(const std::map<pid_t, Proceso>& procesos) {
     }
 }
 
+// An account outside the office stopped whole (terminar): the time of the
+// stop, in clock ticks since boot as /proc/<pid>/stat counts a start, and its
+// processes seen stopped already then (left so).
+struct Detenida {
+    unsigned long long cuando{};
+    std::set<Clave> ya;
+};
+// The accounts stopped, until they go on, as the record (--registro) says them.
+std::map<uid_t, Detenida> detenidas;
+std::string registro;
+
+std::string arranque() {
+    std::string t;
+    if (const int e = leer(proc.get(), "sys/kernel/random/boot_id", t); e != 0) propia("leer el arranque", e);
+    return t.substr(0, t.find('\n'));
+}
+
+// Whether the signals that end a run from a terminal wait (while the accounts
+// stopped wait to go on): one that came meanwhile ends it once they have.
+void senalesEnEspera(int como) {
+    sigset_t s;
+    sigemptyset(&s);
+    for (const int x : {SIGHUP, SIGINT, SIGTERM, SIGQUIT}) sigaddset(&s, x);
+    ::sigprocmask(como, &s, nullptr);
+}
+
+// The record's folder (its "."), written down after a name in it changed.
+void asentarCarpeta() {
+    const Fd fd(abrir(AT_FDCWD, registro.substr(0, registro.rfind('/') + 1).append(".").c_str(), O_RDONLY));
+    if (!fd.valido() || ::fsync(fd.get()) != 0) propia("asentar la carpeta del registro " + registro, errno);
+}
+
+// The record's text, a line each: "baja-procesos detenidas", "arranque
+// BOOT_ID", for each account "cuenta UID TICKS" followed by "ya PID INICIO"
+// for each of its processes stopped already, and "fin".
+std::string textoDelRegistro(std::string_view deArranque, const std::map<uid_t, Detenida>& ds) {
+    std::string t = "baja-procesos detenidas\narranque " + std::string(deArranque) + "\n";
+    for (const auto& [u, d] : ds) {
+        t += "cuenta " + std::to_string(u) + " " + std::to_string(d.cuando) + "\n";
+        for (const auto& [pid, inicio] : d.ya) t += "ya " + std::to_string(pid) + " " + std::to_string(inicio) + "\n";
+    }
+    return t + "fin\n";
+}
+
+// Writes the record whole: under a new name in its folder, then put in place.
+void escribirRegistro(const std::map<uid_t, Detenida>& ds) {
+    if (registro.empty()) return;
+    const std::string t = textoDelRegistro(arranque(), ds);
+    const std::string nuevo = registro + ".nuevo";
+    const Fd fd(::open(nuevo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+    errno = EIO; // a short write sets none
+    if (!fd.valido() || ::write(fd.get(), t.data(), t.size()) != ssize_t(t.size()) || ::fsync(fd.get()) != 0 ||
+        ::rename(nuevo.c_str(), registro.c_str()) != 0)
+        propia("escribir el registro " + registro, errno);
+    asentarCarpeta();
+}
+
+void quitarRegistro() {
+    if (registro.empty()) return;
+    if (::unlink(registro.c_str()) == 0) asentarCarpeta();
+    else if (errno != ENOENT) propia("quitar el registro " + registro, errno);
+}
+
+// Stops the account whole, written down first; the signals that end a run
+// wait from the first stop until the accounts go on (seguirDetenidas).
+void detener(uid_t cuenta, std::set<Clave> ya, uid_t testigo) {
+    if (detenidas.empty()) senalesEnEspera(SIG_BLOCK);
+    timespec t{};
+    ::clock_gettime(CLOCK_BOOTTIME, &t);
+    const unsigned long long hz = ::sysconf(_SC_CLK_TCK);
+    auto con = detenidas;
+    con[cuenta] = {t.tv_sec * hz + t.tv_nsec * hz / 1000000000, std::move(ya)};
+    escribirRegistro(con);
+    detenidas = std::move(con);
+    senalComo(cuenta, SIGSTOP, testigo);
+}
+
+void seguirDetenidas() {
+    if (detenidas.empty()) return;
+    detenidas.clear();
+    quitarRegistro();
+    senalesEnEspera(SIG_UNBLOCK);
+}
+
+// Continues what the stops of `ds` stopped and left so: each process of those
+// accounts (real or saved id) stopped whole, started by the stop and not
+// stopped already then; the newest first. "retomado PID UID".
+void retomar(const std::map<uid_t, Detenida>& ds) {
+    std::set<Clave> ya;
+    for (const auto& [u, d] : ds) ya.insert(d.ya.begin(), d.ya.end());
+    std::vector<Proceso> seguir;
+    for (const auto& [pid, p] : listar(Criterio{}).procesos) {
+        if (!p.detenido || ya.count(clave(p))) continue;
+        for (const uid_t u : {p.uid[0], p.uid[2]})
+            if (const auto d = ds.find(u); d != ds.end() && p.inicio <= d->second.cuando) {
+                seguir.push_back(p);
+                break;
+            }
+    }
+    std::sort(seguir.begin(), seguir.end(), [](const Proceso& a, const Proceso& b) { return a.inicio > b.inicio; });
+    for (const Proceso& p : senalar(seguir, SIGCONT)) std::printf("retomado %d %u\n", int(p.pid), p.uid[0]);
+}
+
+// After a failure of its own while a stop is in force, what it stopped goes
+// on; should that fail too, the record stays for the next run.
+void retomarLoDetenido() {
+    static bool retomando = false;
+    if (detenidas.empty() || std::exchange(retomando, true)) return;
+    try {
+        retomar(detenidas);
+        seguirDetenidas();
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+// A record left by a run cut short: what it stopped goes on, unless the
+// machine started again since. One that is not, to the letter, what this
+// program writes stays, and this run ends as failed itself.
+void retomarRegistro() {
+    std::string texto;
+    if (const int e = leer(AT_FDCWD, registro.c_str(), texto); e != 0) {
+        if (e == ENOENT) return;
+        propia("leer el registro " + registro, e);
+    }
+    std::string_view deArranque;
+    std::map<uid_t, Detenida> ds;
+    Detenida* actual = nullptr;
+    porLinea(texto, [&](std::string_view l) {
+        const std::vector<std::string_view> c = campos(l);
+        const auto a = numero(c.size() == 3 ? c[1] : ""), b = numero(c.size() == 3 ? c[2] : "");
+        if (c.size() == 2 && c[0] == "arranque") deArranque = c[1];
+        else if (a && b && c[0] == "cuenta") actual = &(ds[uid_t(*a)] = {*b, {}});
+        else if (a && b && c[0] == "ya" && actual) actual->ya.emplace(pid_t(*a), *b);
+    });
+    if (deArranque.empty() || textoDelRegistro(deArranque, ds) != texto)
+        propia("entender el registro " + registro, EINVAL);
+    if (deArranque == arranque()) retomar(ds);
+    quitarRegistro();
+}
+
 struct Opciones {
     std::optional<uid_t> cuenta;
     std::set<uid_t> socios;
@@ -976,15 +1152,13 @@ int modoPrograma(const Opciones& o) {
 }
 
 int modoTerminar(const Opciones& o) {
-    const Criterio c = criterioDeFuera(o);
+    Criterio c = criterioDeFuera(o);
     const uid_t testigo = testigoPara(listar(c).procesos);
     // Whether a kill(-1) of the leaving account reaches it: its real or saved id.
     const auto alcanzado = [&o](const Proceso& p) {
         return o.cuenta && (p.uid[0] == *o.cuenta || p.uid[2] == *o.cuenta);
     };
-    // The accounts outside the office stopped whole, and whether the stop of
-    // one reached a process.
-    std::set<uid_t> detenidas;
+    // Whether the stop of an account outside the office reached a process.
     const auto deDetenida = [&](const Proceso& p) { return detenidas.count(p.uid[0]) || detenidas.count(p.uid[2]); };
     const auto deFuera = [&o](uid_t u) { return u != 0 && !o.socios.count(u) && !(o.cuenta && u == *o.cuenta); };
     // Their processes that were stopped already (left so), and every one of
@@ -992,6 +1166,35 @@ int modoTerminar(const Opciones& o) {
     std::set<Clave> yaDetenidos;
     std::map<Clave, Proceso> deDetenidas;
     std::map<Clave, std::pair<Proceso, Clase>> terminados;
+    // Stops the accounts, each with its processes stopped by their own (not
+    // by a stop of this run's), read afresh: the listing may be half read.
+    const auto detenerCuentas = [&](const std::set<uid_t>& cuentas) {
+        for (const uid_t u : cuentas) {
+            std::set<Clave> ya;
+            std::vector<pid_t> pids;
+            numerosDeProc(pids);
+            for (const pid_t pid : pids) {
+                Proceso p;
+                std::string porque;
+                if (leerProceso(pid, Criterio{}, p, porque) == Lectura::Bien && p.detenido && !deDetenida(p) &&
+                    (p.uid[0] == u || p.uid[2] == u))
+                    ya.insert(clave(p));
+            }
+            yaDetenidos.insert(ya.begin(), ya.end());
+            detener(u, std::move(ya), testigo);
+        }
+    };
+    // An outsider's process seen holding the office stops its account at
+    // once, before the rest of it is read: a process that forks and ends at
+    // once is never there long enough to be read whole, but its account then
+    // stays still until the next pass reads it.
+    bool detuvoAlVer = false;
+    c.alVer = [&](const Proceso& p) {
+        if (alcanzado(p) || deDetenida(p) || !deFuera(p.uid[0]) || (!tieneGrupo(p, o.grupos) && !p.escribeAlguno))
+            return;
+        detenerCuentas({p.uid[0]});
+        detuvoAlVer = true;
+    };
     Listado l;
     // Each pass ends every process of the account at once, then looks: an
     // outsider's process that holds the office stops its whole account at
@@ -999,24 +1202,20 @@ int modoTerminar(const Opciones& o) {
     // pass looks again; with those stopped, what holds the office is ended.
     for (int pasada = 0; pasada < 60; ++pasada) {
         if (o.cuenta) senalComo(*o.cuenta, SIGKILL, testigo);
+        detuvoAlVer = false;
         l = listar(c);
+        for (const auto& [pid, p] : l.procesos)
+            if (deDetenida(p)) deDetenidas.insert_or_assign(clave(p), p);
         const auto clases = clasificar(l, o);
         std::set<uid_t> cuentas;
         for (const auto& [pid, clase] : clases) {
             const Proceso& p = l.procesos.at(pid);
             if (!alcanzado(p) && !deDetenida(p) && deFuera(p.uid[0])) cuentas.insert(p.uid[0]);
         }
-        if (!cuentas.empty()) {
-            for (const auto& [pid, p] : l.procesos)
-                if ((cuentas.count(p.uid[0]) || cuentas.count(p.uid[2])) && p.detenido) yaDetenidos.insert(clave(p));
-            for (const uid_t u : cuentas) {
-                senalComo(u, SIGSTOP, testigo);
-                detenidas.insert(u);
-            }
+        if (!cuentas.empty() || detuvoAlVer) {
+            detenerCuentas(cuentas);
             continue;
         }
-        for (const auto& [pid, p] : l.procesos)
-            if (deDetenida(p)) deDetenidas.insert_or_assign(clave(p), p);
         std::vector<Proceso> aMatar;
         for (const auto& [pid, clase] : clases) {
             const Proceso& p = l.procesos.at(pid);
@@ -1048,6 +1247,7 @@ int modoTerminar(const Opciones& o) {
             seguir.push_back(p);
     std::sort(seguir.begin(), seguir.end(), [](const Proceso& a, const Proceso& b) { return a.inicio > b.inicio; });
     for (const Proceso& p : senalar(seguir, SIGCONT)) std::printf("continuado %d %u\n", int(p.pid), p.uid[0]);
+    seguirDetenidas();
     imprimirSinVer(l);
     return 0;
 }
@@ -1091,13 +1291,13 @@ int modoEscritores(const Opciones& o) {
 }
 
 int correr(const std::string& modo, const Opciones& o) {
+    if (modo != "programa" && modo != "terminar" && modo != "escritores") uso();
+    if (modo == "programa" && programaRuta.empty()) uso();
+    if (!registro.empty()) retomarRegistro();
     if (modo == "escritores") return modoEscritores(o);
-    if (modo != "programa" && modo != "terminar") uso();
     if (!programaRuta.empty()) {
         dev_t real{};
         if (const auto id = identidad(AT_FDCWD, programaRuta.c_str(), 0, &real)) programaId = *id;
-    } else if (modo == "programa") {
-        uso();
     }
     for (const char* c : o.rutas) notarCarpeta(c);
     if (nombresSinLeer > 0) std::printf("sin-leer %d\n", nombresSinLeer);
@@ -1107,6 +1307,9 @@ int correr(const std::string& modo, const Opciones& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Its output's reader gone (the script ended with root's terminal), a
+    // line that cannot be written fails; the work goes on to its end.
+    std::signal(SIGPIPE, SIG_IGN);
     if (argc < 2) uso();
     const std::string modo = argv[1];
     Opciones o;
@@ -1128,6 +1331,8 @@ int main(int argc, char** argv) {
             programaRuta = valor();
         } else if (a == "--terminar") {
             o.terminar = true;
+        } else if (a == "--registro") {
+            registro = valor();
         } else if (a == "--") {
             for (++i; i < argc; ++i) o.rutas.push_back(argv[i]);
         } else if (a.size() > 1 && a[0] == '-') {

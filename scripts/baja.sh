@@ -3,45 +3,20 @@
 # (every profile of the office, e.g. /srv/quenda/ini/oficina.ini).
 #
 # It cuts rather than hunts, so that nothing the account prepared while a
-# member (a process, a setgid copy of a program, a second name of a file, a
-# descriptor passed to another account) reaches the office's data afterwards,
-# whatever anyone does while it runs. After its checks it writes down what it
-# decided (the group, its old and new number, the folders and the names they
-# are moved to) in a file of root's, then, in this order:
-#  - on a PostgreSQL profile, the role's logins stop, every session of the
-#    role ends, it gets a new password (asked twice) and logins open again;
-#  1. the old number is kept by a group of no member, the account leaves the
-#     group, and the group gets a new number: whatever still carries the old
-#     one (a process, a setgid copy anywhere) reaches nothing of the office's;
-#  2. the account's processes, and those of accounts outside the office that
-#     hold the office's group or one of its files open for writing (his
-#     setgid copy, a descriptor he passed on, in any thread, or a file mapped
-#     writable) with the process that started each, are ended by root's own
-#     processes: every one of his at once, and such an account's all stopped
-#     at once, those that hold the office then ended and the rest continued,
-#     named (a process ended but for its zombie is not counted, one whose
-#     first thread ended while others go on is); one that only reads (a
-#     backup account's, through the office's read-only ACL entries) stays;
-#  3. every office folder (each profile's database folder and the folder of
-#     its configuration file) is closed (root's, 0700) and moved aside in its
-#     folder, which is root's alone: from then on no other account, not even
-#     a shell already inside, acts there;
-#  4. new folders of root's, closed while they are filled, get copies of the
-#     regular files of the old ones (links, pipes and folders are not read;
-#     the files written through held descriptors after the close are named,
-#     with who holds them, and copied once they have stopped changing, or,
-#     after one wait for them all, as they stand, their holders ended), and
-#     the old ones' read-only ACL entries of others than the account;
-#  5. the new folders open to the group (2770, files 0660).
-# Its last lines say what it did not copy as it was. A run cut short anywhere
-# (Ctrl-C, kill, a power cut) is finished by running the same line again: it
-# goes on from what it wrote down, even when the group got another number
-# or the account was removed meanwhile (a new account of its name is another
-# one). Another account's leaving of the same office waits for it. Names
-# that others chose are never read as lines, and shown escaped.
-# Root never acts by name in a folder that another account may write: every
-# folder on the way to a profile and to the office's folders must be root's
-# and written by no other account, or nothing is done.
+# member (a process, a setgid copy, a second name of a file, a descriptor
+# passed on) reaches the office's data afterwards. After its checks it writes
+# down what it decided in a file of root's, then: a PostgreSQL role gets a
+# new password with every session ended; (1) the old group number stays with
+# a group of no member, the account leaves the group, which gets a new number;
+# (2) his processes, and outsiders' that hold the office's group or a file of
+# it open for writing, are ended (the process program); (3) every office
+# folder is closed (root's, 0700) and moved aside; (4) new closed folders get
+# copies of the regular files, and the old ones' read-only ACL entries;
+# (5) they open to the group (2770, files 0660). The last lines say what was
+# not copied as it was. A run cut short is finished by the same line, which
+# goes on from what it wrote down. Names that others chose are shown escaped,
+# and root never acts by name in a folder that another account may write.
+# docs/carpetas-compartidas.md tells each step and why.
 set -euo pipefail
 export LC_ALL=C.UTF-8
 PATH=/usr/sbin:/usr/bin:/sbin:/bin
@@ -55,11 +30,13 @@ falla() {
 }
 dice() { echo "baja: $*"; }
 # For the tests: the run kills itself at the named point, as a kill -9 or a
-# power cut would end it there, or with "point:TERM" ends as Ctrl-C would.
+# power cut would end it there, with "point:TERM" ends as Ctrl-C would, and
+# with "point:PAUSA" waits there two seconds.
 punto() {
   case ${QUENDA_BAJA_CORTE:-} in
     "$1") kill -KILL $$ ;;
     "$1:TERM") kill -TERM $$ ;;
+    "$1:PAUSA") sleep 2 ;;
   esac
 }
 
@@ -82,6 +59,9 @@ ver() {
   [[ $q != *"\$'"* ]] || v=$q
   if [ $# -gt 1 ]; then printf -v "$2" '%s' "$v"; else printf '%s' "$v"; fi
 }
+# A leaving's start (YYYYMMDD-HHMMSS, as its names carry it) as every message
+# shows it, the members' starts too: DD/MM/YYYY HH:MM:SS.
+cuando() { local f=$1; echo "${f:6:2}/${f:4:2}/${f:0:4} ${f:9:2}:${f:11:2}:${f:13:2}"; }
 # A command line as root is told to run it: each word quoted for the shell.
 linea_de_root() { local l; printf -v l '%q ' "$@"; printf '%s' "${l% }"; }
 
@@ -170,38 +150,51 @@ for dado in "$@"; do
 done
 mapfile -t perfiles_ordenados < <(printf '%s\n' "${perfiles[@]}" | sort -u)
 
-# The office's folders come from the profiles alone: the folder of each
-# profile's configuration file (its path with "ini" turned into "cfg", as the
-# program finds it, whether or not the file is there) and, with SQLite, its
-# database folder; a PostgreSQL profile names the server's role. Each
-# profile's configuration file ("folder/name": the profile) and each database
-# folder are noted too, so that the end can say which of the office's own
-# files it did not copy.
-carpetas=() servidores=()
+# The office's folders come from the profiles alone: each one's configuration
+# folder ("ini" turned into "cfg", as the program finds it) and SQLite folder;
+# a PostgreSQL profile names the role. The end names the office's own files
+# (cfgs, de_datos) that it did not copy.
+carpetas=() servidores=() de_root_cfg=()
 declare -A cfgs=() de_datos=()
 agregar() { local x; for x in "${carpetas[@]}"; do [ "$x" != "$1" ] || return 0; done; carpetas+=("$1"); }
+# A folder on a mount that /etc/fstab names (the folder itself or one around
+# it) with nothing mounted there is refused by name: the copies would be made
+# on this computer's disk, under the mount point.
+montado() { # PATH
+  local d puntos
+  d=$(realpath -m -- "$1")
+  puntos=$(findmnt -s -n -o TARGET 2>/dev/null) || puntos=
+  while :; do
+    if grep -qxF -- "$d" <<<"$puntos" && ! mountpoint -q -- "$d"; then
+      falla "no hay nada montado en $(ver "$d"), que /etc/fstab nombra$([ "$d" = "$(realpath -m -- "$1")" ] || echo " (allí está $(ver "$1"))"): root lo monta ($(linea_de_root mount "$d")) y corre de nuevo la misma línea; nada cambió"
+    fi
+    [ "$d" != / ] || return 0
+    d=${d%/*} d=${d:-/}
+  done
+}
 carpetas_de_los_perfiles() {
   local i dado perfil cfg r motor datos rol
   for i in "${!perfiles[@]}"; do
     dado=${dados[$i]} perfil=${perfiles[$i]}
     cfg=$(dirname -- "${dado//ini/cfg}")
+    montado "$cfg"
     r=0
     ruta_de_root "$cfg" || r=$?
     [ "$r" != 1 ] || falla "la carpeta $(ver "$cfg") del archivo de configuración de $(ver "$dado") se alcanza por una carpeta que no es solo de root: se la cuida antes (chown root y chmod go-w)"
     if [ "$r" = 0 ] && { [ -e "$cfg" ] || [ -L "$cfg" ]; }; then
       cfg=$(realpath -e -- "$cfg") || falla "$(ver "$cfg") lleva a una carpeta que no existe"
-      # A folder that only root writes (the profiles' own, say) holds nothing
-      # of the group's to renew.
-      if ! de_root_solo "$cfg"; then
-        agregar "$cfg"
-        cfgs[$cfg/$(basename -- "${dado//ini/cfg}")]=$dado
-      fi
+      cfgs[$cfg/$(basename -- "${dado//ini/cfg}")]=$dado
+      # One that only root writes is judged once the office's group is known
+      # (below); the profile's own folder holds nothing of the group's.
+      if ! de_root_solo "$cfg"; then agregar "$cfg"
+      elif [ "$cfg" != "$(dirname -- "$perfil")" ]; then de_root_cfg+=("$cfg"); fi
     fi
     motor=$(clave "$perfil" MOTOR)
     case ${motor^^} in
       SQLITE)
         datos=$(clave "$perfil" CARPETA)
         [[ $datos == /* ]] || falla "$(ver "$perfil") no nombra una carpeta de datos con su ruta completa (CARPETA=$(ver "$datos"))"
+        montado "$datos"
         r=0
         ruta_de_root "$datos" || r=$?
         [ "$r" != 2 ] || falla "no existe la carpeta de datos $(ver "$datos")"
@@ -222,12 +215,8 @@ carpetas_de_los_perfiles() {
 # Whether group NAME, of number NUMBER, keeps the old number of an office's
 # group since a leaving.
 es_guardian() { awk -v n="$1" -v g="$2" '$1 == n && $2 == g { f = 1 } END { exit !f }' "$guardados" 2>/dev/null; }
-# The office's group whose old number such a group keeps (older lines lack
-# it: then its name, as the keeper's is made from it).
-oficina_de() {
-  awk -v n="$1" -v g="$2" '$1 == n && $2 == g && $3 != "" { print $3; f = 1; exit } END { exit !f }' "$guardados" 2>/dev/null ||
-    echo "${1%-"$2"*}"
-}
+# The office's group whose old number such a group keeps.
+oficina_de() { awk -v n="$1" -v g="$2" '$1 == n && $2 == g { print $3; exit }' "$guardados" 2>/dev/null; }
 
 # What a run writes down, in a folder of root's alone; one run at a time.
 estados=/var/lib/quenda/baja
@@ -238,7 +227,7 @@ exec 9>>"$estados/.cerrojo"
 flock -n 9 || falla "otra baja corre en este momento"
 estado=$estados/cuenta-$cuenta
 # Holder groups of old numbers, "name number group" a line (the group whose
-# number it keeps; older lines lack it).
+# number it keeps).
 guardados=$estados/numeros-viejos
 
 # Writes down what the run decided and did, so that a later run goes on from
@@ -247,7 +236,7 @@ guardar() {
   local t=$estado.nuevo
   declare -p uid fecha orden perfiles_ordenados carpetas servidores grupo nombre_grupo nuevo intermedio guardian \
     grupos_cuenta montajes viejas arriba_modo arriba_grupo notas hecho cfgs de_datos avisos listas lectura \
-    lectura_dejada lectura_suya acls propias ajenas >"$t"
+    lectura_dejada lectura_suya acls propias ajenas ultima >"$t"
   sync -- "$t"
   mv -f -- "$t" "$estado"
   sync -- "$estados"
@@ -286,21 +275,19 @@ otra_baja_sin_terminar() {
       otra=${f##*/cuenta-} orden='' nombre_grupo='' perfiles_ordenados=() carpetas=()
       # shellcheck disable=SC1090
       source "$f" 2>/dev/null || exit 0
-      # A run of an older version did not write its line down.
-      [ -n "$orden" ] || orden=$(printf '%q ' "$0" "$otra" "${perfiles_ordenados[@]}")
       comun=
       for x in "${perfiles_ordenados[@]}"; do grep -qxF -- "$x" <<<"$mios" && comun="el perfil $x"; done
       for x in "${carpetas[@]}"; do [ -n "$comun" ] || ! grep -qxF -- "$x" <<<"$nombradas" || comun="la carpeta $x"; done
       if [ -z "$comun" ] && [ -n "$nombre_grupo" ] && id -nG -- "$cuenta" | tr ' ' '\n' | grep -qxF -- "$nombre_grupo"; then
         comun="el grupo $nombre_grupo"
       fi
-      [ -z "$comun" ] || printf '%s\t%s\t%s\t%s\n' "$otra" "${fecha:-?}" "$comun" "$orden"
+      [ -z "$comun" ] || printf '%s\t%s\t%s\t%s\n' "$otra" "$(cuando "$fecha")" "$comun" "$orden"
     )
   done | head -n 1
 }
 
 declare -A montajes=() viejas=() arriba_modo=() arriba_grupo=() notas=() hecho=() avisos=() listas=() lectura=() \
-  lectura_dejada=() lectura_suya=() acls=() propias=() ajenas=()
+  lectura_dejada=() lectura_suya=() acls=() propias=() ajenas=() ultima=()
 grupo='' nombre_grupo='' nuevo='' intermedio='' guardian='' numero_ajeno='' grupos_cuenta=
 if [ -e "$estado" ]; then
   anotados=("${perfiles_ordenados[@]}") esta_orden=$orden
@@ -308,8 +295,8 @@ if [ -e "$estado" ]; then
   source "$estado"
   orden=$esta_orden
   [ "${anotados[*]}" = "${perfiles_ordenados[*]}" ] ||
-    falla "la baja de $cuenta empezada el $fecha nombró los perfiles $(ver "${perfiles_ordenados[*]}"); se termina con esos mismos"
-  dice "se termina la baja de $cuenta empezada el $fecha"
+    falla "la baja de $cuenta empezada el $(cuando "$fecha") nombró los perfiles $(ver "${perfiles_ordenados[*]}"); se termina con esos mismos"
+  dice "se termina la baja de $cuenta empezada el $(cuando "$fecha")"
   # The leaving goes on with the account of the number written down, even
   # when it was removed meanwhile (a root who took the cut line for done ran
   # userdel): a new account of that name is another one, never touched.
@@ -318,10 +305,8 @@ if [ -e "$estado" ]; then
   # to the next account): then nothing of that number is this leaving's.
   numero_ajeno=$(getent passwd "$uid" | cut -d: -f1) || numero_ajeno=
   [ "$numero_ajeno" != "$cuenta" ] || numero_ajeno=
-  if [ -n "$numero_ajeno" ] && [ -z "$linea" ]; then
-    dice "$cuenta ya no es una cuenta de esta computadora (la quitaron mientras esta baja estaba a medias), y su número, $uid, es ahora de la cuenta $(ver "$numero_ajeno"), que no es la que se fue: esta baja no termina ningún proceso de ese número, no le quita ninguna entrada de ACL, y lo que era de $cuenta lo nombra como de $cuenta"
-  elif [ -n "$numero_ajeno" ]; then
-    dice "el número de $cuenta cuando empezó esta baja, $uid, es ahora de la cuenta $(ver "$numero_ajeno"), que no es la que se fue: esta baja no termina ningún proceso de ese número, no le quita ninguna entrada de ACL, y lo que era de $cuenta lo nombra como de $cuenta"
+  if [ -n "$numero_ajeno" ]; then
+    dice "$([ -n "$linea" ] && echo "el número de $cuenta cuando empezó esta baja," || echo "$cuenta ya no es una cuenta de esta computadora (la quitaron mientras esta baja estaba a medias), y su número,") $uid, es ahora de la cuenta $(ver "$numero_ajeno"), que no es la que se fue: esta baja no termina ningún proceso de ese número, no le quita ninguna entrada de ACL, y lo que era de $cuenta lo nombra como de $cuenta"
   elif [ -z "$linea" ]; then
     dice "$cuenta ya no es una cuenta de esta computadora (la quitaron mientras esta baja estaba a medias): la baja sigue con su número, $uid"
   fi
@@ -330,6 +315,21 @@ if [ -e "$estado" ]; then
   fi
   continuacion=1
 else
+  # The same line after a leaving that finished changes nothing, while the
+  # account (or, once removed, its name) is not in the office's group again.
+  if [ -f "$estados/terminada-$cuenta" ] && hecha=$(
+    mios=("${perfiles_ordenados[@]}") ahora=$(cut -d: -f3 <<<"$linea")
+    # shellcheck disable=SC1090
+    source "$estados/terminada-$cuenta" 2>/dev/null && [ "${mios[*]}" = "${perfiles_ordenados[*]}" ] || exit 1
+    if [ -n "$linea" ]; then
+      [ "$ahora" = "$uid" ] || exit 1
+      [ -z "$nombre_grupo" ] || ! id -nG -- "$cuenta" | tr ' ' '\n' | grep -qxF -- "$nombre_grupo" || exit 1
+    fi
+    echo "la baja de $cuenta, empezada el $(cuando "$fecha"), terminó el $(cuando "$fin")${nombre_grupo:+, y $cuenta no es del grupo $nombre_grupo}: nada cambió (una cuenta que vuelve a ser del grupo tiene una baja nueva con esta misma línea)"
+  ); then
+    dice "$hecha"
+    exit 0
+  fi
   [ -n "$linea" ] || falla "$cuenta no es una cuenta de esta computadora"
   continuacion=0
   if IFS=$'\t' read -r otra cuando comun linea_otra < <(otra_baja_sin_terminar); then
@@ -346,21 +346,34 @@ luego se corre esta"
   # The office's group is the group of its folders. A folder of a group that
   # keeps an old number since an earlier leaving (one that its line did not
   # name) is nobody's office: root gives it the office's group first.
-  olvidadas=() guardian_de=''
-  for c in "${carpetas[@]}"; do
+  olvidadas=() guardian_de='' grupos_vistos=() distintos=
+  for c in "${carpetas[@]}" "${de_root_cfg[@]}"; do
     [ -d "$c" ] && [ ! -L "$c" ] || falla "$(ver "$c") no es una carpeta"
     [ "$c" != / ] || falla "la carpeta de la oficina no puede ser /"
     g=$(grupo_de "$c")
     n=$(getent group "$g" | cut -d: -f1) || n=
     if [ -n "$n" ] && es_guardian "$n" "$g"; then
       olvidadas+=("$c") guardian_de=$(oficina_de "$n" "$g")
-      continue
+    elif [ -z "${de_root_cfg[*]}" ] || [[ " ${de_root_cfg[*]} " != *" $c "* ]]; then
+      [ -z "$grupo" ] || [ "$g" = "$grupo" ] || distintos=1
+      grupo=${grupo:-$g}
+      grupos_vistos+=("$(ver "$c"): ${n:-$g}")
     fi
-    [ -z "$grupo" ] || [ "$g" = "$grupo" ] || falla "las carpetas de la oficina tienen grupos distintos: $(ver "${carpetas[*]}")"
-    grupo=$g
   done
+  [ -z "$distintos" ] ||
+    falla "las carpetas de la oficina tienen grupos distintos (de un punto de montaje, el de la carpeta que lo tiene): $(IFS=,; echo "${grupos_vistos[*]}" | sed 's/,/, /g'); root les da el grupo de la oficina y corre de nuevo la misma línea; nada cambió"
   [ ${#olvidadas[@]} = 0 ] ||
     falla "$(ver "${olvidadas[*]}"): su grupo es el que guarda el número viejo de una baja anterior, no el de la oficina (la línea de esa baja no nombró este perfil); root, si sabe que lo que tienen es de la oficina, se las da al grupo de la oficina ($(linea_de_root chgrp -R "$guardian_de" -- "${olvidadas[@]}")) y corre de nuevo la línea con todos los perfiles de la oficina"
+  # A configuration folder that only root writes is the office's when it has
+  # the office's group, whatever its mode (root closed it by hand, say): it is
+  # renewed with the others. Any other that keeps the members out is refused.
+  for c in "${de_root_cfg[@]}"; do
+    if [ -n "$grupo" ] && [ "$(stat -c '%g' -- "$c")" = "$grupo" ]; then
+      agregar "$c"
+    elif ((($(stat -c '0%a' -- "$c") & 1) == 0)); then
+      falla "los socios no entran en $(ver "$c"), la carpeta de un archivo de configuración de la oficina ($(stat -c '%U:%G %a' -- "$c")): root se la da al grupo de la oficina y la abre ($(linea_de_root chgrp "$(getent group "$grupo" | cut -d: -f1 | grep . || echo GRUPO)" -- "$c") && $(linea_de_root chmod 2770 -- "$c")) y corre de nuevo la misma línea; nada cambió"
+    fi
+  done
   if [ -n "$grupo" ]; then
     [ "$grupo" != 0 ] || falla "las carpetas de la oficina son del grupo root, no de un grupo de la oficina"
     nombre_grupo=$(getent group "$grupo" | cut -d: -f1) || falla "el grupo $grupo de $(ver "${carpetas[0]}") no existe"
@@ -379,6 +392,8 @@ luego se corre esta"
         falla "$(ver "$c") es un punto de montaje que /etc/fstab no nombra: no se lo puede montar de nuevo"
       montajes[$c]=1
       arriba_modo[$c]=$(stat -c '%a' -- "$arriba")
+      ((0${arriba_modo[$c]} & 8#10)) ||
+        falla "los socios no entran en $(ver "$arriba"), la carpeta del punto de montaje $(ver "$c") ($(stat -c '%U:%G %a' -- "$arriba")): root la abre al grupo ($(linea_de_root chmod g+rx -- "$arriba")) y corre de nuevo la misma línea; nada cambió"
       arriba_grupo[$c]=$(stat -c '%g' -- "$arriba")
     else
       viejas[$c]=$c.anterior-$cuenta-$fecha
@@ -389,11 +404,8 @@ fi
 
 # The office's program: its processes are found by their executable.
 programa=$(realpath -m -- "$(dirname -- "$0")/../build/quenda")
-# The process work is done by a program of the project's, built with the
-# office's program beside it: it reads /proc entry by entry, matches files by
-# device and inode, ends every process of the account at once and signals the
-# others through pidfds (a pid reused meanwhile is never hit). Root runs it,
-# so it must be root's alone, reached through folders of root's alone.
+# The process work is done by a program built with the office's program;
+# root runs it, so it must be root's alone, reached through root's folders.
 ayudante=$(realpath -m -- "$(dirname -- "$0")/../build/baja-procesos")
 juzgar "$ayudante"
 { [ -f "$ayudante" ] && [ -x "$ayudante" ] && [ "${solo_de_root[$ayudante]}" = 1 ] &&
@@ -417,14 +429,25 @@ calcular_socios() {
 con_comas() { local a IFS=' '; read -r -a a <<<"$*"; IFS=,; echo "${a[*]}"; }
 # The office's folders that are there now, old and new.
 carpetas_vistas() { local c; for c in "${carpetas[@]}" "${viejas[@]}"; do [ ! -e "$c" ] || printf '%s\0' "$c"; done; }
-# Runs the process program: its lines into "salida". A failure of its own
-# (it had no descriptor or memory left, say) stops the run as that, never as
-# processes that could not be seen: none of its answers is whole then.
-ayudar() { # ARGS...
-  local rc l dice_el=()
-  mapfile -t salida < <("$ayudante" "$@" 2>&1 && echo 0 || echo "$?")
+# Runs the process program in MODE: its lines into "salida". The processes
+# that a run cut short left stopped, which it continues first, are named. A
+# failure of its own stops the run as that: none of its answers is whole then.
+ayudar() { # MODE ARGS...
+  local rc l p u dice_el=() retomados=()
+  mapfile -t salida < <("$ayudante" "$1" --registro "$estados/detenidas" "${@:2}" 2>&1 && echo 0 || echo "$?")
   rc=${salida[-1]}
   unset 'salida[-1]'
+  for l in "${!salida[@]}"; do
+    [[ ${salida[$l]} == "retomado "* ]] || continue
+    read -r _ p u <<<"${salida[$l]}"
+    retomados+=("$p $(nombre_de "$u")")
+    unset "salida[$l]"
+  done
+  if [ ${#retomados[@]} -gt 0 ]; then
+    dice "siguen estos procesos, que una baja cortada había detenido con los de su cuenta:"
+    procesos_listados "${retomados[@]}"
+  fi
+  salida=("${salida[@]}")
   [ "$rc" != 0 ] || return 0
   for l in "${salida[@]}"; do [[ $l != baja-procesos:* ]] || dice_el+=("$(ver "${l#baja-procesos: }")"); done
   falla "el programa de procesos $(ver "$ayudante") falló él mismo (${dice_el[*]:-terminó con $rc}), no por los procesos que miraba: su respuesta no se toma$([ "${cambiando:-0}" = 1 ] || echo "; nada cambió: se corre de nuevo")"
@@ -456,11 +479,9 @@ pids() { printf '%s\n' "$@" | cut -d' ' -f1 | paste -sd' '; }
 # lines of the process program), as the messages name them.
 sin_ver() { local l; for l in "$@"; do l=${l#sin-ver }; if [ "${l%% *}" = 0 ]; then echo "  ${l#* }"; else echo "  proceso ${l%% *}: ${l#* }"; fi; done; }
 
-# A member's program still open would go on writing into the old copies, as
-# the office's own work: the member closes it, or root ends it, first. Any
-# other account's process that holds the office's group or files is this
-# leaving's business, ended with the account's own below. A listing that
-# could not see every process says which, and nothing is done.
+# A member's program still open would go on writing into the old copies:
+# the member closes it, or root ends it, first. A listing that could not see
+# every process says which, and nothing is done.
 lista=() no_vistos=()
 procesos_de programa
 for l in "${salida[@]}"; do
@@ -498,14 +519,12 @@ situacion() {
   fi
   for c in "${carpetas[@]}"; do
     if [ -n "${hecho[abierta:$c]:-}" ]; then echo "  $(ver "$c") nueva y abierta al grupo"
-    elif [ -n "${montajes[$c]:-}" ] && [ -n "${hecho[cerrada:$c]:-}" ]; then
-      echo "  $(ver "$c"): su carpeta $(ver "$(dirname -- "$c")") sigue cerrada (de root, 0700); lo de antes está en $(ver "${viejas[$c]}")"
-    elif [ -n "${montajes[$c]:-}" ] && [ "$(stat -c '%u %g %a' -- "$(dirname -- "$c")")" = "0 0 700" ]; then
-      echo "  $(ver "$c"): su carpeta $(ver "$(dirname -- "$c")") cerrada (de root, 0700)"
+    elif [ -n "${montajes[$c]:-}" ] && [ "$(stat -c '%u %g %a' -- "${c%/*}")" = "0 0 700" ]; then
+      echo "  $(ver "$c"): su carpeta $(ver "${c%/*}") cerrada (de root, 0700)${hecho[cerrada:$c]:+; lo de antes está en $(ver "${viejas[$c]}")}"
     elif [ -n "${montajes[$c]:-}" ]; then echo "  $(ver "$c") como estaba"
     elif [ -e "${viejas[$c]}" ] && [ -e "$c" ] && { [ "$(stat -c '%d %i' -- "$c")" != "${propias[$c]:-}" ] ||
       { [ -z "${hecho[abriendo:$c]:-}" ] && [ "$(stat -c '%u %g %a' -- "$c")" != "0 0 700" ]; }; }; then
-      echo "  $(ver "$c"): la carpeta que está ahí no la hizo esta baja, o alguien la abrió mientras esta baja la llenaba (la misma línea la pone aparte); lo de antes está en $(ver "${viejas[$c]}")"
+      echo "  $(ver "$c"): la carpeta que está ahí no la hizo esta baja, o alguien le cambió el dueño, el grupo o el modo mientras esta baja la llenaba (la misma línea la pone aparte); lo de antes está en $(ver "${viejas[$c]}")"
     elif [ -e "${viejas[$c]}" ] && [ -e "$c" ]; then echo "  $(ver "$c") nueva, cerrada (de root, 0700) mientras se llena; lo de antes está en $(ver "${viejas[$c]}")"
     elif [ -e "${viejas[$c]}" ]; then echo "  $(ver "$c") cerrada; lo de antes está en $(ver "${viejas[$c]}")"
     else echo "  $(ver "$c") como estaba"; fi
@@ -526,11 +545,9 @@ trap 'exit 143' TERM
 trap 'exit 129' HUP
 
 # The leaving's marks, from the moment it is written down until it is done:
-# beside each office folder (for a mount, beside the folder around it), in
-# a folder of root's alone, "NAME.baja-ACCOUNT-DATE", a file of root's
-# holding the run's line. A member's start that finds one beside the
-# office's folders makes nothing there, whatever their owner and mode now
-# (root made them again by hand, say), and names the leaving and its line.
+# "FOLDER.baja-ACCOUNT-DATE" beside each office folder (for a mount, beside
+# the folder around it), root's, holding the run's line. A member's start
+# that finds one makes nothing there, and names the leaving and its line.
 marcas() {
   local c d
   for c in "${carpetas[@]}"; do
@@ -652,11 +669,9 @@ numero_libre() {
   while ! libre "$n"; do n=$((n + 1)); done
   echo "$n"
 }
-# Number N stays with a group of no member, made beside the office's group
-# while that still has it, so that the number is never free meanwhile. A
-# group other than the office's that has it already keeps it (one that this
-# run made before it was cut short, an earlier leaving's); a name that is
-# taken by a group of another number is not used.
+# Number N stays with a group of no member, made while the office's group
+# still has it, so that it is never free; a group that has it already (this
+# run's before a cut, an earlier leaving's) keeps it.
 guardar_numero() {
   local n=$1 otro x
   otro=$(getent group | awk -F: -v n="$n" -v o="$nombre_grupo" '$3 == n && $1 != o { print $1; exit }')
@@ -683,10 +698,8 @@ if [ -n "$nombre_grupo" ]; then
   actual=$(numero "$nombre_grupo") || falla "el grupo $nombre_grupo ya no existe"
   if [ "$actual" != "$grupo" ] && [ "$actual" != "$intermedio" ] && [ "$actual" != "$nuevo" ]; then
     # The group got another number since this run wrote its own down (an
-    # administrator's groupmod, a leaving of an older version). Once the
-    # account was out of the group, it never had that number: the folders
-    # are renewed under it. Before that, his processes and setgid copies may
-    # carry it too: it is kept like the first, and the group gets another.
+    # administrator's groupmod). Given once the account was out, it is the
+    # folders'; given before, he may carry it: it is kept, and another given.
     if [ -n "${hecho[fuera]:-}" ]; then
       dice "el grupo $nombre_grupo tiene el número $actual, que le dieron cuando $cuenta ya no era del grupo (esta baja empezó con el $grupo y había anotado el $nuevo): las carpetas se renuevan con el $actual"
       nuevo=$actual
@@ -744,15 +757,10 @@ if [ -n "$nombre_grupo" ]; then
 fi
 g=${nombre_grupo:-root}
 
-# 2. The account's processes (real, effective or saved id his, in any of
-# their threads), and those of other accounts that hold the office's group
-# or one of its files open for writing or mapped writable, in any thread
-# (which only he could have given them: a setgid copy, a descriptor passed
-# on) with the process that started each, ended by the process program:
-# every process of his number at once; every process of such an account
-# stopped at once, those that hold the office then ended, and the rest
-# continued. A process ended but for its zombie has ended already; one whose
-# first thread ended while others go on has not.
+# 2. The account's processes, and those of outsiders that hold the office's
+# group or one of its files open for writing (what he could have given them),
+# with the process that started each, ended by the process program; an
+# outsider's account is stopped whole meanwhile, and the rest continued.
 terminados=() quedan=() continuados=() no_vistos=()
 procesos_de terminar
 for l in "${salida[@]}"; do
@@ -814,37 +822,30 @@ remontar() {
   fi
 }
 
-# The read-only ACL entries that the office gave others on a folder or file
-# (a backup account's, say), which the new ones carry too: into "conservadas"
-# as setfacl -m takes them (numbers, comma-separated), and those that they do
-# not carry into "dejadas": an entry that lets write, the leaving account's,
-# one of a group that he is in, or of a number that the office's group had.
-# Entries on what the leaving account owned (he set them, or could have) are
-# none of the office's: into "suyas", and those of them that would have been
-# carried on another's file (the office may have set them) into
-# "suyas_de_lectura" too. Once his number is another account's, an entry of
-# that number is that account's, and judged as any other's.
-sus_grupos=
-lectores() { # PATH [OWNER]: OWNER, its owner's number when the path no longer tells it
-  local e d tipo id perm dueno=${2:-}
+# Moves what the mount CARPETA holds into DEST, but the folders that leavings
+# put aside there (this one's and earlier ones'): each stays where the
+# removal line of its account finds it, never inside a later leaving's.
+mover_en_montaje() { # CARPETA DEST
+  find "$1" -mindepth 1 -maxdepth 1 ! \( -type d -regextype posix-extended \
+    -regex '.*/(anterior|ajena)-[^/]+-[0-9]{8}-[0-9]{6}\.[^/]{6}' \) -exec mv -t "$2" -- {} +
+}
+
+# A folder's or file's ACL entries (as setfacl -m takes them): the read-only
+# ones of others, carried, into "conservadas"; those not carried (that let
+# write, or are his, his groups' or of an old number of the group) into
+# "dejadas"; on what he owned, all into "suyas", and those that would have
+# been carried on another's file into "suyas_de_lectura" too.
+lectores() { # PATH
+  local e d tipo id perm dueno
   conservadas= dejadas= suyas= suyas_de_lectura=
-  [ -n "$dueno" ] || dueno=$(stat -c '%u' -- "$1" 2>/dev/null) || dueno=
-  if [ -z "$sus_grupos" ]; then
-    sus_grupos=$grupos_cuenta
-    # A leaving that an older version wrote down: his groups as they are now.
-    if [ -z "${sus_grupos// /}" ] && [ -z "$numero_ajeno" ]; then
-      sus_grupos=" $(getent passwd "$uid" | cut -d: -f4) $(getent group | awk -F: -v c="$cuenta" '
-        { n = split($4, m, ","); for (i = 1; i <= n; i++) if (m[i] == c) print $3 }' | paste -sd' ') "
-    fi
-    sus_grupos=${sus_grupos:- }
-  fi
+  dueno=$(stat -c '%u' -- "$1" 2>/dev/null) || dueno=
   while IFS= read -r e; do
     e=${e%%[[:space:]]*} d=
     [[ $e != default:* ]] || d=default: e=${e#default:}
     IFS=: read -r tipo id perm <<<"$e"
     { [ "$tipo" = user ] || [ "$tipo" = group ]; } && [ -n "$id" ] || continue
     if [[ $perm == *w* ]] || { [ "$tipo" = user ] && [ "$id" = "$uid" ] && [ -z "$numero_ajeno" ]; } ||
-      { [ "$tipo" = group ] && [[ $sus_grupos == *" $id "* || " $grupo $intermedio " == *" $id "* ]]; }; then
+      { [ "$tipo" = group ] && [[ $grupos_cuenta == *" $id "* || " $grupo $intermedio " == *" $id "* ]]; }; then
       [ "$dueno" = "$uid" ] || dejadas+=${dejadas:+,}$d$e
     elif [ "$dueno" = "$uid" ]; then
       [ "$tipo:$id" = "user:$uid" ] || suyas_de_lectura+=${suyas_de_lectura:+,}$d$e
@@ -905,11 +906,9 @@ linea_de_entrada() { # ENTRY FILE
   linea_de_root setfacl -n -m "${tipo:0:1}:$n:${perm:----}" -- "$2"
 }
 
-# 3. Every old folder closed (root's, 0700, no ACL entry) and moved aside in
-# its folder, root's alone. A mount point stays: the folder that holds it is
-# closed instead, the mount made again, and what it holds moved aside into a
-# folder that root makes fresh inside it. Nothing is renewed until every
-# folder is closed.
+# 3. Every old folder closed (root's, 0700, no ACL entry) and moved aside.
+# For a mount point, the folder around it is closed, the mount made again, and
+# what it holds moved into a fresh folder of root's inside it.
 for c in "${carpetas[@]}"; do
   if [ -n "${montajes[$c]:-}" ]; then
     [ -z "${hecho[cerrada:$c]:-}" ] || continue
@@ -925,7 +924,7 @@ for c in "${carpetas[@]}"; do
       guardar
     fi
     punto remontada
-    find "$c" -mindepth 1 -maxdepth 1 ! -path "${viejas[$c]}" -exec mv -t "${viejas[$c]}" -- {} +
+    mover_en_montaje "$c" "${viejas[$c]}"
     anotar "$c" "${viejas[$c]}"
     hecho[cerrada:$c]=1
     guardar
@@ -948,12 +947,9 @@ for c in "${carpetas[@]}"; do
 done
 punto cerradas
 
-# Who holds the files ARCHIVO... open for writing, root excepted, from one
-# listing of every process: into "lineas", "index pid account" each, the
-# index of the file among the arguments (from 0). With --terminar those
-# processes are ended first ("lineas"), and any still alive after goes to
-# "vivos". The processes that the listing could not see whole go to
-# "no_vistos" ("sin-ver PID REASON").
+# Who holds the files ARCHIVO... open for writing, root excepted: "lineas",
+# "index pid account" each; with --terminar they are ended, and those still
+# alive go to "vivos". Processes not seen whole go to "no_vistos".
 escritores() { # [--terminar] ARCHIVO...
   local que i p u l
   lineas=() vivos=() no_vistos=()
@@ -1010,7 +1006,7 @@ poner() { # CARPETA ARCHIVO
 # made; and the indexes of those whose copies wait, each written after its
 # folder closed through a descriptor held from before.
 copias_c=() copias_f=() esperan=()
-declare -A ultima=() desde=()
+declare -A desde=()
 # A copy, noted: whole when the file kept still while it was made.
 copiar_una() { # CARPETA ARCHIVO
   local antes despues
@@ -1051,13 +1047,10 @@ anunciar() {
     dice "$(ver "${fs[$i]}") cambió después de cerrar su carpeta, por un descriptor abierto de antes; $(quienes_lo_tienen "${uno[@]}")"
   done
 }
-# The one wait for every file that changed after the close: each is copied
-# again while it changes, and is done once it has kept still for a second
-# since its last whole copy; then every file copied is looked at again, and
-# one written since its copy waits too. What still changes when the wait is
-# over (one QUENDA_BAJA_ESPERA in all, however many files) is copied as it
-# then stands, once root has ended the processes that hold it for writing;
-# what comes after reaches only the old copy, and the end of the run says so.
+# The one wait (QUENDA_BAJA_ESPERA in all) for every file that changed after
+# the close: each is copied again while it changes, done once still for a
+# second; a file written since its copy waits too. What still changes then is
+# copied as it stands, its holders ended, and the last lines say so.
 esperar_los_que_cambian() {
   local espera=${QUENDA_BAJA_ESPERA:-30} hasta t i m f c nombre quedan=() uno vivo fs=() nuevas
   ahora hasta
@@ -1071,6 +1064,7 @@ esperar_los_que_cambian() {
       ahora t
       if [ -n "${ultima[$f]}" ] && [ "$m" = "${ultima[$f]}" ] && ((t - ${desde[$f]} >= 1000000)); then
         dice "$(ver "$f") se copió como quedó cuando dejó de cambiar"
+        avisos[${copias_c[$i]}]+="  $(ver "${copias_c[$i]}/${f##*/}") se copió como quedó $(ver "$f") cuando dejó de cambiar: cambió después de cerrar su carpeta, por un descriptor abierto de antes"$'\n'
         continue
       fi
       [ "$m" = "${ultima[$f]}" ] || copiar_una "${copias_c[$i]}" "$f"
@@ -1107,6 +1101,7 @@ $(procesos_listados "${uno[@]}")"
   for i in "${quedan[@]}"; do
     f=${copias_f[$i]} c=${copias_c[$i]}
     poner "$c" "$f"
+    ultima[$f]=
     nombre=${f##*/}
     dice "$(ver "$f") se copió como estaba; lo que ese descriptor escriba después queda solo en la copia vieja"
     avisos[$c]+="  $(ver "$c/$nombre") se copió mientras cambiaba, por un descriptor abierto de antes del cierre: puede estar a medio escribir; lo que se escribió después está solo en $(ver "$f")"$'\n'
@@ -1115,12 +1110,9 @@ $(procesos_listados "${uno[@]}")"
 
 # Whether a folder has ACL entries (named ones, a mask or defaults).
 con_acl() { getfacl -p -c -- "$1" 2>/dev/null | grep -q -E '^(default:|mask:|user:[^:]|group:[^:])'; }
-# A new folder, closed, gets the old one's carried entries before anything is
-# copied into it, so that every file copied gets what the default ones give
-# new files there, whoever owned the old file: the access ones, with the
-# group's own as the open folder's, behind a mask that lets nothing through
-# (the folder's mode stays 0700) until its mode opens it; the default ones
-# on the open folder's own (owner and group rwx, others nothing).
+# A new folder, closed, gets the old one's carried entries before any copy,
+# so that each file gets what the defaults give: the access ones behind a
+# mask that lets nothing through until its mode opens it.
 entradas_de_antes() { # CARPETA
   local e es acceso= defecto=
   [ -n "${lectura[$1]:-}" ] || return 0
@@ -1136,8 +1128,7 @@ entradas_de_antes() { # CARPETA
 # A name for what goes aside beside PATH: PATH.ajena-<account>-<date>, with
 # -2, -3... when that is taken.
 nombre_aparte() { # PATH
-  local a n=1 base
-  base=$1.ajena-$cuenta-$(date +%Y%m%d-%H%M%S)
+  local base=$1.ajena-$cuenta-$(date +%Y%m%d-%H%M%S) n=1 a
   a=$base
   while [ -e "$a" ] || [ -L "$a" ]; do n=$((n + 1)) a=$base-$n; done
   echo "$a"
@@ -1146,7 +1137,7 @@ nombre_aparte() { # PATH
 # not make (root made it by hand, say, and a member's start made files in
 # it) is not taken for the office's: it is closed as the old one was and
 # moved aside, in root's folder, and the last lines name it and what it held.
-apartar() { # CARPETA [abierta: the one this leaving made, opened by someone else]
+apartar() { # CARPETA [cambiada: the one this leaving made, changed by someone else]
   local c=$1 a
   a=$(nombre_aparte "$c")
   ajenas[$c]+=$a$'\n'
@@ -1157,8 +1148,8 @@ apartar() { # CARPETA [abierta: the one this leaving made, opened by someone els
     setfacl -b -- "$c"
   fi
   mv -T -- "$c" "$a"
-  if [ "${2:-}" = abierta ]; then
-    dice "$(ver "$c"), la carpeta nueva de esta baja, se abrió mientras se llenaba (quizá root a mano), y pudo tener archivos nuevos de los socios: queda aparte, cerrada, en $(ver "$a"); esta baja hace y llena otra"
+  if [ "${2:-}" = cambiada ]; then
+    dice "$(ver "$c"), la carpeta nueva de esta baja, cambió de dueño, grupo o modo mientras se llenaba (quizá root a mano), y pudo tener archivos nuevos de los socios: queda aparte, cerrada, en $(ver "$a"); esta baja hace y llena otra"
   else
     dice "$(ver "$c") no es la carpeta que hizo esta baja (la hizo otro, quizá root a mano, y pudo tener archivos nuevos de los socios): queda aparte, cerrada, en $(ver "$a"); esta baja hace y llena la suya"
   fi
@@ -1166,15 +1157,12 @@ apartar() { # CARPETA [abierta: the one this leaving made, opened by someone els
 # On the mount, what it holds besides the old files goes into a folder that
 # root makes fresh there.
 apartar_en_montaje() { # CARPETA
-  local c=$1 a x
+  local c=$1 a
   a=$(mktemp -d -- "$c/ajena-$cuenta-$(date +%Y%m%d-%H%M%S).XXXXXX")
   ajenas[$c]+=$a$'\n'
   guardar
-  while IFS= read -r -d '' x; do
-    [ "$x" != "${viejas[$c]}" ] && [ "$x" != "$a" ] || continue
-    grep -qxF -- "$x" <<<"${ajenas[$c]}" || mv -T -- "$x" "$a/${x##*/}"
-  done < <(find "$c" -mindepth 1 -maxdepth 1 -print0)
-  dice "la carpeta $(ver "$(dirname -- "$c")") se abrió mientras esta baja la tenía cerrada: lo que $(ver "$c") tenía además de lo anterior queda aparte, en $(ver "$a"); esta baja la llena de nuevo"
+  mover_en_montaje "$c" "$a"
+  dice "la carpeta $(ver "$(dirname -- "$c")") cambió de dueño, grupo, modo o ACL mientras esta baja la tenía cerrada: lo que $(ver "$c") tenía además de lo anterior queda aparte, en $(ver "$a"); esta baja la llena de nuevo"
 }
 # The new folder at the office's name CARPETA: the one this leaving made (by
 # its device and inode, written down), or else one made now under a name of
@@ -1189,10 +1177,10 @@ nueva_carpeta() { # CARPETA
     if [ -n "${hecho[abriendo:$c]:-}" ] || [ "$(stat -c '%u %g %a' -- "$c")" = "0 0 700" ]; then
       return 0
     fi
-    # Opened by someone else while it was filled: others may have made or
-    # changed files in it.
+    # Changed by someone else while it was filled (its owner, group or mode):
+    # others may have made or changed files in it.
     unset "hecho[llena:$c]"
-    apartar "$c" abierta
+    apartar "$c" cambiada
   else
     unset "hecho[llena:$c]"
     if [ -e "$c" ] || [ -L "$c" ]; then apartar "$c"; fi
@@ -1209,16 +1197,12 @@ nueva_carpeta() { # CARPETA
 }
 # What a folder put aside holds, as the last lines name it: a few names.
 que_tenia() { # FOLDER
-  local n=0 x nombres=()
-  while IFS= read -r -d '' x; do
-    n=$((n + 1))
-    [ "$n" -gt 10 ] || nombres+=("$(ver "${x##*/}")")
-  done < <(find "$1" -mindepth 1 -maxdepth 1 -print0 2>/dev/null | sort -z)
-  if [ "$n" = 0 ]; then echo "vacía"
-  else
-    printf -v x '%s, ' "${nombres[@]}"
-    if [ "$n" -le 10 ]; then echo "con ${x%, }"; else echo "con $n nombres: ${x%, }..."; fi
-  fi
+  local x nombres=()
+  while IFS= read -r -d '' x; do nombres+=("$(ver "${x##*/}")"); done < <(find "$1" -mindepth 1 -maxdepth 1 -print0 2>/dev/null | sort -z)
+  printf -v x '%s, ' "${nombres[@]:0:10}"
+  if [ ${#nombres[@]} = 0 ]; then echo "vacía"
+  elif [ ${#nombres[@]} -le 10 ]; then echo "con ${x%, }"
+  else echo "con ${#nombres[@]} nombres: ${x%, }..."; fi
 }
 
 # The configuration file that root puts in place of a profile's own that was
@@ -1228,13 +1212,9 @@ plantilla=$(dirname -- "$programa")/QUENDA.ini
 # The list of the names that were not copied, in a file of root's.
 lista_archivo=$estados/no-copiados-$cuenta-$fecha
 
-# 4. The new folders, root's and closed while they are filled, get copies of
-# the regular files of the old ones (nothing read through a link, no pipe
-# opened), with the old ones' read-only ACL entries. A folder already open to
-# the group is done. What is not copied is told at the end: each of the
-# office's own files (a profile's configuration file, a database) by its
-# name; the other names, which others made, in one line, with their list in
-# a file of root's.
+# 4. The new folders, closed while they are filled, get copies of the old
+# ones' regular files (no link followed, no pipe opened). What is not copied
+# is told at the end: the office's own files by name, the rest in a list.
 llenas=()
 declare -A copiados_en=()
 for c in "${carpetas[@]}"; do
@@ -1309,13 +1289,9 @@ for c in "${carpetas[@]}"; do
 done
 esperar_los_que_cambian
 for c in "${llenas[@]}"; do
-  # The read-only ACL entries of the old files (the mount keeps none), under
-  # the mask that the files' mode gave (a 0660 file's lets read and write: a
-  # default group entry's x stays out), and the last lines' word on them and
-  # on the folder's (around a mount, that folder's). Of the entries on the
-  # leaving account's files, those that the folder's default entries do not
-  # give the new file are named, with root's line for each that the office
-  # may have set.
+  # The old files' read-only ACL entries (the mount keeps none), and the last
+  # lines' word on them; of those on his files, each that the defaults do not
+  # give is named, with root's line for those the office may have set.
   archivos_leidos=0 archivos_suyos=0 conservadas_en= dejadas_en= suyas_en= que= de_root=
   if [ -z "${montajes[$c]:-}" ]; then
     donde=$c
@@ -1347,7 +1323,7 @@ for c in "${llenas[@]}"; do
   [ -z "${lectura_suya[$c]:-}" ] || que="la carpeta, que era suya: $(entradas_con_nombre dejadas <<<"${lectura_suya[$c]}")"
   [ -z "$suyas_en" ] || que+="${que:+; }$archivos_suyos archivos: $(entradas_con_nombre dejadas <<<"$suyas_en")"
   if [ -n "$que" ] && [ -n "$de_root" ]; then
-    acls[$c]+="  $(ver "$donde") no tiene ya las entradas de ACL puestas en archivos de $cuenta, que esa cuenta pudo poner ($que); las que había puesto la oficina, root las da de nuevo con estas líneas (una entrada por defecto de la carpeta, setfacl -d -m, la tiene cada archivo nuevo, también después de la próxima baja):"$'\n'"$de_root"
+    acls[$c]+="  $(ver "$donde") no tiene ya las entradas de ACL puestas en archivos de $cuenta ($que): cualquiera de ellas la pudo poner $cuenta; de estas líneas, root corre solo las de las entradas que sabe que puso la oficina (una entrada por defecto de la carpeta, setfacl -d -m, la tiene cada archivo nuevo, también después de la próxima baja):"$'\n'"$de_root"
   elif [ -n "$que" ]; then
     acls[$c]+="  $(ver "$donde") no tiene ya las entradas de ACL puestas en archivos de $cuenta, que esa cuenta pudo poner ($que)"$'\n'
   fi
@@ -1382,7 +1358,7 @@ for c in "${carpetas[@]}"; do
     chown root:"$ag" -- "$arriba"
     chmod "${arriba_modo[$c]}" -- "$arriba"
     [ -z "${lectura[$c]:-}" ] || setfacl -m "${lectura[$c]}" -- "$arriba"
-    dice "$(ver "$arriba") abierta de nuevo al grupo"
+    dice "$(ver "$arriba") del grupo $g, con su modo de antes (${arriba_modo[$c]})"
   else
     # A run cut short while it opened this folder finishes opening it.
     hecho[abriendo:$c]=1
@@ -1403,6 +1379,22 @@ if [ -n "$no_copiados" ]; then
   sync -- "$lista_archivo.nuevo"
   mv -f -- "$lista_archivo.nuevo" "$lista_archivo"
 fi
+punto abiertas
+# A file written after its last copy (through a descriptor that no listing
+# could reach in time: a chain of processes that fork and end, say) is named
+# last, with where those writes went.
+for f in "${!ultima[@]}"; do
+  [ -n "${ultima[$f]}" ] && [ "$(marca "$f" 2>/dev/null)" != "${ultima[$f]}" ] || continue
+  for c in "${carpetas[@]}"; do
+    [[ $f == "${viejas[$c]}/"* ]] &&
+      avisos[$c]+="  $(ver "$c/${f##*/}") se copió, y después $(ver "$f") cambió, por un descriptor abierto de antes del cierre: lo que se escribió después de la copia está solo en $(ver "$f")"$'\n'
+  done
+done
+# What finished, so that the same line run again changes nothing.
+fin=$(date +%Y%m%d-%H%M%S)
+declare -p uid fecha fin perfiles_ordenados nombre_grupo >"$estados/terminada-$cuenta.nueva"
+sync -- "$estados/terminada-$cuenta.nueva"
+mv -f -- "$estados/terminada-$cuenta.nueva" "$estados/terminada-$cuenta"
 desmarcar
 rm -f -- "$estado" "$estados/montaje.registro"
 sync -- "$estados"
@@ -1412,7 +1404,7 @@ dice "listo; las carpetas anteriores se borran cuando la oficina ya trabajó en 
 aviso=
 for c in "${carpetas[@]}"; do aviso+=${avisos[$c]:-}; done
 if [ -n "$aviso" ]; then
-  dice "lo que no se copió, o no entero:"
+  dice "lo que no se copió como estaba al cerrar su carpeta:"
   printf '%s' "$aviso"
 fi
 aviso=
@@ -1426,7 +1418,7 @@ aviso=
 for c in "${carpetas[@]}"; do
   while IFS= read -r a; do
     [ -n "$a" ] && { [ -e "$a" ] || [ -L "$a" ]; } || continue
-    aviso+="  $(ver "$a"), cerrada: estaba en el lugar de $(ver "$c") y no la hizo esta baja, o alguien la abrió mientras esta baja la llenaba; $(que_tenia "$a")"$'\n'
+    aviso+="  $(ver "$a"), cerrada: estaba en el lugar de $(ver "$c") y no la hizo esta baja, o alguien le cambió el dueño, el grupo o el modo mientras esta baja la llenaba; $(que_tenia "$a")"$'\n'
   done <<<"${ajenas[$c]:-}"
 done
 if [ -n "$aviso" ]; then

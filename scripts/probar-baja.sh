@@ -115,10 +115,30 @@ else
   echo "probar-baja: sin sshfs, sftp-server o /dev/fuse, la carpeta de red es un montaje --bind" >&2
   red() { echo "/srv/servidor/$1 $2 none bind 0 0"; }
 fi
-# Each run through a terminal of its own that closes when it ends.
-baja=(timeout 120 script -qec)
+# Each run through a terminal of its own that closes when it ends, within a
+# bound that grows with what it reads: two minutes, and a minute for each
+# second that one listing of every process takes now (a busy machine, many
+# processes). "delante" may put a command in front (a limit of open files).
+delante=()
+limite_de_la_corrida() {
+  local t0 t1
+  t0=${EPOCHREALTIME/./}
+  "$procesos" escritores -- /nonexistent >/dev/null 2>&1 || true
+  t1=${EPOCHREALTIME/./}
+  echo $((120 + (t1 - t0) * 60 / 1000000))
+}
 # The terminal ends its lines with a carriage return, which the checks do without.
-baja() { "${baja[@]}" "$(printf '%q ' ${QUENDA_BAJA_TRAZA:+bash -x} /srv/prueba/programa/scripts/baja.sh "$@")" /dev/null | tr -d '\r'; }
+baja() {
+  "${delante[@]}" timeout "$(limite_de_la_corrida)" script -qec \
+    "$(printf '%q ' ${QUENDA_BAJA_TRAZA:+bash -x} /srv/prueba/programa/scripts/baja.sh "$@")" /dev/null | tr -d '\r'
+}
+# What a row that failed may leave (a leaving written down, its marks, a stop
+# written down) is cleared before the next, so that only that row fails.
+despejar() {
+  rm -f /var/lib/quenda/baja/cuenta-* /var/lib/quenda/baja/detenidas
+  find /srv -maxdepth 3 -name '*.baja-*' -delete 2>/dev/null || true
+  for u in $ana $beto $carla $dora $resp; do pkill -CONT -U "$u" 2>/dev/null || true; done
+}
 
 # An office as the README sets it up, under /srv/RAIZ, for the group GRUPO:
 # the configuration folder, the database folder and, on the file server's
@@ -170,9 +190,16 @@ trabaja() { # trabaja ETIQUETA RAIZ GRUPO VIEJO CUENTA BASES...
   [ "$ok" = 0 ] || bien "$et: la oficina trabaja en el grupo $gr ($nuevo)"
 }
 
+# The end of a row on a fresh office: the file server's step, and the office
+# working for dora.
+al_final() { # ETIQUETA
+  paso_del_servidor "$r" "$grp"
+  trabaja "$1" "$r" "$grp" "$viejo" $dora "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
+}
 # A fresh office of ana, beto and dora, named PREFIX and the case's number,
 # with a database in each folder that account CUENTA made; its profiles in p.
 mi_oficina() { # mi_oficina PREFIX CUENTA
+  despejar
   i=$((i + 1))
   r=$1$i grp=qb-$1$i
   groupadd "$grp"
@@ -455,9 +482,9 @@ if [ "$rc" != 0 ] || [ "$(sqlite3 "/srv/$r/datos/personal.db" 'select count(*) f
   [ "$(sqlite3 "/srv/$r-red/datos/red.db" 'select count(*) from t' 2>&1)" != 1 ] || [ ! -f "/srv/$r/cfg/oficina.cfg" ] ||
   [ -e "/srv/$r/datos/internos.db" ] || [ -e "/srv/$r-red/datos/internos.db" ]; then
   mal "las carpetas que root hizo a mano: $rc, $(ls -la "/srv/$r/datos" "/srv/$r-red/datos" 2>&1): $(cat "$tmp/salida")"
-elif ! grep -q "/srv/$r/datos.ajena-qb-beto-[0-9-]*, cerrada: estaba en el lugar de /srv/$r/datos y no la hizo esta baja, o alguien la abrió mientras esta baja la llenaba; con internos.db" <<<"$final" ||
-  ! grep -q "/srv/$r/cfg.ajena-qb-beto-[0-9-]*, cerrada: estaba en el lugar de /srv/$r/cfg y no la hizo esta baja, o alguien la abrió mientras esta baja la llenaba; vacía" <<<"$final" ||
-  ! grep -q "/srv/$r-red/datos/ajena-qb-beto-.*: estaba en el lugar de /srv/$r-red/datos y no la hizo esta baja, o alguien la abrió mientras esta baja la llenaba; con internos.db" <<<"$final" ||
+elif ! grep -q "/srv/$r/datos.ajena-qb-beto-[0-9-]*, cerrada: estaba en el lugar de /srv/$r/datos y no la hizo esta baja, o alguien le cambió el dueño, el grupo o el modo mientras esta baja la llenaba; con internos.db" <<<"$final" ||
+  ! grep -q "/srv/$r/cfg.ajena-qb-beto-[0-9-]*, cerrada: estaba en el lugar de /srv/$r/cfg y no la hizo esta baja, o alguien le cambió el dueño, el grupo o el modo mientras esta baja la llenaba; vacía" <<<"$final" ||
+  ! grep -q "/srv/$r-red/datos/ajena-qb-beto-.*: estaba en el lugar de /srv/$r-red/datos y no la hizo esta baja, o alguien le cambió el dueño, el grupo o el modo mientras esta baja la llenaba; con internos.db" <<<"$final" ||
   [ "$(stat -c '%u %g %a' "/srv/$r"/datos.ajena-qb-beto-*)" != "0 0 700" ]; then
   mal "las carpetas que root hizo a mano, en las últimas líneas: $(cat "$tmp/salida"; ls -ld "/srv/$r"/*)"
 else
@@ -716,8 +743,7 @@ while read -r primera segunda corte admin <&3; do
   else
     bien "$et: la primera terminó, y la segunda después"
   fi
-  paso_del_servidor "$r" "$grp"
-  trabaja "$et" "$r" "$grp" "$viejo" $dora "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
+  al_final "$et"
   terminar_de $ana $beto $dora
 done 3<<'CASOS'
 qb-beto qb-ana anotada si
@@ -765,9 +791,14 @@ fi
 # with root's line, which, run as printed, lets her read it again.
 mi_oficina c $beto
 base_de $beto "$grp" "/srv/$r/datos/internos.db"
-setfacl -m u:qb-resp:rx "/srv/$r/datos"
-setfacl -d -m u:qb-resp:r "/srv/$r/datos"
-setfacl -m u:qb-resp:r "/srv/$r"/datos/*.db
+# The README's set-up lines for resp, run again after the leaving as printed:
+# the files stay 0660.
+lineas_de_resp() {
+  setfacl -m u:qb-resp:rx "/srv/$r/datos"
+  setfacl -d -m u:qb-resp:r "/srv/$r/datos"
+  setfacl -n -m u:qb-resp:r "/srv/$r"/datos/*.db
+}
+lineas_de_resp
 setfacl -m u:qb-carla:x "/srv/$r/datos"
 setfacl -m u:qb-carla:r "/srv/$r/datos/internos.db"
 rc=0
@@ -784,15 +815,16 @@ if [ "$rc" != 0 ]; then
 elif [ ${#no_lee[@]} != 0 ]; then
   mal "resp no lee lo nuevo: ${no_lee[*]}: $(cat "$tmp/salida")"
 elif [ "$linea" != "    setfacl -n -m u:qb-carla:r -- /srv/$r/datos/internos.db" ] ||
-  ! grep -q "datos no tiene ya las entradas de ACL puestas en archivos de qb-beto, .*(1 archivos: user:qb-carla:r--); .*root las da de nuevo" <<<"$final"; then
+  ! grep -q "datos no tiene ya las entradas de ACL puestas en archivos de qb-beto (1 archivos: user:qb-carla:r--): cualquiera de ellas la pudo poner qb-beto; de estas líneas, root corre solo las de las entradas que sabe que puso la oficina" <<<"$final"; then
   mal "las últimas líneas, con la entrada de carla: $final"
 elif como $carla $carla -- sqlite3 -readonly "/srv/$r/datos/internos.db" 'select count(*) from t' >/dev/null 2>&1; then
   mal "carla lee internos.db antes de la línea de root"
 else
   eval "$linea"
   [ "$(como $carla $carla -- sqlite3 -readonly "/srv/$r/datos/internos.db" 'select count(*) from t' 2>&1)" = 1 ] &&
-    [ "$(stat -c %a "/srv/$r/datos/internos.db")" = 660 ] &&
-    bien "resp lee cada base que el primer socio hizo, por las entradas por defecto; la entrada de carla se nombra con la línea de root, que anda" ||
+    [ "$(stat -c %a "/srv/$r/datos/internos.db")" = 660 ] && lineas_de_resp &&
+    [ "$(stat -c %a "/srv/$r"/datos/*.db | sort -u)" = 660 ] &&
+    bien "resp lee cada base que el primer socio hizo, por las entradas por defecto; la entrada de carla se nombra con la línea de root, que anda, y las del README también, como están" ||
     mal "la línea de root para carla: $linea: $(getfacl -p "/srv/$r/datos/internos.db")"
 fi
 paso_del_servidor "$r" "$grp"
@@ -1015,7 +1047,7 @@ else
   bien "los seis lectores de resp siguen, y ninguno detenido"
 fi
 if ! getfacl -p "/srv/$r/datos/personal.db" | grep -q '^user:qb-resp:r--' || getfacl -p "/srv/$r/datos/suyo.db" | grep -q qb-resp ||
-  ! grep -q "datos no tiene ya las entradas de ACL puestas en archivos de qb-beto, que esa cuenta pudo poner (1 archivos: user:qb-resp:r--)" <<<"$final" ||
+  ! grep -q "datos no tiene ya las entradas de ACL puestas en archivos de qb-beto (1 archivos: user:qb-resp:r--): cualquiera de ellas la pudo poner qb-beto; de estas líneas, root corre solo las de las entradas que sabe que puso la oficina" <<<"$final" ||
   ! grep -q "datos tiene las entradas de ACL de solo lectura que la oficina había dado (la carpeta: user:qb-resp:r-x; 1 archivos: user:qb-resp:r--)" <<<"$final"; then
   mal "la entrada que beto puso en su archivo: $(getfacl -p "/srv/$r/datos/personal.db" "/srv/$r/datos/suyo.db"): $final"
 else
@@ -1084,10 +1116,10 @@ while read -r quien modo limite <&3; do
     esac && break
     sleep 0.1
   done
-  [ "$limite" = - ] || baja=(con_limite "$limite" "${baja[@]}")
+  [ "$limite" = - ] || delante=(con_limite "$limite")
   rc=0
   QUENDA_BAJA_ESPERA=3 baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
-  baja=(timeout 120 script -qec)
+  delante=()
   if [ "$limite" = 11 ]; then
     if [ "$rc" = 0 ] || grep -q "^  proceso\|no se pudo ver" "$tmp/salida" ||
       ! grep -q "el programa de procesos .* falló él mismo (no pudo .*(Too many open files)), no por los procesos que miraba: su respuesta no se toma" "$tmp/salida"; then
@@ -1124,8 +1156,7 @@ while read -r quien modo limite <&3; do
   else
     bien "$et: se ve, se termina y se nombra"
   fi
-  paso_del_servidor "$r" "$grp"
-  trabaja "$et" "$r" "$grp" "$viejo" $dora "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
+  al_final "$et"
   terminar_de $carla $ana
 done 3<<'CASOS'
 carla bifurca -
@@ -1137,6 +1168,201 @@ ana mapa -
 carla muchos 1024
 carla grupo 11
 CASOS
+
+# Several leavings of one office in a row, as an office meets them, with
+# root's hands between:
+#  - beto leaves; the same line again says that his leaving finished, and
+#    changes nothing;
+#  - root closes the configuration folder by hand (chmod 0700): dora's
+#    leaving takes it in, and it opens with the group's new number;
+#  - beto is a member again: the same line is a new leaving;
+#  - nothing is mounted on the network folder: ana's leaving is refused by
+#    name with root's mount line, and nothing changes;
+#  - root gives the configuration folder to root's group and closes it: the
+#    leaving is refused with root's line, which, run as printed, lets it go on;
+#  - the README's removal lines, as printed, remove each account's old
+#    folders and exit 0, also for one that put nothing aside, and no old
+#    folder of the mount lies inside another.
+mi_oficina v $ana
+una_baja() { # ETIQUETA CUENTA: a leaving that finishes, the file server's step, and the office working for qb-ana or qb-dora
+  local rc=0 antes
+  antes=$(numero "$grp")
+  baja "$2" "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+  [ "$rc" = 0 ] && grep -q "baja: listo" "$tmp/salida" || mal "$1: $rc: $(cat "$tmp/salida")"
+  paso_del_servidor "$r" "$grp"
+  trabaja "$1" "$r" "$grp" "$antes" "$([ "$2" = qb-dora ] && echo $ana || echo $dora)" \
+    "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
+}
+# Refused, changing nothing, saying TEXT.
+rechazada() { # ETIQUETA TEXT ARGS...
+  local rc=0 antes
+  antes=$(numero "$grp")
+  baja "${@:3}" >"$tmp/salida" 2>&1 || rc=$?
+  if [ "$rc" = 0 ] || ! grep -qF -- "$2" "$tmp/salida" || [ "$(numero "$grp")" != "$antes" ] ||
+    [ -n "$(ls /var/lib/quenda/baja/cuenta-* 2>/dev/null)" ]; then
+    mal "$1: $rc: $(cat "$tmp/salida")"
+  else
+    bien "$1: $(grep baja: "$tmp/salida" | tail -n 1)"
+  fi
+}
+una_baja "varias bajas: la de beto" qb-beto
+antes=$(numero "$grp")
+rc=0
+baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+if [ "$rc" != 0 ] || ! grep -q "la baja de qb-beto, empezada el [0-9/]* [0-9:]*, terminó el [0-9/]* [0-9:]*, y qb-beto no es del grupo $grp: nada cambió" "$tmp/salida" ||
+  [ "$(numero "$grp")" != "$antes" ] || [ "$(wc -l <"$tmp/salida")" != 1 ]; then
+  mal "la misma línea después de listo: $rc: $(cat "$tmp/salida")"
+else
+  bien "la misma línea después de listo dice cuándo terminó, y nada cambia"
+fi
+chmod 0700 "/srv/$r/cfg"
+una_baja "varias bajas: la de dora, con cfg cerrada a mano" qb-dora
+usermod -aG "$grp" qb-dora
+usermod -aG "$grp" qb-beto
+una_baja "varias bajas: beto es socio otra vez, y su línea es una baja nueva" qb-beto
+umount "/srv/$r-red/datos"
+rechazada "varias bajas: nada montado" "no hay nada montado en /srv/$r-red/datos, que /etc/fstab nombra: root lo monta (mount /srv/$r-red/datos)" qb-ana "${p[@]}"
+mount "/srv/$r-red/datos"
+chown root:root "/srv/$r/cfg"
+chmod 0700 "/srv/$r/cfg"
+rechazada "varias bajas: cfg de root y cerrada" "los socios no entran en /srv/$r/cfg" qb-ana "${p[@]}"
+linea=$(sed -n 's/.*y la abre (\(.*\)) y corre de nuevo.*/\1/p' "$tmp/salida")
+bash -c "$linea" || mal "la línea de root: $linea"
+una_baja "varias bajas: la de ana, tras la línea de root" qb-ana
+# Three leavings' old folders on the mount, each at its top.
+[ "$(find "/srv/$r-red/datos" -mindepth 1 -maxdepth 1 -name 'anterior-*' | wc -l)" = 4 ] &&
+  [ -z "$(find "/srv/$r-red/datos" -mindepth 2 -name 'anterior-*')" ] ||
+  mal "las carpetas anteriores en la carpeta de red: $(find "/srv/$r-red/datos" -name 'anterior-*')"
+rc=0
+for q in qb-beto qb-dora qb-ana; do
+  for l in "rm -rf /srv/$r/*.anterior-$q-* /srv/$r/*.ajena-$q-*" "rm -rf /srv/$r-red/datos/anterior-$q-* /srv/$r-red/datos/ajena-$q-*"; do
+    bash -c "$l" || { rc=1; mal "$l no terminó bien"; }
+  done
+  [ -z "$(find "/srv/$r" "/srv/$r-red/datos" -name "*anterior-$q-*")" ] || { rc=1; mal "quedó lo de $q: $(find "/srv/$r" "/srv/$r-red/datos" -name "*anterior-$q-*")"; }
+done
+[ "$rc" = 0 ] && bien "las líneas del README que borran lo anterior, como están, tras cuatro bajas"
+terminar_de $ana $beto $dora
+
+# A run cut while an outsider's account is stopped whole: carla's process
+# holds the office's group through beto's setgid copy, another of hers holds
+# nothing, and one she stopped herself. The process program is killed (kill
+# -9) while her account is stopped, or root's terminal closes then: her
+# processes are not left stopped (the next run continues them and names
+# them, or the program does before it ends), and hers that she stopped stays
+# so.
+while read -r como_corta <&3; do
+  mi_oficina s $ana
+  et="cortada con la cuenta de carla detenida ($como_corta)"
+  chgrp "$grp" /srv/beto/py
+  chmod 2755 /srv/beto/py
+  rm -f /srv/marcas/abierto
+  como $carla $carla -- /srv/beto/py /srv/prueba/actor.py grupo - &
+  como $carla $carla -- sleep 1003 &
+  como $carla $carla -- sleep 1004 &
+  otro= suyo=
+  for _ in $(seq 300); do
+    otro=$(pgrep -u $carla -f '^sleep 1003$') && suyo=$(pgrep -u $carla -f '^sleep 1004$') && [ -e /srv/marcas/abierto ] && break
+    sleep 0.1
+  done
+  kill -STOP "$suyo"
+  (
+    for _ in $(seq 6000); do
+      [ -e /var/lib/quenda/baja/detenidas ] && ps -o stat= -p "$otro" | grep -q '^T' && break
+      sleep 0.01
+    done
+    h=$(pgrep -f '^/srv/prueba/programa/build/baja-procesos terminar' | head -n 1)
+    # A terminal that closes sends SIGHUP to its foreground process group.
+    case $como_corta in
+      KILL) kill -KILL "$h" ;;
+      HUP) kill -HUP -- "-$(ps -o pgid= -p "$h" | tr -d ' ')" ;;
+    esac
+  ) &
+  vigia=$!
+  rc=0
+  baja qb-beto "${p[@]}" >"$tmp/primera" 2>&1 || rc=$?
+  wait "$vigia" || true
+  for _ in $(seq 300); do pgrep -f '^/srv/prueba/programa/build/baja-procesos' >/dev/null || break; sleep 0.1; done
+  parado=$(ps -o stat= -p "$otro" | cut -c1)
+  rc2=0
+  baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc2=$?
+  if [ "$rc" = 0 ] || [ "$rc2" != 0 ]; then
+    mal "$et: $rc y $rc2: $(cat "$tmp/primera" "$tmp/salida")"
+  elif [ "$como_corta" = KILL ] && { [ "$parado" != T ] ||
+    ! listados "siguen estos procesos, que una baja cortada había detenido" "$tmp/salida" | grep -qx "  proceso $otro de qb-carla"; }; then
+    mal "$et: $parado, $(cat "$tmp/primera" "$tmp/salida")"
+  elif [ "$como_corta" = HUP ] && [ "$parado" = T ]; then
+    mal "$et: quedó detenido tras cerrarse la terminal: $(cat "$tmp/primera")"
+  elif ps -o stat= -p "$otro" | grep -q '^T' || ! ps -o stat= -p "$suyo" | grep -q '^T' || [ -e /var/lib/quenda/baja/detenidas ]; then
+    mal "$et: $(ps -o pid=,stat=,args= -p "$otro,$suyo"; cat "$tmp/salida")"
+  else
+    bien "$et: ningún proceso de carla queda detenido, y el que ella detuvo sigue así"
+  fi
+  al_final "$et"
+  terminar_de $carla $ana
+done 3<<'CASOS'
+KILL
+HUP
+CASOS
+
+# What no listing reaches in time:
+#  - carla's chain of processes, through beto's setgid copy, each forking and
+#    ending at once: it ends, named;
+#  - carla keeps a descriptor of personal.db (got through that copy) only in
+#    flight on a socket, and writes once the new folders are open: the last
+#    lines name the file, and where that write went.
+mi_oficina h $ana
+chgrp "$grp" /srv/beto/py
+chmod 2755 /srv/beto/py
+rm -f /srv/carla/latido /srv/marcas/abierto /srv/marcas/escrito
+como $carla $carla -- /srv/beto/py -c '
+import os, time
+i = 0
+while True:
+    i += 1
+    if os.fork():
+        os._exit(0)
+    if i % 200 == 0:
+        with open("/srv/carla/latido", "w") as f:
+            f.write("%d %f\n" % (i, time.time()))' &
+como $carla $carla -- /srv/beto/py -c '
+import os, socket, sys, time
+f, viejo = sys.argv[1], int(sys.argv[2])
+a, b = socket.socketpair(socket.AF_UNIX, socket.SOCK_DGRAM)
+fd = os.open(f, os.O_RDWR)
+socket.send_fds(a, [b"x"], [fd]); os.close(fd)
+g = os.getgid(); os.setresgid(g, g, g)
+open("/srv/marcas/abierto", "w").close()
+while True:
+    try:
+        st = os.stat(os.path.dirname(f))
+        if st.st_gid not in (0, viejo) and st.st_mode & 0o7777 == 0o2770:
+            break
+    except OSError:
+        pass
+    time.sleep(0.01)
+fd = socket.recv_fds(b, 1, 1)[1][0]
+os.pwrite(fd, b"tarde", 0)
+open("/srv/marcas/escrito", "w").close()
+time.sleep(1000)' "/srv/$r/datos/personal.db" "$viejo" &
+for _ in $(seq 300); do [ -s /srv/carla/latido ] && [ -e /srv/marcas/abierto ] && break; sleep 0.1; done
+rc=0
+QUENDA_BAJA_CORTE=abiertas:PAUSA baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
+antes=$(cat /srv/carla/latido)
+sleep 1.5
+if [ "$rc" != 0 ] || [ "$antes" != "$(cat /srv/carla/latido)" ] || ! listados "terminados también" "$tmp/salida" | grep -q " de qb-carla$"; then
+  mal "la cadena de carla: $rc, latido $antes y $(cat /srv/carla/latido): $(cat "$tmp/salida")"
+else
+  bien "la cadena de procesos de carla que se bifurcan y terminan al momento termina, nombrada"
+fi
+if [ ! -e /srv/marcas/escrito ] ||
+  ! grep -q "/srv/$r/datos/personal.db se copió, y después /srv/$r/datos.anterior-qb-beto-[0-9-]*/personal.db cambió, por un descriptor abierto de antes del cierre: lo que se escribió después de la copia está solo en /srv/$r/datos.anterior-qb-beto-[0-9-]*/personal.db" <<<"$final"; then
+  mal "lo que carla escribió después de abrirse las carpetas: $(ls /srv/marcas): $(cat "$tmp/salida")"
+else
+  bien "lo escrito después de abrirse las carpetas, por un descriptor que nadie ve, se nombra al final"
+fi
+al_final "lo que nadie ve"
+terminar_de $carla $ana
 
 # A leaving outlives its account: cut once its folders are closed, then
 # beto removed (userdel), and in one case a new account of his name made, in
