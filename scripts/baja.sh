@@ -235,7 +235,7 @@ guardados=$estados/numeros-viejos
 guardar() {
   local t=$estado.nuevo
   declare -p uid fecha orden perfiles_ordenados carpetas servidores grupo nombre_grupo nuevo intermedio guardian \
-    grupos_cuenta montajes viejas arriba_modo arriba_grupo notas hecho cfgs de_datos avisos listas lectura \
+    grupos_cuenta montajes viejas arriba_modo notas hecho cfgs de_datos avisos listas lectura \
     lectura_dejada lectura_suya acls propias ajenas ultima >"$t"
   sync -- "$t"
   mv -f -- "$t" "$estado"
@@ -286,7 +286,7 @@ otra_baja_sin_terminar() {
   done | head -n 1
 }
 
-declare -A montajes=() viejas=() arriba_modo=() arriba_grupo=() notas=() hecho=() avisos=() listas=() lectura=() \
+declare -A montajes=() viejas=() arriba_modo=() notas=() hecho=() avisos=() listas=() lectura=() \
   lectura_dejada=() lectura_suya=() acls=() propias=() ajenas=() ultima=()
 grupo='' nombre_grupo='' nuevo='' intermedio='' guardian='' numero_ajeno='' grupos_cuenta=
 if [ -e "$estado" ]; then
@@ -347,6 +347,7 @@ luego se corre esta"
   # keeps an old number since an earlier leaving (one that its line did not
   # name) is nobody's office: root gives it the office's group first.
   olvidadas=() guardian_de='' grupos_vistos=() distintos=
+  declare -A grupo_de_c=()
   for c in "${carpetas[@]}" "${de_root_cfg[@]}"; do
     [ -d "$c" ] && [ ! -L "$c" ] || falla "$(ver "$c") no es una carpeta"
     [ "$c" != / ] || falla "la carpeta de la oficina no puede ser /"
@@ -356,12 +357,20 @@ luego se corre esta"
       olvidadas+=("$c") guardian_de=$(oficina_de "$n" "$g")
     elif [ -z "${de_root_cfg[*]}" ] || [[ " ${de_root_cfg[*]} " != *" $c "* ]]; then
       [ -z "$grupo" ] || [ "$g" = "$grupo" ] || distintos=1
-      grupo=${grupo:-$g}
+      grupo=${grupo:-$g} grupo_de_c[$c]=$g
       grupos_vistos+=("$(ver "$c"): ${n:-$g}")
     fi
   done
-  [ -z "$distintos" ] ||
-    falla "las carpetas de la oficina tienen grupos distintos (de un punto de montaje, el de la carpeta que lo tiene): $(IFS=,; echo "${grupos_vistos[*]}" | sed 's/,/, /g'); root les da el grupo de la oficina y corre de nuevo la misma línea; nada cambió"
+  if [ -n "$distintos" ]; then
+    # Root's line gives the others the group that most of them have.
+    g=$(printf '%s\n' "${grupo_de_c[@]}" | sort | uniq -c | sort -rn | awk '{ print $2; exit }')
+    n=$(getent group "$g" | cut -d: -f1) || n=$g
+    lineas=()
+    for c in "${!grupo_de_c[@]}"; do
+      [ "${grupo_de_c[$c]}" = "$g" ] || lineas+=("$(linea_de_root chgrp "$n" -- "$(mountpoint -q -- "$c" && dirname -- "$c" || echo "$c")")")
+    done
+    falla "las carpetas de la oficina tienen grupos distintos (de un punto de montaje, el de la carpeta que lo tiene): $(IFS=,; echo "${grupos_vistos[*]}" | sed 's/,/, /g'); si el de la oficina es $n, root corre $(printf ' && %s' "${lineas[@]}" | cut -c5-) y de nuevo la misma línea; nada cambió"
+  fi
   [ ${#olvidadas[@]} = 0 ] ||
     falla "$(ver "${olvidadas[*]}"): su grupo es el que guarda el número viejo de una baja anterior, no el de la oficina (la línea de esa baja no nombró este perfil); root, si sabe que lo que tienen es de la oficina, se las da al grupo de la oficina ($(linea_de_root chgrp -R "$guardian_de" -- "${olvidadas[@]}")) y corre de nuevo la línea con todos los perfiles de la oficina"
   # A configuration folder that only root writes is the office's when it has
@@ -394,7 +403,6 @@ luego se corre esta"
       arriba_modo[$c]=$(stat -c '%a' -- "$arriba")
       ((0${arriba_modo[$c]} & 8#10)) ||
         falla "los socios no entran en $(ver "$arriba"), la carpeta del punto de montaje $(ver "$c") ($(stat -c '%U:%G %a' -- "$arriba")): root la abre al grupo ($(linea_de_root chmod g+rx -- "$arriba")) y corre de nuevo la misma línea; nada cambió"
-      arriba_grupo[$c]=$(stat -c '%g' -- "$arriba")
     else
       viejas[$c]=$c.anterior-$cuenta-$fecha
       [ ! -e "${viejas[$c]}" ] && [ ! -L "${viejas[$c]}" ] || falla "ya existe $(ver "${viejas[$c]}")"
@@ -473,7 +481,7 @@ nombre_de() {
 # account could take the leaving account's number: that number is his.
 dueno_de() { if [ "$1" = "$uid" ]; then echo "$cuenta"; else nombre_de "$1"; fi; }
 # Processes as the messages list them ("pid cuenta" each), and their pids.
-procesos_listados() { local x p q; for x in "$@"; do read -r p q <<<"$x"; echo "  proceso $p de $(ver "$q")"; done; }
+procesos_listados() { local x p q; for x in "${@:1:20}"; do read -r p q <<<"$x"; echo "  proceso $p de $(ver "$q")"; done; [ $# -le 20 ] || echo "  y $(($# - 20)) más"; }
 pids() { printf '%s\n' "$@" | cut -d' ' -f1 | paste -sd' '; }
 # The processes that a listing could not see whole ("sin-ver PID REASON"
 # lines of the process program), as the messages name them.
@@ -785,13 +793,11 @@ else
 fi
 if [ ${#terminados[@]} -gt 0 ]; then
   dice "terminados también los procesos de otras cuentas que tenían el grupo de la oficina o uno de sus archivos abierto para escribir (lo que $cuenta dejó: una copia setgid, un descriptor), o que los iniciaban:"
-  procesos_listados "${terminados[@]:0:20}"
-  [ ${#terminados[@]} -le 20 ] || echo "  y $((${#terminados[@]} - 20)) más"
+  procesos_listados "${terminados[@]}"
 fi
 if [ ${#continuados[@]} -gt 0 ]; then
   dice "siguen, detenidos un momento con los de su cuenta, estos procesos de otras cuentas, que no tenían nada de la oficina:"
-  procesos_listados "${continuados[@]:0:20}"
-  [ ${#continuados[@]} -le 20 ] || echo "  y $((${#continuados[@]} - 20)) más"
+  procesos_listados "${continuados[@]}"
 fi
 punto procesos
 
@@ -1225,9 +1231,8 @@ for c in "${carpetas[@]}"; do
     arriba=$(dirname -- "$c")
     if [ -z "${hecho[abriendo:$c]:-}" ] &&
       { [ "$(stat -c '%u %g %a' -- "$arriba")" != "0 0 700" ] || con_acl "$arriba"; }; then
-      # Someone opened the folder around the mount since this leaving closed
-      # it: what the mount holds besides the old files is not this
-      # leaving's. It is closed again, and that goes aside.
+      # Someone changed the folder around the mount since this leaving closed
+      # it: what the mount holds besides the old files goes aside.
       chown root:root -- "$arriba"
       chmod 00700 -- "$arriba"
       setfacl -b -- "$arriba"
@@ -1249,19 +1254,15 @@ for c in "${carpetas[@]}"; do
   avisos[$c]='' listas[$c]=
   while IFS= read -r -d '' tipo && IFS= read -r -d '' dueno && IFS= read -r -d '' f; do
     case $tipo in
-      f)
-        copiar "$c" "$f"
-        copiados=$((copiados + 1))
-        punto copiado
-        continue ;;
+      f) copiar "$c" "$f"; copiados=$((copiados + 1)); punto copiado; continue ;;
       l) que="un enlace" ;;
       d) que="una carpeta" ;;
       p) que="una tubería" ;;
       *) que="no es un archivo común" ;;
     esac
     # The mount shows every name as one account's: no owner is told there.
-    de=", de $(ver "$(dueno_de "$dueno")")"
-    [ -z "${montajes[$c]:-}" ] || de=
+    de=
+    [ -n "${montajes[$c]:-}" ] || de=", de $(ver "$(dueno_de "$dueno")")"
     nombre=${f##*/}
     if [ -n "${cfgs[$c/$nombre]:-}" ]; then
       if [ -n "${montajes[$c]:-}" ]; then
@@ -1277,14 +1278,8 @@ for c in "${carpetas[@]}"; do
       listas[$c]+="$(ver "$f"): $que$de"$'\n'
     fi
   done < <(find "${viejas[$c]}" -mindepth 1 -maxdepth 1 -printf '%y\0%U\0%p\0')
-  if [ "$otros" -gt 0 ]; then
-    if [ "$otros" = 1 ]; then
-      cuantos="otro nombre de $(ver "$c") no se copió: no es un archivo común ni de la oficina (una carpeta, un enlace o una tubería: la carpeta anterior de otra baja, un nombre que otros hicieron); queda"
-    else
-      cuantos="$otros nombres más de $(ver "$c") no se copiaron: no son archivos comunes ni de la oficina (carpetas, enlaces o tuberías: las carpetas anteriores de otras bajas, nombres que otros hicieron); quedan"
-    fi
-    avisos[$c]+="  $cuantos en $(ver "${viejas[$c]}"), y la lista en $lista_archivo"$'\n'
-  fi
+  [ "$otros" = 0 ] ||
+    avisos[$c]+="  $otros nombres más de $(ver "$c") no se copiaron, por no ser archivos comunes ni de la oficina (carpetas, enlaces o tuberías que otros hicieron): quedan en $(ver "${viejas[$c]}"), y la lista en $lista_archivo"$'\n'
   copiados_en[$c]=$copiados
 done
 esperar_los_que_cambian
@@ -1348,26 +1343,15 @@ punto copiadas
 # mode back.
 for c in "${carpetas[@]}"; do
   [ -z "${hecho[abierta:$c]:-}" ] || continue
-  if [ -n "${montajes[$c]:-}" ]; then
-    arriba=$(dirname -- "$c")
-    # A run cut short while it opened this folder finishes opening it.
-    hecho[abriendo:$c]=1
-    guardar
-    ag=${arriba_grupo[$c]}
-    [ "$ag" != "$grupo" ] || ag=$g
-    chown root:"$ag" -- "$arriba"
-    chmod "${arriba_modo[$c]}" -- "$arriba"
-    [ -z "${lectura[$c]:-}" ] || setfacl -m "${lectura[$c]}" -- "$arriba"
-    dice "$(ver "$arriba") del grupo $g, con su modo de antes (${arriba_modo[$c]})"
-  else
-    # A run cut short while it opened this folder finishes opening it.
-    hecho[abriendo:$c]=1
-    guardar
-    chown root:"$g" -- "$c"
-    chmod 2770 -- "$c"
-    [ -z "${lectura[$c]:-}" ] || setfacl -m "${lectura[$c]}" -- "$c"
-    dice "$(ver "$c") nueva, del grupo $g"
-  fi
+  # A run cut short while it opened this folder finishes opening it.
+  hecho[abriendo:$c]=1
+  guardar
+  d=$c modo=2770
+  [ -z "${montajes[$c]:-}" ] || d=${c%/*} modo=${arriba_modo[$c]}
+  chown root:"$g" -- "$d"
+  chmod "$modo" -- "$d"
+  [ -z "${lectura[$c]:-}" ] || setfacl -m "${lectura[$c]}" -- "$d"
+  if [ "$d" = "$c" ]; then dice "$(ver "$c") nueva, del grupo $g"; else dice "$(ver "$d") del grupo $g, con su modo de antes ($modo)"; fi
   hecho[abierta:$c]=1
   guardar
   punto abierta

@@ -1178,8 +1178,9 @@ CASOS
 #  - beto is a member again: the same line is a new leaving;
 #  - nothing is mounted on the network folder: ana's leaving is refused by
 #    name with root's mount line, and nothing changes;
-#  - root gives the configuration folder to root's group and closes it: the
-#    leaving is refused with root's line, which, run as printed, lets it go on;
+#  - root gives the database folder root's group, then the configuration
+#    folder root's group and closes it: each time the leaving is refused with
+#    root's line, which, run as printed, lets it go on;
 #  - the README's removal lines, as printed, remove each account's old
 #    folders and exit 0, also for one that put nothing aside, and no old
 #    folder of the mount lies inside another.
@@ -1223,6 +1224,11 @@ una_baja "varias bajas: beto es socio otra vez, y su línea es una baja nueva" q
 umount "/srv/$r-red/datos"
 rechazada "varias bajas: nada montado" "no hay nada montado en /srv/$r-red/datos, que /etc/fstab nombra: root lo monta (mount /srv/$r-red/datos)" qb-ana "${p[@]}"
 mount "/srv/$r-red/datos"
+chgrp root "/srv/$r/datos"
+rechazada "varias bajas: datos de otro grupo" "/srv/$r/datos: root" qb-ana "${p[@]}"
+linea=$(sed -n 's/.*root corre \(.*\) y de nuevo la misma línea.*/\1/p' "$tmp/salida")
+[ "$linea" = "chgrp $grp -- /srv/$r/datos" ] || mal "la línea de root para datos: $linea"
+bash -c "$linea"
 chown root:root "/srv/$r/cfg"
 chmod 0700 "/srv/$r/cfg"
 rechazada "varias bajas: cfg de root y cerrada" "los socios no entran en /srv/$r/cfg" qb-ana "${p[@]}"
