@@ -680,7 +680,6 @@ bool notarIds(const std::string& texto, Proceso& p, bool grupos, uid_t* propios)
     return true;
 }
 
-
 // Reads one process: its state, the ids and groups of its threads, and, when
 // the criterion asks, the descriptors of each table and its mappings.
 Lectura leerProceso(pid_t pid, const Criterio& c, Proceso& p, std::string& porque) {

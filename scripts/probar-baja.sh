@@ -1272,15 +1272,25 @@ while read -r como_corta <&3; do
   done
   kill -STOP "$suyo"
   (
-    for _ in $(seq 6000); do
-      [ -e /var/lib/quenda/baja/detenidas ] && ps -o stat= -p "$otro" | grep -q '^T' && break
-      sleep 0.01
+    # The process program held still once it wrote the stop down, and let go
+    # a moment at a time until carla's account shows stopped: the cut then
+    # comes inside that window however busy the machine is.
+    h=
+    for _ in $(seq 12000); do
+      h=$(pgrep -f '^/srv/prueba/programa/build/baja-procesos terminar' | head -n 1) &&
+        [ -e /var/lib/quenda/baja/detenidas ] && kill -STOP "$h" && break
+      sleep 0.005
     done
-    h=$(pgrep -f '^/srv/prueba/programa/build/baja-procesos terminar' | head -n 1)
+    for _ in $(seq 5000); do
+      ps -o stat= -p "$otro" | grep -q '^T' && break
+      kill -CONT "$h"
+      sleep 0.002
+      kill -STOP "$h"
+    done
     # A terminal that closes sends SIGHUP to its foreground process group.
     case $como_corta in
       KILL) kill -KILL "$h" ;;
-      HUP) kill -HUP -- "-$(ps -o pgid= -p "$h" | tr -d ' ')" ;;
+      HUP) kill -HUP -- "-$(ps -o pgid= -p "$h" | tr -d ' ')"; kill -CONT "$h" ;;
     esac
   ) &
   vigia=$!
