@@ -175,7 +175,7 @@ QString terminarLaBaja(const QString& cuenta, const QString& linea, const QStrin
                       QStringLiteral(" PERFIL...\n\ncon los mismos perfiles que nombró; ")
                 : linea + QStringLiteral("\n\n(la baja la dejó escrita al empezar, en ") + marca +
                       QStringLiteral("; ")) +
-           QStringLiteral("como root, ls /var/lib/quenda/baja/cuenta-* muestra las bajas sin terminar") +
+           QStringLiteral("como root, find /var/lib/quenda/baja -name 'cuenta-*' muestra las bajas sin terminar") +
            (linea.isEmpty() ? QStringLiteral(".") : QStringLiteral(").")) +
            QStringLiteral(
                " La misma línea la termina aunque la cuenta ya no esté en el equipo (si la quitaron mientras "
@@ -1121,7 +1121,7 @@ QString Cerrada(const QString& carpeta, const QString& que) {
            QFileInfo(cerrada).fileName() +
            QStringLiteral(".baja-CUENTA-FECHA), y no hay ninguna. El programa no sabe quién la cerró ni por "
                           "qué.\n\nRoot, si sabe que es de la oficina y que ya no tiene que estar cerrada, y "
-                          "ls /var/lib/quenda/baja/cuenta-* no le muestra ninguna baja sin terminar, la abre de "
+                          "find /var/lib/quenda/baja -name 'cuenta-*' no le muestra ninguna baja sin terminar, la abre de "
                           "nuevo al grupo de la oficina, como la hace ") +
            kDelReadme + QStringLiteral(" (allí, el grupo quenda):\n\n    chgrp quenda ") + cerrada +
            QStringLiteral(" && chmod ") + abierta + QLatin1Char(' ') + cerrada +

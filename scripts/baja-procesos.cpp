@@ -25,11 +25,15 @@
 //    hit, and a few hundred at a time: the descriptors this program holds stay
 //    few however many processes there are.
 //
-//   baja-procesos programa --programa RUTA [--socios U,...] [--grupos G,...] [--registro RUTA] CARPETA...
+//   baja-procesos programa --programa RUTA [--socios U,...] [--grupos G,...] [--abierta CARPETA]...
+//                          [--registro RUTA] CARPETA...
 //       members' processes of the program that hold the office's group or one of
-//       its files: "PID UID" a line.
+//       its files: "PID UID" a line. Of the other members' processes, those that
+//       hold a file of a folder still open to the members (--abierta, given
+//       among the folders too) open for writing, and still do a moment later:
+//       "escribe PID UID".
 //   baja-procesos terminar [--cuenta U] [--socios U,...] [--grupos G,...] [--programa RUTA] [--registro RUTA]
-//                          CARPETA...
+//                          [--terminados RUTA] CARPETA...
 //       ends the account's processes (real, effective or saved id U) and those of
 //       accounts outside the office (neither root nor a member) that hold one of
 //       the group's numbers or an office file open for writing, with the process
@@ -38,22 +42,42 @@
 //       the rest of it is read), and those that then turn out to be none of
 //       this are continued. Prints "terminado PID UID" for each other account's
 //       process ended, "continuado PID UID" for one stopped and let go, "queda
-//       PID UID" for one still alive at the end.
+//       PID UID" for one still alive at the end. With --terminados, the first
+//       two are added to that file too: a process to end once it is stopped,
+//       before it is ended, and those let go before the accounts stopped go on.
 //   baja-procesos escritores [--terminar] [--registro RUTA] ARCHIVO...
 //       the processes other than root's that hold each file open for writing:
 //       "I PID UID" a line (I, the file's index among the arguments, from 0);
 //       with --terminar they are ended ("terminado I PID UID", or "queda I PID
 //       UID" for one still alive).
-// Each mode also prints "sin-ver PID REASON" for a process it could not read
-// whole after a few looks (PID 0: the list of processes itself), and
-// "sin-leer N" when N names of the office's folders could not be read. With
-// --registro, terminar writes down each account before it stops it, and
-// removes the file once they go on; a run cut short leaves it, and any mode
-// given it first continues what that run stopped ("retomado PID UID"). Exit
-// status 0; 2 with a message on wrong use; 3 with a message ("baja-procesos:
-// no pudo ...") when this program itself failed (no descriptor or memory left
-// for it, no process of its own to act as an account): then nothing it printed
-// is a whole answer.
+//   baja-procesos copiar [--espera S] [--registro RUTA] -- NOTA VIEJO NUEVO...
+//       copies each file of a closed folder (VIEJO) into its new one (NUEVO,
+//       made already). One that changed since its state was noted (NOTA) or
+//       while it was copied is copied again while it changes, for up to S
+//       seconds (30) in all: "cambio I" when it is found changing, after
+//       "listado", the listing's "sin-ver" lines and "tiene I PID UID" for each
+//       process that holds it open for writing; "quieto I" once it kept still
+//       for a second after a whole copy. Those still changing then are ended as
+//       escritores --terminar ends them ("listado", "terminado I PID UID",
+//       "queda I PID UID", "sin-ver"), then "sigue I" each, and each is copied
+//       as it stands ("copiado I"). Last, "estado I STATE" for every file: the
+//       state its copy holds, "-" when its copy is not whole. I, the index of
+//       the triple, from 0.
+//   baja-procesos comparar [--registro RUTA] -- ESTADO ARCHIVO...
+//       "cambio I" for each file whose state is not ESTADO (or cannot be read).
+// A file's state is "DEV INO SIZE MTIME CTIME", as stat -c '%d %i %s %.9Y
+// %.9Z' prints it. Each mode also prints "sin-ver PID REASON" for a process it
+// could not read whole after a few looks (PID 0: the list of processes
+// itself), and "sin-leer N" when N names of the office's folders could not be
+// read. With --registro, a run holds the lock RUTA.cerrojo for its whole life
+// (another waits for it), and terminar writes down each account before it
+// stops it, the stop's moment right after, and removes the file once they go
+// on; a run cut short leaves it, and any mode given it first continues what
+// that run stopped ("retomado PID UID"). Exit status 0; 2 with a message on
+// wrong use; 3 with a message ("baja-procesos: no pudo ...") when this program
+// itself failed (no descriptor or memory left for it, no process of its own
+// to act as an account, a file it could not copy or write down): then nothing
+// it printed is a whole answer.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -76,6 +100,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -139,11 +164,13 @@ private:
 };
 
 void uso() {
-    std::fputs("uso: baja-procesos programa --programa RUTA [--socios U,...] [--grupos G,...] [--registro RUTA] "
-               "CARPETA...\n"
-               "     baja-procesos terminar [--cuenta U] [--socios U,...] [--grupos G,...] [--programa RUTA] "
+    std::fputs("uso: baja-procesos programa --programa RUTA [--socios U,...] [--grupos G,...] [--abierta CARPETA]... "
                "[--registro RUTA] CARPETA...\n"
-               "     baja-procesos escritores [--terminar] [--registro RUTA] ARCHIVO...\n",
+               "     baja-procesos terminar [--cuenta U] [--socios U,...] [--grupos G,...] [--programa RUTA] "
+               "[--registro RUTA] [--terminados RUTA] CARPETA...\n"
+               "     baja-procesos escritores [--terminar] [--registro RUTA] ARCHIVO...\n"
+               "     baja-procesos copiar [--espera S] [--registro RUTA] -- NOTA VIEJO NUEVO...\n"
+               "     baja-procesos comparar [--registro RUTA] -- ESTADO ARCHIVO...\n",
                stderr);
     std::exit(2);
 }
@@ -368,7 +395,14 @@ std::optional<Id> identidad(int carpeta, const char* nombre, int banderas, dev_t
 // The office's files: each one's identity, and the device that stat shows,
 // which differs from its file system's where one holds several (btrfs).
 std::map<Id, dev_t> archivos;
+// Those of the folders still open to the members (--abierta).
+std::set<Id> deAbiertas;
 int nombresSinLeer = 0;
+
+void notar(const Id& id, dev_t real, bool abierta) {
+    archivos[id] = real;
+    if (abierta) deAbiertas.insert(id);
+}
 
 bool esPuntoDeMontaje(const std::string& ruta) {
     return std::any_of(montajes.begin(), montajes.end(), [&](const auto& m) { return m.second.punto == ruta; });
@@ -377,7 +411,7 @@ bool esPuntoDeMontaje(const std::string& ruta) {
 // Notes every name under the open folder `fd` (at `ruta`) on its own mount:
 // a mount inside it is not entered (nor asked anything: another account's
 // file system could keep a question waiting for good).
-void recorrer(int fd, const std::string& ruta, unsigned long long mnt, int hondura) {
+void recorrer(int fd, const std::string& ruta, unsigned long long mnt, int hondura, bool abierta) {
     const int r = porEntrada(fd, [&](const char* nombre) {
         const std::string hija = ruta + "/" + nombre;
         if (esPuntoDeMontaje(hija)) return true;
@@ -391,10 +425,10 @@ void recorrer(int fd, const std::string& ruta, unsigned long long mnt, int hondu
         if (!(sx.stx_mask & STATX_MNT_ID) || sx.stx_mnt_id != mnt) return true;
         const Montaje* m = montaje(sx.stx_mnt_id, -1);
         if (!m) return true;
-        archivos[Id{m->dispositivo, ino_t(sx.stx_ino)}] = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+        notar(Id{m->dispositivo, ino_t(sx.stx_ino)}, makedev(sx.stx_dev_major, sx.stx_dev_minor), abierta);
         if (S_ISDIR(sx.stx_mode) && hondura < 64) {
             const Fd hijo(abrir(fd, nombre, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
-            if (hijo.valido()) recorrer(hijo.get(), hija, mnt, hondura + 1);
+            if (hijo.valido()) recorrer(hijo.get(), hija, mnt, hondura + 1, abierta);
             else if (errno != ENOENT) ++nombresSinLeer;
         }
         return true;
@@ -402,7 +436,7 @@ void recorrer(int fd, const std::string& ruta, unsigned long long mnt, int hondu
     if (r != 0) ++nombresSinLeer;
 }
 
-void notarCarpeta(const char* ruta) {
+void notarCarpeta(const char* ruta, bool abierta) {
     const Fd fd(abrir(AT_FDCWD, ruta, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
     if (!fd.valido()) {
         if (errno != ENOENT) ++nombresSinLeer;
@@ -415,10 +449,10 @@ void notarCarpeta(const char* ruta) {
         return;
     }
     if (const Montaje* m = montaje(sx.stx_mnt_id, -1))
-        archivos[Id{m->dispositivo, ino_t(sx.stx_ino)}] = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+        notar(Id{m->dispositivo, ino_t(sx.stx_ino)}, makedev(sx.stx_dev_major, sx.stx_dev_minor), abierta);
     std::string r(ruta);
     while (r.size() > 1 && r.back() == '/') r.pop_back();
-    recorrer(fd.get(), r, sx.stx_mnt_id, 0);
+    recorrer(fd.get(), r, sx.stx_mnt_id, 0, abierta);
 }
 
 // One process as this run saw it: what its threads, together, are and hold.
@@ -433,6 +467,7 @@ struct Proceso {
     bool escribeAlguno = false;
     bool tieneAlguno = false;
     std::set<size_t> escribe; // the indexes of the files it may write (escritores)
+    bool escribeAbierta = false; // it may write a file of a folder still open (programa)
     bool programa = false;
 };
 using Clave = std::pair<pid_t, unsigned long long>;
@@ -448,6 +483,9 @@ struct Listado {
 struct Criterio {
     std::function<bool(const Proceso&)> descriptores;
     bool programa = false;
+    // The files of the folders still open to the members: with them, the
+    // descriptors are read whether the process runs the program or not.
+    const std::set<Id>* abiertos = nullptr;
     // The files whose writers are wanted (escritores), by identity.
     const std::map<Id, size_t>* indices = nullptr;
     // Called as soon as what was read of a process may show that it holds the
@@ -563,6 +601,7 @@ bool enSuDispositivo(int carpeta, const std::string& nombre, dev_t real) {
 void notarArchivo(Proceso& p, const Id& id, bool paraEscribir, const Criterio& c) {
     p.tieneAlguno = true;
     if (!paraEscribir) return;
+    if (c.abiertos && c.abiertos->count(id)) p.escribeAbierta = true;
     if (c.indices)
         if (const auto i = c.indices->find(id); i != c.indices->end()) p.escribe.insert(i->second);
     if (!std::exchange(p.escribeAlguno, true)) avisar(p, c);
@@ -764,7 +803,7 @@ Lectura leerProceso(pid_t pid, const Criterio& c, Proceso& p, std::string& porqu
         if (em != ENOENT && em != ESRCH) return fallo(pfd, "no se pudieron leer sus mapeos", em, porque);
     }
     if (!deMapas.valido()) return fallo(pfd, "sus hilos cambiaban mientras se leían", EAGAIN, porque);
-    if (c.programa && !(p.programa = correElPrograma(deMapas.get(), mapas))) return Lectura::Bien;
+    if (c.programa && !(p.programa = correElPrograma(deMapas.get(), mapas)) && !c.abiertos) return Lectura::Bien;
     // Each descriptor table once, whichever threads share it: those read are
     // kept in the kernel's order of them (kcmp), where a thread is compared
     // with a few. A comparison that fails answers nothing more, and what its
@@ -950,10 +989,11 @@ uid_t testigoPara(const std::map<pid_t, Proceso>& procesos) {
 }
 
 // An account outside the office stopped whole (terminar): the time of the
-// stop, in clock ticks since boot as /proc/<pid>/stat counts a start, and its
-// processes seen stopped already then (left so).
+// stop, in clock ticks since boot as /proc/<pid>/stat counts a start (none
+// while the stop may be in force but its time is not written down yet), and
+// its processes seen stopped already then (left so).
 struct Detenida {
-    unsigned long long cuando{};
+    std::optional<unsigned long long> cuando;
     std::set<Clave> ya;
 };
 // The accounts stopped, until they go on, as the record (--registro) says them.
@@ -982,12 +1022,13 @@ void asentarCarpeta() {
 }
 
 // The record's text, a line each: "baja-procesos detenidas", "arranque
-// BOOT_ID", for each account "cuenta UID TICKS" followed by "ya PID INICIO"
-// for each of its processes stopped already, and "fin".
+// BOOT_ID", for each account "cuenta UID TICKS" ("cuenta UID -" before the
+// time of its stop is known) followed by "ya PID INICIO" for each of its
+// processes stopped already, and "fin".
 std::string textoDelRegistro(std::string_view deArranque, const std::map<uid_t, Detenida>& ds) {
     std::string t = "baja-procesos detenidas\narranque " + std::string(deArranque) + "\n";
     for (const auto& [u, d] : ds) {
-        t += "cuenta " + std::to_string(u) + " " + std::to_string(d.cuando) + "\n";
+        t += "cuenta " + std::to_string(u) + " " + (d.cuando ? std::to_string(*d.cuando) : std::string("-")) + "\n";
         for (const auto& [pid, inicio] : d.ya) t += "ya " + std::to_string(pid) + " " + std::to_string(inicio) + "\n";
     }
     return t + "fin\n";
@@ -1012,18 +1053,39 @@ void quitarRegistro() {
     else if (errno != ENOENT) propia("quitar el registro " + registro, errno);
 }
 
-// Stops the account whole, written down first; the signals that end a run
-// wait from the first stop until the accounts go on (seguirDetenidas).
+// For the tests (QUENDA_BAJA_CORTE, points separated by commas, as the
+// script reads it): with "point:PAUSA" the run waits two seconds there.
+void punto(std::string_view nombre) {
+    const char* v = std::getenv("QUENDA_BAJA_CORTE");
+    std::string_view t(v ? v : "");
+    const std::string pausa = std::string(nombre) + ":PAUSA";
+    for (;;) {
+        const size_t coma = t.find(',');
+        if (t.substr(0, coma) == pausa) std::this_thread::sleep_for(std::chrono::seconds(2));
+        if (coma == std::string_view::npos) break;
+        t.remove_prefix(coma + 1);
+    }
+}
+
+// Stops the account whole, written down first, without a time: until the
+// time is written down too, a run that continues it lets go every process of
+// the account stopped but those stopped already. The time is taken once the
+// stop is done, so it is later than the start of every process it reached.
+// The signals that end a run wait from the first stop until the accounts go
+// on (seguirDetenidas).
 void detener(uid_t cuenta, std::set<Clave> ya, uid_t testigo) {
     if (detenidas.empty()) senalesEnEspera(SIG_BLOCK);
+    auto con = detenidas;
+    con[cuenta] = {std::nullopt, std::move(ya)};
+    escribirRegistro(con);
+    detenidas = std::move(con);
+    punto("registrada");
+    senalComo(cuenta, SIGSTOP, testigo);
     timespec t{};
     ::clock_gettime(CLOCK_BOOTTIME, &t);
     const unsigned long long hz = ::sysconf(_SC_CLK_TCK);
-    auto con = detenidas;
-    con[cuenta] = {t.tv_sec * hz + t.tv_nsec * hz / 1000000000, std::move(ya)};
-    escribirRegistro(con);
-    detenidas = std::move(con);
-    senalComo(cuenta, SIGSTOP, testigo);
+    detenidas[cuenta].cuando = t.tv_sec * hz + t.tv_nsec * hz / 1000000000;
+    escribirRegistro(detenidas);
 }
 
 void seguirDetenidas() {
@@ -1034,22 +1096,26 @@ void seguirDetenidas() {
 }
 
 // Continues what the stops of `ds` stopped and left so: each process of those
-// accounts (real or saved id) stopped whole, started by the stop and not
-// stopped already then; the newest first. "retomado PID UID".
+// accounts (real or saved id) started by the stop (any, for a stop whose time
+// was not written down) and not stopped already then; the newest first. One
+// that does not show stopped gets it too: on a busy machine a stop may still
+// wait to take effect in a process that has not run since, and a continue
+// drops it. "retomado PID UID" for each that showed stopped.
 void retomar(const std::map<uid_t, Detenida>& ds) {
     std::set<Clave> ya;
     for (const auto& [u, d] : ds) ya.insert(d.ya.begin(), d.ya.end());
     std::vector<Proceso> seguir;
     for (const auto& [pid, p] : listar(Criterio{}).procesos) {
-        if (!p.detenido || ya.count(clave(p))) continue;
+        if (ya.count(clave(p))) continue;
         for (const uid_t u : {p.uid[0], p.uid[2]})
-            if (const auto d = ds.find(u); d != ds.end() && p.inicio <= d->second.cuando) {
+            if (const auto d = ds.find(u); d != ds.end() && (!d->second.cuando || p.inicio <= *d->second.cuando)) {
                 seguir.push_back(p);
                 break;
             }
     }
     std::sort(seguir.begin(), seguir.end(), [](const Proceso& a, const Proceso& b) { return a.inicio > b.inicio; });
-    for (const Proceso& p : senalar(seguir, SIGCONT)) std::printf("retomado %d %u\n", int(p.pid), p.uid[0]);
+    for (const Proceso& p : senalar(seguir, SIGCONT))
+        if (p.detenido) std::printf("retomado %d %u\n", int(p.pid), p.uid[0]);
 }
 
 // After a failure of its own while a stop is in force, what it stopped goes
@@ -1079,8 +1145,9 @@ void retomarRegistro() {
     porLinea(texto, [&](std::string_view l) {
         const std::vector<std::string_view> c = campos(l);
         const auto a = numero(c.size() == 3 ? c[1] : ""), b = numero(c.size() == 3 ? c[2] : "");
+        const bool sinCuando = c.size() == 3 && c[2] == "-";
         if (c.size() == 2 && c[0] == "arranque") deArranque = c[1];
-        else if (a && b && c[0] == "cuenta") actual = &(ds[uid_t(*a)] = {*b, {}});
+        else if (a && (b || sinCuando) && c[0] == "cuenta") actual = &(ds[uid_t(*a)] = {b, {}});
         else if (a && b && c[0] == "ya" && actual) actual->ya.emplace(pid_t(*a), *b);
     });
     if (deArranque.empty() || textoDelRegistro(deArranque, ds) != texto)
@@ -1089,11 +1156,36 @@ void retomarRegistro() {
     quitarRegistro();
 }
 
+// This run's own lock, beside the record: a run left going alone (its
+// script cut short) ends its work while the next one waits for it. Held until
+// this program ends: its descriptor is never closed.
+void tomarCerrojo() {
+    const std::string ruta = registro + ".cerrojo";
+    const int fd = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) propia("tomar el cerrojo " + ruta, errno);
+    while (::flock(fd, LOCK_EX) != 0)
+        if (errno != EINTR) propia("tomar el cerrojo " + ruta, errno);
+}
+
+// Adds `lineas` to the file at `ruta` in one write, written down before this
+// goes on: a run cut short leaves there what it had done.
+void anotarEn(const char* ruta, const std::string& lineas) {
+    if (!ruta || lineas.empty()) return;
+    const Fd fd(::open(ruta, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    errno = EIO; // a short write sets none
+    if (!fd.valido() || ::write(fd.get(), lineas.data(), lineas.size()) != ssize_t(lineas.size()) ||
+        ::fsync(fd.get()) != 0)
+        propia("anotar en " + std::string(ruta), errno);
+}
+
 struct Opciones {
     std::optional<uid_t> cuenta;
     std::set<uid_t> socios;
     std::set<gid_t> grupos;
     std::vector<const char*> rutas;
+    std::vector<std::string> abiertas; // folders still open to the members (programa)
+    const char* terminados = nullptr;  // the file where terminar adds what it ended
+    unsigned long long espera = 30;    // seconds (copiar)
     bool terminar = false;
 };
 
@@ -1142,10 +1234,28 @@ int modoPrograma(const Opciones& o) {
     Criterio c;
     c.programa = true;
     c.descriptores = [&o](const Proceso& p) { return o.socios.count(p.uid[0]) > 0; };
-    const Listado l = listar(c);
-    for (const auto& [pid, p] : l.procesos)
-        if (!esSuyo(p, o) && p.programa && (tieneGrupo(p, o.grupos) || p.tieneAlguno))
-            std::printf("%d %u\n", int(pid), p.uid[0]);
+    if (!o.abiertas.empty()) c.abiertos = &deAbiertas;
+    Listado l = listar(c);
+    std::vector<Proceso> escriben;
+    for (const auto& [pid, p] : l.procesos) {
+        if (esSuyo(p, o) || !o.socios.count(p.uid[0])) continue;
+        if (p.programa && (tieneGrupo(p, o.grupos) || p.tieneAlguno)) std::printf("%d %u\n", int(pid), p.uid[0]);
+        else if (p.escribeAbierta) escriben.push_back(p);
+    }
+    // A writer of an open folder's file is one that keeps it open: read again
+    // a moment later, the same process still holds it so (a shell that wrote
+    // a file for an instant does not).
+    if (!escriben.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (const Proceso& p : escriben) {
+        Listado otra;
+        leerEn(otra, p.pid, c);
+        if (const auto q = otra.procesos.find(p.pid);
+            q != otra.procesos.end() && q->second.inicio == p.inicio && q->second.escribeAbierta &&
+            !esSuyo(q->second, o))
+            std::printf("escribe %d %u\n", int(p.pid), q->second.uid[0]);
+        else if (const auto sv = otra.sinVer.find(p.pid); sv != otra.sinVer.end())
+            l.sinVer.insert_or_assign(sv->first, sv->second);
+    }
     imprimirSinVer(l);
     return 0;
 }
@@ -1165,6 +1275,8 @@ int modoTerminar(const Opciones& o) {
     std::set<Clave> yaDetenidos;
     std::map<Clave, Proceso> deDetenidas;
     std::map<Clave, std::pair<Proceso, Clase>> terminados;
+    // Those ended already added to --terminados.
+    std::set<Clave> anotados;
     // Stops the accounts, each with its processes stopped by their own (not
     // by a stop of this run's), read afresh: the listing may be half read.
     const auto detenerCuentas = [&](const std::set<uid_t>& cuentas) {
@@ -1228,6 +1340,13 @@ int modoTerminar(const Opciones& o) {
         // Stopped first, all of them, so that none passes anything on to
         // another meanwhile.
         senalar(aMatar, SIGSTOP);
+        // Written down before they end: stopped, none lets go of what it
+        // holds, and a run cut meanwhile leaves their names for the next.
+        std::string lineas;
+        for (const Proceso& p : aMatar)
+            if (clases.at(p.pid) != Clase::Suyo && anotados.insert(clave(p)).second)
+                lineas += "terminado " + std::to_string(p.pid) + " " + std::to_string(p.uid[0]) + "\n";
+        anotarEn(o.terminados, lineas);
         senalar(aMatar, SIGKILL, 2000);
         if (aMatar.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -1245,60 +1364,265 @@ int modoTerminar(const Opciones& o) {
             (l.procesos.count(k.first) || l.sinVer.count(k.first)))
             seguir.push_back(p);
     std::sort(seguir.begin(), seguir.end(), [](const Proceso& a, const Proceso& b) { return a.inicio > b.inicio; });
-    for (const Proceso& p : senalar(seguir, SIGCONT)) std::printf("continuado %d %u\n", int(p.pid), p.uid[0]);
+    const std::vector<Proceso> siguen = senalar(seguir, SIGCONT);
+    std::string lineas;
+    for (const Proceso& p : siguen) lineas += "continuado " + std::to_string(p.pid) + " " + std::to_string(p.uid[0]) + "\n";
+    // Written down while the signals that end a run still wait.
+    anotarEn(o.terminados, lineas);
+    for (const Proceso& p : siguen) std::printf("continuado %d %u\n", int(p.pid), p.uid[0]);
     seguirDetenidas();
     imprimirSinVer(l);
     return 0;
 }
 
-int modoEscritores(const Opciones& o) {
+// The processes other than root's that hold the files at `rutas` open for
+// writing, each file known in their `escribe` by its number in `numeros`;
+// with "listado" printed once they are first listed, when `conListado`. With
+// `terminar` they are ended, pass after pass ("terminado N PID UID"), and
+// those still alive at the end are named ("queda N PID UID"). The last
+// listing, whose "sin-ver" lines the caller prints.
+Listado escritoresDe(const std::vector<const char*>& rutas, const std::vector<size_t>& numeros, bool terminar,
+                     bool conListado) {
+    // Only these files are looked for: those of a listing before go.
+    archivos.clear();
     std::map<Id, size_t> indices;
-    for (size_t i = 0; i < o.rutas.size(); ++i) {
+    for (size_t i = 0; i < rutas.size(); ++i) {
         dev_t real{};
-        if (const auto id = identidad(AT_FDCWD, o.rutas[i], 0, &real)) {
+        if (const auto id = identidad(AT_FDCWD, rutas[i], 0, &real)) {
             archivos[*id] = real;
-            indices.emplace(*id, i);
+            indices.emplace(*id, numeros[i]);
         }
     }
     Criterio c;
     c.indices = &indices;
     c.descriptores = [](const Proceso& p) { return p.uid[0] != 0; };
     Listado l = listar(c);
+    if (conListado) std::puts("listado");
+    if (!terminar) return l;
+    // Ended, then looked at again: one that got the descriptor meanwhile
+    // (passed on a socket) is ended too.
     std::set<std::pair<size_t, pid_t>> dichos;
-    if (o.terminar) {
-        // Ended, then looked at again: one that got the descriptor meanwhile
-        // (passed on a socket) is ended too.
-        for (int pasada = 0; pasada < 5; ++pasada) {
-            std::vector<Proceso> aMatar;
-            for (const auto& [pid, p] : l.procesos)
-                if (!p.escribe.empty()) aMatar.push_back(p);
-            if (aMatar.empty()) break;
-            senalar(aMatar, SIGSTOP);
-            for (const Proceso& p : senalar(aMatar, SIGKILL, 2000))
-                for (const size_t i : p.escribe)
-                    if (dichos.emplace(i, p.pid).second) std::printf("terminado %zu %d %u\n", i, int(p.pid), p.uid[0]);
-            l = listar(c);
-        }
+    for (int pasada = 0; pasada < 5; ++pasada) {
+        std::vector<Proceso> aMatar;
         for (const auto& [pid, p] : l.procesos)
-            for (const size_t i : p.escribe) std::printf("queda %zu %d %u\n", i, int(pid), p.uid[0]);
-    } else {
+            if (!p.escribe.empty()) aMatar.push_back(p);
+        if (aMatar.empty()) break;
+        senalar(aMatar, SIGSTOP);
+        for (const Proceso& p : senalar(aMatar, SIGKILL, 2000))
+            for (const size_t i : p.escribe)
+                if (dichos.emplace(i, p.pid).second) std::printf("terminado %zu %d %u\n", i, int(p.pid), p.uid[0]);
+        l = listar(c);
+    }
+    for (const auto& [pid, p] : l.procesos)
+        for (const size_t i : p.escribe) std::printf("queda %zu %d %u\n", i, int(pid), p.uid[0]);
+    return l;
+}
+
+int modoEscritores(const Opciones& o) {
+    std::vector<size_t> numeros(o.rutas.size());
+    for (size_t i = 0; i < numeros.size(); ++i) numeros[i] = i;
+    const Listado l = escritoresDe(o.rutas, numeros, o.terminar, false);
+    if (!o.terminar)
         for (const auto& [pid, p] : l.procesos)
             for (const size_t i : p.escribe) std::printf("%zu %d %u\n", i, int(pid), p.uid[0]);
-    }
     imprimirSinVer(l);
     return 0;
 }
 
+// A file's state as the script notes it (stat -c '%d %i %s %.9Y %.9Z'): its
+// device, inode, size, and times of change of its content and of its inode.
+std::string estadoDeArchivo(const struct stat& s) {
+    char t[128];
+    std::snprintf(t, sizeof t, "%llu %llu %lld %lld.%09ld %lld.%09ld", (unsigned long long)s.st_dev,
+                  (unsigned long long)s.st_ino, (long long)s.st_size, (long long)s.st_mtim.tv_sec,
+                  long(s.st_mtim.tv_nsec), (long long)s.st_ctim.tv_sec, long(s.st_ctim.tv_nsec));
+    return t;
+}
+
+// The state of what `ruta` names now (no link followed); empty when it cannot
+// be read.
+std::string estadoActual(const char* ruta) {
+    struct stat s {};
+    if (::lstat(ruta, &s) == 0) return estadoDeArchivo(s);
+    if (esPropia(errno)) propia(std::string("ver ") + ruta, errno);
+    return {};
+}
+
+// Copies what `de` holds, from where it is, to `a`: within the kernel where
+// the file systems allow it, else read and written here.
+void volcar(int de, int a, const std::string& que) {
+    bool porPartes = false;
+    std::vector<char> bloque;
+    for (;;) {
+        if (!porPartes) {
+            const ssize_t n = ::copy_file_range(de, nullptr, a, nullptr, size_t(1) << 30, 0);
+            if (n == 0) return;
+            if (n > 0) continue;
+            if (errno == EINTR) continue;
+            if (errno != EXDEV && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) propia(que, errno);
+            porPartes = true;
+            bloque.resize(size_t(1) << 16);
+        }
+        const ssize_t n = ::read(de, bloque.data(), bloque.size());
+        if (n == 0) return;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            propia(que, errno);
+        }
+        for (ssize_t hecho = 0; hecho < n;) {
+            const ssize_t m = ::write(a, bloque.data() + hecho, size_t(n - hecho));
+            if (m < 0 && errno == EINTR) continue;
+            if (m <= 0) propia(que, m < 0 ? errno : EIO);
+            hecho += m;
+        }
+    }
+}
+
+using Reloj = std::chrono::steady_clock;
+
+// A file of a closed folder (viejo) and its copy in the new one (nuevo): its
+// state noted at the close, that of its last whole copy (empty: it changed
+// while it was copied) and when that copy was made.
+struct Copia {
+    const char* nota;
+    const char* viejo;
+    const char* nuevo;
+    std::string ultima;
+    Reloj::time_point desde;
+};
+
+// Copies the file whole into its copy, made empty first; the copy is whole
+// when the file kept the same state from before it to after it.
+void copiarUna(Copia& c) {
+    const std::string que = std::string("copiar ") + c.viejo + " en " + c.nuevo;
+    const Fd de(::open(c.viejo, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat s {};
+    if (!de.valido() || ::fstat(de.get(), &s) != 0) propia(que, errno);
+    const std::string antes = estadoDeArchivo(s);
+    const Fd a(::open(c.nuevo, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+    if (!a.valido()) propia(que, errno);
+    volcar(de.get(), a.get(), que);
+    if (::fsync(a.get()) != 0) propia(que, errno);
+    c.ultima = estadoActual(c.viejo) == antes ? antes : std::string();
+    c.desde = Reloj::now();
+}
+
+// Each file of the closed folders copied into the new ones, and the one wait
+// for those written after the close through a descriptor held from before
+// (see the usage above).
+int modoCopiar(const Opciones& o) {
+    std::vector<Copia> cs;
+    for (size_t i = 0; i + 2 < o.rutas.size(); i += 3) cs.push_back({o.rutas[i], o.rutas[i + 1], o.rutas[i + 2], {}, {}});
+    // The files `is` named as changed after the close, each with who holds it
+    // open for writing.
+    const auto anunciar = [&cs](const std::vector<size_t>& is) {
+        std::vector<const char*> rutas;
+        for (const size_t i : is) rutas.push_back(cs[i].viejo);
+        const Listado l = escritoresDe(rutas, is, false, true);
+        imprimirSinVer(l);
+        for (const size_t i : is)
+            for (const auto& [pid, p] : l.procesos)
+                if (p.escribe.count(i)) std::printf("tiene %zu %d %u\n", i, int(pid), p.uid[0]);
+        for (const size_t i : is) std::printf("cambio %zu\n", i);
+    };
+    // The files whose copies no longer are what they hold now (written since
+    // their copy), copied again.
+    const auto cambiadas = [&cs]() {
+        std::vector<size_t> nuevas;
+        for (size_t j = 0; j < cs.size(); ++j)
+            if (estadoActual(cs[j].viejo) != cs[j].ultima) {
+                copiarUna(cs[j]);
+                nuevas.push_back(j);
+            }
+        return nuevas;
+    };
+    std::vector<size_t> esperan;
+    for (size_t i = 0; i < cs.size(); ++i) {
+        copiarUna(cs[i]);
+        if (cs[i].ultima.empty() || cs[i].ultima != cs[i].nota) esperan.push_back(i);
+    }
+    const auto hasta = Reloj::now() + std::chrono::seconds(o.espera);
+    if (!esperan.empty()) anunciar(esperan);
+    // Each one is copied again while it changes, done once still for a second
+    // after a whole copy; one written since its copy waits too.
+    std::vector<size_t> quedan;
+    bool vencida = false;
+    for (;;) {
+        quedan.clear();
+        for (const size_t i : esperan) {
+            const std::string m = estadoActual(cs[i].viejo);
+            if (!cs[i].ultima.empty() && m == cs[i].ultima && Reloj::now() - cs[i].desde >= std::chrono::seconds(1)) {
+                std::printf("quieto %zu\n", i);
+                continue;
+            }
+            if (m != cs[i].ultima) copiarUna(cs[i]);
+            quedan.push_back(i);
+        }
+        const auto t = Reloj::now();
+        if (quedan.empty() || t >= hasta) {
+            const std::vector<size_t> nuevas = cambiadas();
+            for (const size_t j : nuevas)
+                if (std::find(quedan.begin(), quedan.end(), j) == quedan.end()) quedan.push_back(j);
+            if (quedan.empty()) break;
+            if (t >= hasta) {
+                vencida = true;
+                break;
+            }
+            if (!nuevas.empty()) anunciar(nuevas);
+        }
+        esperan = quedan;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    if (vencida) {
+        // The wait is over: their writers seen are ended, and each file is
+        // copied as it stands.
+        std::vector<const char*> rutas;
+        for (const size_t i : quedan) rutas.push_back(cs[i].viejo);
+        imprimirSinVer(escritoresDe(rutas, quedan, true, true));
+        for (const size_t i : quedan) std::printf("sigue %zu\n", i);
+        for (const size_t i : quedan) {
+            copiarUna(cs[i]);
+            cs[i].ultima.clear();
+            std::printf("copiado %zu\n", i);
+        }
+    }
+    for (size_t i = 0; i < cs.size(); ++i)
+        std::printf("estado %zu %s\n", i, cs[i].ultima.empty() ? "-" : cs[i].ultima.c_str());
+    return 0;
+}
+
+// The files whose state is not the one given (or cannot be read).
+int modoComparar(const Opciones& o) {
+    for (size_t i = 0; i + 1 < o.rutas.size(); i += 2) {
+        const std::string m = estadoActual(o.rutas[i + 1]);
+        if (m.empty() || m != o.rutas[i]) std::printf("cambio %zu\n", i / 2);
+    }
+    return 0;
+}
+
 int correr(const std::string& modo, const Opciones& o) {
-    if (modo != "programa" && modo != "terminar" && modo != "escritores") uso();
+    if (modo != "programa" && modo != "terminar" && modo != "escritores" && modo != "copiar" && modo != "comparar")
+        uso();
     if (modo == "programa" && programaRuta.empty()) uso();
-    if (!registro.empty()) retomarRegistro();
+    if (modo == "copiar" && o.rutas.size() % 3 != 0) uso();
+    if (modo == "comparar" && o.rutas.size() % 2 != 0) uso();
+    if (!registro.empty()) {
+        tomarCerrojo();
+        retomarRegistro();
+    }
     if (modo == "escritores") return modoEscritores(o);
+    if (modo == "copiar") return modoCopiar(o);
+    if (modo == "comparar") return modoComparar(o);
     if (!programaRuta.empty()) {
         dev_t real{};
         if (const auto id = identidad(AT_FDCWD, programaRuta.c_str(), 0, &real)) programaId = *id;
     }
-    for (const char* c : o.rutas) notarCarpeta(c);
+    // The folders still open to the members are office folders too.
+    for (const char* c : o.rutas)
+        notarCarpeta(c, std::find(o.abiertas.begin(), o.abiertas.end(), c) != o.abiertas.end());
+    for (const std::string& a : o.abiertas)
+        if (std::none_of(o.rutas.begin(), o.rutas.end(), [&a](const char* c) { return a == c; }))
+            notarCarpeta(a.c_str(), true);
     if (nombresSinLeer > 0) std::printf("sin-leer %d\n", nombresSinLeer);
     return modo == "programa" ? modoPrograma(o) : modoTerminar(o);
 }
@@ -1330,6 +1654,15 @@ int main(int argc, char** argv) {
             programaRuta = valor();
         } else if (a == "--terminar") {
             o.terminar = true;
+        } else if (a == "--abierta") {
+            o.abiertas.push_back(valor());
+        } else if (a == "--terminados") {
+            o.terminados = valor();
+        } else if (a == "--espera") {
+            const std::string_view v = valor();
+            const auto n = numero(v);
+            if (!n || v.find_first_not_of("0123456789") != std::string_view::npos) uso();
+            o.espera = *n;
         } else if (a == "--registro") {
             registro = valor();
         } else if (a == "--") {

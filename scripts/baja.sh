@@ -5,18 +5,12 @@
 # It cuts rather than hunts, so that nothing the account prepared while a
 # member (a process, a setgid copy, a second name of a file, a descriptor
 # passed on) reaches the office's data afterwards. After its checks it writes
-# down what it decided in a file of root's, then: a PostgreSQL role gets a
-# new password with every session ended; (1) the old group number stays with
-# a group of no member, the account leaves the group, which gets a new number;
-# (2) his processes, and outsiders' that hold the office's group or a file of
-# it open for writing, are ended (the process program); (3) every office
-# folder is closed (root's, 0700) and moved aside; (4) new closed folders get
-# copies of the regular files, and the old ones' read-only ACL entries;
-# (5) they open to the group (2770, files 0660). The last lines say what was
-# not copied as it was. A run cut short is finished by the same line, which
-# goes on from what it wrote down. Names that others chose are shown escaped,
-# and root never acts by name in a folder that another account may write.
-# docs/carpetas-compartidas.md tells each step and why.
+# down what it decided, then: a PostgreSQL role gets a new password; (1) the
+# old group number stays with a group of no member, and the group gets a new
+# one; (2) his processes, and outsiders' that hold the office, are ended;
+# (3) every office folder is closed and moved aside; (4) new closed folders
+# get copies of the files; (5) they open to the group. A run cut short is
+# finished by the same line. docs/carpetas-compartidas.md tells each step.
 set -euo pipefail
 export LC_ALL=C.UTF-8
 PATH=/usr/sbin:/usr/bin:/sbin:/bin
@@ -29,15 +23,18 @@ falla() {
   exit 1
 }
 dice() { echo "baja: $*"; }
-# For the tests: the run kills itself at the named point, as a kill -9 or a
-# power cut would end it there, with "point:TERM" ends as Ctrl-C would, and
-# with "point:PAUSA" waits there two seconds.
+# For the tests (QUENDA_BAJA_CORTE, points separated by commas): at a named
+# point the run kills itself as a kill -9 would end it, with "point:TERM" as
+# Ctrl-C would, and with "point:PAUSA" waits there two seconds.
 punto() {
-  case ${QUENDA_BAJA_CORTE:-} in
-    "$1") kill -KILL $$ ;;
-    "$1:TERM") kill -TERM $$ ;;
-    "$1:PAUSA") sleep 2 ;;
-  esac
+  local x=${QUENDA_BAJA_CORTE:-}
+  for x in ${x//,/ }; do
+    case $x in
+      "$1") kill -KILL $$ ;;
+      "$1:TERM") kill -TERM $$ ;;
+      "$1:PAUSA") sleep 2 ;;
+    esac
+  done
 }
 
 [ $# -ge 2 ] || falla "uso: baja.sh CUENTA PERFIL... (por ejemplo: baja.sh beto /srv/quenda/ini/oficina.ini)"
@@ -45,11 +42,10 @@ punto() {
 cuenta=$1
 shift
 
-# A name as the messages show it: as it is, or, when it holds a control
-# character (a newline, a terminal's escape) or bytes that are not text, in
-# the shell's $'...' form, so that no name starts a line, moves the cursor or
-# reads as one of root's lines; a mark that turns the text around is shown by
-# its number. Into variable $2, or printed.
+# A name as the messages show it: as it is, or, with a control character or
+# bytes that are not text, in the shell's $'...' form, so that no name starts
+# a line, moves the cursor or reads as one of root's lines; a mark that turns
+# the text around is shown by its number. Into variable $2, or printed.
 ver() {
   local v=$1 q c
   for c in $'\u202a' $'\u202b' $'\u202c' $'\u202d' $'\u202e' $'\u2066' $'\u2067' $'\u2068' $'\u2069'; do
@@ -151,22 +147,54 @@ done
 mapfile -t perfiles_ordenados < <(printf '%s\n' "${perfiles[@]}" | sort -u)
 
 # The office's folders come from the profiles alone: each one's configuration
-# folder ("ini" turned into "cfg", as the program finds it) and SQLite folder;
-# a PostgreSQL profile names the role. The end names the office's own files
-# (cfgs, de_datos) that it did not copy.
+# folder ("ini" turned into "cfg", as the program finds it) and SQLite folder
+# (cfgs and de_datos name the office's own files); a PostgreSQL one, the role.
 carpetas=() servidores=() de_root_cfg=()
 declare -A cfgs=() de_datos=()
 agregar() { local x; for x in "${carpetas[@]}"; do [ "$x" != "$1" ] || return 0; done; carpetas+=("$1"); }
+# Whether what is mounted at POINT (the last mount there) is what its
+# /etc/fstab line names: a bind mount of that folder, or the same source or a
+# file system of that kind (as the kernel names it: nfs4 for nfs, say).
+lo_que_nombra() { # POINT
+  local tipo opciones origen visto fuente
+  read -r tipo opciones origen < <(findmnt -s -e -n -r -o FSTYPE,OPTIONS,SOURCE -M "$1")
+  read -r visto fuente < <(findmnt -n -r -o FSTYPE,SOURCE --mountpoint "$1" | tail -n 1)
+  if [[ ,$opciones, == *,bind,* || ,$opciones, == *,rbind,* ]]; then
+    [ "$(stat -c '%d %i' -- "$(printf '%b' "$origen")" 2>/dev/null)" = "$(stat -c '%d %i' -- "$1")" ]
+  else
+    [ "${fuente%/}" = "${origen%/}" ] || [ "$tipo" = auto ] || [ "$visto" = "$tipo" ] || [ "$visto" = "fuse.$tipo" ] ||
+      [ "$visto" = "${tipo}4" ] || [[ $tipo == fuse && $visto == fuse.* || $tipo == cifs && $visto == smb3 ]]
+  fi
+}
+# What is said of a mount: "SOURCE (KIND)", from the kernel's table or, with -s, from /etc/fstab's line.
+montaje_dicho() { # [-s] POINT
+  local l
+  l=$(findmnt "${@:1:$#-1}" -n -r -o SOURCE,FSTYPE -M "${!#}" | tail -n 1)
+  printf '%s (%s)' "$(ver "$(printf '%b' "${l% *}")")" "$(ver "$(printf '%b' "${l##* }")")"
+}
 # A folder on a mount that /etc/fstab names (the folder itself or one around
-# it) with nothing mounted there is refused by name: the copies would be made
-# on this computer's disk, under the mount point.
+# it) is refused by name while nothing is mounted there (the copies would go
+# to this computer's disk), or something other than what the line names. A
+# line's point is where the kernel's mount takes it (a trailing slash, a link).
+declare -A en_fstab=()
 montado() { # PATH
-  local d puntos
-  d=$(realpath -m -- "$1")
-  puntos=$(findmnt -s -n -o TARGET 2>/dev/null) || puntos=
+  local d r t dicho primero
+  if [ ${#en_fstab[@]} = 0 ]; then
+    en_fstab[-]=1
+    while IFS= read -r -d '' t; do en_fstab[$t]=1; done < <(
+      findmnt -s -n -r -o TARGET 2>/dev/null | while IFS= read -r t; do printf '%b\0' "$t"; done | xargs -0 -r realpath -m -z --)
+  fi
+  r=$(realpath -m -- "$1") d=$r primero=1
   while :; do
-    if grep -qxF -- "$d" <<<"$puntos" && ! mountpoint -q -- "$d"; then
-      falla "no hay nada montado en $(ver "$d"), que /etc/fstab nombra$([ "$d" = "$(realpath -m -- "$1")" ] || echo " (allí está $(ver "$1"))"): root lo monta ($(linea_de_root mount "$d")) y corre de nuevo la misma línea; nada cambió"
+    if [ -n "${en_fstab[$d]:-}" ]; then
+      dicho=
+      [ "$d" = "$r" ] || dicho=" (allí está $(ver "$1"))"
+      mountpoint -q -- "$d" ||
+        falla "no hay nada montado en $(ver "$d"), que /etc/fstab nombra$dicho: root lo monta ($(linea_de_root mount "$d")) y corre de nuevo la misma línea; nada cambió"
+      # What is mounted is judged where the folder lies: at the nearest point.
+      [ -z "$primero" ] || [ "$d" = / ] || lo_que_nombra "$d" ||
+        falla "en $(ver "$d"), que /etc/fstab nombra$dicho, está montado $(montaje_dicho "$d"), no lo que nombra /etc/fstab, $(montaje_dicho -s "$d"): root lo desmonta ($(linea_de_root umount "$d")) y corre de nuevo la misma línea; nada cambió"
+      primero=
     fi
     [ "$d" != / ] || return 0
     d=${d%/*} d=${d:-/}
@@ -212,11 +240,10 @@ carpetas_de_los_perfiles() {
   mapfile -t servidores < <(printf '%s\n' "${servidores[@]}" | sort -u | sed '/^$/d')
 }
 
-# Whether group NAME, of number NUMBER, keeps the old number of an office's
-# group since a leaving.
-es_guardian() { awk -v n="$1" -v g="$2" '$1 == n && $2 == g { f = 1 } END { exit !f }' "$guardados" 2>/dev/null; }
-# The office's group whose old number such a group keeps.
+# The office's group whose old number group NAME, of number NUMBER, keeps
+# since a leaving; and whether it keeps one.
 oficina_de() { awk -v n="$1" -v g="$2" '$1 == n && $2 == g { print $3; exit }' "$guardados" 2>/dev/null; }
+es_guardian() { [ -n "$(oficina_de "$@")" ]; }
 
 # What a run writes down, in a folder of root's alone; one run at a time.
 estados=/var/lib/quenda/baja
@@ -232,14 +259,11 @@ guardados=$estados/numeros-viejos
 
 # Writes down what the run decided and did, so that a later run goes on from
 # there: written whole beside the file, to the disk, then renamed into place.
+en_su_lugar() { cat >"$1.nuevo" && sync -- "$1.nuevo" && mv -f -- "$1.nuevo" "$1" && sync -- "${1%/*}"; }
 guardar() {
-  local t=$estado.nuevo
   declare -p uid fecha orden perfiles_ordenados carpetas servidores grupo nombre_grupo nuevo intermedio guardian \
-    grupos_cuenta montajes viejas arriba_modo notas hecho cfgs de_datos avisos listas lectura \
-    lectura_dejada lectura_suya acls propias ajenas ultima >"$t"
-  sync -- "$t"
-  mv -f -- "$t" "$estado"
-  sync -- "$estados"
+    grupos_cuenta montajes viejas arriba_modo modos notas hecho cfgs de_datos avisos listas lectura \
+    lectura_dejada lectura_suya acls propias ajenas ultima | en_su_lugar "$estado"
 }
 
 # A mount point is judged by the folder that holds it, which keeps the other
@@ -255,16 +279,13 @@ carpetas_nombradas() {
   local i
   for i in "${!perfiles[@]}"; do
     realpath -m -- "$(dirname -- "${dados[$i]//ini/cfg}")"
-    if [ "$(clave "${perfiles[$i]}" MOTOR | tr '[:lower:]' '[:upper:]')" = SQLITE ]; then
-      realpath -m -- "$(clave "${perfiles[$i]}" CARPETA)"
-    fi
+    [ "$(clave "${perfiles[$i]}" MOTOR | tr '[:lower:]' '[:upper:]')" != SQLITE ] || realpath -m -- "$(clave "${perfiles[$i]}" CARPETA)"
   done
 }
 
-# One office's leavings finish in order: another account's leaving that did
-# not finish and shares a profile, a folder or the group with this one is
-# finished first, by its own line. Prints that account, when it started, what
-# they share and its line; nothing when there is none.
+# One office's leavings finish in order: another account's leaving not
+# finished that shares a profile, a folder or the group with this one: that
+# account, when it started, what they share and its line, or nothing.
 otra_baja_sin_terminar() {
   local f mios nombradas
   mios=$(printf '%s\n' "${perfiles_ordenados[@]}")
@@ -278,15 +299,14 @@ otra_baja_sin_terminar() {
       comun=
       for x in "${perfiles_ordenados[@]}"; do grep -qxF -- "$x" <<<"$mios" && comun="el perfil $x"; done
       for x in "${carpetas[@]}"; do [ -n "$comun" ] || ! grep -qxF -- "$x" <<<"$nombradas" || comun="la carpeta $x"; done
-      if [ -z "$comun" ] && [ -n "$nombre_grupo" ] && id -nG -- "$cuenta" | tr ' ' '\n' | grep -qxF -- "$nombre_grupo"; then
+      [ -n "$comun" ] || [ -z "$nombre_grupo" ] || ! id -nG -- "$cuenta" | tr ' ' '\n' | grep -qxF -- "$nombre_grupo" ||
         comun="el grupo $nombre_grupo"
-      fi
       [ -z "$comun" ] || printf '%s\t%s\t%s\t%s\n' "$otra" "$(cuando "$fecha")" "$comun" "$orden"
     )
   done | head -n 1
 }
 
-declare -A montajes=() viejas=() arriba_modo=() notas=() hecho=() avisos=() listas=() lectura=() \
+declare -A montajes=() viejas=() arriba_modo=() modos=() notas=() hecho=() avisos=() listas=() lectura=() \
   lectura_dejada=() lectura_suya=() acls=() propias=() ajenas=() ultima=()
 grupo='' nombre_grupo='' nuevo='' intermedio='' guardian='' numero_ajeno='' grupos_cuenta=
 if [ -e "$estado" ]; then
@@ -298,11 +318,10 @@ if [ -e "$estado" ]; then
     falla "la baja de $cuenta empezada el $(cuando "$fecha") nombró los perfiles $(ver "${perfiles_ordenados[*]}"); se termina con esos mismos"
   dice "se termina la baja de $cuenta empezada el $(cuando "$fecha")"
   # The leaving goes on with the account of the number written down, even
-  # when it was removed meanwhile (a root who took the cut line for done ran
-  # userdel): a new account of that name is another one, never touched.
+  # when it was removed meanwhile (userdel): a new account of that name is
+  # another one, never touched; a new account of that number (useradd gives a
+  # freed number to the next one) too: nothing of that number is this leaving's.
   ahora=$(cut -d: -f3 <<<"$linea")
-  # The number may be another account's by now (useradd gives a freed number
-  # to the next account): then nothing of that number is this leaving's.
   numero_ajeno=$(getent passwd "$uid" | cut -d: -f1) || numero_ajeno=
   [ "$numero_ajeno" != "$cuenta" ] || numero_ajeno=
   if [ -n "$numero_ajeno" ]; then
@@ -310,22 +329,25 @@ if [ -e "$estado" ]; then
   elif [ -z "$linea" ]; then
     dice "$cuenta ya no es una cuenta de esta computadora (la quitaron mientras esta baja estaba a medias): la baja sigue con su número, $uid"
   fi
-  if [ -n "$linea" ] && [ "$ahora" != "$uid" ]; then
+  [ -z "$linea" ] || [ "$ahora" = "$uid" ] ||
     dice "$cuenta es ahora otra cuenta, de número $ahora: esta baja sigue con la cuenta que se fue, de número $uid, y a la cuenta nueva no le toca nada"
-  fi
   continuacion=1
 else
   # The same line after a leaving that finished changes nothing, while the
-  # account (or, once removed, its name) is not in the office's group again.
+  # account of that name (whichever it is now) is not in the group of the
+  # office's folders as they are now (whatever its name or number became).
   if [ -f "$estados/terminada-$cuenta" ] && hecha=$(
-    mios=("${perfiles_ordenados[@]}") ahora=$(cut -d: -f3 <<<"$linea")
+    mios=("${perfiles_ordenados[@]}")
     # shellcheck disable=SC1090
     source "$estados/terminada-$cuenta" 2>/dev/null && [ "${mios[*]}" = "${perfiles_ordenados[*]}" ] || exit 1
-    if [ -n "$linea" ]; then
-      [ "$ahora" = "$uid" ] || exit 1
-      [ -z "$nombre_grupo" ] || ! id -nG -- "$cuenta" | tr ' ' '\n' | grep -qxF -- "$nombre_grupo" || exit 1
-    fi
-    echo "la baja de $cuenta, empezada el $(cuando "$fecha"), terminó el $(cuando "$fin")${nombre_grupo:+, y $cuenta no es del grupo $nombre_grupo}: nada cambió (una cuenta que vuelve a ser del grupo tiene una baja nueva con esta misma línea)"
+    for g in $(carpetas_nombradas | while IFS= read -r c; do [ ! -d "$c" ] || grupo_de "$c"; done | sort -u); do
+      [[ " $(id -G -- "$cuenta" 2>/dev/null) " != *" $g "* ]] || exit 1
+      n=$(getent group "$g") && nombre_grupo=${n%%:*}
+    done
+    ahora=$(cut -d: -f3 <<<"$linea")
+    t="la baja de $cuenta, empezada el $(cuando "$fecha"), terminó el $(cuando "$fin")"
+    [ -z "$linea" ] || [ "$ahora" = "$uid" ] || t+="; $cuenta es ahora otra cuenta, de número $ahora"
+    echo "$t${nombre_grupo:+, y $cuenta no es del grupo $nombre_grupo}: nada cambió (una cuenta que vuelve a ser del grupo tiene una baja nueva con esta misma línea)"
   ); then
     dice "$hecha"
     exit 0
@@ -406,6 +428,10 @@ luego se corre esta"
     else
       viejas[$c]=$c.anterior-$cuenta-$fecha
       [ ! -e "${viejas[$c]}" ] && [ ! -L "${viejas[$c]}" ] || falla "ya existe $(ver "${viejas[$c]}")"
+      # Root's own folder opens again with its mode (only root may write
+      # there, say); another's, as the set-up makes it.
+      read -r u m < <(stat -c '%u %a' -- "$c")
+      [ "$u" != 0 ] || modos[$c]=$(printf '%05o' "0$m")
     fi
   done
 fi
@@ -419,90 +445,97 @@ juzgar "$ayudante"
 { [ -f "$ayudante" ] && [ -x "$ayudante" ] && [ "${solo_de_root[$ayudante]}" = 1 ] &&
   de_root_solo "$(dirname -- "$ayudante")"; } ||
   falla "falta $(ver "$ayudante"), o no es solo de root: se compila con el programa ($(linea_de_root "$(dirname -- "$(dirname -- "$ayudante")")/scripts/build.sh" quenda)), en una carpeta de root que ninguna otra cuenta puede escribir"
-# The numbers that the office's group had or has in this run.
-numeros() { echo "$grupo $intermedio $nuevo"; }
-# The office's accounts (uids, a space after each): the group's members and
-# the accounts whose primary group it is.
-socios=
-calcular_socios() {
+# The numbers that the office's group had or has in this run ("1,2,3").
+numeros() { echo "$grupo,$intermedio,$nuevo"; }
+# The office's accounts, as the process program takes them ("1,2,"): the
+# group's members and the accounts whose primary group it is.
+socios() {
   [ -n "$nombre_grupo" ] || return 0
-  socios=$(getent passwd | MIEMBROS=$(getent group "$nombre_grupo" | cut -d: -f4) NUMEROS=$(numeros) awk -F: '
+  getent passwd | MIEMBROS=$(getent group "$nombre_grupo" | cut -d: -f4) NUMEROS=$(numeros) awk -F: '
     BEGIN {
       n = split(ENVIRON["MIEMBROS"], m, ","); for (i = 1; i <= n; i++) es[m[i]] = 1
-      n = split(ENVIRON["NUMEROS"], t, " "); for (i = 1; i <= n; i++) num[t[i]] = 1
+      n = split(ENVIRON["NUMEROS"], t, ","); for (i = 1; i <= n; i++) num[t[i]] = 1
     }
-    ($1 in es) || ($4 in num) { printf "%s ", $3 }')
+    ($1 in es) || ($4 in num) { printf "%s,", $3 }'
 }
-# A list of numbers as the process program takes it: "1,2,3".
-con_comas() { local a IFS=' '; read -r -a a <<<"$*"; IFS=,; echo "${a[*]}"; }
 # The office's folders that are there now, old and new.
 carpetas_vistas() { local c; for c in "${carpetas[@]}" "${viejas[@]}"; do [ ! -e "$c" ] || printf '%s\0' "$c"; done; }
-# Runs the process program in MODE: its lines into "salida". The processes
-# that a run cut short left stopped, which it continues first, are named. A
-# failure of its own stops the run as that: none of its answers is whole then.
+# Runs the process program in MODE, without the run's lock (one left at work
+# by a run cut short finishes alone; the next waits for it): its lines into
+# "salida", and to the function that "al_leer" names as they come. What a run
+# cut short left stopped, which it continues first, is named; a failure of
+# its own stops the run: none of its answers is whole then.
 ayudar() { # MODE ARGS...
-  local rc l p u dice_el=() retomados=()
-  mapfile -t salida < <("$ayudante" "$1" --registro "$estados/detenidas" "${@:2}" 2>&1 && echo 0 || echo "$?")
-  rc=${salida[-1]}
-  unset 'salida[-1]'
-  for l in "${!salida[@]}"; do
-    [[ ${salida[$l]} == "retomado "* ]] || continue
-    read -r _ p u <<<"${salida[$l]}"
-    retomados+=("$p $(nombre_de "$u")")
-    unset "salida[$l]"
-  done
-  if [ ${#retomados[@]} -gt 0 ]; then
-    dice "siguen estos procesos, que una baja cortada había detenido con los de su cuenta:"
-    procesos_listados "${retomados[@]}"
-  fi
-  salida=("${salida[@]}")
+  local rc=1 l dice_el=() retomados=()
+  flock -n "$estados/detenidas.cerrojo" true ||
+    dice "espera a que termine el programa de procesos de una corrida cortada, que sigue solo"
+  salida=()
+  while IFS= read -r l; do
+    case $l in
+      "fin "*) rc=${l#fin } ;;
+      "retomado "*) retomados+=("${l#retomado }") ;;
+      *) salida+=("$l"); [ -z "${al_leer:-}" ] || "$al_leer" "$l" ;;
+    esac
+  done < <("$ayudante" "$1" --registro "$estados/detenidas" "${@:2}" 2>&1 9>&- && echo "fin 0" || echo "fin $?")
+  con_lista "siguen estos procesos, que una baja cortada había detenido con los de su cuenta:" "${retomados[@]}"
   [ "$rc" != 0 ] || return 0
   for l in "${salida[@]}"; do [[ $l != baja-procesos:* ]] || dice_el+=("$(ver "${l#baja-procesos: }")"); done
   falla "el programa de procesos $(ver "$ayudante") falló él mismo (${dice_el[*]:-terminó con $rc}), no por los procesos que miraba: su respuesta no se toma$([ "${cambiando:-0}" = 1 ] || echo "; nada cambió: se corre de nuevo")"
 }
-# Runs the process program in MODE over the office's folders: its lines into "salida".
-procesos_de() { # MODE
+# Runs the process program in MODE over the office's folders, with OPTIONS.
+procesos_de() { # MODE OPTIONS...
   local cuenta_args=() vistas
   mapfile -d '' -t vistas < <(carpetas_vistas)
   # Once the account's number is another account's (a new account got it
   # after userdel), no process of that number is this leaving's.
   [ -n "$numero_ajeno" ] || cuenta_args=(--cuenta "$uid")
-  calcular_socios
-  ayudar "$1" "${cuenta_args[@]}" --socios "$(con_comas "$socios")" --grupos "$(con_comas "$(numeros)")" \
-    --programa "$programa" -- "${vistas[@]}"
+  ayudar "$1" "${cuenta_args[@]}" --socios "$(socios)" --grupos "$(numeros)" \
+    --programa "$programa" "${@:2}" -- "${vistas[@]}"
 }
-# An account's name, or its number when it has none. The leaving account's
-# number is its name, even once removed, but when another account has it now.
-nombre_de() {
-  if [ "$1" = "$uid" ] && [ -z "$numero_ajeno" ]; then echo "$cuenta"; return; fi
-  getent passwd "$1" | cut -d: -f1 | grep . || echo "$1"
+# An account's name (its number when it has none) into VAR, each looked up
+# once. The leaving account's number is his, even once removed, but when
+# another account has it now (not as the owner of a file of the old folders).
+declare -A cuentas_por_numero=()
+nombre_en() { # VAR NUMBER [dueno]
+  local l
+  if [ "$2" = "$uid" ] && { [ -z "$numero_ajeno" ] || [ -n "${3:-}" ]; }; then printf -v "$1" '%s' "$cuenta"; return; fi
+  if [ -z "${cuentas_por_numero[$2]+si}" ]; then
+    l=$(getent passwd "$2") || l=$2
+    cuentas_por_numero[$2]=${l%%:*}
+  fi
+  printf -v "$1" '%s' "${cuentas_por_numero[$2]}"
 }
-# The owner of a file of the old folders, which are closed since before any
-# account could take the leaving account's number: that number is his.
-dueno_de() { if [ "$1" = "$uid" ]; then echo "$cuenta"; else nombre_de "$1"; fi; }
-# Processes as the messages list them ("pid cuenta" each), and their pids.
-procesos_listados() { local x p q; for x in "${@:1:20}"; do read -r p q <<<"$x"; echo "  proceso $p de $(ver "$q")"; done; [ $# -le 20 ] || echo "  y $(($# - 20)) más"; }
+# Processes as the messages list them ("pid number" each), and their pids.
+procesos_listados() {
+  local x p u n
+  for x in "${@:1:20}"; do read -r p u <<<"$x"; nombre_en n "$u"; ver "$n" n; echo "  proceso $p de $n"; done
+  [ $# -le 20 ] || echo "  y $(($# - 20)) más"
+}
 pids() { printf '%s\n' "$@" | cut -d' ' -f1 | paste -sd' '; }
+# HEADING and the processes under it, when there are any.
+con_lista() { [ $# -lt 2 ] || { dice "$1"; procesos_listados "${@:2}"; }; }
+# The lines of the process program that start with WORD, without it.
+de_salida() { local l; for l in "${salida[@]}"; do [[ $l != "$1 "* ]] || echo "${l#"$1" }"; done; }
 # The processes that a listing could not see whole ("sin-ver PID REASON"
 # lines of the process program), as the messages name them.
 sin_ver() { local l; for l in "$@"; do l=${l#sin-ver }; if [ "${l%% *}" = 0 ]; then echo "  ${l#* }"; else echo "  proceso ${l%% *}: ${l#* }"; fi; done; }
 
-# A member's program still open would go on writing into the old copies:
-# the member closes it, or root ends it, first. A listing that could not see
-# every process says which, and nothing is done.
-lista=() no_vistos=()
-procesos_de programa
-for l in "${salida[@]}"; do
-  read -r p u <<<"$l"
-  case $p in
-    sin-ver) no_vistos+=("$p $u") ;;
-    sin-leer) ;;
-    *) lista+=("$p $(nombre_de "$u")") ;;
-  esac
+# A member's program open, or his process that holds a file of a folder not
+# closed yet for writing, would write into the old copies: it is closed first.
+# A listing that could not see every process says which; nothing is done.
+abiertas=()
+for c in "${carpetas[@]}"; do
+  [ -n "${hecho[cerrada:$c]:-}" ] || { [ -z "${montajes[$c]:-}" ] && [ -e "${viejas[$c]}" ]; } || abiertas+=(--abierta "$c")
 done
-if [ ${#lista[@]} -gt 0 ]; then
-  falla "el programa de la oficina sigue abierto; que lo cierren, o root termina esos procesos (kill $(pids "${lista[@]}")), y se corre de nuevo:
-$(procesos_listados "${lista[@]}")"
+procesos_de programa "${abiertas[@]}"
+mapfile -t lista < <(printf '%s\n' "${salida[@]}" | grep -E '^[0-9]+ [0-9]+$')
+mapfile -t escriben < <(de_salida escribe)
+mapfile -t no_vistos < <(de_salida sin-ver)
+if [ ${#lista[@]} -gt 0 ] || [ ${#escriben[@]} -gt 0 ]; then
+  l=${lista[*]:+el programa de la oficina sigue abierto}
+  [ ${#escriben[@]} = 0 ] || l+="${l:+, y }procesos de socios tienen abierto para escribir un archivo de la oficina, y lo que escriban después quedaría solo en la copia vieja"
+  falla "$l; que $([ ${#escriben[@]} = 0 ] && echo lo || echo los) cierren, o root termina esos procesos (kill $(pids "${lista[@]}" "${escriben[@]}")), y se corre de nuevo:
+$(procesos_listados "${lista[@]}" "${escriben[@]}")"
 fi
 [ ${#no_vistos[@]} = 0 ] || falla "no se pudo ver si el programa de la oficina sigue abierto en estos procesos; nada cambió: se corre de nuevo
 $(sin_ver "${no_vistos[@]}")"
@@ -533,29 +566,20 @@ situacion() {
     elif [ -e "${viejas[$c]}" ] && [ -e "$c" ] && { [ "$(stat -c '%d %i' -- "$c")" != "${propias[$c]:-}" ] ||
       { [ -z "${hecho[abriendo:$c]:-}" ] && [ "$(stat -c '%u %g %a' -- "$c")" != "0 0 700" ]; }; }; then
       echo "  $(ver "$c"): la carpeta que está ahí no la hizo esta baja, o alguien le cambió el dueño, el grupo o el modo mientras esta baja la llenaba (la misma línea la pone aparte); lo de antes está en $(ver "${viejas[$c]}")"
-    elif [ -e "${viejas[$c]}" ] && [ -e "$c" ]; then echo "  $(ver "$c") nueva, cerrada (de root, 0700) mientras se llena; lo de antes está en $(ver "${viejas[$c]}")"
-    elif [ -e "${viejas[$c]}" ]; then echo "  $(ver "$c") cerrada; lo de antes está en $(ver "${viejas[$c]}")"
+    elif [ -e "${viejas[$c]}" ]; then echo "  $(ver "$c") $([ -e "$c" ] && echo "nueva, cerrada (de root, 0700) mientras se llena" || echo cerrada); lo de antes está en $(ver "${viejas[$c]}")"
     else echo "  $(ver "$c") como estaba"; fi
   done
 }
 al_salir() {
-  local rc=$?
-  [ "$rc" != 0 ] && [ "$cambiando" = 1 ] || return 0
-  {
-    echo "baja: la baja de $cuenta quedó a medias:"
-    situacion
-    echo "baja: la misma línea la termina: $orden"
-  } >&2
+  [ $? != 0 ] && [ "$cambiando" = 1 ] || return 0
+  { echo "baja: la baja de $cuenta quedó a medias:"; situacion; echo "baja: la misma línea la termina: $orden"; } >&2
 }
 trap al_salir EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
+trap 'exit 130' INT; trap 'exit 143' TERM; trap 'exit 129' HUP
 
 # The leaving's marks, from the moment it is written down until it is done:
-# "FOLDER.baja-ACCOUNT-DATE" beside each office folder (for a mount, beside
-# the folder around it), root's, holding the run's line. A member's start
-# that finds one makes nothing there, and names the leaving and its line.
+# "FOLDER.baja-ACCOUNT-DATE" beside each office folder (for a mount, its
+# folder), root's, holding the run's line: a member's start makes nothing there.
 marcas() {
   local c d
   for c in "${carpetas[@]}"; do
@@ -572,8 +596,7 @@ marcar() {
     if [ -f "$m" ] && [ ! -L "$m" ] && [ "$(stat -c '%u' -- "$m")" = 0 ]; then continue; fi
     t=$(mktemp -- "${m%/*}/.baja-$cuenta.XXXXXX")
     printf '%s\n' "$orden" >"$t"
-    chown root:root -- "$t"
-    chmod 0644 -- "$t"
+    chown root:root -- "$t" && chmod 0644 -- "$t"
     sync -- "$t"
     mv -f -T -- "$t" "$m"
     sync -- "${m%/*}/"
@@ -588,12 +611,21 @@ desmarcar() {
   done < <(marcas)
 }
 
+# A group's number.
+numero() { getent group "$1" | cut -d: -f3; }
+# Whether no group has number N and no account has it as its group.
+libre() { ! getent group "$1" >/dev/null && ! getent passwd | awk -F: -v g="$1" '$4 == g { f = 1 } END { exit !f }'; }
+# A number for the group that no group has and that is no account's group.
+numero_libre() {
+  local n
+  n=$(getent group | awk -F: '$3 >= 1000 && $3 < 60000 { print $3 }' | sort -n | tail -n 1)
+  n=$((${n:-999} + 1))
+  while ! libre "$n"; do n=$((n + 1)); done
+  echo "$n"
+}
 if [ "$continuacion" = 0 ]; then
-  # The new number: one that no group has and that is no account's group.
-  if [ -n "$grupo" ]; then
-    nuevo=$(getent group | awk -F: '$3 >= 1000 && $3 < 60000 { print $3 }' | sort -n | tail -n 1)
-    nuevo=$((${nuevo:-999} + 1))
-  fi
+  [ -z "$grupo" ] || nuevo=$(numero_libre)
+  rm -f -- "$estados/terminados-$cuenta"
   guardar
   dice "lo que hace esta baja queda anotado en $(ver "$estado"): si se corta, la misma línea la termina"
 fi
@@ -663,31 +695,16 @@ SQL
   dice "rol $rol del servidor ${servidor:-local}: ninguna sesión de antes sigue abierta, clave nueva; cada socio pone la clave nueva en su ~/.pgpass"
 done
 
-# 1. The old number is kept by a group of no member (so that no account or
-# group made later takes it, and with it what still carries it), the account
-# leaves the group, and the group gets the new number.
-numero() { getent group "$1" | cut -d: -f3; }
-# Whether no group has number N and no account has it as its group.
-libre() { ! getent group "$1" >/dev/null && ! getent passwd | awk -F: -v g="$1" '$4 == g { f = 1 } END { exit !f }'; }
-# A number for the group that no group has and that is no account's group.
-numero_libre() {
-  local n
-  n=$(getent group | awk -F: '$3 >= 1000 && $3 < 60000 { print $3 }' | sort -n | tail -n 1)
-  n=$((${n:-999} + 1))
-  while ! libre "$n"; do n=$((n + 1)); done
-  echo "$n"
-}
-# Number N stays with a group of no member, made while the office's group
-# still has it, so that it is never free; a group that has it already (this
-# run's before a cut, an earlier leaving's) keeps it.
+# 1. The old number is kept by a group of no member, made while the office's
+# group still has it, so that no account or group made later takes it (a
+# group that has it already, this run's or an earlier leaving's, keeps it);
+# the account leaves the group, and the group gets the new number.
 guardar_numero() {
   local n=$1 otro x
+  anotar_guardian() { echo "$1 $n $nombre_grupo" >>"$guardados" && sync -- "$guardados"; }
   otro=$(getent group | awk -F: -v n="$n" -v o="$nombre_grupo" '$3 == n && $1 != o { print $1; exit }')
   if [ -n "$otro" ]; then
-    if [ -n "${hecho[guardian:$otro]:-}" ] && ! es_guardian "$otro" "$n"; then
-      echo "$otro $n $nombre_grupo" >>"$guardados"
-      sync -- "$guardados"
-    fi
+    [ -z "${hecho[guardian:$otro]:-}" ] || es_guardian "$otro" "$n" || anotar_guardian "$otro"
     return 0
   fi
   for x in "$nombre_grupo-$n" "$nombre_grupo-$n"-{2..9}; do
@@ -695,8 +712,7 @@ guardar_numero() {
     hecho[guardian:$x]=1
     guardar
     groupadd -o -g "$n" -- "$x" 2>/dev/null || continue
-    echo "$x $n $nombre_grupo" >>"$guardados"
-    sync -- "$guardados"
+    anotar_guardian "$x"
     dice "el número $n queda al grupo $x, sin socios, para que ningún grupo nuevo lo tome"
     return 0
   done
@@ -721,10 +737,9 @@ if [ -n "$nombre_grupo" ]; then
   # The numbers that the account may carry stay with groups of no member.
   for n in "$grupo" $intermedio; do guardar_numero "$n"; done
   punto guardado
-  # By name, the group's list says who is in it: the account that leaves,
-  # or, once it was removed, a name left there with no account, which would
-  # give the group to a later account of that name. A new account of that
-  # name is another one, and stays as it is.
+  # The account leaves the group's list by name, or, once removed, its name
+  # left there with no account (a later account of that name would get the
+  # group); a new account of that name is another one, and stays.
   dueno_del_nombre=$(getent passwd -- "$cuenta" | cut -d: -f3) || dueno_del_nombre=
   if getent group "$nombre_grupo" | cut -d: -f4 | tr ',' '\n' | grep -qxF -- "$cuenta"; then
     if [ -z "$dueno_del_nombre" ] || [ "$dueno_del_nombre" = "$uid" ]; then
@@ -741,10 +756,7 @@ if [ -n "$nombre_grupo" ]; then
   if [ "$actual" = "$grupo" ] || [ "$actual" = "$intermedio" ]; then
     # The number written down is taken unless another group or account took
     # it meanwhile.
-    if ! libre "$nuevo"; then
-      nuevo=$(numero_libre)
-      guardar
-    fi
+    libre "$nuevo" || { nuevo=$(numero_libre) && guardar; }
     groupmod -g "$nuevo" -- "$nombre_grupo"
     dice "el grupo $nombre_grupo tenía el número $actual y tiene el $nuevo: cada socio entra de nuevo a su sesión"
   fi
@@ -765,21 +777,16 @@ if [ -n "$nombre_grupo" ]; then
 fi
 g=${nombre_grupo:-root}
 
-# 2. The account's processes, and those of outsiders that hold the office's
-# group or one of its files open for writing (what he could have given them),
-# with the process that started each, ended by the process program; an
-# outsider's account is stopped whole meanwhile, and the rest continued.
-terminados=() quedan=() continuados=() no_vistos=()
-procesos_de terminar
-for l in "${salida[@]}"; do
-  read -r que p u <<<"$l"
-  case $que in
-    terminado) terminados+=("$p $(nombre_de "$u")") ;;
-    queda) quedan+=("$p $(nombre_de "$u")") ;;
-    continuado) continuados+=("$p $(nombre_de "$u")") ;;
-    sin-ver) no_vistos+=("sin-ver $p $u") ;;
-  esac
-done
+# 2. The process program ends the account's processes, and outsiders' that
+# hold the office's group or a file of it open for writing, with the process
+# that started each (an outsider's account stopped whole meanwhile). What it
+# ends or lets go is written down as it goes: the next run names it too.
+procesos_de terminar --terminados "$estados/terminados-$cuenta"
+mapfile -t quedan < <(de_salida queda)
+mapfile -t no_vistos < <(de_salida sin-ver)
+de_fuera() { awk -v q="$1" '$1 == q && !v[$2]++ { print $2, $3 }' "$estados/terminados-$cuenta" 2>/dev/null; }
+mapfile -t terminados < <(de_fuera terminado)
+mapfile -t continuados < <(de_fuera continuado)
 if [ ${#quedan[@]} -gt 0 ]; then
   dice "quedan procesos, que no llegan a nada de la oficina (los archivos son nuevos):"
   procesos_listados "${quedan[@]}"
@@ -791,20 +798,13 @@ elif [ -n "$numero_ajeno" ]; then
 else
   dice "no queda ningún proceso de $cuenta"
 fi
-if [ ${#terminados[@]} -gt 0 ]; then
-  dice "terminados también los procesos de otras cuentas que tenían el grupo de la oficina o uno de sus archivos abierto para escribir (lo que $cuenta dejó: una copia setgid, un descriptor), o que los iniciaban:"
-  procesos_listados "${terminados[@]}"
-fi
-if [ ${#continuados[@]} -gt 0 ]; then
-  dice "siguen, detenidos un momento con los de su cuenta, estos procesos de otras cuentas, que no tenían nada de la oficina:"
-  procesos_listados "${continuados[@]}"
-fi
+con_lista "terminados también los procesos de otras cuentas que tenían el grupo de la oficina o uno de sus archivos abierto para escribir (lo que $cuenta dejó: una copia setgid, un descriptor), o que los iniciaban:" "${terminados[@]}"
+con_lista "siguen, detenidos un momento con los de su cuenta, estos procesos de otras cuentas, que no tenían nada de la oficina:" "${continuados[@]}"
 punto procesos
 
-# A regular file's identity and state: a write through any descriptor
-# changes its size or times.
-marca() { stat -c '%d %i %s %.9Y %.9Z' -- "$1"; }
-# The state of each regular file of a closed folder, noted once.
+# The state of each regular file of a closed folder (its identity, size and
+# times, which a write through any descriptor changes; as the process program
+# reads it), noted once.
 anotar() { # CARPETA DONDE: the files of the office's folder CARPETA, now in DONDE
   local f m
   [ -z "${hecho[anotada:$1]:-}" ] || return 0
@@ -816,9 +816,8 @@ anotar() { # CARPETA DONDE: the files of the office's folder CARPETA, now in DON
 }
 
 # The mount made again with its connection cut (what was held through the
-# old one leads nowhere), in a session of its own so that it outlives root's
-# terminal, and without the run's lock, which its daemon would hold for as
-# long as it is mounted.
+# old one leads nowhere), in a session of its own that outlives root's
+# terminal, without the run's lock (its daemon would hold it while mounted).
 remontar() {
   local registro=$estados/montaje.registro
   ! mountpoint -q -- "$1" || umount -f -l -- "$1"
@@ -836,11 +835,10 @@ mover_en_montaje() { # CARPETA DEST
     -regex '.*/(anterior|ajena)-[^/]+-[0-9]{8}-[0-9]{6}\.[^/]{6}' \) -exec mv -t "$2" -- {} +
 }
 
-# A folder's or file's ACL entries (as setfacl -m takes them): the read-only
-# ones of others, carried, into "conservadas"; those not carried (that let
-# write, or are his, his groups' or of an old number of the group) into
-# "dejadas"; on what he owned, all into "suyas", and those that would have
-# been carried on another's file into "suyas_de_lectura" too.
+# A folder's or file's ACL entries (as setfacl -m takes them): others'
+# read-only ones, carried, into "conservadas"; those not carried (that write,
+# his, his groups', an old number's) into "dejadas"; on what he owned, all into
+# "suyas", and those carried on another's file into "suyas_de_lectura" too.
 lectores() { # PATH
   local e d tipo id perm dueno
   conservadas= dejadas= suyas= suyas_de_lectura=
@@ -869,10 +867,9 @@ anotar_lectores() { # CARPETA DONDE: the office's folder CARPETA, whose entries 
   hecho[acl:$1]=1
   guardar
 }
-# ACL entries as the last lines name them: with the names of the accounts
-# and groups, each once. Dropped ones ("dejadas") were on the old folders
-# since before they closed, when the leaving account's number was still
-# his: an entry of that number is named as his.
+# ACL entries as the last lines name them, with the names of the accounts and
+# groups, each once; in dropped ones ("dejadas", from before the close) the
+# leaving account's number is his.
 entradas_con_nombre() { # [dejadas]
   local e d tipo id perm n
   tr ',' '\n' | sort -u | while IFS= read -r e; do
@@ -881,8 +878,8 @@ entradas_con_nombre() { # [dejadas]
     [[ $e != default:* ]] || d=default: e=${e#default:}
     IFS=: read -r tipo id perm <<<"$e"
     if [ "$tipo" = group ]; then n=$(getent group "$id" | cut -d: -f1 | grep . || echo "$id")
-    elif [ "${1:-}" = dejadas ]; then n=$(dueno_de "$id")
-    else n=$(nombre_de "$id"); fi
+    elif [ "${1:-}" = dejadas ]; then nombre_en n "$id" dueno
+    else nombre_en n "$id"; fi
     echo "$d$tipo:$(ver "$n"):$perm"
   done | paste -sd, | sed 's/,/, /g'
 }
@@ -912,7 +909,9 @@ linea_de_entrada() { # ENTRY FILE
   linea_de_root setfacl -n -m "${tipo:0:1}:$n:${perm:----}" -- "$2"
 }
 
-# 3. Every old folder closed (root's, 0700, no ACL entry) and moved aside.
+# A folder closed: root's, 0700, no ACL entry.
+cerrar() { chown root:root -- "$1" && chmod 00700 -- "$1" && setfacl -b -- "$1"; }
+# 3. Every old folder closed and moved aside.
 # For a mount point, the folder around it is closed, the mount made again, and
 # what it holds moved into a fresh folder of root's inside it.
 for c in "${carpetas[@]}"; do
@@ -920,9 +919,7 @@ for c in "${carpetas[@]}"; do
     [ -z "${hecho[cerrada:$c]:-}" ] || continue
     arriba=$(dirname -- "$c")
     anotar_lectores "$c" "$arriba"
-    chown root:root -- "$arriba"
-    chmod 00700 -- "$arriba"
-    setfacl -b -- "$arriba"
+    cerrar "$arriba"
     punto arriba-cerrada
     remontar "$c"
     if [ -z "${viejas[$c]:-}" ] || [ ! -d "${viejas[$c]}" ]; then
@@ -937,9 +934,7 @@ for c in "${carpetas[@]}"; do
   elif [ ! -e "${viejas[$c]}" ]; then
     [ -d "$c" ] && [ ! -L "$c" ] || falla "$(ver "$c") no es una carpeta"
     anotar_lectores "$c" "$c"
-    chown root:root -- "$c"
-    chmod 00700 -- "$c"
-    setfacl -b -- "$c"
+    cerrar "$c"
     anotar "$c" "$c"
     punto cerrada
     mv -T -- "$c" "${viejas[$c]}"
@@ -953,165 +948,67 @@ for c in "${carpetas[@]}"; do
 done
 punto cerradas
 
-# Who holds the files ARCHIVO... open for writing, root excepted: "lineas",
-# "index pid account" each; with --terminar they are ended, and those still
-# alive go to "vivos". Processes not seen whole go to "no_vistos".
-escritores() { # [--terminar] ARCHIVO...
-  local que i p u l
-  lineas=() vivos=() no_vistos=()
-  ayudar escritores "$@"
-  for l in "${salida[@]}"; do
-    read -r que i p u <<<"$l"
-    case $que in
-      sin-ver) no_vistos+=("sin-ver $i $p${u:+ $u}") ;;
-      sin-leer) ;;
-      terminado) lineas+=("$i $p $(nombre_de "$u")") ;;
-      queda) vivos+=("$i $p $(nombre_de "$u")") ;;
-      *) lineas+=("$que $i $(nombre_de "$p")") ;;
-    esac
-  done
-}
-# Who holds it, as the messages say it: the holders, or that none of the
-# processes seen does (every thread's descriptors and mappings were read),
-# and those that could not be seen.
-quienes_lo_tienen() { # HOLDERS ("pid cuenta")...
-  if [ $# -gt 0 ]; then
-    echo "lo tienen abierto:"
-    procesos_listados "$@"
-  elif [ ${#no_vistos[@]} -gt 0 ]; then
-    echo "ninguno de los procesos que se vieron lo tiene abierto para escribir"
+# The new file for a regular file of an old folder, empty until the process
+# program copies it: root's own keeps its owner, mode, ACL entries (those not
+# carried go below) and group (the new number for an old one); another's is
+# root's and the group's, 0660, with what the folder's default entries give.
+crear() { # CARPETA ARCHIVO
+  local copia=$1/${2##*/} u gr
+  read -r u gr < <(stat -c '%u %g' -- "$2")
+  if [ "$u" = 0 ] && [ -z "${montajes[$1]:-}" ]; then
+    cp --remove-destination --attributes-only --preserve=mode,ownership -- "$2" "$copia"
+    [[ " $grupo $intermedio " != *" $gr "* ]] || chgrp "$g" -- "$copia"
   else
-    echo "ningún proceso lo tiene abierto para escribir (se vieron todos, y de cada hilo sus descriptores y sus mapeos)"
-  fi
-  if [ ${#no_vistos[@]} -gt 0 ]; then
-    echo "  y no se pudieron ver del todo estos procesos:"
-    sin_ver "${no_vistos[@]}"
+    cp --remove-destination --attributes-only -- "$2" "$copia"
+    [ -n "${montajes[$1]:-}" ] || chown root:"$g" -- "$copia"
+    chmod 0660 -- "$copia"
   fi
 }
-# The holders of file number I ("pid cuenta" each) among escritores' lines.
-de_uno() { # I LINES...
-  local i=$1 x
-  shift
-  for x in "$@"; do [ "${x%% *}" != "$i" ] || echo "${x#* }"; done
+# The files the process program copies (its triples: the state noted at the
+# close, the old file, the new one), each one's folder, and who holds each
+# for writing as its lines say ("pid number" a line).
+trios=() copias_c=()
+declare -A tienen=() vivos=()
+de_la_lista() { local l; mapfile -t l < <(printf '%s' "$1"); procesos_listados "${l[@]}"; }
+# Who holds file I for writing, as the messages say it: the holders, or that
+# none of the processes seen does (every thread's descriptors and mappings
+# were read), and those that could not be seen.
+quienes_lo_tienen() { # I
+  if [ -n "${tienen[$1]:-}${vivos[$1]:-}" ]; then echo "lo tienen abierto:"; de_la_lista "${tienen[$1]:-}${vivos[$1]:-}"
+  elif [ ${#no_vistos[@]} -gt 0 ]; then echo "ninguno de los procesos que se vieron lo tiene abierto para escribir"
+  else echo "ningún proceso lo tiene abierto para escribir (se vieron todos, y de cada hilo sus descriptores y sus mapeos)"; fi
+  [ ${#no_vistos[@]} = 0 ] || { echo "  y no se pudieron ver del todo estos procesos:"; sin_ver "${no_vistos[@]}"; }
 }
-# The time, in microseconds.
-ahora() { printf -v "$1" '%s' "${EPOCHREALTIME/./}"; }
-
-# A regular file of an old folder copied into the new one, made anew, so
-# that it gets what the folder's default ACL entries give new files there
-# (install would set them aside); its mode, set after, leaves the mask
-# letting the group read and write, and so the read entries read.
-poner() { # CARPETA ARCHIVO
-  local copia=$1/${2##*/}
-  cp --remove-destination -- "$2" "$copia"
-  [ -n "${montajes[$1]:-}" ] || chown root:"$g" -- "$copia"
-  chmod 0660 -- "$copia"
-}
-# Every file copied, its folder and its path (by index), the state of its
-# last whole copy (none: it changed while it was copied) and when that was
-# made; and the indexes of those whose copies wait, each written after its
-# folder closed through a descriptor held from before.
-copias_c=() copias_f=() esperan=()
-declare -A desde=()
-# A copy, noted: whole when the file kept still while it was made.
-copiar_una() { # CARPETA ARCHIVO
-  local antes despues
-  antes=$(marca "$2")
-  poner "$1" "$2"
-  despues=$(marca "$2")
-  ultima[$2]=
-  [ "$antes" != "$despues" ] || ultima[$2]=$antes
-  desde[$2]=${EPOCHREALTIME/./}
-}
-# The first copy of each file. One that changed after its folder closed
-# waits, with the others, for the one wait below.
-copiar() { # CARPETA ARCHIVO
-  copiar_una "$1" "$2"
-  copias_c+=("$1") copias_f+=("$2")
-  [ -z "${ultima[$2]}" ] || [ "${ultima[$2]}" != "${notas[$1/${2##*/}]:-}" ] || return 0
-  esperan+=($((${#copias_f[@]} - 1)))
-}
-# The files (indexes, into "nuevas") whose copies no longer are what they
-# hold now: a descriptor wrote them after their copy, which is made again.
-cambiadas() {
-  local j f
-  nuevas=()
-  for j in "${!copias_f[@]}"; do
-    f=${copias_f[$j]}
-    [ "$(marca "$f")" != "${ultima[$f]}" ] || continue
-    copiar_una "${copias_c[$j]}" "$f"
-    nuevas+=("$j")
-  done
-}
-# The files I... named as changed after the close, each with who holds it.
-anunciar() {
-  local i fs=() lineas uno
-  for i in "$@"; do fs+=("${copias_f[$i]}"); done
-  escritores -- "${fs[@]}"
-  for i in "${!fs[@]}"; do
-    mapfile -t uno < <(de_uno "$i" "${lineas[@]}")
-    dice "$(ver "${fs[$i]}") cambió después de cerrar su carpeta, por un descriptor abierto de antes; $(quienes_lo_tienen "${uno[@]}")"
-  done
-}
-# The one wait (QUENDA_BAJA_ESPERA in all) for every file that changed after
-# the close: each is copied again while it changes, done once still for a
-# second; a file written since its copy waits too. What still changes then is
-# copied as it stands, its holders ended, and the last lines say so.
-esperar_los_que_cambian() {
-  local espera=${QUENDA_BAJA_ESPERA:-30} hasta t i m f c nombre quedan=() uno vivo fs=() nuevas
-  ahora hasta
-  hasta=$((hasta + espera * 1000000))
-  [ ${#esperan[@]} = 0 ] || anunciar "${esperan[@]}"
-  while :; do
-    quedan=()
-    for i in "${esperan[@]}"; do
-      f=${copias_f[$i]}
-      m=$(marca "$f")
-      ahora t
-      if [ -n "${ultima[$f]}" ] && [ "$m" = "${ultima[$f]}" ] && ((t - ${desde[$f]} >= 1000000)); then
-        dice "$(ver "$f") se copió como quedó cuando dejó de cambiar"
-        avisos[${copias_c[$i]}]+="  $(ver "${copias_c[$i]}/${f##*/}") se copió como quedó $(ver "$f") cuando dejó de cambiar: cambió después de cerrar su carpeta, por un descriptor abierto de antes"$'\n'
-        continue
-      fi
-      [ "$m" = "${ultima[$f]}" ] || copiar_una "${copias_c[$i]}" "$f"
-      quedan+=("$i")
-    done
-    ahora t
-    if [ ${#quedan[@]} = 0 ] || ((t >= hasta)); then
-      # Every file as it is now: one written since its copy waits too.
-      cambiadas
-      for i in "${nuevas[@]}"; do [[ " ${quedan[*]} " == *" $i "* ]] || quedan+=("$i"); done
-      [ ${#quedan[@]} -gt 0 ] || return 0
-      ((t < hasta)) || break
-      anunciar "${nuevas[@]}"
-    fi
-    esperan=("${quedan[@]}")
-    sleep 0.2
-  done
-  # The wait is over: the holders seen are ended, every file copied as it stands.
-  for i in "${quedan[@]}"; do fs+=("${copias_f[$i]}"); done
-  escritores --terminar -- "${fs[@]}"
-  for i in "${!fs[@]}"; do
-    mapfile -t uno < <(de_uno "$i" "${lineas[@]}")
-    mapfile -t vivo < <(de_uno "$i" "${vivos[@]}")
-    if [ ${#uno[@]} -gt 0 ]; then
-      dice "$(ver "${fs[$i]}") sigue cambiando después de $espera s, por un descriptor abierto de antes del cierre; root termina los procesos que lo tienen abierto para escribir:
-$(procesos_listados "${uno[@]}")"
-      [ ${#vivo[@]} = 0 ] || echo "  y no terminaron:"$'\n'"$(procesos_listados "${vivo[@]}")"
-    else
-      # With every process seen whole, what still writes it is a descriptor
-      # that no process holds.
-      dice "$(ver "${fs[$i]}") sigue cambiando después de $espera s, por un descriptor abierto de antes del cierre; $(quienes_lo_tienen)$([ ${#no_vistos[@]} -gt 0 ] || echo ": el descriptor que lo escribe no está en ningún proceso (en camino por un socket, o en manos del núcleo)")"
-    fi
-  done
-  for i in "${quedan[@]}"; do
-    f=${copias_f[$i]} c=${copias_c[$i]}
-    poner "$c" "$f"
-    ultima[$f]=
-    nombre=${f##*/}
-    dice "$(ver "$f") se copió como estaba; lo que ese descriptor escriba después queda solo en la copia vieja"
-    avisos[$c]+="  $(ver "$c/$nombre") se copió mientras cambiaba, por un descriptor abierto de antes del cierre: puede estar a medio escribir; lo que se escribió después está solo en $(ver "$f")"$'\n'
-  done
+# Each line of the process program's copy, said as it comes (its usage text
+# tells them), and each copy's state.
+al_copiar() { # LINE
+  local que i p u f c
+  read -r que i p u <<<"$1"
+  f=${trios[i * 3 + 1]:-} c=${copias_c[i]:-}
+  case $que in
+    listado) tienen=() vivos=() no_vistos=() ;;
+    sin-ver) no_vistos+=("$1") ;;
+    tiene | terminado) tienen[$i]+="$p $u"$'\n' ;;
+    queda) vivos[$i]+="$p $u"$'\n' ;;
+    cambio) dice "$(ver "$f") cambió después de cerrar su carpeta, por un descriptor abierto de antes; $(quienes_lo_tienen "$i")" ;;
+    quieto)
+      dice "$(ver "$f") se copió como quedó cuando dejó de cambiar"
+      avisos[$c]+="  $(ver "$c/${f##*/}") se copió como quedó $(ver "$f") cuando dejó de cambiar: cambió después de cerrar su carpeta, por un descriptor abierto de antes"$'\n' ;;
+    sigue)
+      if [ -n "${tienen[$i]:-}" ]; then
+        dice "$(ver "$f") sigue cambiando después de $espera s, por un descriptor abierto de antes del cierre; root termina los procesos que lo tienen abierto para escribir:"
+        de_la_lista "${tienen[$i]}"
+        [ -z "${vivos[$i]:-}" ] || { echo "  y no terminaron:"; de_la_lista "${vivos[$i]}"; }
+      else
+        # With every process seen whole, what still writes it is a
+        # descriptor that no process holds.
+        dice "$(ver "$f") sigue cambiando después de $espera s, por un descriptor abierto de antes del cierre; $(quienes_lo_tienen "$i")$([ ${#no_vistos[@]} -gt 0 ] || [ -n "${vivos[$i]:-}" ] || echo ": el descriptor que lo escribe no está en ningún proceso (en camino por un socket, o en manos del núcleo)")"
+      fi ;;
+    copiado)
+      dice "$(ver "$f") se copió como estaba; lo que ese descriptor escriba después queda solo en la copia vieja"
+      avisos[$c]+="  $(ver "$c/${f##*/}") se copió mientras cambiaba, por un descriptor abierto de antes del cierre: puede estar a medio escribir; lo que se escribió después está solo en $(ver "$f")"$'\n' ;;
+    estado) ultima[$f]=${1#estado $i } ultima[$f]=${ultima[$f]#-} ;;
+  esac
 }
 
 # Whether a folder has ACL entries (named ones, a mask or defaults).
@@ -1131,28 +1028,16 @@ entradas_de_antes() { # CARPETA
   e=$acceso$defecto
   setfacl -m "${e#,}" -- "$1"
 }
-# A name for what goes aside beside PATH: PATH.ajena-<account>-<date>, with
-# -2, -3... when that is taken.
-nombre_aparte() { # PATH
-  local base=$1.ajena-$cuenta-$(date +%Y%m%d-%H%M%S) n=1 a
-  a=$base
-  while [ -e "$a" ] || [ -L "$a" ]; do n=$((n + 1)) a=$base-$n; done
-  echo "$a"
-}
-# A folder (or anything) at the office's name CARPETA that this leaving did
-# not make (root made it by hand, say, and a member's start made files in
-# it) is not taken for the office's: it is closed as the old one was and
-# moved aside, in root's folder, and the last lines name it and what it held.
+# Anything at the office's name CARPETA that this leaving did not make (root
+# made it by hand, say) is closed and moved aside as CARPETA.ajena-<account>-
+# <date> (-2, -3... when taken); the last lines name it and what it held.
 apartar() { # CARPETA [cambiada: the one this leaving made, changed by someone else]
-  local c=$1 a
-  a=$(nombre_aparte "$c")
+  local c=$1 a b n=1
+  b=$c.ajena-$cuenta-$(date +%Y%m%d-%H%M%S) a=$b
+  while [ -e "$a" ] || [ -L "$a" ]; do n=$((n + 1)) a=$b-$n; done
   ajenas[$c]+=$a$'\n'
   guardar
-  if [ -d "$c" ] && [ ! -L "$c" ]; then
-    chown root:root -- "$c"
-    chmod 00700 -- "$c"
-    setfacl -b -- "$c"
-  fi
+  [ ! -d "$c" ] || [ -L "$c" ] || cerrar "$c"
   mv -T -- "$c" "$a"
   if [ "${2:-}" = cambiada ]; then
     dice "$(ver "$c"), la carpeta nueva de esta baja, cambió de dueño, grupo o modo mientras se llenaba (quizá root a mano), y pudo tener archivos nuevos de los socios: queda aparte, cerrada, en $(ver "$a"); esta baja hace y llena otra"
@@ -1171,18 +1056,15 @@ apartar_en_montaje() { # CARPETA
   dice "la carpeta $(ver "$(dirname -- "$c")") cambió de dueño, grupo, modo o ACL mientras esta baja la tenía cerrada: lo que $(ver "$c") tenía además de lo anterior queda aparte, en $(ver "$a"); esta baja la llena de nuevo"
 }
 # The new folder at the office's name CARPETA: the one this leaving made (by
-# its device and inode, written down), or else one made now under a name of
-# its own beside it, written down, and then moved to the office's name. A
-# folder that is there and is not this leaving's goes aside first.
+# its device and inode, written down), or else one made now beside it under a
+# name of its own and moved there; another that is there goes aside first.
 nueva_carpeta() { # CARPETA
   local c=$1 t
   if [ -n "${propias[$c]:-}" ] && [ -d "$c" ] && [ ! -L "$c" ] && [ "$(stat -c '%d %i' -- "$c")" = "${propias[$c]}" ]; then
     # Still closed (or being opened by this leaving): it goes on from there.
     # Its mode shows its ACL mask, if any, as the group's bits: at 0700 no
     # entry lets anyone in.
-    if [ -n "${hecho[abriendo:$c]:-}" ] || [ "$(stat -c '%u %g %a' -- "$c")" = "0 0 700" ]; then
-      return 0
-    fi
+    [ -z "${hecho[abriendo:$c]:-}" ] && [ "$(stat -c '%u %g %a' -- "$c")" != "0 0 700" ] || return 0
     # Changed by someone else while it was filled (its owner, group or mode):
     # others may have made or changed files in it.
     unset "hecho[llena:$c]"
@@ -1194,9 +1076,8 @@ nueva_carpeta() { # CARPETA
   # Only root makes names in the office's folder's own folder.
   t=$c.nueva-$cuenta-$fecha
   if [ -L "$t" ] || { [ -e "$t" ] && [ ! -d "$t" ]; }; then falla "$(ver "$t") no es una carpeta"; fi
-  [ -d "$t" ] || install -d -o root -g root -m 0700 -- "$t"
-  chown root:root -- "$t"
-  chmod 00700 -- "$t"
+  [ -d "$t" ] || install -d -m 0700 -- "$t"
+  cerrar "$t"
   propias[$c]=$(stat -c '%d %i' -- "$t")
   guardar
   mv -T -- "$t" "$c"
@@ -1222,7 +1103,7 @@ lista_archivo=$estados/no-copiados-$cuenta-$fecha
 # ones' regular files (no link followed, no pipe opened). What is not copied
 # is told at the end: the office's own files by name, the rest in a list.
 llenas=()
-declare -A copiados_en=()
+declare -A copiados_en=() clases=([l]="un enlace" [d]="una carpeta" [p]="una tubería")
 for c in "${carpetas[@]}"; do
   # One that this leaving opened already is not copied into again: the
   # office may have worked there since. One filled already is only opened.
@@ -1233,9 +1114,7 @@ for c in "${carpetas[@]}"; do
       { [ "$(stat -c '%u %g %a' -- "$arriba")" != "0 0 700" ] || con_acl "$arriba"; }; then
       # Someone changed the folder around the mount since this leaving closed
       # it: what the mount holds besides the old files goes aside.
-      chown root:root -- "$arriba"
-      chmod 00700 -- "$arriba"
-      setfacl -b -- "$arriba"
+      cerrar "$arriba"
       remontar "$c"
       apartar_en_montaje "$c"
       unset "hecho[llena:$c]"
@@ -1253,23 +1132,20 @@ for c in "${carpetas[@]}"; do
   copiados=0 otros=0
   avisos[$c]='' listas[$c]=
   while IFS= read -r -d '' tipo && IFS= read -r -d '' dueno && IFS= read -r -d '' f; do
-    case $tipo in
-      f) copiar "$c" "$f"; copiados=$((copiados + 1)); punto copiado; continue ;;
-      l) que="un enlace" ;;
-      d) que="una carpeta" ;;
-      p) que="una tubería" ;;
-      *) que="no es un archivo común" ;;
-    esac
+    if [ "$tipo" = f ]; then
+      crear "$c" "$f"
+      trios+=("${notas[$c/${f##*/}]:-}" "$f" "$c/${f##*/}") copias_c+=("$c") copiados=$((copiados + 1))
+      punto copiado
+      continue
+    fi
+    que=${clases[$tipo]:-no es un archivo común}
     # The mount shows every name as one account's: no owner is told there.
     de=
-    [ -n "${montajes[$c]:-}" ] || de=", de $(ver "$(dueno_de "$dueno")")"
+    [ -n "${montajes[$c]:-}" ] || { nombre_en de "$dueno" dueno; ver "$de" de; de=", de $de"; }
     nombre=${f##*/}
     if [ -n "${cfgs[$c/$nombre]:-}" ]; then
-      if [ -n "${montajes[$c]:-}" ]; then
-        linea_nueva="$(linea_de_root cp -- "$plantilla" "$c/$nombre") && $(linea_de_root chmod 0660 -- "$c/$nombre")"
-      else
-        linea_nueva=$(linea_de_root install -o root -g "$g" -m 0660 -- "$plantilla" "$c/$nombre")
-      fi
+      linea_nueva=$(linea_de_root install -o root -g "$g" -m 0660 -- "$plantilla" "$c/$nombre")
+      [ -z "${montajes[$c]:-}" ] || linea_nueva="$(linea_de_root cp -- "$plantilla" "$c/$nombre") && $(linea_de_root chmod 0660 -- "$c/$nombre")"
       avisos[$c]+="  no se copió $(ver "$c/$nombre") ($que$de): el perfil $(ver "${cfgs[$c/$nombre]}") queda sin archivo de configuración, y los socios trabajan con el QUENDA.ini de la carpeta del programa; lo de antes está en $(ver "$f"). Root pone uno con:"$'\n'"    $linea_nueva"$'\n'
     elif [ -n "${de_datos[$c]:-}" ] && [[ $nombre == *.db ]]; then
       avisos[$c]+="  no se copió la base de datos $(ver "$c/$nombre") ($que$de); lo de antes está en $(ver "$f")"$'\n'
@@ -1282,17 +1158,23 @@ for c in "${carpetas[@]}"; do
     avisos[$c]+="  $otros nombres más de $(ver "$c") no se copiaron, por no ser archivos comunes ni de la oficina (carpetas, enlaces o tuberías que otros hicieron): quedan en $(ver "${viejas[$c]}"), y la lista en $lista_archivo"$'\n'
   copiados_en[$c]=$copiados
 done
-esperar_los_que_cambian
+# The process program copies them, and those changed after their folder
+# closed (by a descriptor held from before) again until each keeps still, in
+# one wait of QUENDA_BAJA_ESPERA seconds; then it ends their writers.
+espera=${QUENDA_BAJA_ESPERA:-30}
+[ ${#trios[@]} = 0 ] || al_leer=al_copiar ayudar copiar --espera "$espera" -- "${trios[@]}"
 for c in "${llenas[@]}"; do
   # The old files' read-only ACL entries (the mount keeps none), and the last
   # lines' word on them; of those on his files, each that the defaults do not
   # give is named, with root's line for those the office may have set.
   archivos_leidos=0 archivos_suyos=0 conservadas_en= dejadas_en= suyas_en= que= de_root=
   if [ -z "${montajes[$c]:-}" ]; then
-    donde=$c
+    lugar=$c
     while IFS= read -r -d '' f; do
       lectores "$f"
       [ -z "$conservadas" ] || { setfacl -n -m "$conservadas" -- "$c/${f##*/}"; archivos_leidos=$((archivos_leidos + 1)); }
+      # Root's own file kept its entries: those not carried go.
+      [ -z "$dejadas" ] || [ "$(stat -c %u -- "$f")" != 0 ] || setfacl -n -x "$(sed -E 's/:[^:,]*(,|$)/\1/g' <<<"$dejadas")" -- "$c/${f##*/}"
       conservadas_en+=${conservadas_en:+${conservadas:+,}}$conservadas dejadas_en+=${dejadas_en:+${dejadas:+,}}$dejadas
       sin_dar=
       IFS=, read -r -a entradas <<<"$suyas"
@@ -1305,32 +1187,25 @@ for c in "${llenas[@]}"; do
       suyas_en+=${suyas_en:+${sin_dar:+,}}$sin_dar
     done < <(find "${viejas[$c]}" -mindepth 1 -maxdepth 1 -type f -print0)
   else
-    donde=$(dirname -- "$c")
+    lugar=$(dirname -- "$c")
   fi
   [ -z "${lectura[$c]:-}" ] || que="la carpeta: $(entradas_con_nombre <<<"${lectura[$c]}")"
   [ -z "$conservadas_en" ] || que+="${que:+; }$archivos_leidos archivos: $(entradas_con_nombre <<<"$conservadas_en")"
   acls[$c]=
-  [ -z "$que" ] || acls[$c]+="  $(ver "$donde") tiene las entradas de ACL de solo lectura que la oficina había dado ($que)"$'\n'
+  [ -z "$que" ] || acls[$c]+="  $(ver "$lugar") tiene las entradas de ACL de solo lectura que la oficina había dado ($que)"$'\n'
   dejadas_en+=${lectura_dejada[$c]:+${dejadas_en:+,}}${lectura_dejada[$c]:-}
   [ -z "$dejadas_en" ] ||
-    acls[$c]+="  $(ver "$donde") no tiene ya estas entradas de ACL de lo anterior, que dejaban escribir o eran de $cuenta o de un grupo suyo: $(entradas_con_nombre dejadas <<<"$dejadas_en")"$'\n'
+    acls[$c]+="  $(ver "$lugar") no tiene ya estas entradas de ACL de lo anterior, que dejaban escribir o eran de $cuenta o de un grupo suyo: $(entradas_con_nombre dejadas <<<"$dejadas_en")"$'\n'
   que=
   [ -z "${lectura_suya[$c]:-}" ] || que="la carpeta, que era suya: $(entradas_con_nombre dejadas <<<"${lectura_suya[$c]}")"
   [ -z "$suyas_en" ] || que+="${que:+; }$archivos_suyos archivos: $(entradas_con_nombre dejadas <<<"$suyas_en")"
   if [ -n "$que" ] && [ -n "$de_root" ]; then
-    acls[$c]+="  $(ver "$donde") no tiene ya las entradas de ACL puestas en archivos de $cuenta ($que): cualquiera de ellas la pudo poner $cuenta; de estas líneas, root corre solo las de las entradas que sabe que puso la oficina (una entrada por defecto de la carpeta, setfacl -d -m, la tiene cada archivo nuevo, también después de la próxima baja):"$'\n'"$de_root"
+    acls[$c]+="  $(ver "$lugar") no tiene ya las entradas de ACL puestas en archivos de $cuenta ($que): cualquiera de ellas la pudo poner $cuenta; de estas líneas, root corre solo las de las entradas que sabe que puso la oficina (una entrada por defecto de la carpeta, setfacl -d -m, la tiene cada archivo nuevo, también después de la próxima baja):"$'\n'"$de_root"
   elif [ -n "$que" ]; then
-    acls[$c]+="  $(ver "$donde") no tiene ya las entradas de ACL puestas en archivos de $cuenta, que esa cuenta pudo poner ($que)"$'\n'
+    acls[$c]+="  $(ver "$lugar") no tiene ya las entradas de ACL puestas en archivos de $cuenta, que esa cuenta pudo poner ($que)"$'\n'
   fi
-  # Every regular file of the old folder is in the new one, or the run stops
-  # here, and the same line goes on from here.
-  faltan=()
-  while IFS= read -r -d '' f; do
-    [ -f "$c/${f##*/}" ] && [ ! -L "$c/${f##*/}" ] || faltan+=("$(ver "$c/${f##*/}")")
-  done < <(find "${viejas[$c]}" -mindepth 1 -maxdepth 1 -type f -print0)
-  [ ${#faltan[@]} = 0 ] ||
-    falla "no están en la carpeta nueva los archivos ${faltan[*]}, que sí están en $(ver "${viejas[$c]}"); la misma línea sigue desde aquí"
-  # On the disk before anyone works on them.
+  # On the disk before anyone works on them (a file that could not be copied
+  # stopped the run before: the same line goes on from there).
   find "$c" -mindepth 1 -maxdepth 1 -type f -exec sync -- {} +
   sync -- "$c"
   hecho[llena:$c]=1
@@ -1346,29 +1221,29 @@ for c in "${carpetas[@]}"; do
   # A run cut short while it opened this folder finishes opening it.
   hecho[abriendo:$c]=1
   guardar
-  d=$c modo=2770
+  d=$c modo=${modos[$c]:-02770}
   [ -z "${montajes[$c]:-}" ] || d=${c%/*} modo=${arriba_modo[$c]}
   chown root:"$g" -- "$d"
   chmod "$modo" -- "$d"
-  [ -z "${lectura[$c]:-}" ] || setfacl -m "${lectura[$c]}" -- "$d"
-  if [ "$d" = "$c" ]; then dice "$(ver "$c") nueva, del grupo $g"; else dice "$(ver "$d") del grupo $g, con su modo de antes ($modo)"; fi
+  # The entries behind the mask that the mode sets, which lets no more through.
+  [ -z "${lectura[$c]:-}" ] || setfacl -n -m "${lectura[$c]}" -- "$d"
+  if [ "$d" = "$c" ]; then dice "$(ver "$c") nueva, del grupo $g$([ "$modo" = 02770 ] || echo ", con el modo que root le había dado (${modo#0})")"; else dice "$(ver "$d") del grupo $g, con su modo de antes ($modo)"; fi
   hecho[abierta:$c]=1
   guardar
   punto abierta
 done
 no_copiados=
 for c in "${carpetas[@]}"; do no_copiados+=${listas[$c]:-}; done
-if [ -n "$no_copiados" ]; then
-  printf '%s' "$no_copiados" >"$lista_archivo.nuevo"
-  sync -- "$lista_archivo.nuevo"
-  mv -f -- "$lista_archivo.nuevo" "$lista_archivo"
-fi
+[ -z "$no_copiados" ] || printf '%s' "$no_copiados" | en_su_lugar "$lista_archivo"
 punto abiertas
 # A file written after its last copy (through a descriptor that no listing
 # could reach in time: a chain of processes that fork and end, say) is named
 # last, with where those writes went.
-for f in "${!ultima[@]}"; do
-  [ -n "${ultima[$f]}" ] && [ "$(marca "$f" 2>/dev/null)" != "${ultima[$f]}" ] || continue
+pares=() fs=() salida=()
+for f in "${!ultima[@]}"; do [ -z "${ultima[$f]}" ] || { pares+=("${ultima[$f]}" "$f"); fs+=("$f"); }; done
+[ ${#pares[@]} = 0 ] || ayudar comparar -- "${pares[@]}"
+for i in $(de_salida cambio); do
+  f=${fs[i]}
   for c in "${carpetas[@]}"; do
     [[ $f == "${viejas[$c]}/"* ]] &&
       avisos[$c]+="  $(ver "$c/${f##*/}") se copió, y después $(ver "$f") cambió, por un descriptor abierto de antes del cierre: lo que se escribió después de la copia está solo en $(ver "$f")"$'\n'
@@ -1376,43 +1251,32 @@ for f in "${!ultima[@]}"; do
 done
 # What finished, so that the same line run again changes nothing.
 fin=$(date +%Y%m%d-%H%M%S)
-declare -p uid fecha fin perfiles_ordenados nombre_grupo >"$estados/terminada-$cuenta.nueva"
-sync -- "$estados/terminada-$cuenta.nueva"
-mv -f -- "$estados/terminada-$cuenta.nueva" "$estados/terminada-$cuenta"
+declare -p uid fecha fin perfiles_ordenados nombre_grupo | en_su_lugar "$estados/terminada-$cuenta"
 desmarcar
-rm -f -- "$estado" "$estados/montaje.registro"
+rm -f -- "$estado" "$estados/montaje.registro" "$estados/terminados-$cuenta"
 sync -- "$estados"
 cambiando=0
 dice "listo; las carpetas anteriores se borran cuando la oficina ya trabajó en las nuevas"
-# Last, where root reads it: what was not copied as it was.
-aviso=
-for c in "${carpetas[@]}"; do aviso+=${avisos[$c]:-}; done
-if [ -n "$aviso" ]; then
-  dice "lo que no se copió como estaba al cerrar su carpeta:"
-  printf '%s' "$aviso"
-fi
-aviso=
-for c in "${carpetas[@]}"; do aviso+=${acls[$c]:-}; done
-if [ -n "$aviso" ]; then
-  dice "las entradas de ACL de lo anterior:"
-  printf '%s' "$aviso"
-fi
-# What stood at an office folder's name and was not this leaving's.
-aviso=
+# Last, where root reads it: each folder's lines of a kind, under their
+# heading: what was not copied as it was, the ACL entries, and what stood at
+# an office folder's name and was not this leaving's.
+declare -A apartadas=()
 for c in "${carpetas[@]}"; do
   while IFS= read -r a; do
     [ -n "$a" ] && { [ -e "$a" ] || [ -L "$a" ]; } || continue
-    aviso+="  $(ver "$a"), cerrada: estaba en el lugar de $(ver "$c") y no la hizo esta baja, o alguien le cambió el dueño, el grupo o el modo mientras esta baja la llenaba; $(que_tenia "$a")"$'\n'
+    apartadas[$c]+="  $(ver "$a"), cerrada: estaba en el lugar de $(ver "$c") y no la hizo esta baja, o alguien le cambió el dueño, el grupo o el modo mientras esta baja la llenaba; $(que_tenia "$a")"$'\n'
   done <<<"${ajenas[$c]:-}"
 done
-if [ -n "$aviso" ]; then
-  dice "lo que quedó aparte (lo de la oficina está en las carpetas nuevas; si algo de eso hace falta, root lo copia):"
-  printf '%s' "$aviso"
-fi
+for t in "avisos|lo que no se copió como estaba al cerrar su carpeta:" "acls|las entradas de ACL de lo anterior:" \
+  "apartadas|lo que quedó aparte (lo de la oficina está en las carpetas nuevas; si algo de eso hace falta, root lo copia):"; do
+  declare -n de_cada=${t%%|*}
+  aviso=
+  for c in "${carpetas[@]}"; do aviso+=${de_cada[$c]:-}; done
+  [ -z "$aviso" ] || { dice "${t#*|}"; printf '%s' "$aviso"; }
+done
 # The file server's step, for a folder on its mount: its line starts in the
-# file server's own folder, so that pasted on another computer it stops
-# there (and when this computer has a folder of that name, at a check that
-# only this computer fails).
+# server's own folder, so that pasted here it stops there (or, where this
+# computer has a folder of that name, at a check that only this one fails).
 if [ -n "$nombre_grupo" ]; then
   for c in "${carpetas[@]}"; do
     [ -n "${montajes[$c]:-}" ] || continue

@@ -120,13 +120,13 @@ fi
 # second that one listing of every process takes now (a busy machine, many
 # processes). "delante" may put a command in front (a limit of open files).
 delante=()
-limite_de_la_corrida() {
-  local t0 t1
-  t0=${EPOCHREALTIME/./}
+# One listing of every process, in microseconds.
+una_lista() {
+  local t0=${EPOCHREALTIME/./}
   "$procesos" escritores -- /nonexistent >/dev/null 2>&1 || true
-  t1=${EPOCHREALTIME/./}
-  echo $((120 + (t1 - t0) * 60 / 1000000))
+  echo $((${EPOCHREALTIME/./} - t0))
 }
+limite_de_la_corrida() { echo $((120 + $(una_lista) * 60 / 1000000)); }
 # The terminal ends its lines with a carriage return, which the checks do without.
 baja() {
   "${delante[@]}" timeout "$(limite_de_la_corrida)" script -qec \
@@ -135,7 +135,7 @@ baja() {
 # What a row that failed may leave (a leaving written down, its marks, a stop
 # written down) is cleared before the next, so that only that row fails.
 despejar() {
-  rm -f /var/lib/quenda/baja/cuenta-* /var/lib/quenda/baja/detenidas
+  rm -f /var/lib/quenda/baja/cuenta-* /var/lib/quenda/baja/terminados-* /var/lib/quenda/baja/detenidas
   find /srv -maxdepth 3 -name '*.baja-*' -delete 2>/dev/null || true
   for u in $ana $beto $carla $dora $resp; do pkill -CONT -U "$u" 2>/dev/null || true; done
 }
@@ -167,7 +167,10 @@ base_de() { # base_de CUENTA GRUPO ARCHIVO
 paso_del_servidor() { chgrp -R "$2" "/srv/servidor/$1"; }
 
 # After a leaving: the office RAIZ of group GRUPO, whose old number was VIEJO,
-# works for the member CUENTA in a new session, with every database BASES.
+# works for the member CUENTA in a new session, with every database BASES;
+# its configuration folder keeps root's mode (modo_cfg, as the set-up makes it
+# unless a row says otherwise).
+modo_cfg=2770
 trabaja() { # trabaja ETIQUETA RAIZ GRUPO VIEJO CUENTA BASES...
   local et=$1 r=/srv/$2 gr=$3 viejo=$4 u=$5 nuevo c f ok=1
   shift 5
@@ -176,7 +179,8 @@ trabaja() { # trabaja ETIQUETA RAIZ GRUPO VIEJO CUENTA BASES...
   [ -z "$(getent group "$viejo" | cut -d: -f4)" ] &&
     [ "$(getent group "$viejo" | cut -d: -f1)" != "$gr" ] || { mal "$et: el número viejo: $(getent group "$viejo")"; ok=0; }
   for c in "$r/cfg" "$r/datos"; do
-    [ "$(stat -c '%u %g %a' "$c")" = "0 $nuevo 2770" ] || { mal "$et: $c: $(stat -c '%U %G %a' "$c")"; ok=0; }
+    [ "$(stat -c '%u %g %a' "$c")" = "0 $nuevo $([ "$c" = "$r/cfg" ] && echo "$modo_cfg" || echo 2770)" ] ||
+      { mal "$et: $c: $(stat -c '%U %G %a' "$c")"; ok=0; }
   done
   [ "$(stat -c '%u %g %a' "$r-red")" = "0 $nuevo 750" ] && mountpoint -q "$r-red/datos" ||
     { mal "$et: la carpeta de red: $(stat -c '%U %G %a' "$r-red"), $(mountpoint "$r-red/datos")"; ok=0; }
@@ -184,7 +188,7 @@ trabaja() { # trabaja ETIQUETA RAIZ GRUPO VIEJO CUENTA BASES...
     como "$u" "$u" "$nuevo" -- sqlite3 "$f" "insert into t values (9)" 2>/dev/null ||
       { mal "$et: $u no escribe en $f"; ok=0; }
   done
-  ls /var/lib/quenda/baja/cuenta-* >/dev/null 2>&1 && { mal "$et: quedó la anotación $(ls /var/lib/quenda/baja)"; ok=0; }
+  [ -z "$(find /var/lib/quenda/baja -name 'cuenta-*')" ] || { mal "$et: quedó la anotación $(ls /var/lib/quenda/baja)"; ok=0; }
   [ -z "$(find /srv "$r" "$r-red" -maxdepth 1 -name '*.baja-*')" ] ||
     { mal "$et: quedaron marcas de la baja: $(find /srv "$r" "$r-red" -maxdepth 1 -name '*.baja-*')"; ok=0; }
   [ "$ok" = 0 ] || bien "$et: la oficina trabaja en el grupo $gr ($nuevo)"
@@ -562,6 +566,9 @@ CASOS
 
 # A file written after the close through a descriptor held from before, the
 # run cut once every folder is closed and then run again:
+# A member's process that holds an office file for writing refuses the run
+# (a row below), so ana opens her descriptors once the run has begun, while
+# it waits at its first step.
 #  - ana, a member, writes three times: the file and her process are named,
 #    and it is copied as it stays;
 #  - ana writes without end: after the wait root ends her process, named,
@@ -582,7 +589,9 @@ escritora() { # escritora CUENTA VECES MODO ARCHIVO...: writes through descripto
   "${por[@]}" -c '
 import os, socket, sys, time
 veces, vuelo = int(sys.argv[1]), sys.argv[2] == "vuelo"
-fds = [os.open(f, os.O_RDWR) for f in sys.argv[3:]]
+while sys.argv[3] == "ana" and not os.path.exists("/srv/marcas/abrir"):
+    time.sleep(0.01)
+fds = [os.open(f, os.O_RDWR) for f in sys.argv[4:]]
 if vuelo:
     g = os.getgid(); os.setresgid(g, g, g)
     a, b = socket.socketpair(socket.AF_UNIX, socket.SOCK_DGRAM)
@@ -607,9 +616,24 @@ while veces == 0 or i < veces:
             socket.send_fds(a, [b"x"], [fd]); os.close(fd)
     time.sleep(0.3 if vuelo else 0.05)
 open("/srv/marcas/escrito", "w").close()
-time.sleep(1000)' "${@:2}" &
+time.sleep(1000)' "$2" "$3" "$1" "${@:4}" &
   escribe=$!
-  for _ in $(seq 100); do [ -e /srv/marcas/abierto ] && break; sleep 0.05; done
+  [ "$1" = ana ] || for _ in $(seq 100); do [ -e /srv/marcas/abierto ] && break; sleep 0.05; done
+}
+# The run cut at POINT; ana's descriptors opened while it waits at its first
+# step (a mark shows it has begun).
+cortada_en() { # POINT ARGS...
+  local corrida
+  if [ "$quien" != ana ]; then
+    QUENDA_BAJA_CORTE=$1 baja "${@:2}" >"$tmp/primera" 2>&1 || true
+    return 0
+  fi
+  QUENDA_BAJA_CORTE=anotada:PAUSA${1:+,$1} baja "${@:2}" >"$tmp/primera" 2>&1 &
+  corrida=$!
+  for _ in $(seq 1200); do [ -z "$(find "/srv/$r" -maxdepth 1 -name '*.baja-*')" ] || break; sleep 0.05; done
+  touch /srv/marcas/abrir
+  wait "$corrida" || true
+  [ -e /srv/marcas/abierto ] || mal "ana no abrió sus descriptores mientras la baja esperaba: $(cat "$tmp/primera")"
 }
 # Files that change without end share one wait: their last copies, made when
 # it ends, lie less than one wait apart (one wait each would put a wait
@@ -622,7 +646,8 @@ una_espera() { # ESPERA VECES CARPETA ARCHIVOS MODO
 }
 while read -r quien veces modo archivos espera <&3; do
   i=$((i + 1))
-  rm -f /srv/marcas/abierto /srv/marcas/escribir /srv/marcas/escrito
+  rm -f /srv/marcas/abierto /srv/marcas/escribir /srv/marcas/escrito /srv/marcas/abrir
+  r=c$i
   groupadd "qb-c$i"
   usermod -aG "qb-c$i" qb-ana
   usermod -aG "qb-c$i" qb-beto
@@ -640,7 +665,7 @@ while read -r quien veces modo archivos espera <&3; do
   escritora "$quien" "$veces" "$modo" "${escritos[@]}"
   et="$quien escribe $veces veces ($modo) en $archivos archivos después del cierre"
   p=("/srv/c$i/ini/oficina.ini" "/srv/c$i/ini/red.ini")
-  QUENDA_BAJA_CORTE=cerradas baja qb-beto "${p[@]}" >"$tmp/primera" 2>&1 || true
+  cortada_en cerradas qb-beto "${p[@]}"
   touch /srv/marcas/escribir
   if [ "$veces" != 0 ]; then
     for _ in $(seq 100); do [ -e /srv/marcas/escrito ] && break; sleep 0.05; done
@@ -913,6 +938,9 @@ cat >/srv/prueba/actor.py <<'PY'
 import ctypes, mmap, os, socket, sys, threading, time
 modo, archivo = sys.argv[1], sys.argv[2]
 libc = ctypes.CDLL(None, use_errno=True)
+# A member's process opens the office's file only once the test says so.
+while os.environ.get("QUENDA_ABRIR") and not os.path.exists("/srv/marcas/abrir"):
+    time.sleep(0.01)
 # The calls that act on the calling thread alone (the C library's own act on all).
 SYS_EXIT, SYS_SETRESGID = {"x86_64": (60, 119), "aarch64": (93, 149)}[os.uname().machine]
 def listo():
@@ -1071,7 +1099,12 @@ terminar_de $carla $resp $beto
 #  - mapa: the file mapped writable and shared, its descriptor closed (carla
 #    gave the group up), written through the mapping: as hilo;
 #  - muchos: 1,500 processes of carla's that hold nothing, while root may
-#    open no more than 1,024 files: the run reads every one, stops none.
+#    open no more than 1,024 files: the run reads every one, stops none;
+#  - tenedores: the same 1,500, started through beto's setgid copy, all hold
+#    the office's group: each is ended, twenty are named, and the line ends
+#    within 25 s and the time of twenty listings of every process.
+# ana's process opens the file once the run has begun (a member's writer
+# refuses it before), while the run waits at its first step.
 # The last column, the files that root may open: with 11, too few for the
 # process program itself, the run stops as its failure (where it ran out),
 # and the same line then runs as root's usual one. carla's other
@@ -1097,28 +1130,45 @@ while read -r quien modo limite <&3; do
   como $ana $ana "$viejo" -- sh -c "printf 'clientes %06d\n' 0 >$archivo; chmod 660 $archivo"
   chgrp "$grp" /srv/beto/py
   chmod 2755 /srv/beto/py
-  rm -f /srv/marcas/abierto /srv/carla/latido
+  rm -f /srv/marcas/abierto /srv/marcas/abrir /srv/carla/latido
   case $quien-$modo in
     carla-muchos) como $carla $carla -- "$py3" /srv/prueba/actor.py muchos - & ;;
     carla-bifurca) como $carla $carla -- /srv/beto/py /srv/prueba/actor.py bifurca /srv/carla/latido & ;;
+    carla-tenedores) como $carla $carla -- /srv/beto/py /srv/prueba/actor.py muchos - & ;;
     carla-*) como $carla $carla -- /srv/beto/py /srv/prueba/actor.py "$modo" "$archivo" & ;;
-    ana-*) como $ana $ana "$viejo" -- "$py3" /srv/prueba/actor.py "$modo" "$archivo" & ;;
+    ana-*) como $ana $ana "$viejo" -- env QUENDA_ABRIR=1 "$py3" /srv/prueba/actor.py "$modo" "$archivo" & ;;
   esac
   como $carla $carla -- sleep 1003 &
   # Their own pids (a job's is the shell's that starts them).
   actor= otro=
-  for _ in $(seq 600); do
-    otro=$(pgrep -u $carla -f '^sleep 1003$') && case $modo in
-      bifurca) [ -s /srv/carla/latido ] ;;
-      muchos) [ "$(pgrep -c -u $carla)" -gt 1500 ] ;;
-      hilo) actor=$(cat /srv/marcas/abierto 2>/dev/null) && [ "$(awk '{ print $3 }' /proc/$actor/stat 2>/dev/null)" = Z ] ;;
-      *) actor=$(cat /srv/marcas/abierto 2>/dev/null) ;;
-    esac && break
-    sleep 0.1
-  done
+  a_punto() {
+    for _ in $(seq 600); do
+      otro=$(pgrep -u $carla -f '^sleep 1003$') && case $modo in
+        bifurca) [ -s /srv/carla/latido ] ;;
+        muchos | tenedores) [ "$(pgrep -c -u $carla)" -gt 1500 ] ;;
+        hilo) actor=$(cat /srv/marcas/abierto 2>/dev/null) && [ "$(awk '{ print $3 }' /proc/$actor/stat 2>/dev/null)" = Z ] ;;
+        *) actor=$(cat /srv/marcas/abierto 2>/dev/null) ;;
+      esac && return 0
+      sleep 0.05
+    done
+    return 1
+  }
   [ "$limite" = - ] || delante=(con_limite "$limite")
-  rc=0
-  QUENDA_BAJA_ESPERA=3 baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+  rc=0 inicio=${EPOCHREALTIME/./} lista_us=$(una_lista)
+  if [ "$quien" = ana ]; then
+    # A member's writer refuses the run: ana's process opens the file once the
+    # run has begun, while it waits at its first step.
+    QUENDA_BAJA_CORTE=anotada:PAUSA QUENDA_BAJA_ESPERA=3 baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 &
+    corrida=$!
+    for _ in $(seq 1200); do [ -z "$(find "/srv/$r" -maxdepth 1 -name '*.baja-*')" ] || break; sleep 0.05; done
+    touch /srv/marcas/abrir
+    a_punto || mal "$et: el proceso de ana no estaba a punto mientras la baja esperaba"
+    wait "$corrida" || rc=$?
+  else
+    a_punto || mal "$et: los procesos de carla no estaban a punto"
+    QUENDA_BAJA_ESPERA=3 baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+  fi
+  duro=$(((${EPOCHREALTIME/./} - inicio) / 1000))
   delante=()
   if [ "$limite" = 11 ]; then
     if [ "$rc" = 0 ] || grep -q "^  proceso\|no se pudo ver" "$tmp/salida" ||
@@ -1134,6 +1184,14 @@ while read -r quien modo limite <&3; do
   elif ! case $quien-$modo in
     carla-muchos)
       [ "$(pgrep -c -u $carla)" -gt 1500 ] && ! ps -o stat= -u $carla | grep -q '^T' && ! grep -q "qb-carla" "$tmp/salida" ;;
+    carla-tenedores)
+      # Each named by one look at its account, however many: the line ends
+      # within 25 s and twenty listings of every process.
+      [ -z "$(ps -eo ruid=,egid=,stat= | awk -v u=$carla -v g="$viejo" '$1 == u && $2 == g && $3 !~ /^Z/')" ] &&
+        [ "$(listados "terminados también" "$tmp/salida" | grep -c " de qb-carla$")" = 20 ] &&
+        listados "terminados también" "$tmp/salida" | grep -Eq '^  y 1[45][0-9]{2} más$' &&
+        listados "siguen, detenidos un momento" "$tmp/salida" | grep -qx "  proceso $otro de qb-carla" &&
+        [ "$duro" -lt $((25000 + 20 * lista_us / 1000)) ] ;;
     carla-*)
       # Ended before the folders closed, and carla's other process goes on.
       ! grep -q "clientes.txt cambió después" "$tmp/salida" &&
@@ -1166,6 +1224,7 @@ carla grupo -
 carla mapa -
 ana mapa -
 carla muchos 1024
+carla tenedores -
 carla grupo 11
 CASOS
 
@@ -1174,8 +1233,10 @@ CASOS
 #  - beto leaves; the same line again says that his leaving finished, and
 #    changes nothing;
 #  - root closes the configuration folder by hand (chmod 0700): dora's
-#    leaving takes it in, and it opens with the group's new number;
-#  - beto is a member again: the same line is a new leaving;
+#    leaving takes it in, and it keeps root's mode with the group's new
+#    number;
+#  - beto is a member again: the same line is a new leaving, also once root
+#    gave the group another name;
 #  - nothing is mounted on the network folder: ana's leaving is refused by
 #    name with root's mount line, and nothing changes;
 #  - root gives the database folder root's group, then the configuration
@@ -1200,7 +1261,7 @@ rechazada() { # ETIQUETA TEXT ARGS...
   antes=$(numero "$grp")
   baja "${@:3}" >"$tmp/salida" 2>&1 || rc=$?
   if [ "$rc" = 0 ] || ! grep -qF -- "$2" "$tmp/salida" || [ "$(numero "$grp")" != "$antes" ] ||
-    [ -n "$(ls /var/lib/quenda/baja/cuenta-* 2>/dev/null)" ]; then
+    [ -n "$(find /var/lib/quenda/baja -name 'cuenta-*')" ]; then
     mal "$1: $rc: $(cat "$tmp/salida")"
   else
     bien "$1: $(grep baja: "$tmp/salida" | tail -n 1)"
@@ -1217,10 +1278,17 @@ else
   bien "la misma línea después de listo dice cuándo terminó, y nada cambia"
 fi
 chmod 0700 "/srv/$r/cfg"
-una_baja "varias bajas: la de dora, con cfg cerrada a mano" qb-dora
+modo_cfg=2700
+una_baja "varias bajas: la de dora, con cfg cerrada a mano, que sigue cerrada con el número nuevo" qb-dora
+modo_cfg=2770
+chmod 2770 "/srv/$r/cfg"
 usermod -aG "$grp" qb-dora
 usermod -aG "$grp" qb-beto
 una_baja "varias bajas: beto es socio otra vez, y su línea es una baja nueva" qb-beto
+groupmod -n "${grp}n" "$grp"
+grp=${grp}n
+usermod -aG "$grp" qb-beto
+una_baja "varias bajas: el grupo con otro nombre, y beto socio otra vez: una baja nueva" qb-beto
 umount "/srv/$r-red/datos"
 rechazada "varias bajas: nada montado" "no hay nada montado en /srv/$r-red/datos, que /etc/fstab nombra: root lo monta (mount /srv/$r-red/datos)" qb-ana "${p[@]}"
 mount "/srv/$r-red/datos"
@@ -1235,8 +1303,8 @@ rechazada "varias bajas: cfg de root y cerrada" "los socios no entran en /srv/$r
 linea=$(sed -n 's/.*y la abre (\(.*\)) y corre de nuevo.*/\1/p' "$tmp/salida")
 bash -c "$linea" || mal "la línea de root: $linea"
 una_baja "varias bajas: la de ana, tras la línea de root" qb-ana
-# Three leavings' old folders on the mount, each at its top.
-[ "$(find "/srv/$r-red/datos" -mindepth 1 -maxdepth 1 -name 'anterior-*' | wc -l)" = 4 ] &&
+# Five leavings' old folders on the mount, each at its top.
+[ "$(find "/srv/$r-red/datos" -mindepth 1 -maxdepth 1 -name 'anterior-*' | wc -l)" = 5 ] &&
   [ -z "$(find "/srv/$r-red/datos" -mindepth 2 -name 'anterior-*')" ] ||
   mal "las carpetas anteriores en la carpeta de red: $(find "/srv/$r-red/datos" -name 'anterior-*')"
 rc=0
@@ -1246,28 +1314,116 @@ for q in qb-beto qb-dora qb-ana; do
   done
   [ -z "$(find "/srv/$r" "/srv/$r-red/datos" -name "*anterior-$q-*")" ] || { rc=1; mal "quedó lo de $q: $(find "/srv/$r" "/srv/$r-red/datos" -name "*anterior-$q-*")"; }
 done
-[ "$rc" = 0 ] && bien "las líneas del README que borran lo anterior, como están, tras cuatro bajas"
+[ "$rc" = 0 ] && bien "las líneas del README que borran lo anterior, como están, tras cinco bajas"
 terminar_de $ana $beto $dora
+
+# What root keeps for itself stays so: the configuration folder that only
+# root writes (2750), its configuration file (0640), and a file of root's
+# alone (0600) there and in the database folder keep their owner and mode,
+# with the group's new number; a member in a new login reads the
+# configuration and writes the database, and writes nothing in the
+# configuration folder and reads neither of root's files.
+mi_oficina d $ana
+chmod 2750 "/srv/$r/cfg"
+chmod 0640 "/srv/$r/cfg/oficina.cfg"
+for c in cfg datos; do install -o root -g root -m 0600 /dev/null "/srv/$r/$c/secreto"; echo "de root" >"/srv/$r/$c/secreto"; done
+rc=0
+baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+nuevo=$(numero "$grp")
+modos=$(stat -c '%n %u %g %a' "/srv/$r/cfg" "/srv/$r/cfg/oficina.cfg" "/srv/$r/cfg/secreto" "/srv/$r/datos/secreto" | sed "s|/srv/$r/||")
+if [ "$rc" != 0 ] || [ "$modos" != "cfg 0 $nuevo 2750
+cfg/oficina.cfg 0 $nuevo 640
+cfg/secreto 0 0 600
+datos/secreto 0 0 600" ]; then
+  mal "lo de root: $rc, $modos: $(cat "$tmp/salida")"
+elif ! sesion qb-dora grep -q BASES "/srv/$r/cfg/oficina.cfg" || ! sesion qb-dora sqlite3 "/srv/$r/datos/personal.db" "insert into t values (5)" ||
+  sesion qb-dora touch "/srv/$r/cfg/nuevo" 2>/dev/null || sesion qb-dora sh -c "echo x >>/srv/$r/cfg/oficina.cfg" 2>/dev/null ||
+  sesion qb-dora cat "/srv/$r/cfg/secreto" 2>/dev/null || sesion qb-dora cat "/srv/$r/datos/secreto" 2>/dev/null; then
+  mal "lo que dora puede después de la baja: $(ls -la "/srv/$r/cfg" "/srv/$r/datos")"
+else
+  bien "lo que root guarda para sí sigue así, con el número nuevo del grupo: dora lee la configuración y escribe la base, y nada más"
+fi
+modo_cfg=2750
+al_final "lo de root"
+modo_cfg=2770
+
+# The network folder's /etc/fstab line names its point otherwise: with a
+# trailing slash, or through a link. With nothing mounted the line is
+# refused by name, changing nothing, with root's mount line, which, run as
+# printed, lets the leaving go on. With an empty tmpfs over the point (not
+# what the line names), the line is refused by name, the tmpfs stays, and
+# root's umount line, run as printed, lets it go on.
+while read -r caso <&3; do
+  mi_oficina m $ana
+  case $caso in
+    barra) sed -i "s| /srv/$r-red/datos | /srv/$r-red/datos/ |" /etc/fstab ;;
+    enlace) ln -s "$r-red" "/srv/$r-enlace"; sed -i "s| /srv/$r-red/datos | /srv/$r-enlace/datos |" /etc/fstab ;;
+  esac
+  if [ "$caso" = tmpfs ]; then
+    mount -t tmpfs vacio "/srv/$r-red/datos"
+    rechazada "otro montaje en el punto" "en /srv/$r-red/datos, que /etc/fstab nombra, está montado vacio (tmpfs), no lo que nombra /etc/fstab" qb-beto "${p[@]}"
+    [ "$(findmnt -n -r -o FSTYPE --mountpoint "/srv/$r-red/datos" | tail -n 1)" = tmpfs ] || mal "el tmpfs ya no está"
+    linea=$(sed -n 's/.*root lo desmonta (\(.*\)) y corre de nuevo la misma línea.*/\1/p' "$tmp/salida")
+  else
+    umount "/srv/$r-red/datos"
+    rechazada "el punto de montaje con $caso, sin nada montado" "no hay nada montado en /srv/$r-red/datos, que /etc/fstab nombra: root lo monta (mount /srv/$r-red/datos)" qb-beto "${p[@]}"
+    linea=$(sed -n 's/.*root lo monta (\(.*\)) y corre de nuevo la misma línea.*/\1/p' "$tmp/salida")
+  fi
+  bash -c "$linea" || mal "la línea de root: $linea"
+  una_baja "el punto de montaje con $caso, tras la línea de root" qb-beto
+  terminar_de $ana $dora
+done 3<<'CASOS'
+barra
+enlace
+tmpfs
+CASOS
+
+# A member who stays holds personal.db open for writing in a process of his
+# own, idle: the line refuses, changing nothing, naming it with root's kill
+# line, which, run as printed, lets the leaving go on.
+mi_oficina d $ana
+rm -f /srv/marcas/abierto
+como $dora $dora "$viejo" -- "$py3" -c '
+import os, sys, time
+fd = os.open(sys.argv[1], os.O_RDWR)
+with open("/srv/marcas/abierto", "w") as f:
+    f.write("%d" % os.getpid())
+time.sleep(1000)' "/srv/$r/datos/personal.db" &
+for _ in $(seq 300); do escritor=$(cat /srv/marcas/abierto 2>/dev/null) && [ -n "$escritor" ] && break; sleep 0.05; done
+rechazada "un proceso de dora con una base abierta para escribir" "procesos de socios tienen abierto para escribir un archivo de la oficina" qb-beto "${p[@]}"
+grep -qx "  proceso $escritor de qb-dora" "$tmp/salida" || mal "el proceso de dora no se nombra: $(cat "$tmp/salida")"
+linea=$(sed -n 's/.*root termina esos procesos (\(kill [0-9 ]*\)).*/\1/p' "$tmp/salida")
+[ "$linea" = "kill $escritor" ] && bash -c "$linea" || mal "la línea de root: $linea"
+for _ in $(seq 100); do kill -0 "$escritor" 2>/dev/null || break; sleep 0.05; done
+una_baja "un proceso de dora con una base abierta, tras la línea de root" qb-beto
+terminar_de $ana $dora
 
 # A run cut while an outsider's account is stopped whole: carla's process
 # holds the office's group through beto's setgid copy, another of hers holds
-# nothing, and one she stopped herself. The process program is killed (kill
-# -9) while her account is stopped, or root's terminal closes then: her
-# processes are not left stopped (the next run continues them and names
-# them, or the program does before it ends), and hers that she stopped stays
-# so.
+# nothing, one she stopped herself, and a loop of hers starts a process every
+# 50 ms. The process program is killed (kill -9) while her account is
+# stopped, or root's terminal closes then; with PAUSA it waits two seconds
+# between writing the stop down and the stop, so that her loop starts a
+# process in that instant, and is killed once she is stopped. Her processes
+# are not left stopped (the next run continues them and names them, or the
+# program does before it ends), her loop goes on, hers that she stopped stays
+# so, and the holder is ended and named by one of the two runs. After a
+# closed terminal the line runs again at once: it waits for the program,
+# which finishes alone.
 while read -r como_corta <&3; do
   mi_oficina s $ana
   et="cortada con la cuenta de carla detenida ($como_corta)"
   chgrp "$grp" /srv/beto/py
   chmod 2755 /srv/beto/py
-  rm -f /srv/marcas/abierto
+  rm -f /srv/marcas/abierto /srv/carla/latido
   como $carla $carla -- /srv/beto/py /srv/prueba/actor.py grupo - &
   como $carla $carla -- sleep 1003 &
   como $carla $carla -- sleep 1004 &
-  otro= suyo=
+  como $carla $carla -- sh -c 'while :; do sleep 0.05; date +%s%N >/srv/carla/latido; done' &
+  otro= suyo= actor=
   for _ in $(seq 300); do
-    otro=$(pgrep -u $carla -f '^sleep 1003$') && suyo=$(pgrep -u $carla -f '^sleep 1004$') && [ -e /srv/marcas/abierto ] && break
+    otro=$(pgrep -u $carla -f '^sleep 1003$') && suyo=$(pgrep -u $carla -f '^sleep 1004$') &&
+      actor=$(cat /srv/marcas/abierto 2>/dev/null) && [ -s /srv/carla/latido ] && break
     sleep 0.1
   done
   kill -STOP "$suyo"
@@ -1289,35 +1445,40 @@ while read -r como_corta <&3; do
     done
     # A terminal that closes sends SIGHUP to its foreground process group.
     case $como_corta in
-      KILL) kill -KILL "$h" ;;
+      KILL | PAUSA) kill -KILL "$h" ;;
       HUP) kill -HUP -- "-$(ps -o pgid= -p "$h" | tr -d ' ')"; kill -CONT "$h" ;;
     esac
   ) &
   vigia=$!
   rc=0
-  baja qb-beto "${p[@]}" >"$tmp/primera" 2>&1 || rc=$?
+  corte=
+  [ "$como_corta" != PAUSA ] || corte=registrada:PAUSA
+  QUENDA_BAJA_CORTE=$corte baja qb-beto "${p[@]}" >"$tmp/primera" 2>&1 || rc=$?
   wait "$vigia" || true
-  for _ in $(seq 300); do pgrep -f '^/srv/prueba/programa/build/baja-procesos' >/dev/null || break; sleep 0.1; done
   parado=$(ps -o stat= -p "$otro" | cut -c1)
   rc2=0
   baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc2=$?
+  latido=$(cat /srv/carla/latido)
+  sleep 0.5
+  detenidos=$(ps -o pid=,stat= -u $carla | awk '$2 ~ /^T/ { print $1 }' | paste -sd' ')
   if [ "$rc" = 0 ] || [ "$rc2" != 0 ]; then
     mal "$et: $rc y $rc2: $(cat "$tmp/primera" "$tmp/salida")"
-  elif [ "$como_corta" = KILL ] && { [ "$parado" != T ] ||
+  elif [ "$como_corta" != HUP ] && { [ "$parado" != T ] ||
     ! listados "siguen estos procesos, que una baja cortada había detenido" "$tmp/salida" | grep -qx "  proceso $otro de qb-carla"; }; then
     mal "$et: $parado, $(cat "$tmp/primera" "$tmp/salida")"
-  elif [ "$como_corta" = HUP ] && [ "$parado" = T ]; then
-    mal "$et: quedó detenido tras cerrarse la terminal: $(cat "$tmp/primera")"
-  elif ps -o stat= -p "$otro" | grep -q '^T' || ! ps -o stat= -p "$suyo" | grep -q '^T' || [ -e /var/lib/quenda/baja/detenidas ]; then
-    mal "$et: $(ps -o pid=,stat=,args= -p "$otro,$suyo"; cat "$tmp/salida")"
+  elif [ "$detenidos" != "$suyo" ] || [ "$latido" = "$(cat /srv/carla/latido)" ] || [ -e /var/lib/quenda/baja/detenidas ]; then
+    mal "$et: detenidos $detenidos (el suyo, $suyo), latido $latido: $(ps -o pid=,stat=,args= -u $carla; cat "$tmp/salida")"
+  elif vivo "$actor" || ! cat "$tmp/primera" "$tmp/salida" | listados "terminados también" - | grep -qx "  proceso $actor de qb-carla"; then
+    mal "$et: el proceso de carla con el grupo, $actor: $(ps -o pid=,stat=,args= -p "$actor"; cat "$tmp/primera" "$tmp/salida")"
   else
-    bien "$et: ningún proceso de carla queda detenido, y el que ella detuvo sigue así"
+    bien "$et: ningún proceso de carla queda detenido (su vuelta sigue), el que ella detuvo sigue así, y el que tenía el grupo terminó, nombrado"
   fi
   al_final "$et"
   terminar_de $carla $ana
 done 3<<'CASOS'
 KILL
 HUP
+PAUSA
 CASOS
 
 # What no listing reaches in time:
@@ -1443,6 +1604,15 @@ while read -r nueva <&3; do
   paso_del_servidor "$r" "$grp"
   trabaja "$et" "$r" "$grp" "$viejo" $ana "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
   terminar_de $((base + 6)) $beto
+  if [ "$nueva" = nombre ]; then
+    # The new account of his name, once outside the group: his line changes
+    # nothing, and says whose it is now.
+    gpasswd -d qb-beto "$grp" >/dev/null
+    salida=$(baja qb-beto "${p[@]}" 2>&1) &&
+      [[ $salida == *"qb-beto es ahora otra cuenta, de número $((base + 6)), y qb-beto no es del grupo $grp: nada cambió"* ]] &&
+      bien "$et: la línea, con la cuenta nueva de su nombre fuera del grupo, no cambia nada" ||
+      mal "$et: la cuenta nueva de su nombre, fuera del grupo: $salida"
+  fi
   case $nueva in
     nombre) userdel qb-beto ;;
     numero) userdel qb-nuevo; getent group qb-nuevo >/dev/null && groupdel qb-nuevo ;;

@@ -2369,7 +2369,7 @@ TEST(GlobalMainNuevo, CarpetaDeUnaBajaSinTerminar) {
         for (const QString& parte :
              {QStringLiteral("La línea es\n\n    ") + QString::fromUtf8(linea) +
                   QStringLiteral("\n\n(la baja la dejó escrita al empezar, en ") + marca + QStringLiteral("; "),
-              QStringLiteral("ls /var/lib/quenda/baja/cuenta-*"),
+              QStringLiteral("find /var/lib/quenda/baja -name 'cuenta-*'"),
               QStringLiteral("La misma línea la termina aunque la cuenta ya no esté en el equipo"),
               QStringLiteral(
                   "Si la baja todavía corre, espere a que termine. Luego vuelva a iniciar el programa.")})

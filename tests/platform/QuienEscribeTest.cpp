@@ -398,7 +398,7 @@ void causasDelNumeroViejo(const QString& t, const QString& red, gid_t nuevo) {
           QStringLiteral("Root corre de nuevo la misma línea de la baja, que la termina."),
           QStringLiteral(" CUENTA PERFIL...\n\ncon los mismos perfiles que nombró"),
           QStringLiteral("La misma línea la termina aunque la cuenta ya no esté en el equipo"),
-          QStringLiteral("ls /var/lib/quenda/baja/cuenta-*"),
+          QStringLiteral("find /var/lib/quenda/baja -name 'cuenta-*'"),
           QStringLiteral(
               "Es una baja nueva, que solo se corre mientras la cuenta que se fue todavía es una cuenta de "
               "este equipo: si ya la quitaron (userdel), el paso de root es solo el chgrp"),
@@ -872,7 +872,8 @@ TEST(QuienEscribeTest, CarpetaDeUnaBaja) {
                   "mientras corre, las carpetas de la oficina están cerradas"),
               QStringLiteral("Root corre de nuevo la misma línea de la baja, que la termina. La línea es\n\n    ") +
                   kLineaDeLaBaja + QStringLiteral("\n\n(la baja la dejó escrita al empezar, en ") + marca +
-                  QStringLiteral("; como root, ls /var/lib/quenda/baja/cuenta-* muestra las bajas sin terminar)."),
+                  QStringLiteral("; como root, find /var/lib/quenda/baja -name 'cuenta-*' muestra las bajas sin "
+                                 "terminar)."),
               QStringLiteral("La misma línea la termina aunque la cuenta ya no esté en el equipo"),
               QStringLiteral(
                   "Si la baja todavía corre, espere a que termine. Luego vuelva a iniciar el programa.")})
@@ -895,7 +896,7 @@ TEST(QuienEscribeTest, LineaDeLaMarcaDeUnaBaja) {
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     const QByteArray linea = kLineaDeLaBaja.toUtf8();
     const QString generica = QStringLiteral("/srv/quenda/programa/scripts/baja.sh beto PERFIL...\n\ncon los mismos "
-                                            "perfiles que nombró; como root, ls");
+                                            "perfiles que nombró; como root, find");
     const struct Caso {
         const char* nombre;
         QByteArray marca;
