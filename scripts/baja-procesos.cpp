@@ -455,6 +455,29 @@ void notarCarpeta(const char* ruta, bool abierta) {
     recorrer(fd.get(), r, sx.stx_mnt_id, 0, abierta);
 }
 
+// The office's folders (given, and --abierta ones among them), walked anew:
+// what they hold now.
+std::vector<std::pair<std::string, bool>> carpetasDeLaOficina;
+void notarLaOficina() {
+    archivos.clear();
+    deAbiertas.clear();
+    for (const auto& [ruta, abierta] : carpetasDeLaOficina) notarCarpeta(ruta.c_str(), abierta);
+}
+
+// Whether one of the files that a process was seen writing (of the folders
+// still open, with `abiertas`) is still the office's, its folders walked
+// again now: an office file deleted since the last walk may have left its
+// inode to another program's new file on the same disk (a database server's),
+// which is no business of the leaving.
+bool sigueEscribiendo(const std::vector<Id>& ids, bool abiertas) {
+    if (ids.empty()) return false;
+    const int sinLeer = nombresSinLeer;
+    notarLaOficina();
+    nombresSinLeer = sinLeer;
+    const auto deLaOficina = [abiertas](const Id& id) { return abiertas ? deAbiertas.count(id) > 0 : archivos.count(id) > 0; };
+    return std::any_of(ids.begin(), ids.end(), deLaOficina);
+}
+
 // One process as this run saw it: what its threads, together, are and hold.
 struct Proceso {
     pid_t pid{};
@@ -468,6 +491,7 @@ struct Proceso {
     bool tieneAlguno = false;
     std::set<size_t> escribe; // the indexes of the files it may write (escritores)
     bool escribeAbierta = false; // it may write a file of a folder still open (programa)
+    std::vector<Id> escritos;    // the office's files it may write
     bool programa = false;
 };
 using Clave = std::pair<pid_t, unsigned long long>;
@@ -601,6 +625,7 @@ bool enSuDispositivo(int carpeta, const std::string& nombre, dev_t real) {
 void notarArchivo(Proceso& p, const Id& id, bool paraEscribir, const Criterio& c) {
     p.tieneAlguno = true;
     if (!paraEscribir) return;
+    if (std::find(p.escritos.begin(), p.escritos.end(), id) == p.escritos.end()) p.escritos.push_back(id);
     if (c.abiertos && c.abiertos->count(id)) p.escribeAbierta = true;
     if (c.indices)
         if (const auto i = c.indices->find(id); i != c.indices->end()) p.escribe.insert(i->second);
@@ -1197,6 +1222,12 @@ bool esSuyo(const Proceso& p, const Opciones& o) {
 // What a leaving deals with among the processes listed (see the modes).
 enum class Clase { Ninguna, Suyo, Ajeno, Padre };
 
+// Whether a process holds the office: one of the group's numbers, or one of
+// its files open for writing.
+bool sostiene(const Proceso& p, const Opciones& o) {
+    return tieneGrupo(p, o.grupos) || (p.escribeAlguno && sigueEscribiendo(p.escritos, false));
+}
+
 std::map<pid_t, Clase> clasificar(const Listado& l, const Opciones& o) {
     std::map<pid_t, Clase> r;
     for (const auto& [pid, p] : l.procesos) {
@@ -1205,7 +1236,7 @@ std::map<pid_t, Clase> clasificar(const Listado& l, const Opciones& o) {
             continue;
         }
         if (p.uid[0] == 0 || o.socios.count(p.uid[0])) continue;
-        if (!tieneGrupo(p, o.grupos) && !p.escribeAlguno) continue;
+        if (!sostiene(p, o)) continue;
         r[pid] = Clase::Ajeno;
     }
     // The process of that same account that started one such, and would
@@ -1251,7 +1282,7 @@ int modoPrograma(const Opciones& o) {
         leerEn(otra, p.pid, c);
         if (const auto q = otra.procesos.find(p.pid);
             q != otra.procesos.end() && q->second.inicio == p.inicio && q->second.escribeAbierta &&
-            !esSuyo(q->second, o))
+            !esSuyo(q->second, o) && sigueEscribiendo(q->second.escritos, true))
             std::printf("escribe %d %u\n", int(p.pid), q->second.uid[0]);
         else if (const auto sv = otra.sinVer.find(p.pid); sv != otra.sinVer.end())
             l.sinVer.insert_or_assign(sv->first, sv->second);
@@ -1301,8 +1332,7 @@ int modoTerminar(const Opciones& o) {
     // stays still until the next pass reads it.
     bool detuvoAlVer = false;
     c.alVer = [&](const Proceso& p) {
-        if (alcanzado(p) || deDetenida(p) || !deFuera(p.uid[0]) || (!tieneGrupo(p, o.grupos) && !p.escribeAlguno))
-            return;
+        if (alcanzado(p) || deDetenida(p) || !deFuera(p.uid[0]) || !sostiene(p, o)) return;
         detenerCuentas({p.uid[0]});
         detuvoAlVer = true;
     };
@@ -1619,10 +1649,12 @@ int correr(const std::string& modo, const Opciones& o) {
     }
     // The folders still open to the members are office folders too.
     for (const char* c : o.rutas)
-        notarCarpeta(c, std::find(o.abiertas.begin(), o.abiertas.end(), c) != o.abiertas.end());
+        carpetasDeLaOficina.emplace_back(c, std::find(o.abiertas.begin(), o.abiertas.end(), c) != o.abiertas.end());
     for (const std::string& a : o.abiertas)
         if (std::none_of(o.rutas.begin(), o.rutas.end(), [&a](const char* c) { return a == c; }))
-            notarCarpeta(a.c_str(), true);
+            carpetasDeLaOficina.emplace_back(a, true);
+    notarLaOficina();
+    punto("notada");
     if (nombresSinLeer > 0) std::printf("sin-leer %d\n", nombresSinLeer);
     return modo == "programa" ? modoPrograma(o) : modoTerminar(o);
 }

@@ -1228,6 +1228,43 @@ carla tenedores -
 carla grupo 11
 CASOS
 
+# A file that the run noted as the office's and that a member deleted
+# meanwhile is the office's no more (its inode may go to another program's
+# new file on the same disk, a database server's): carla holds one open for
+# writing, got through beto's setgid copy, the group given up; while the run
+# waits after noting the office's files, ana deletes it. carla's process is
+# neither stopped nor ended, nor named.
+mi_oficina c $ana
+archivo=/srv/$r/datos/borrado.txt
+como $ana $ana "$viejo" -- sh -c "echo borrado >$archivo; chmod 660 $archivo"
+chgrp "$grp" /srv/beto/py
+chmod 2755 /srv/beto/py
+rm -f /srv/marcas/abierto
+como $carla $carla -- /srv/beto/py -c '
+import os, sys, time
+fd = os.open(sys.argv[1], os.O_RDWR)
+g = os.getgid(); os.setresgid(g, g, g)
+with open("/srv/marcas/abierto", "w") as f:
+    f.write("%d" % os.getpid())
+time.sleep(1000)' "$archivo" &
+for _ in $(seq 300); do tenedora=$(cat /srv/marcas/abierto 2>/dev/null) && [ -n "$tenedora" ] && break; sleep 0.05; done
+rc=0
+QUENDA_BAJA_CORTE=notada:PAUSA baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 &
+corrida=$!
+# Deleted once the process program that ends processes has noted the
+# office's files, within its two seconds' wait.
+for _ in $(seq 2400); do pgrep -f '^/srv/prueba/programa/build/baja-procesos terminar' >/dev/null && break; sleep 0.05; done
+sleep 1
+como $ana $ana "$viejo" -- rm -f "$archivo"
+wait "$corrida" || rc=$?
+if [ "$rc" != 0 ] || ! vivo "$tenedora" || ps -o stat= -p "$tenedora" | grep -q '^T' || grep -q "de qb-carla" "$tmp/salida"; then
+  mal "un archivo borrado después de anotado: $rc, $(ps -o pid=,stat=,args= -p "$tenedora"): $(cat "$tmp/salida")"
+else
+  bien "un archivo de la oficina borrado después de anotado ya no es de la oficina: el proceso de carla que lo tiene sigue"
+fi
+al_final "un archivo borrado después de anotado"
+terminar_de $carla $ana
+
 # Several leavings of one office in a row, as an office meets them, with
 # root's hands between:
 #  - beto leaves; the same line again says that his leaving finished, and
