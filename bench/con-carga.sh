@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Runs a command on a busy machine: two busy loops per core and four
-# processes that write 64 MB with fsync over and over, stopped when the
-# command ends. Usage: bench/con-carga.sh command [args...]
+# Runs a command on a busy machine: two busy loops per core (QUENDA_CARGA
+# per core, when set) and four processes that write 64 MB with fsync over and
+# over, stopped when the command ends. Usage: bench/con-carga.sh command [args...]
 # Example: bench/con-carga.sh bench/arranque-concurrente.sh 100
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# -gt 0 ] || { echo "usage: $0 command [args...]" >&2; exit 2; }
+por_nucleo=${QUENDA_CARGA:-2}
+[[ $por_nucleo =~ ^[1-9][0-9]?$ ]] || { echo "QUENDA_CARGA must be a number of busy loops per core, not '$por_nucleo'" >&2; exit 2; }
 carpeta=$(mktemp -d /tmp/quenda-carga.XXXXXX)
 pids=()
 parar() {
@@ -14,7 +16,7 @@ parar() {
   rm -rf "$carpeta"
 }
 trap parar EXIT
-for _ in $(seq $((2 * $(nproc)))); do
+for _ in $(seq $((por_nucleo * $(nproc)))); do
   (while :; do :; done) &
   pids+=($!)
 done

@@ -263,7 +263,7 @@ en_su_lugar() { cat >"$1.nuevo" && sync -- "$1.nuevo" && mv -f -- "$1.nuevo" "$1
 guardar() {
   declare -p uid fecha orden perfiles_ordenados carpetas servidores grupo nombre_grupo nuevo intermedio guardian \
     grupos_cuenta montajes viejas arriba_modo modos notas hecho cfgs de_datos avisos listas lectura \
-    lectura_dejada lectura_suya acls propias ajenas ultima | en_su_lugar "$estado"
+    lectura_dejada lectura_suya grupo_acl acls propias ajenas ultima | en_su_lugar "$estado"
 }
 
 # A mount point is judged by the folder that holds it, which keeps the other
@@ -307,7 +307,7 @@ otra_baja_sin_terminar() {
 }
 
 declare -A montajes=() viejas=() arriba_modo=() modos=() notas=() hecho=() avisos=() listas=() lectura=() \
-  lectura_dejada=() lectura_suya=() acls=() propias=() ajenas=() ultima=()
+  lectura_dejada=() lectura_suya=() grupo_acl=() acls=() propias=() ajenas=() ultima=()
 grupo='' nombre_grupo='' nuevo='' intermedio='' guardian='' numero_ajeno='' grupos_cuenta=
 if [ -e "$estado" ]; then
   anotados=("${perfiles_ordenados[@]}") esta_orden=$orden
@@ -859,11 +859,17 @@ lectores() { # PATH
     [ "$dueno" != "$uid" ] || suyas+=${suyas:+,}$d$e
   done < <(getfacl -n -p -c -- "$1" 2>/dev/null)
 }
+# Whether a folder has ACL entries (named ones, a mask or defaults).
+con_acl() { getfacl -p -c -- "$1" 2>/dev/null | grep -q -E '^(default:|mask:|user:[^:]|group:[^:])'; }
 # The entries of a folder, noted before its close drops them.
 anotar_lectores() { # CARPETA DONDE: the office's folder CARPETA, whose entries DONDE has
   [ -z "${hecho[acl:$1]:-}" ] || return 0
   lectores "$2"
   lectura[$1]=$conservadas lectura_dejada[$1]=$dejadas lectura_suya[$1]=$suyas
+  # Root's own folder keeps its group's entries as they were (what lets the
+  # members in, and what its new files give them).
+  [ -z "${modos[$1]:-}" ] || [ -n "${montajes[$1]:-}" ] || ! con_acl "$2" ||
+    grupo_acl[$1]=$(getfacl -n -p -c -E -- "$2" | grep -E '^(default:)?group::|^default:mask::' | paste -s -d,)
   hecho[acl:$1]=1
   guardar
 }
@@ -962,6 +968,9 @@ crear() { # CARPETA ARCHIVO
     cp --remove-destination --attributes-only -- "$2" "$copia"
     [ -n "${montajes[$1]:-}" ] || chown root:"$g" -- "$copia"
     chmod 0660 -- "$copia"
+    # The group writes it, though the default entry of root's folder gives
+    # the group only reading of the files that root makes there.
+    [[ ,${grupo_acl[$1]:-}, != *,default:group::?-?,* ]] || setfacl -n -m group::rw- -- "$copia"
   fi
 }
 # The files the process program copies (its triples: the state noted at the
@@ -1011,22 +1020,27 @@ al_copiar() { # LINE
   esac
 }
 
-# Whether a folder has ACL entries (named ones, a mask or defaults).
-con_acl() { getfacl -p -c -- "$1" 2>/dev/null | grep -q -E '^(default:|mask:|user:[^:]|group:[^:])'; }
 # A new folder, closed, gets the old one's carried entries before any copy,
 # so that each file gets what the defaults give: the access ones behind a
-# mask that lets nothing through until its mode opens it.
+# mask that lets nothing through until its mode opens it. The group's
+# entries are the old ones of root's own folder, full rights elsewhere.
 entradas_de_antes() { # CARPETA
-  local e es acceso= defecto=
-  [ -n "${lectura[$1]:-}" ] || return 0
-  IFS=, read -r -a es <<<"${lectura[$1]}"
+  local e es acceso= defecto= de_grupo=group::rwx de_grupo_d=default:group::rwx
+  IFS=, read -r -a es <<<"${lectura[$1]:-},${grupo_acl[$1]:-}"
   for e in "${es[@]}"; do
-    if [[ $e == default:* ]]; then defecto+=,$e; else acceso+=,$e; fi
+    case $e in
+      '') ;;
+      group::*) de_grupo=$e ;;
+      default:group::*) de_grupo_d=$e ;;
+      default:*) defecto+=,$e ;;
+      *) acceso+=,$e ;;
+    esac
   done
-  [ -z "$acceso" ] || acceso+=,group::rwx,mask::---
-  [ -z "$defecto" ] || defecto+=,default:user::rwx,default:group::rwx,default:other::---
+  [ -z "$acceso" ] && [ -z "${grupo_acl[$1]:-}" ] || acceso+=,$de_grupo,mask::---
+  [ -z "$defecto" ] && [[ ${grupo_acl[$1]:-} != *default:* ]] ||
+    defecto+=,default:user::rwx,$de_grupo_d,default:other::---
   e=$acceso$defecto
-  setfacl -m "${e#,}" -- "$1"
+  [ -z "$e" ] || setfacl -m "${e#,}" -- "$1"
 }
 # Anything at the office's name CARPETA that this leaving did not make (root
 # made it by hand, say) is closed and moved aside as CARPETA.ajena-<account>-

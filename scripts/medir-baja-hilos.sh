@@ -3,20 +3,92 @@
 # another account (nobody) with N threads (8000 by default), each with a
 # descriptor table of its own that holds one descriptor: the three calls that
 # scripts/baja.sh makes for a leaving, over a temporary folder of one file as
-# the office. It prints each call's time and their sum. A measurement, not a
-# test: nothing is judged. Root only (exit status 77 otherwise).
+# the office. It prints each call's time and their sum.
+# With "tenedores", times the whole leaving line of a member whose setgid
+# copy N processes of an outsider run (1500 by default): each holds the
+# office's group, so the line ends every one and names twenty. It runs in a
+# mount namespace of its own over a copy of /etc and an empty /srv and
+# /var/lib, with throw-away accounts (the computer's stay as they are), and
+# prints the line's time and what it said of them.
+# A measurement, not a test: nothing is judged. Root only (exit status 77
+# otherwise).
 #   scripts/medir-baja-hilos.sh [N]
+#   scripts/medir-baja-hilos.sh tenedores [N]
 # QUENDA_BAJA_PROCESOS names the program (build/baja-procesos by default).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+yo=$(realpath -- "$0")
+cd "$(dirname "$yo")/.."
 if [ "$(id -u)" != 0 ]; then
   echo "medir-baja-hilos: se corre como root (actúa como otra cuenta y lee los procesos de todas)" >&2
   exit 77
 fi
-hilos=${1:-8000}
-[[ $hilos =~ ^[1-9][0-9]*$ ]] || { echo "uso: scripts/medir-baja-hilos.sh [HILOS]" >&2; exit 2; }
-ayudante=${QUENDA_BAJA_PROCESOS:-build/baja-procesos}
-[ -x "$ayudante" ] || { echo "medir-baja-hilos: falta $ayudante (scripts/build.sh baja-procesos)" >&2; exit 1; }
+modo=hilos
+[ "${1:-}" != tenedores ] || { modo=tenedores; shift; }
+cuantos=${1:-$([ "$modo" = hilos ] && echo 8000 || echo 1500)}
+[[ $cuantos =~ ^[1-9][0-9]*$ ]] || { echo "uso: scripts/medir-baja-hilos.sh [tenedores] [CUANTOS]" >&2; exit 2; }
+ayudante=$(realpath -e -- "${QUENDA_BAJA_PROCESOS:-build/baja-procesos}" 2>/dev/null) && [ -x "$ayudante" ] ||
+  { echo "medir-baja-hilos: falta ${QUENDA_BAJA_PROCESOS:-build/baja-procesos} (scripts/build.sh baja-procesos)" >&2; exit 1; }
+
+if [ "$modo" = tenedores ]; then
+  [ -n "${QUENDA_MEDIR_APARTE:-}" ] ||
+    exec unshare -m --propagation private env QUENDA_MEDIR_APARTE=1 QUENDA_BAJA_PROCESOS="$ayudante" "$yo" tenedores "$cuantos"
+  tmp=$(mktemp -d /tmp/quenda-tenedores.XXXXXX)
+  limpiar() {
+    pkill -KILL -U "${fuera:-nadie}" 2>/dev/null || true
+    umount -l /srv /etc /var/lib 2>/dev/null || true
+    rm -rf "$tmp"
+  }
+  trap limpiar EXIT
+  trap 'exit 130' INT TERM HUP
+  . scripts/aparte.sh
+  montar_aparte "$tmp"
+  # Four numbers in a row that no account or group has: the member who
+  # leaves, the one who stays, the outsider, the office's group (apart from
+  # the leaving test's, which may run meanwhile).
+  base=$(numeros_libres 62000 4)
+  groupadd -g $((base + 3)) mh-oficina
+  for c in 0:sale 1:queda 2:fuera; do
+    groupadd -g $((base + ${c%%:*})) "mh-${c#*:}"
+    useradd -K UID_MAX=$((base + 10)) -M -N -u $((base + ${c%%:*})) -g $((base + ${c%%:*})) -d /nonexistent \
+      -s /usr/sbin/nologin "mh-${c#*:}"
+  done
+  usermod -aG mh-oficina mh-sale
+  usermod -aG mh-oficina mh-queda
+  fuera=$((base + 2))
+  # The office as the README sets it up, and the program's folder of root's.
+  install -d -m 755 /srv/mh /srv/mh/ini /srv/mh/programa /srv/mh/programa/scripts /srv/mh/programa/build
+  install -d -g mh-oficina -m 2770 /srv/mh/cfg /srv/mh/datos
+  printf '[PERFIL]\nNOMBRE=Oficina\nMOTOR=SQLITE\nCARPETA=/srv/mh/datos/\n' >/srv/mh/ini/oficina.ini
+  echo '[BASES]' >/srv/mh/cfg/oficina.cfg
+  chmod 660 /srv/mh/cfg/oficina.cfg
+  install -o mh-queda -g mh-oficina -m 660 /dev/null /srv/mh/datos/personal.db
+  cp scripts/baja.sh /srv/mh/programa/scripts/
+  cp "$ayudante" /srv/mh/programa/build/baja-procesos
+  cp /bin/sleep /srv/mh/programa/build/quenda
+  cp resources/QUENDA.ini /srv/mh/programa/build/
+  # The leaving member's setgid copy, which the outsider runs N times.
+  install -d -o mh-sale -g mh-sale -m 755 /srv/mh/sale
+  install -o mh-sale -g mh-oficina -m 2755 /bin/sleep /srv/mh/sale/sleep
+  setpriv --reuid=mh-fuera --regid=mh-fuera --clear-groups -- sh -c \
+    'i=0; while [ $i -lt "$1" ]; do /srv/mh/sale/sleep 1000 & i=$((i + 1)); done; wait' sh "$cuantos" &
+  arranca=$!
+  disown
+  until [ "$(ps -o egid= -u "$fuera" | awk -v g=$((base + 3)) '$1 == g' | wc -l)" -ge "$cuantos" ]; do
+    kill -0 "$arranca" 2>/dev/null || { echo "medir-baja-hilos: los procesos del que no es socio no arrancaron" >&2; exit 1; }
+    sleep 0.2
+  done
+  echo "$cuantos procesos de mh-fuera con el grupo de la oficina, por la copia setgid de mh-sale"
+  inicio=${EPOCHREALTIME/./}
+  rc=0
+  QUENDA_BAJA_ESPERA=3 /srv/mh/programa/scripts/baja.sh mh-sale /srv/mh/ini/oficina.ini </dev/null >"$tmp/salida" 2>&1 || rc=$?
+  fin=${EPOCHREALTIME/./}
+  grep -E '^  y [0-9]+ más$|terminados también|^baja: (listo|.*falló)' "$tmp/salida" || true
+  [ "$rc" = 0 ] || { cat "$tmp/salida" >&2; echo "medir-baja-hilos: la baja terminó con $rc" >&2; exit 1; }
+  printf 'la línea de la baja: %d.%02d s\n' $(((fin - inicio) / 1000000)) $(((fin - inicio) / 10000 % 100))
+  exit 0
+fi
+
+hilos=$cuantos
 # The system's Python: one of root's own (pyenv, under /root) is out of nobody's reach.
 python=$(command -v /usr/bin/python3 || command -v python3)
 

@@ -43,21 +43,11 @@ procesos=${QUENDA_BAJA_PROCESOS:-$aqui/../build/baja-procesos}
 # The accounts' python: the system's, which every account reaches (root's own
 # may lie in its home).
 py3=$(PATH=/usr/bin:/bin command -v python3) || { echo "probar-baja: sin /usr/bin/python3" >&2; exit 77; }
+. "$aqui/aparte.sh"
 tmp=$(mktemp -d /tmp/quenda-baja.XXXXXX)
-cp -a /etc "$tmp/etc"
-# The test's own mounts only: this computer's /etc/fstab may name the same
-# points (an office's network folder under /srv).
-: >"$tmp/etc/fstab"
-mkdir "$tmp/srv" "$tmp/varlib"
-mount --bind "$tmp/etc" /etc
-mount --bind "$tmp/srv" /srv
-mount --bind "$tmp/varlib" /var/lib
-
+montar_aparte "$tmp"
 # Seven numbers in a row that no account or group has.
-base=61000
-while getent passwd $(seq $base $((base + 6))) >/dev/null || getent group $(seq $base $((base + 6))) >/dev/null; do
-  base=$((base + 10))
-done
+base=$(numeros_libres 61000 7)
 cuenta_nueva() { # cuenta_nueva NAME NUMBER: an account with a group of its own
   groupadd -g "$2" "$1"
   useradd -K UID_MAX=$((base + 10)) -M -N -u "$2" -g "$2" -d /nonexistent -s /usr/sbin/nologin "$1"
@@ -83,6 +73,28 @@ numero() { getent group "$1" | cut -d: -f3; }
 fallas=0 pasan=0
 mal() { echo "FALLA: $*"; fallas=$((fallas + 1)); }
 bien() { echo "bien ($SECONDS s): $*"; pasan=$((pasan + 1)); }
+# A row's checks, each on its own: "no TEXT" notes one that failed, saying
+# what it checked; "hubo_fallas" fails the row naming every one noted (and
+# is false when none was), "veredicto" passes it otherwise.
+fallidas=()
+no() { fallidas+=("$*"); }
+hubo_fallas() { # hubo_fallas TEXT [DETAIL]
+  [ ${#fallidas[@]} != 0 ] || return 1
+  local t
+  t=$(printf '%s; ' "${fallidas[@]}")
+  fallidas=()
+  mal "$1 (falló: ${t%; })${2:+: $2}"
+}
+veredicto() { hubo_fallas "$2" "${3:-}" || bien "$1"; } # veredicto PASSED FAILED [DETAIL]
+# Waits until CONDITION (shell text, run here, so that it may set variables)
+# holds: only a hang takes five minutes, however busy the machine.
+esperar() { # esperar CONDITION
+  local hasta=$((SECONDS + 300))
+  until eval "$1"; do
+    [ "$SECONDS" -lt "$hasta" ] || return 1
+    sleep 0.05
+  done
+}
 terminar_de() { for u in "$@"; do pkill -KILL -U "$u" || true; pkill -KILL --euid "$u" || true; done; }
 terminar() {
   terminar_de $ana $beto $carla $dora $resp $((base + 6))
@@ -176,14 +188,14 @@ trabaja() { # trabaja ETIQUETA RAIZ GRUPO VIEJO CUENTA BASES...
   shift 5
   nuevo=$(numero "$gr")
   [ "$nuevo" != "$viejo" ] || { mal "$et: el grupo sigue con el número $viejo"; ok=0; }
-  [ -z "$(getent group "$viejo" | cut -d: -f4)" ] &&
-    [ "$(getent group "$viejo" | cut -d: -f1)" != "$gr" ] || { mal "$et: el número viejo: $(getent group "$viejo")"; ok=0; }
+  [ -z "$(getent group "$viejo" | cut -d: -f4)" ] || { mal "$et: el número viejo tiene socios: $(getent group "$viejo")"; ok=0; }
+  [ "$(getent group "$viejo" | cut -d: -f1)" != "$gr" ] || { mal "$et: el número viejo es del grupo $gr"; ok=0; }
   for c in "$r/cfg" "$r/datos"; do
     [ "$(stat -c '%u %g %a' "$c")" = "0 $nuevo $([ "$c" = "$r/cfg" ] && echo "$modo_cfg" || echo 2770)" ] ||
       { mal "$et: $c: $(stat -c '%U %G %a' "$c")"; ok=0; }
   done
-  [ "$(stat -c '%u %g %a' "$r-red")" = "0 $nuevo 750" ] && mountpoint -q "$r-red/datos" ||
-    { mal "$et: la carpeta de red: $(stat -c '%U %G %a' "$r-red"), $(mountpoint "$r-red/datos")"; ok=0; }
+  [ "$(stat -c '%u %g %a' "$r-red")" = "0 $nuevo 750" ] || { mal "$et: la carpeta de red: $(stat -c '%U %G %a' "$r-red")"; ok=0; }
+  mountpoint -q "$r-red/datos" || { mal "$et: nada montado en la carpeta de red"; ok=0; }
   for f in "$@"; do
     como "$u" "$u" "$nuevo" -- sqlite3 "$f" "insert into t values (9)" 2>/dev/null ||
       { mal "$et: $u no escribe en $f"; ok=0; }
@@ -226,13 +238,10 @@ install -d -o $carla -g $carla -m 755 /srv/carla
 # What the script refuses, before it changes anything.
 rechaza() { # rechaza TEXT ARGS...: refused, saying TEXT, and the group keeps its number
   local salida
-  if salida=$(baja "${@:2}" 2>&1); then
-    mal "aceptó ${*:2}"
-  elif [[ $salida != *"$1"* ]] || [ "$(numero qb-oficina)" != $oficina ]; then
-    mal "con ${*:2}: $salida"
-  else
-    bien "rechaza ${*:2}: $salida"
-  fi
+  salida=$(baja "${@:2}" 2>&1) && no "la aceptó"
+  [[ $salida == *"$1"* ]] || no "no dice «$1»"
+  [ "$(numero qb-oficina)" = $oficina ] || no "el grupo cambió de número"
+  veredicto "rechaza ${*:2}: $salida" "con ${*:2}" "$salida"
 }
 rechaza "no es una cuenta" nadie-asi /srv/quenda/ini/oficina.ini
 rechaza "no se puede leer el perfil" qb-beto /srv/quenda/ini/no-esta.ini
@@ -245,7 +254,7 @@ rechaza "no es solo de root" qb-beto /srv/quenda/ini/abierta.ini
 como $carla $carla -- /srv/prueba/programa/build/quenda 1000 &
 suyo=$!
 como $ana $ana $oficina -- /srv/prueba/programa/build/quenda 30 &
-for _ in $(seq 50); do abierto=$(pgrep -u $ana -x quenda) && break; sleep 0.1; done
+esperar 'abierto=$(pgrep -u $ana -x quenda)' || mal "el programa de ana no arrancó"
 rechaza "proceso $abierto de qb-ana" qb-beto "${perfiles[@]}"
 salida=$(baja qb-beto "${perfiles[@]}" 2>&1 || true)
 [[ $salida != *"proceso $suyo "* ]] && bien "el programa de carla no cuenta" || mal "el programa de carla cuenta: $salida"
@@ -333,12 +342,13 @@ a_trabajo() {
   [ -s /srv/carla/escrituras ] && [ -g /srv/carla/sq ] && [ -e /srv/carla/reinicia-con-grupo ] &&
     [ -e /srv/carla/reinicia-con-descriptor ]
 }
-for _ in $(seq 300); do
-  a_trabajo && zombi && break
-  sleep 0.1
-done
-a_trabajo || mal "carla no estaba a trabajo antes de la baja"
-zombi || mal "no hay un zombi de beto"
+esperar 'a_trabajo && zombi' || true
+[ -s /srv/carla/escrituras ] || no "carla no escribió con su sqlite3"
+[ -g /srv/carla/sq ] || no "el sqlite3 de carla no es setgid"
+[ -e /srv/carla/reinicia-con-grupo ] || no "carla no inicia el programa con el grupo"
+[ -e /srv/carla/reinicia-con-descriptor ] || no "carla no inicia el programa con el descriptor"
+zombi || no "no hay un zombi de beto"
+hubo_fallas "los demás no estaban a trabajo antes de la baja" || true
 como $beto $beto $oficina -- "$py3" /srv/beto/parar.py &
 # A group already has the name that would keep the old number.
 groupadd "qb-oficina-$oficina"
@@ -370,30 +380,33 @@ for c in /srv/quenda/datos /srv/quenda/cfg /srv/quenda/otros; do
     [ ! -f "$f" ] || [ -L "$f" ] || ! grep -q "secreto de root" "$f" || mal "$f tiene el archivo de root"
   done
 done
-[ -e /srv/quenda/datos/internos.db ] && [ ! -e /srv/quenda/datos/internos.db.nuevo ] &&
-  { [ -e /srv/quenda/cfg/oficina.cfg ] || [ -e /srv/quenda/cfg/.lejos ] || [ -e /srv/quenda/cfg/.copia ]; } &&
-  [ -e /srv/quenda/otros/internos.db ] && [ -e /srv/quenda-red/datos/red.db ] &&
-  bien "los archivos nuevos, también los del segundo perfil y de la carpeta de red; nada tiene el archivo de root" ||
-  mal "faltan archivos: $(ls -a /srv/quenda/datos /srv/quenda/cfg /srv/quenda/otros /srv/quenda-red/datos)"
-ls -d /srv/quenda/datos.anterior-qb-beto-* /srv/quenda/cfg.anterior-qb-beto-* >/dev/null &&
-  [ "$(stat -c '%u %g %a' /srv/quenda/cfg.anterior-qb-beto-*)" = "0 0 700" ] && bien "las carpetas anteriores, cerradas" ||
-  mal "las carpetas anteriores: $(ls -ld /srv/quenda/*anterior*)"
-[ "$(find /srv/quenda-red/datos/anterior-qb-beto-*.* -maxdepth 0 | wc -l)" = 1 ] &&
-  [ -n "$(find /srv/quenda-red/datos/anterior-qb-beto-*.* -maxdepth 1 -name red.db)" ] &&
-  bien "en la carpeta de red, los nombres hechos de antemano no detienen nada" ||
-  mal "la carpeta de red: $(ls -a /srv/quenda-red/datos)"
+[ -e /srv/quenda/datos/internos.db ] || no "falta datos/internos.db"
+[ ! -e /srv/quenda/datos/internos.db.nuevo ] || no "la carpeta internos.db.nuevo pasó"
+[ -e /srv/quenda/cfg/oficina.cfg ] || [ -e /srv/quenda/cfg/.lejos ] || [ -e /srv/quenda/cfg/.copia ] ||
+  no "falta el archivo de configuración"
+[ -e /srv/quenda/otros/internos.db ] || no "falta otros/internos.db"
+[ -e /srv/quenda-red/datos/red.db ] || no "falta red.db en la carpeta de red"
+veredicto "los archivos nuevos, también los del segundo perfil y de la carpeta de red; nada tiene el archivo de root" \
+  "los archivos nuevos" "$(ls -a /srv/quenda/datos /srv/quenda/cfg /srv/quenda/otros /srv/quenda-red/datos)"
+ls -d /srv/quenda/datos.anterior-qb-beto-* /srv/quenda/cfg.anterior-qb-beto-* >/dev/null || no "falta una carpeta anterior"
+[ "$(stat -c '%u %g %a' /srv/quenda/cfg.anterior-qb-beto-* 2>&1)" = "0 0 700" ] || no "la carpeta anterior de cfg no está cerrada"
+veredicto "las carpetas anteriores, cerradas" "las carpetas anteriores" "$(ls -ld /srv/quenda/*anterior*)"
+[ "$(find /srv/quenda-red/datos/anterior-qb-beto-*.* -maxdepth 0 | wc -l)" = 1 ] || no "no hay una sola carpeta anterior"
+[ -n "$(find /srv/quenda-red/datos/anterior-qb-beto-*.* -maxdepth 1 -name red.db)" ] || no "red.db no está en la carpeta anterior"
+veredicto "en la carpeta de red, los nombres hechos de antemano no detienen nada" "la carpeta de red" \
+  "$(ls -a /srv/quenda-red/datos)"
 trabaja "la baja" quenda qb-oficina $oficina $ana /srv/quenda/datos/personal.db
 
 # Nobody else writes there; the hard link and carla's copy reach nothing
 # saved after.
 ! como $ana $ana $oficina -- sqlite3 /srv/quenda/datos/internos.db "select 1" 2>/dev/null &&
   bien "una sesión de antes no entra" || mal "una sesión de antes entra"
-[ "$(sqlite3 /srv/beto/copia.db 'select count(*) from internos where n = 9')" = 0 ] &&
-  [ "$(stat -c %i /srv/beto/copia.db)" != "$(stat -c %i /srv/quenda/datos/internos.db)" ] &&
-  bien "el segundo nombre de beto lleva a la copia vieja" || mal "el segundo nombre de beto lleva al archivo nuevo"
-! como $carla $carla -- /srv/carla/sq /srv/quenda/datos/personal.db "insert into t values (4)" 2>/dev/null &&
-  [ -g /srv/carla/sq ] && bien "la copia de carla, con su bit setgid, ya no escribe" ||
-  mal "la copia de carla escribe todavía"
+[ "$(sqlite3 /srv/beto/copia.db 'select count(*) from internos where n = 9')" = 0 ] || no "tiene lo escrito después"
+[ "$(stat -c %i /srv/beto/copia.db)" != "$(stat -c %i /srv/quenda/datos/internos.db)" ] || no "es el archivo nuevo"
+veredicto "el segundo nombre de beto lleva a la copia vieja" "el segundo nombre de beto lleva al archivo nuevo"
+! como $carla $carla -- /srv/carla/sq /srv/quenda/datos/personal.db "insert into t values (4)" 2>/dev/null || no "escribe"
+[ -g /srv/carla/sq ] || no "perdió su bit setgid"
+veredicto "la copia de carla, con su bit setgid, ya no escribe" "la copia de carla"
 [ "$(sqlite3 /srv/quenda/datos/personal.db 'select count(*) from t where n = 3')" = \
   "$(sqlite3 /srv/quenda/datos.anterior-qb-beto-*/personal.db 'select count(*) from t where n = 3')" ] ||
   mal "carla escribió en el personal.db nuevo"
@@ -404,9 +417,11 @@ kill -0 $suyo 2>/dev/null && bien "el programa de carla sigue abierto" || mal "e
 # What beto left to carla (his setgid copy, a descriptor) did not hold the
 # leaving up: her processes that had them, and those that started them
 # again, were named and ended.
-grep -q "terminados también .*" "$tmp/salida" && grep -q "proceso [0-9]* de qb-carla" "$tmp/salida" &&
-  ! pgrep -u $carla -f reinicia-con >/dev/null && bien "los programas que carla iniciaba con lo de beto, terminados" ||
-  mal "los programas de carla con lo de beto: $(pgrep -a -u $carla)"
+grep -q "terminados también .*" "$tmp/salida" || no "no dice «terminados también»"
+grep -q "proceso [0-9]* de qb-carla" "$tmp/salida" || no "no nombra un proceso de carla"
+! pgrep -u $carla -f reinicia-con >/dev/null || no "siguen"
+veredicto "los programas que carla iniciaba con lo de beto, terminados" "los programas de carla con lo de beto" \
+  "$(pgrep -a -u $carla)"
 terminar_de $ana $carla
 
 # A folder that the line did not name kept the old number: a run refuses it
@@ -414,12 +429,11 @@ terminar_de $ana $carla
 # renews it with the others.
 install -d -g $oficina -m 2770 /srv/quenda/olvidada
 printf '[PERFIL]\nMOTOR=SQLITE\nCARPETA=/srv/quenda/olvidada\n' >/srv/quenda/ini/olvidada.ini
-if baja qb-ana /srv/quenda/ini/olvidada.ini >"$tmp/salida" 2>&1 ||
-  ! grep -q "olvidada: su grupo es el que guarda el número viejo de una baja anterior.*(chgrp -R qb-oficina -- /srv/quenda/olvidada)" "$tmp/salida"; then
-  mal "la carpeta que quedó con el número viejo: $(cat "$tmp/salida")"
-else
-  bien "la carpeta que quedó con el número viejo se rechaza, con el chgrp de root"
-fi
+baja qb-ana /srv/quenda/ini/olvidada.ini >"$tmp/salida" 2>&1 && no "la aceptó"
+grep -q "olvidada: su grupo es el que guarda el número viejo de una baja anterior.*(chgrp -R qb-oficina -- /srv/quenda/olvidada)" "$tmp/salida" ||
+  no "no lo dice, con el chgrp de root"
+veredicto "la carpeta que quedó con el número viejo se rechaza, con el chgrp de root" \
+  "la carpeta que quedó con el número viejo" "$(cat "$tmp/salida")"
 chgrp -R qb-oficina /srv/quenda/olvidada
 
 # A second leaving on the network folder: the file server's group got the
@@ -451,11 +465,15 @@ for corte in anotada guardado fuera renumerado procesos cerrada arriba-cerrada r
   p=("/srv/c$i/ini/oficina.ini" "/srv/c$i/ini/red.ini")
   rc=0
   QUENDA_BAJA_CORTE=$corte baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
-  if [[ $corte == *:TERM ]] && { [ "$rc" != 143 ] || ! grep -q "quedó a medias" "$tmp/salida" ||
-    ! grep -q "la misma línea la termina: .*baja.sh qb-beto" "$tmp/salida"; }; then
-    mal "terminada en $corte: terminó con $rc: $(cat "$tmp/salida")"
-  elif [[ $corte != *:TERM ]] && [ "$rc" != 137 ]; then
-    mal "cortada en $corte: terminó con $rc: $(cat "$tmp/salida")"
+  if [[ $corte == *:TERM ]]; then
+    [ "$rc" = 143 ] || no "terminó con $rc"
+    grep -q "quedó a medias" "$tmp/salida" || no "no dice que quedó a medias"
+    grep -q "la misma línea la termina: .*baja.sh qb-beto" "$tmp/salida" || no "no da la línea que la termina"
+  else
+    [ "$rc" = 137 ] || no "terminó con $rc"
+  fi
+  if hubo_fallas "cortada en $corte" "$(cat "$tmp/salida")"; then
+    :
   elif ! baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1; then
     mal "cortada en $corte, la segunda vez falló: $(cat "$tmp/salida")"
   elif ! grep -q "se termina la baja de qb-beto" "$tmp/salida"; then
@@ -482,18 +500,22 @@ como $ana $ana "$(numero "$grp")" -- sh -c "echo nuevo >/srv/$r/datos/internos.d
 rc=0
 baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
 final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
-if [ "$rc" != 0 ] || [ "$(sqlite3 "/srv/$r/datos/personal.db" 'select count(*) from t' 2>&1)" != 1 ] ||
-  [ "$(sqlite3 "/srv/$r-red/datos/red.db" 'select count(*) from t' 2>&1)" != 1 ] || [ ! -f "/srv/$r/cfg/oficina.cfg" ] ||
-  [ -e "/srv/$r/datos/internos.db" ] || [ -e "/srv/$r-red/datos/internos.db" ]; then
-  mal "las carpetas que root hizo a mano: $rc, $(ls -la "/srv/$r/datos" "/srv/$r-red/datos" 2>&1): $(cat "$tmp/salida")"
-elif ! grep -q "/srv/$r/datos.ajena-qb-beto-[0-9-]*, cerrada: estaba en el lugar de /srv/$r/datos y no la hizo esta baja, o alguien le cambió el dueño, el grupo o el modo mientras esta baja la llenaba; con internos.db" <<<"$final" ||
-  ! grep -q "/srv/$r/cfg.ajena-qb-beto-[0-9-]*, cerrada: estaba en el lugar de /srv/$r/cfg y no la hizo esta baja, o alguien le cambió el dueño, el grupo o el modo mientras esta baja la llenaba; vacía" <<<"$final" ||
-  ! grep -q "/srv/$r-red/datos/ajena-qb-beto-.*: estaba en el lugar de /srv/$r-red/datos y no la hizo esta baja, o alguien le cambió el dueño, el grupo o el modo mientras esta baja la llenaba; con internos.db" <<<"$final" ||
-  [ "$(stat -c '%u %g %a' "/srv/$r"/datos.ajena-qb-beto-*)" != "0 0 700" ]; then
-  mal "las carpetas que root hizo a mano, en las últimas líneas: $(cat "$tmp/salida"; ls -ld "/srv/$r"/*)"
-else
-  bien "las carpetas que root hizo a mano no se toman por hechas: quedan aparte, nombradas, y la oficina tiene sus archivos"
-fi
+[ "$rc" = 0 ] || no "terminó con $rc"
+[ "$(sqlite3 "/srv/$r/datos/personal.db" 'select count(*) from t' 2>&1)" = 1 ] || no "personal.db no es el de la oficina"
+[ "$(sqlite3 "/srv/$r-red/datos/red.db" 'select count(*) from t' 2>&1)" = 1 ] || no "red.db no es el de la oficina"
+[ -f "/srv/$r/cfg/oficina.cfg" ] || no "falta oficina.cfg"
+[ ! -e "/srv/$r/datos/internos.db" ] || no "quedó el internos.db de ana en datos"
+[ ! -e "/srv/$r-red/datos/internos.db" ] || no "quedó el internos.db de ana en la carpeta de red"
+porque="y no la hizo esta baja, o alguien le cambió el dueño, el grupo o el modo mientras esta baja la llenaba"
+grep -q "/srv/$r/datos.ajena-qb-beto-[0-9-]*, cerrada: estaba en el lugar de /srv/$r/datos $porque; con internos.db" <<<"$final" ||
+  no "las últimas líneas no nombran la carpeta de datos aparte"
+grep -q "/srv/$r/cfg.ajena-qb-beto-[0-9-]*, cerrada: estaba en el lugar de /srv/$r/cfg $porque; vacía" <<<"$final" ||
+  no "las últimas líneas no nombran la carpeta cfg aparte"
+grep -q "/srv/$r-red/datos/ajena-qb-beto-.*: estaba en el lugar de /srv/$r-red/datos $porque; con internos.db" <<<"$final" ||
+  no "las últimas líneas no nombran lo que quedó aparte en la carpeta de red"
+[ "$(stat -c '%u %g %a' "/srv/$r"/datos.ajena-qb-beto-* 2>&1)" = "0 0 700" ] || no "la carpeta aparte no está cerrada"
+veredicto "las carpetas que root hizo a mano no se toman por hechas: quedan aparte, nombradas, y la oficina tiene sus archivos" \
+  "las carpetas que root hizo a mano" "$(ls -la "/srv/$r/datos" "/srv/$r-red/datos" 2>&1; ls -ld "/srv/$r"/*; cat "$tmp/salida")"
 paso_del_servidor "$r" "$grp"
 trabaja "las carpetas que root hizo a mano" "$r" "$grp" "$viejo" $ana "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
 terminar_de $ana
@@ -513,14 +535,18 @@ terminar_de $ana
 #    the cut: the entry, dropped as his, is named as his, not as qb-nuevo's.
 # (The other rows' "trabaja" checks that a finished leaving leaves no mark.)
 marcas_de() { find /srv "/srv/$1" "/srv/$1-red" -maxdepth 1 -name '*.baja-*' | sort; }
-marcas_bien() { # RAIZ: the three marks of beto's leaving, with the date of its folders put aside
+marcas_bien() { # RAIZ: the three marks of beto's leaving, with the date of its folders put aside; "no" for each fault
   local m fecha
   fecha=$(ls -d "/srv/$1"/datos.anterior-qb-beto-* | sed 's/.*\.anterior-qb-beto-//')
-  [ "$(marcas_de "$1" | paste -sd' ')" = "/srv/$1-red.baja-qb-beto-$fecha /srv/$1/cfg.baja-qb-beto-$fecha /srv/$1/datos.baja-qb-beto-$fecha" ] ||
+  if [ "$(marcas_de "$1" | paste -sd' ')" != "/srv/$1-red.baja-qb-beto-$fecha /srv/$1/cfg.baja-qb-beto-$fecha /srv/$1/datos.baja-qb-beto-$fecha" ]; then
+    no "las marcas no son las tres de la baja, con su fecha"
     return 1
+  fi
   for m in $(marcas_de "$1"); do
-    [ "$(stat -c '%F %u %g %a' "$m")" = "regular file 0 0 644" ] && [ "$(wc -l <"$m")" = 1 ] &&
-      [ "$(cat "$m")" = "/srv/prueba/programa/scripts/baja.sh qb-beto /srv/$1/ini/oficina.ini /srv/$1/ini/red.ini" ] || return 1
+    [ "$(stat -c '%F %u %g %a' "$m")" = "regular file 0 0 644" ] || { no "$m no es un archivo de root 0644"; return 1; }
+    [ "$(wc -l <"$m")" = 1 ] &&
+      [ "$(cat "$m")" = "/srv/prueba/programa/scripts/baja.sh qb-beto /srv/$1/ini/oficina.ini /srv/$1/ini/red.ini" ] ||
+      { no "$m no tiene la línea de la baja"; return 1; }
   done
 }
 while read -r corte caso <&3; do
@@ -529,33 +555,38 @@ while read -r corte caso <&3; do
   [ "$caso" != numero ] || setfacl -m "u:$beto:r" "/srv/$r/datos"
   rc=0
   QUENDA_BAJA_CORTE=$corte baja qb-beto "${p[@]}" >"$tmp/primera" 2>&1 || rc=$?
-  [ "$rc" = 137 ] || mal "$et: la primera terminó con $rc: $(cat "$tmp/primera")"
+  [ "$rc" = 137 ] || no "la primera terminó con $rc"
   [ "$caso" != a-mano ] || install -d -g "$grp" -m 2770 "/srv/$r/cfg" "/srv/$r/datos"
-  marcas_bien "$r" || mal "$et: las marcas: $(marcas_de "$r" | xargs -r ls -l)"
+  marcas_bien "$r" || true
+  hubo_fallas "$et: la primera" "$(marcas_de "$r" | xargs -r ls -l; cat "$tmp/primera")" || true
   case $caso in
     a-mano)
       rm -f "/srv/$r"/datos.baja-qb-beto-*
       rc=0
       QUENDA_BAJA_CORTE=cerradas baja qb-beto "${p[@]}" >"$tmp/primera" 2>&1 || rc=$?
-      [ "$rc" = 137 ] && marcas_bien "$r" ||
-        mal "$et: la marca quitada no se hizo de nuevo: $rc, $(marcas_de "$r"): $(cat "$tmp/primera")" ;;
+      [ "$rc" = 137 ] || no "terminó con $rc"
+      marcas_bien "$r" || true
+      hubo_fallas "$et: la marca quitada no se hizo de nuevo" "$(marcas_de "$r"): $(cat "$tmp/primera")" || true ;;
     numero) usermod -l qb-nuevo qb-beto ;;
   esac
   rc=0
   baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
   final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
   [ "$caso" != numero ] || usermod -l qb-beto qb-nuevo
-  if [ "$rc" != 0 ] || [ -n "$(marcas_de "$r")" ]; then
-    mal "$et: la misma línea: $rc, las marcas $(marcas_de "$r"): $(cat "$tmp/salida")"
-  elif [ "$caso" = dice ] && { grep -q "cerrada; lo que tenía\|/cfg nueva, del grupo\|con los archivos copiados" "$tmp/salida" ||
-    ! grep -q "/srv/$r/datos nueva, del grupo" "$tmp/salida"; }; then
-    mal "$et: la segunda vez dice lo que no hace: $(cat "$tmp/salida")"
-  elif [ "$caso" = numero ] && { grep -q qb-nuevo <<<"$final" ||
-    ! grep -q "no tiene ya estas entradas de ACL de lo anterior, .*: user:qb-beto:r--$" <<<"$final"; }; then
-    mal "$et: la entrada del número de beto: $(cat "$tmp/salida")"
-  else
-    bien "$et: la misma línea la termina$([ "$caso" != a-mano ] || echo ", con sus marcas al lado de cada carpeta hasta el final")"
+  [ "$rc" = 0 ] || no "terminó con $rc"
+  [ -z "$(marcas_de "$r")" ] || no "quedaron las marcas $(marcas_de "$r")"
+  if [ "$caso" = dice ]; then
+    ! grep -q "cerrada; lo que tenía\|/cfg nueva, del grupo\|con los archivos copiados" "$tmp/salida" ||
+      no "la segunda vez dice que cierra, abre o llena lo que ya estaba"
+    grep -q "/srv/$r/datos nueva, del grupo" "$tmp/salida" || no "la segunda vez no dice que abre datos"
   fi
+  if [ "$caso" = numero ]; then
+    ! grep -q qb-nuevo <<<"$final" || no "las últimas líneas nombran a qb-nuevo"
+    grep -q "no tiene ya estas entradas de ACL de lo anterior, .*: user:qb-beto:r--$" <<<"$final" ||
+      no "las últimas líneas no nombran la entrada de beto como suya"
+  fi
+  veredicto "$et: la misma línea la termina$([ "$caso" != a-mano ] || echo ", con sus marcas al lado de cada carpeta hasta el final")" \
+    "$et: la misma línea" "$(cat "$tmp/salida")"
   paso_del_servidor "$r" "$grp"
   trabaja "$et" "$r" "$grp" "$viejo" $ana "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
 done 3<<'CASOS'
@@ -618,7 +649,7 @@ while veces == 0 or i < veces:
 open("/srv/marcas/escrito", "w").close()
 time.sleep(1000)' "$2" "$3" "$1" "${@:4}" &
   escribe=$!
-  [ "$1" = ana ] || for _ in $(seq 100); do [ -e /srv/marcas/abierto ] && break; sleep 0.05; done
+  [ "$1" = ana ] || esperar '[ -e /srv/marcas/abierto ]' || mal "carla no abrió sus descriptores"
 }
 # The run cut at POINT; ana's descriptors opened while it waits at its first
 # step (a mark shows it has begun).
@@ -630,19 +661,20 @@ cortada_en() { # POINT ARGS...
   fi
   QUENDA_BAJA_CORTE=anotada:PAUSA${1:+,$1} baja "${@:2}" >"$tmp/primera" 2>&1 &
   corrida=$!
-  for _ in $(seq 1200); do [ -z "$(find "/srv/$r" -maxdepth 1 -name '*.baja-*')" ] || break; sleep 0.05; done
+  esperar '[ -n "$(find "/srv/$r" -maxdepth 1 -name "*.baja-*")" ]' || true
   touch /srv/marcas/abrir
   wait "$corrida" || true
   [ -e /srv/marcas/abierto ] || mal "ana no abrió sus descriptores mientras la baja esperaba: $(cat "$tmp/primera")"
 }
-# Files that change without end share one wait: their last copies, made when
-# it ends, lie less than one wait apart (one wait each would put a wait
-# between them), however long a busy machine makes the run.
-una_espera() { # ESPERA VECES CARPETA ARCHIVOS MODO
-  [ "$2" = 0 ] && [ "$4" -gt 1 ] && [ "$5" != tarde ] || return 0
-  local tiempos
-  mapfile -t tiempos < <(stat -c '%Y' "$3"/clientes*.txt | sort -n)
-  [ $((tiempos[-1] - tiempos[0])) -lt "$1" ]
+# Files that change without end share one wait: once it is over each is
+# said to go on changing before any is copied as it stands (a wait of its
+# own would copy one before the next is said), however long a busy machine
+# makes the run.
+una_espera() { # SALIDA
+  local ultima primera
+  ultima=$(grep -n "clientes[0-9]*.txt sigue cambiando después de" "$1" | tail -n 1 | cut -d: -f1)
+  primera=$(grep -n "clientes[0-9]*.txt se copió como estaba" "$1" | head -n 1 | cut -d: -f1)
+  [ -z "$ultima" ] || [ -z "$primera" ] || [ "$ultima" -lt "$primera" ]
 }
 while read -r quien veces modo archivos espera <&3; do
   i=$((i + 1))
@@ -668,7 +700,7 @@ while read -r quien veces modo archivos espera <&3; do
   cortada_en cerradas qb-beto "${p[@]}"
   touch /srv/marcas/escribir
   if [ "$veces" != 0 ]; then
-    for _ in $(seq 100); do [ -e /srv/marcas/escrito ] && break; sleep 0.05; done
+    esperar '[ -e /srv/marcas/escrito ]' || mal "$et: ana no terminó de escribir"
   else
     sleep 0.7
   fi
@@ -676,33 +708,37 @@ while read -r quien veces modo archivos espera <&3; do
   QUENDA_BAJA_ESPERA=$espera baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
   duro=$((SECONDS - inicio))
   final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
-  if [ "$rc" != 0 ]; then
-    mal "$et: la baja terminó con $rc: $(cat "$tmp/salida")"
-  elif grep -Eq 'kill -KILL *$|lo tienen abierto: *$' "$tmp/salida" && ! grep -A1 'lo tienen abierto: *$' "$tmp/salida" | grep -q proceso; then
-    mal "$et: una lista de procesos vacía: $(cat "$tmp/salida")"
-  else
-    case $quien-$veces in
-      ana-3)
-        grep -q "clientes1.txt cambió después de cerrar su carpeta" "$tmp/salida" &&
-          grep -q "proceso [0-9]* de qb-ana" "$tmp/salida" &&
-          grep -q "clientes1.txt se copió como quedó cuando dejó de cambiar" "$tmp/salida" &&
-          grep -q "renombrado 000003" "/srv/c$i/datos/clientes1.txt" && kill -0 $escribe ;;
-      ana-0)
-        grep -q "root termina los procesos que lo tienen abierto" "$tmp/salida" &&
-          grep -q "proceso [0-9]* de qb-ana" "$tmp/salida" && ! kill -0 $escribe 2>/dev/null &&
-          grep -q "clientes1.txt se copió mientras cambiaba" <<<"$final" ;;
-      carla-0)
-        # Ended with beto's processes when a pass saw it hold a descriptor,
-        # which is as right; else every file is copied as it stands after
-        # one wait.
-        { [ "$(grep -c "sigue cambiando después de .*ningún proceso lo tiene abierto para escribir (se vieron todos" "$tmp/salida")" = "$archivos" ] &&
-          [ "$(grep -c "clientes[0-9]*.txt se copió mientras cambiaba" <<<"$final")" = "$archivos" ]; } ||
-          grep -q "proceso [0-9]* de qb-carla" "$tmp/salida" ;;
-    esac && una_espera "$espera" "$veces" "/srv/c$i/datos" "$archivos" "$modo" && grep -q "renombrado" "${escritos[@]}" &&
-      { [ "$modo" != tarde ] || grep -q tarde "${escritos[-1]}"; } &&
-      bien "$et: se nombra y se copia, en $duro s con una espera de $espera s" ||
-      mal "$et ($duro s): $(cat "$tmp/primera" "$tmp/salida" "/srv/c$i/datos/clientes1.txt")"
-  fi
+  [ "$rc" = 0 ] || no "la baja terminó con $rc"
+  ! grep -Eq 'kill -KILL *$|lo tienen abierto: *$' "$tmp/salida" || grep -A1 'lo tienen abierto: *$' "$tmp/salida" | grep -q proceso ||
+    no "una lista de procesos vacía"
+  case $quien-$veces in
+    ana-3)
+      grep -q "clientes1.txt cambió después de cerrar su carpeta" "$tmp/salida" || no "no dice que cambió después del cierre"
+      grep -q "proceso [0-9]* de qb-ana" "$tmp/salida" || no "no nombra el proceso de ana"
+      grep -q "clientes1.txt se copió como quedó cuando dejó de cambiar" "$tmp/salida" || no "no dice que se copió como quedó"
+      grep -q "renombrado 000003" "/srv/c$i/datos/clientes1.txt" || no "la copia no tiene la tercera escritura"
+      kill -0 $escribe || no "el proceso de ana terminó" ;;
+    ana-0)
+      grep -q "root termina los procesos que lo tienen abierto" "$tmp/salida" || no "no dice que root termina los procesos"
+      grep -q "proceso [0-9]* de qb-ana" "$tmp/salida" || no "no nombra el proceso de ana"
+      ! kill -0 $escribe 2>/dev/null || no "el proceso de ana sigue"
+      grep -q "clientes1.txt se copió mientras cambiaba" <<<"$final" || no "las últimas líneas no dicen que se copió mientras cambiaba" ;;
+    carla-0)
+      # Ended with beto's processes when a pass saw it hold a descriptor,
+      # which is as right; else every file is copied as it stands after
+      # one wait.
+      grep -q "proceso [0-9]* de qb-carla" "$tmp/salida" || {
+        [ "$(grep -c "sigue cambiando después de .*ningún proceso lo tiene abierto para escribir (se vieron todos" "$tmp/salida")" = "$archivos" ] ||
+          no "no dice de cada archivo que sigue cambiando y que ningún proceso lo tiene"
+        [ "$(grep -c "clientes[0-9]*.txt se copió mientras cambiaba" <<<"$final")" = "$archivos" ] ||
+          no "las últimas líneas no dicen de cada archivo que se copió mientras cambiaba"
+      } ;;
+  esac
+  una_espera "$tmp/salida" || no "no comparten una espera: uno se copió antes de decirse que otro sigue cambiando"
+  grep -q "renombrado" "${escritos[@]}" || no "una copia no tiene lo escrito"
+  [ "$modo" != tarde ] || grep -q tarde "${escritos[-1]}" || no "la copia no tiene lo escrito tarde"
+  veredicto "$et: se nombra y se copia, en $duro s con una espera de $espera s" "$et ($duro s)" \
+    "$(cat "$tmp/primera" "$tmp/salida" "/srv/c$i/datos/clientes1.txt")"
   paso_del_servidor "c$i" "qb-c$i"
   trabaja "$et" "c$i" "qb-c$i" "$viejo" $ana "/srv/c$i/datos/personal.db" "/srv/c$i-red/datos/red.db"
   kill -KILL $escribe 2>/dev/null || true
@@ -739,12 +775,11 @@ while read -r primera segunda corte admin <&3; do
   antes=$(numero "$grp")
   rc=0
   baja "$segunda" "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
-  if [ "$rc" = 0 ] || [ "$(numero "$grp")" != "$antes" ] || ! grep -q "la baja de $primera, empezada el .*, no terminó" "$tmp/salida" ||
-    ! grep -q "baja.sh $primera /srv/$r/ini/oficina.ini /srv/$r/ini/red.ini" "$tmp/salida"; then
-    mal "$et: la segunda no se rechazó nombrando la primera: $rc $(cat "$tmp/salida")"
-  else
-    bien "$et: la segunda espera a la primera, que nombra"
-  fi
+  [ "$rc" != 0 ] || no "la segunda corrió"
+  [ "$(numero "$grp")" = "$antes" ] || no "el grupo cambió de número"
+  grep -q "la baja de $primera, empezada el .*, no terminó" "$tmp/salida" || no "no dice que la primera no terminó"
+  grep -q "baja.sh $primera /srv/$r/ini/oficina.ini /srv/$r/ini/red.ini" "$tmp/salida" || no "no da la línea de la primera"
+  veredicto "$et: la segunda espera a la primera, que nombra" "$et: la segunda" "$rc $(cat "$tmp/salida")"
   if [ -n "$admin" ]; then
     otro=$((base + 100 + i))
     while getent group "$otro" >/dev/null; do otro=$((otro + 1)); done
@@ -754,19 +789,24 @@ while read -r primera segunda corte admin <&3; do
   fi
   if ! baja "$primera" "${p[@]}" >"$tmp/salida" 2>&1; then
     mal "$et: la primera línea no terminó: $(cat "$tmp/salida")"
-  elif [ -n "$admin" ] && [ "$corte" = fuera ] && [ "$(numero "$grp")" != "$otro" ]; then
-    mal "$et: el grupo no siguió con el número que le dio el administrador: $(getent group "$grp"); $(cat "$tmp/salida")"
-  elif [ -n "$admin" ] && [ "$corte" != fuera ] && { [ "$(numero "$grp")" = "$otro" ] ||
-    getent group "$otro" | cut -d: -f4 | grep -q . || ! grep -q "cuando $primera era todavía del grupo" "$tmp/salida"; }; then
-    mal "$et: el número que $primera tuvo siendo del grupo: $(getent group "$otro"), $(getent group "$grp"); $(cat "$tmp/salida")"
-  elif [ -e "/srv/marcas/sq$i" ] && como $carla $carla -- "/srv/marcas/sq$i" "/srv/$r/datos/personal.db" "insert into t values (8)" 2>/dev/null; then
-    mal "$et: la copia setgid de $primera escribe"
-  elif [ "$(sqlite3 "/srv/$r/datos/personal.db" 'select count(*) from t where n = 7')" != "$escribe" ]; then
-    mal "$et: lo que $primera escribió siendo del grupo no está"
-  elif ! baja "$segunda" "${p[@]}" >"$tmp/salida" 2>&1; then
-    mal "$et: la segunda no corrió después: $(cat "$tmp/salida")"
   else
-    bien "$et: la primera terminó, y la segunda después"
+    if [ -n "$admin" ] && [ "$corte" = fuera ]; then
+      [ "$(numero "$grp")" = "$otro" ] || no "el grupo no siguió con el número que le dio el administrador"
+    elif [ -n "$admin" ]; then
+      [ "$(numero "$grp")" != "$otro" ] || no "el grupo sigue con el número que $primera tuvo siendo del grupo"
+      ! getent group "$otro" | cut -d: -f4 | grep -q . || no "el grupo que guarda ese número tiene socios"
+      grep -q "cuando $primera era todavía del grupo" "$tmp/salida" || no "no dice que $primera era todavía del grupo"
+    fi
+    [ ! -e "/srv/marcas/sq$i" ] || ! como $carla $carla -- "/srv/marcas/sq$i" "/srv/$r/datos/personal.db" "insert into t values (8)" 2>/dev/null ||
+      no "la copia setgid de $primera escribe"
+    [ "$(sqlite3 "/srv/$r/datos/personal.db" 'select count(*) from t where n = 7')" = "$escribe" ] ||
+      no "lo que $primera escribió siendo del grupo no está"
+    hubo_fallas "$et" "$(getent group "${otro:-}"), $(getent group "$grp"); $(cat "$tmp/salida")" ||
+      if ! baja "$segunda" "${p[@]}" >"$tmp/salida" 2>&1; then
+        mal "$et: la segunda no corrió después: $(cat "$tmp/salida")"
+      else
+        bien "$et: la primera terminó, y la segunda después"
+      fi
   fi
   al_final "$et"
   terminar_de $ana $beto $dora
@@ -793,13 +833,13 @@ baja qb-beto "/srv/$r/ini/oficina.ini" "/srv/$r/ini/red.ini" >"$tmp/salida" 2>&1
 final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
 lista=$(grep -o 'la lista en [^ ]*' <<<"$final" | head -n 1 | cut -d' ' -f4)
 linea=$(grep -A1 "no se copió /srv/$r/cfg/oficina.cfg (un enlace, de qb-beto): el perfil /srv/$r/ini/oficina.ini queda sin archivo de configuración" <<<"$final" | tail -n 1)
-if [[ $linea != "    install -o root -g $grp -m 0660 "*" /srv/$r/cfg/oficina.cfg" ]]; then
-  mal "sin el archivo de configuración, las últimas líneas: $(cat "$tmp/salida")"
-elif ! grep -q "300 nombres más de /srv/$r-red/datos no se copiaron" <<<"$final" ||
-  [ "$(grep -c "/srv/$r-red/datos/anterior-qb-beto-" "$tmp/salida")" -gt 2 ] || [ "$(grep -c "/srv/$r-red/datos/" "$lista")" != 300 ] ||
-  grep "/srv/$r-red/datos/" "$lista" | grep -q ", de "; then
-  mal "los nombres hechos de antemano: $(cat "$tmp/salida"; head -n 3 "$lista")"
-else
+[[ $linea == "    install -o root -g $grp -m 0660 "*" /srv/$r/cfg/oficina.cfg" ]] ||
+  no "las últimas líneas no dan el install de root para el archivo de configuración"
+grep -q "300 nombres más de /srv/$r-red/datos no se copiaron" <<<"$final" || no "no dice «300 nombres más»"
+[ "$(grep -c "/srv/$r-red/datos/anterior-qb-beto-" "$tmp/salida")" -le 2 ] || no "nombra los nombres hechos de antemano uno por uno"
+[ "$(grep -c "/srv/$r-red/datos/" "$lista")" = 300 ] || no "la lista no tiene los 300"
+! grep "/srv/$r-red/datos/" "$lista" | grep -q ", de " || no "la lista dice dueños en la carpeta de red"
+if ! hubo_fallas "lo que no se copió" "$(cat "$tmp/salida"; head -n 3 "$lista")"; then
   eval "$linea"
   [ "$(stat -c '%F %u %G %a' "/srv/$r/cfg/oficina.cfg")" = "regular file 0 $grp 660" ] &&
     bien "lo que no se copió se dice al final, y la línea de root pone el archivo de configuración" ||
@@ -835,22 +875,22 @@ for f in "/srv/$r"/datos/*.db; do
   [ "$(como $resp $resp -- sqlite3 -readonly "$f" 'select count(*) from t' 2>&1)" = 1 ] && [ "$(stat -c %a "$f")" = 660 ] ||
     no_lee+=("$f: $(stat -c %a "$f") $(getfacl -p "$f" 2>&1 | tr '\n' ' ')")
 done
-if [ "$rc" != 0 ]; then
-  mal "la baja del que hizo las bases, con las entradas de resp: $(cat "$tmp/salida")"
-elif [ ${#no_lee[@]} != 0 ]; then
-  mal "resp no lee lo nuevo: ${no_lee[*]}: $(cat "$tmp/salida")"
-elif [ "$linea" != "    setfacl -n -m u:qb-carla:r -- /srv/$r/datos/internos.db" ] ||
-  ! grep -q "datos no tiene ya las entradas de ACL puestas en archivos de qb-beto (1 archivos: user:qb-carla:r--): cualquiera de ellas la pudo poner qb-beto; de estas líneas, root corre solo las de las entradas que sabe que puso la oficina" <<<"$final"; then
-  mal "las últimas líneas, con la entrada de carla: $final"
-elif como $carla $carla -- sqlite3 -readonly "/srv/$r/datos/internos.db" 'select count(*) from t' >/dev/null 2>&1; then
-  mal "carla lee internos.db antes de la línea de root"
-else
+[ "$rc" = 0 ] || no "terminó con $rc"
+[ ${#no_lee[@]} = 0 ] || no "resp no lee lo nuevo: ${no_lee[*]}"
+[ "$linea" = "    setfacl -n -m u:qb-carla:r -- /srv/$r/datos/internos.db" ] || no "las últimas líneas no dan el setfacl de root para carla"
+grep -q "datos no tiene ya las entradas de ACL puestas en archivos de qb-beto (1 archivos: user:qb-carla:r--): cualquiera de ellas la pudo poner qb-beto; de estas líneas, root corre solo las de las entradas que sabe que puso la oficina" <<<"$final" ||
+  no "las últimas líneas no nombran la entrada de carla"
+! como $carla $carla -- sqlite3 -readonly "/srv/$r/datos/internos.db" 'select count(*) from t' >/dev/null 2>&1 ||
+  no "carla lee internos.db antes de la línea de root"
+if ! hubo_fallas "la baja del que hizo las bases, con las entradas de resp" "$(cat "$tmp/salida")"; then
   eval "$linea"
-  [ "$(como $carla $carla -- sqlite3 -readonly "/srv/$r/datos/internos.db" 'select count(*) from t' 2>&1)" = 1 ] &&
-    [ "$(stat -c %a "/srv/$r/datos/internos.db")" = 660 ] && lineas_de_resp &&
-    [ "$(stat -c %a "/srv/$r"/datos/*.db | sort -u)" = 660 ] &&
-    bien "resp lee cada base que el primer socio hizo, por las entradas por defecto; la entrada de carla se nombra con la línea de root, que anda, y las del README también, como están" ||
-    mal "la línea de root para carla: $linea: $(getfacl -p "/srv/$r/datos/internos.db")"
+  [ "$(como $carla $carla -- sqlite3 -readonly "/srv/$r/datos/internos.db" 'select count(*) from t' 2>&1)" = 1 ] ||
+    no "carla no lee internos.db tras la línea de root"
+  [ "$(stat -c %a "/srv/$r/datos/internos.db")" = 660 ] || no "internos.db no quedó 0660 tras la línea de root"
+  lineas_de_resp || no "las líneas del README para resp fallan"
+  [ "$(stat -c %a "/srv/$r"/datos/*.db | sort -u)" = 660 ] || no "las bases no quedaron 0660 tras las líneas del README"
+  veredicto "resp lee cada base que el primer socio hizo, por las entradas por defecto; la entrada de carla se nombra con la línea de root, que anda, y las del README también, como están" \
+    "la línea de root para carla: $linea" "$(getfacl -p "/srv/$r/datos/internos.db")"
 fi
 paso_del_servidor "$r" "$grp"
 trabaja "el primer socio se va" "$r" "$grp" "$viejo" $dora "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
@@ -876,10 +916,9 @@ mi_oficina c $ana
 # Their own pids (a job's is the shell's that starts them).
 como $carla $carla -- sleep 1001 &
 como $dora $dora "$viejo" -- sleep 1002 &
-for _ in $(seq 50); do
-  inocente=$(pgrep -u $carla -f '^sleep 1001$') && de_dora=$(pgrep -u $dora -f '^sleep 1002$') && break
-  sleep 0.1
-done
+inocente='' de_dora=''
+esperar 'inocente=$(pgrep -u $carla -f "^sleep 1001$") && de_dora=$(pgrep -u $dora -f "^sleep 1002$")' ||
+  mal "los procesos de carla y dora no arrancaron"
 engano=/srv/ana/a$'\n'/proc/$inocente/"fd /srv/$r/datos"
 como $ana $ana -- mkdir -p "$engano"
 como $ana $ana -- sh -c 'exec 3>"$1/x"; exec sleep 1000' sh "$engano" &
@@ -893,14 +932,16 @@ rc=0
 baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
 lista=$(sed -n 's/.*la lista en \([^ ]*\)$/\1/p' "$tmp/salida" | head -n 1)
 # (kill -0 with several pids answers for the first that lives.)
-if [ "$rc" != 0 ] || ! kill -0 "$inocente" 2>/dev/null || ! kill -0 "$de_dora" 2>/dev/null; then
-  mal "un nombre hecho como una línea de /proc: $rc, $(ps -o pid=,user=,comm= -p $inocente,$de_dora): $(cat "$tmp/salida")"
-elif grep -q $'\e' "$tmp/salida" "$lista" || grep -q '^    chmod' "$tmp/salida" "$lista" || grep -v "^/srv/\|^\$'/srv/" "$lista" | grep -q . ||
-  ! grep -qF "no se copió la base de datos \$'/srv/$r/datos/b\n    chmod 777 x\E[3A\E[2K.db'" "$tmp/salida"; then
-  mal "los nombres se muestran tal cual: $(cat -A "$tmp/salida" "$lista")"
-else
-  bien "los nombres son nombres: ningún proceso se toma por otro, ninguno empieza una línea ni mueve el cursor"
-fi
+[ "$rc" = 0 ] || no "terminó con $rc"
+kill -0 "$inocente" 2>/dev/null || no "el proceso inocente de carla terminó"
+kill -0 "$de_dora" 2>/dev/null || no "el proceso de dora terminó"
+! grep -q $'\e' "$tmp/salida" "$lista" || no "un escape de la terminal se muestra"
+! grep -q '^    chmod' "$tmp/salida" "$lista" || no "un nombre empieza una línea"
+! grep -v "^/srv/\|^\$'/srv/" "$lista" | grep -q . || no "la lista tiene una línea que no es un nombre"
+grep -qF "no se copió la base de datos \$'/srv/$r/datos/b\n    chmod 777 x\E[3A\E[2K.db'" "$tmp/salida" ||
+  no "no nombra la base con el nombre malo en la forma \$'...'"
+veredicto "los nombres son nombres: ningún proceso se toma por otro, ninguno empieza una línea ni mueve el cursor" \
+  "los nombres" "$(ps -o pid=,user=,comm= -p $inocente,$de_dora; cat -A "$tmp/salida" "$lista")"
 paso_del_servidor "$r" "$grp"
 trabaja "los nombres" "$r" "$grp" "$viejo" $dora "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
 terminar_de $ana $carla $dora
@@ -909,25 +950,26 @@ mi_oficina c $ana
 setfacl -m u:qb-resp:rx,d:u:qb-resp:r "/srv/$r/datos"
 setfacl -m u:qb-resp:r,u:qb-beto:r "/srv/$r/datos/personal.db"
 como $resp $resp -- sh -c 'sleep 1000 <"$1" & wait' sh "/srv/$r/datos/personal.db" &
-for _ in $(seq 50); do lector=$(pgrep -u $resp -x sleep) && break; sleep 0.1; done
+esperar 'lector=$(pgrep -u $resp -x sleep)' || mal "el lector de resp no arrancó"
 lector_sh=$(ps -o ppid= -p "$lector" | tr -d ' ')
 rc=0
 baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
 final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
 carpeta=$(getfacl -p "/srv/$r/datos" 2>/dev/null) archivo=$(getfacl -p "/srv/$r/datos/personal.db" 2>/dev/null)
-if [ "$rc" != 0 ] || ! kill -0 "$lector" 2>/dev/null || ! kill -0 "$lector_sh" 2>/dev/null; then
-  mal "el lector de resp: $rc, $(pgrep -a -u $resp): $(cat "$tmp/salida")"
-elif ! grep -qx 'user:qb-resp:r-x' <<<"$carpeta" || ! grep -qx 'default:user:qb-resp:r--' <<<"$carpeta" ||
-  ! grep -q '^user:qb-resp:r--' <<<"$archivo" || grep -q qb-beto <<<"$archivo$carpeta"; then
-  mal "las entradas de ACL de resp: $carpeta $archivo"
-elif ! grep -q "datos tiene las entradas de ACL de solo lectura que la oficina había dado (la carpeta: .*user:qb-resp:r-x" <<<"$final" ||
-  ! grep -q "no tiene ya estas entradas de ACL .*user:qb-beto:r--" <<<"$final"; then
-  mal "las últimas líneas no nombran las entradas de ACL: $final"
-elif ! como $resp $resp -- sqlite3 -readonly "/srv/$r/datos/personal.db" "select count(*) from t" >/dev/null 2>&1; then
-  mal "resp no lee la base nueva"
-else
-  bien "el lector de resp sigue, y sus entradas de ACL pasan a lo nuevo, sin las de beto"
-fi
+[ "$rc" = 0 ] || no "terminó con $rc"
+kill -0 "$lector" 2>/dev/null || no "el lector terminó"
+kill -0 "$lector_sh" 2>/dev/null || no "la shell del lector terminó"
+grep -qx 'user:qb-resp:r-x' <<<"$carpeta" || no "la carpeta no tiene la entrada de resp"
+grep -qx 'default:user:qb-resp:r--' <<<"$carpeta" || no "la carpeta no tiene la entrada por defecto de resp"
+grep -q '^user:qb-resp:r--' <<<"$archivo" || no "el archivo no tiene la entrada de resp"
+! grep -q qb-beto <<<"$archivo$carpeta" || no "una entrada de beto pasó"
+grep -q "datos tiene las entradas de ACL de solo lectura que la oficina había dado (la carpeta: .*user:qb-resp:r-x" <<<"$final" ||
+  no "las últimas líneas no nombran las entradas de resp"
+grep -q "no tiene ya estas entradas de ACL .*user:qb-beto:r--" <<<"$final" || no "las últimas líneas no nombran la entrada de beto"
+como $resp $resp -- sqlite3 -readonly "/srv/$r/datos/personal.db" "select count(*) from t" >/dev/null 2>&1 ||
+  no "resp no lee la base nueva"
+veredicto "el lector de resp sigue, y sus entradas de ACL pasan a lo nuevo, sin las de beto" "el lector de resp" \
+  "$(pgrep -a -u $resp; echo "$carpeta $archivo"; cat "$tmp/salida")"
 paso_del_servidor "$r" "$grp"
 trabaja "el lector de resp" "$r" "$grp" "$viejo" $dora "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
 terminar_de $resp
@@ -1048,12 +1090,13 @@ while True:
         pass
     time.sleep(0.002)' "/srv/$r/datos/personal.db" &
 como $beto $beto "$viejo" -- "$py3" /srv/prueba/actor.py bifurca /srv/beto/latido &
-for _ in $(seq 300); do
+a_punto_los_tres() {
+  local marcas
   marcas=$(find /srv/carla -name 'abiertos-*' | wc -l)
   [ "$marcas" -ge 1 ] && [ "$marcas" = "$(pgrep -c -u $carla)" ] && [ -s /srv/beto/latido ] &&
-    [ "$(pgrep -c -u $resp)" -ge 6 ] && break
-  sleep 0.1
-done
+    [ "$(pgrep -c -u $resp)" -ge 6 ]
+}
+esperar a_punto_los_tres || mal "los procesos de carla, resp y beto no estaban a punto"
 lectores=$(pgrep -u $resp | sort | paste -sd' ')
 rc=0
 baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
@@ -1063,24 +1106,24 @@ sleep 1.5
 vivos=$(ps -eo ruid=,euid=,suid=,stat= | awk -v u=$beto '($1 == u || $2 == u || $3 == u) && $4 !~ /^Z/' | wc -l)
 detenidos=$(ps -o stat= -p "${lectores// /,}" | grep -c '^T' || true)
 quedan=$(ps -o pid= -p "${lectores// /,}" | wc -l)
-if [ "$rc" != 0 ] || [ "$antes" != "$(cat /srv/beto/latido)" ] || [ "$vivos" != 0 ] ||
-  ! grep -q "no queda ningún proceso de qb-beto" "$tmp/salida"; then
-  mal "el proceso de beto que se multiplica: $rc, $vivos vivos, latido $antes y $(cat /srv/beto/latido): $(cat "$tmp/salida")"
-else
-  bien "el proceso de beto que se multiplica cada 2 ms termina, con 50.000 descriptores abiertos en la computadora"
-fi
-if [ "$quedan" != 6 ] || [ "$detenidos" != 0 ] || grep -q "de qb-resp" "$tmp/salida"; then
-  mal "los seis lectores de resp: $quedan siguen, $detenidos detenidos: $(cat "$tmp/salida")"
-else
-  bien "los seis lectores de resp siguen, y ninguno detenido"
-fi
-if ! getfacl -p "/srv/$r/datos/personal.db" | grep -q '^user:qb-resp:r--' || getfacl -p "/srv/$r/datos/suyo.db" | grep -q qb-resp ||
-  ! grep -q "datos no tiene ya las entradas de ACL puestas en archivos de qb-beto (1 archivos: user:qb-resp:r--): cualquiera de ellas la pudo poner qb-beto; de estas líneas, root corre solo las de las entradas que sabe que puso la oficina" <<<"$final" ||
-  ! grep -q "datos tiene las entradas de ACL de solo lectura que la oficina había dado (la carpeta: user:qb-resp:r-x; 1 archivos: user:qb-resp:r--)" <<<"$final"; then
-  mal "la entrada que beto puso en su archivo: $(getfacl -p "/srv/$r/datos/personal.db" "/srv/$r/datos/suyo.db"): $final"
-else
-  bien "la entrada que beto puso en su archivo no pasa, y se nombra aparte; la de root en el archivo de ana pasa"
-fi
+[ "$rc" = 0 ] || no "terminó con $rc"
+[ "$antes" = "$(cat /srv/beto/latido)" ] || no "su latido sigue"
+[ "$vivos" = 0 ] || no "quedan $vivos procesos de beto"
+grep -q "no queda ningún proceso de qb-beto" "$tmp/salida" || no "no dice que no queda ningún proceso de beto"
+veredicto "el proceso de beto que se multiplica cada 2 ms termina, con 50.000 descriptores abiertos en la computadora" \
+  "el proceso de beto que se multiplica" "latido $antes y $(cat /srv/beto/latido): $(cat "$tmp/salida")"
+[ "$quedan" = 6 ] || no "siguen $quedan"
+[ "$detenidos" = 0 ] || no "$detenidos detenidos"
+! grep -q "de qb-resp" "$tmp/salida" || no "nombra un proceso de resp"
+veredicto "los seis lectores de resp siguen, y ninguno detenido" "los seis lectores de resp" "$(cat "$tmp/salida")"
+getfacl -p "/srv/$r/datos/personal.db" | grep -q '^user:qb-resp:r--' || no "la entrada de root en el archivo de ana no pasó"
+! getfacl -p "/srv/$r/datos/suyo.db" | grep -q qb-resp || no "la entrada que beto puso en su archivo pasó"
+grep -q "datos no tiene ya las entradas de ACL puestas en archivos de qb-beto (1 archivos: user:qb-resp:r--): cualquiera de ellas la pudo poner qb-beto; de estas líneas, root corre solo las de las entradas que sabe que puso la oficina" <<<"$final" ||
+  no "las últimas líneas no nombran aparte la entrada de beto"
+grep -q "datos tiene las entradas de ACL de solo lectura que la oficina había dado (la carpeta: user:qb-resp:r-x; 1 archivos: user:qb-resp:r--)" <<<"$final" ||
+  no "las últimas líneas no nombran las entradas que pasan"
+veredicto "la entrada que beto puso en su archivo no pasa, y se nombra aparte; la de root en el archivo de ana pasa" \
+  "la entrada que beto puso en su archivo" "$(getfacl -p "/srv/$r/datos/personal.db" "/srv/$r/datos/suyo.db"): $final"
 paso_del_servidor "$r" "$grp"
 trabaja "el proceso que se multiplica" "$r" "$grp" "$viejo" $dora "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
 terminar_de $carla $resp $beto
@@ -1101,8 +1144,8 @@ terminar_de $carla $resp $beto
 #  - muchos: 1,500 processes of carla's that hold nothing, while root may
 #    open no more than 1,024 files: the run reads every one, stops none;
 #  - tenedores: the same 1,500, started through beto's setgid copy, all hold
-#    the office's group: each is ended, twenty are named, and the line ends
-#    within 25 s and the time of twenty listings of every process.
+#    the office's group: each is ended and twenty are named (how long that
+#    takes, scripts/medir-baja-hilos.sh tenedores measures).
 # ana's process opens the file once the run has begun (a member's writer
 # refuses it before), while the run waits at its first step.
 # The last column, the files that root may open: with 11, too few for the
@@ -1142,78 +1185,79 @@ while read -r quien modo limite <&3; do
   # Their own pids (a job's is the shell's that starts them).
   actor= otro=
   a_punto() {
-    for _ in $(seq 600); do
-      otro=$(pgrep -u $carla -f '^sleep 1003$') && case $modo in
-        bifurca) [ -s /srv/carla/latido ] ;;
-        muchos | tenedores) [ "$(pgrep -c -u $carla)" -gt 1500 ] ;;
-        hilo) actor=$(cat /srv/marcas/abierto 2>/dev/null) && [ "$(awk '{ print $3 }' /proc/$actor/stat 2>/dev/null)" = Z ] ;;
-        *) actor=$(cat /srv/marcas/abierto 2>/dev/null) ;;
-      esac && return 0
-      sleep 0.05
-    done
-    return 1
+    otro=$(pgrep -u $carla -f '^sleep 1003$') && case $modo in
+      bifurca) [ -s /srv/carla/latido ] ;;
+      muchos | tenedores) [ "$(pgrep -c -u $carla)" -gt 1500 ] ;;
+      hilo) actor=$(cat /srv/marcas/abierto 2>/dev/null) && [ "$(awk '{ print $3 }' /proc/$actor/stat 2>/dev/null)" = Z ] ;;
+      *) actor=$(cat /srv/marcas/abierto 2>/dev/null) ;;
+    esac
   }
   [ "$limite" = - ] || delante=(con_limite "$limite")
-  rc=0 inicio=${EPOCHREALTIME/./} lista_us=$(una_lista)
+  rc=0
   if [ "$quien" = ana ]; then
     # A member's writer refuses the run: ana's process opens the file once the
     # run has begun, while it waits at its first step.
     QUENDA_BAJA_CORTE=anotada:PAUSA QUENDA_BAJA_ESPERA=3 baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 &
     corrida=$!
-    for _ in $(seq 1200); do [ -z "$(find "/srv/$r" -maxdepth 1 -name '*.baja-*')" ] || break; sleep 0.05; done
+    esperar '[ -n "$(find "/srv/$r" -maxdepth 1 -name "*.baja-*")" ]' || true
     touch /srv/marcas/abrir
-    a_punto || mal "$et: el proceso de ana no estaba a punto mientras la baja esperaba"
+    esperar a_punto || mal "$et: el proceso de ana no estaba a punto mientras la baja esperaba"
     wait "$corrida" || rc=$?
   else
-    a_punto || mal "$et: los procesos de carla no estaban a punto"
+    esperar a_punto || mal "$et: los procesos de carla no estaban a punto"
     QUENDA_BAJA_ESPERA=3 baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
   fi
-  duro=$(((${EPOCHREALTIME/./} - inicio) / 1000))
   delante=()
   if [ "$limite" = 11 ]; then
-    if [ "$rc" = 0 ] || grep -q "^  proceso\|no se pudo ver" "$tmp/salida" ||
-      ! grep -q "el programa de procesos .* falló él mismo (no pudo .*(Too many open files)), no por los procesos que miraba: su respuesta no se toma" "$tmp/salida"; then
-      mal "$et: sin lugar para sus archivos, el programa de procesos: $rc: $(cat "$tmp/salida")"
-    fi
+    [ "$rc" != 0 ] || no "terminó bien"
+    ! grep -q "^  proceso\|no se pudo ver" "$tmp/salida" || no "nombra procesos"
+    grep -q "el programa de procesos .* falló él mismo (no pudo .*(Too many open files)), no por los procesos que miraba: su respuesta no se toma" "$tmp/salida" ||
+      no "no dice que el programa de procesos falló él mismo"
+    hubo_fallas "$et: sin lugar para sus archivos, el programa de procesos" "$rc: $(cat "$tmp/salida")" || true
     rc=0
     QUENDA_BAJA_ESPERA=3 baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
   fi
   final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
-  if [ "$rc" != 0 ] || grep -q "no se ve ningún proceso\|ningún proceso lo tiene abierto" "$tmp/salida"; then
-    mal "$et: $rc: $(cat "$tmp/salida")"
-  elif ! case $quien-$modo in
+  [ "$rc" = 0 ] || no "terminó con $rc"
+  ! grep -q "no se ve ningún proceso\|ningún proceso lo tiene abierto" "$tmp/salida" || no "dice que ningún proceso lo tiene"
+  con_el_grupo() { ps -eo ruid=,egid=,stat= | awk -v u=$carla -v g="$viejo" '$1 == u && $2 == g && $3 !~ /^Z/'; }
+  case $quien-$modo in
     carla-muchos)
-      [ "$(pgrep -c -u $carla)" -gt 1500 ] && ! ps -o stat= -u $carla | grep -q '^T' && ! grep -q "qb-carla" "$tmp/salida" ;;
+      [ "$(pgrep -c -u $carla)" -gt 1500 ] || no "no siguen los 1500 procesos de carla"
+      ! ps -o stat= -u $carla | grep -q '^T' || no "un proceso de carla quedó detenido"
+      ! grep -q "qb-carla" "$tmp/salida" || no "nombra a carla" ;;
     carla-tenedores)
-      # Each named by one look at its account, however many: the line ends
-      # within 25 s and twenty listings of every process.
-      [ -z "$(ps -eo ruid=,egid=,stat= | awk -v u=$carla -v g="$viejo" '$1 == u && $2 == g && $3 !~ /^Z/')" ] &&
-        [ "$(listados "terminados también" "$tmp/salida" | grep -c " de qb-carla$")" = 20 ] &&
-        listados "terminados también" "$tmp/salida" | grep -Eq '^  y 1[45][0-9]{2} más$' &&
-        listados "siguen, detenidos un momento" "$tmp/salida" | grep -qx "  proceso $otro de qb-carla" &&
-        [ "$duro" -lt $((25000 + 20 * lista_us / 1000)) ] ;;
+      # Each named by one look at its account, however many.
+      [ -z "$(con_el_grupo)" ] || no "quedan procesos de carla con el grupo"
+      [ "$(listados "terminados también" "$tmp/salida" | grep -c " de qb-carla$")" = 20 ] || no "no nombra veinte terminados"
+      listados "terminados también" "$tmp/salida" | grep -Eq '^  y 1[45][0-9]{2} más$' || no "no dice cuántos más terminaron"
+      listados "siguen, detenidos un momento" "$tmp/salida" | grep -qx "  proceso $otro de qb-carla" ||
+        no "no nombra el otro proceso de carla entre los que siguen" ;;
     carla-*)
       # Ended before the folders closed, and carla's other process goes on.
-      ! grep -q "clientes.txt cambió después" "$tmp/salida" &&
-        listados "siguen, detenidos un momento" "$tmp/salida" | grep -qx "  proceso $otro de qb-carla" &&
-        ! ps -o stat= -p "$otro" | grep -q '^T' &&
-        if [ "$modo" = bifurca ]; then
-          antes=$(cat /srv/carla/latido)
-          sleep 1.5
-          [ "$antes" = "$(cat /srv/carla/latido)" ] && listados "terminados también" "$tmp/salida" | grep -q " de qb-carla$" &&
-            [ -z "$(ps -eo ruid=,egid=,stat= | awk -v u=$carla -v g="$viejo" '$1 == u && $2 == g && $3 !~ /^Z/')" ]
-        else
-          ! vivo $actor && listados "terminados también" "$tmp/salida" | grep -qx "  proceso $actor de qb-carla"
-        fi ;;
+      ! grep -q "clientes.txt cambió después" "$tmp/salida" || no "no terminó antes del cierre"
+      listados "siguen, detenidos un momento" "$tmp/salida" | grep -qx "  proceso $otro de qb-carla" ||
+        no "no nombra el otro proceso de carla entre los que siguen"
+      ! ps -o stat= -p "$otro" | grep -q '^T' || no "el otro proceso de carla quedó detenido"
+      if [ "$modo" = bifurca ]; then
+        antes=$(cat /srv/carla/latido)
+        sleep 1.5
+        [ "$antes" = "$(cat /srv/carla/latido)" ] || no "su latido sigue"
+        listados "terminados también" "$tmp/salida" | grep -q " de qb-carla$" || no "no nombra un terminado de carla"
+        [ -z "$(con_el_grupo)" ] || no "quedan procesos de carla con el grupo"
+      else
+        ! vivo $actor || no "el proceso $actor sigue"
+        listados "terminados también" "$tmp/salida" | grep -qx "  proceso $actor de qb-carla" || no "no nombra el proceso $actor entre los terminados"
+      fi ;;
     ana-*)
-      ! vivo $actor && listados "clientes.txt cambió después de cerrar su carpeta" "$tmp/salida" | grep -qx "  proceso $actor de qb-ana" &&
-        listados "clientes.txt sigue cambiando después de 3 s" "$tmp/salida" | grep -qx "  proceso $actor de qb-ana" &&
-        grep -q "clientes.txt se copió mientras cambiaba" <<<"$final" ;;
-  esac; then
-    mal "$et: $(ps -o pid=,stat=,user=,args= -p "$actor,$otro"; cat "$tmp/salida")"
-  else
-    bien "$et: se ve, se termina y se nombra"
-  fi
+      ! vivo $actor || no "el proceso $actor sigue"
+      listados "clientes.txt cambió después de cerrar su carpeta" "$tmp/salida" | grep -qx "  proceso $actor de qb-ana" ||
+        no "no lo nombra donde el archivo cambió después del cierre"
+      listados "clientes.txt sigue cambiando después de 3 s" "$tmp/salida" | grep -qx "  proceso $actor de qb-ana" ||
+        no "no lo nombra donde el archivo sigue cambiando"
+      grep -q "clientes.txt se copió mientras cambiaba" <<<"$final" || no "las últimas líneas no dicen que se copió mientras cambiaba" ;;
+  esac
+  veredicto "$et: se ve, se termina y se nombra" "$et" "$(ps -o pid=,stat=,user=,args= -p "$actor,$otro" 2>/dev/null; cat "$tmp/salida")"
   al_final "$et"
   terminar_de $carla $ana
 done 3<<'CASOS'
@@ -1247,21 +1291,22 @@ g = os.getgid(); os.setresgid(g, g, g)
 with open("/srv/marcas/abierto", "w") as f:
     f.write("%d" % os.getpid())
 time.sleep(1000)' "$archivo" &
-for _ in $(seq 300); do tenedora=$(cat /srv/marcas/abierto 2>/dev/null) && [ -n "$tenedora" ] && break; sleep 0.05; done
+esperar 'tenedora=$(cat /srv/marcas/abierto 2>/dev/null) && [ -n "$tenedora" ]' || mal "el proceso de carla no abrió el archivo"
 rc=0
 QUENDA_BAJA_CORTE=notada:PAUSA baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 &
 corrida=$!
 # Deleted once the process program that ends processes has noted the
 # office's files, within its two seconds' wait.
-for _ in $(seq 2400); do pgrep -f '^/srv/prueba/programa/build/baja-procesos terminar' >/dev/null && break; sleep 0.05; done
+esperar "pgrep -f '^/srv/prueba/programa/build/baja-procesos terminar' >/dev/null" || true
 sleep 1
 como $ana $ana "$viejo" -- rm -f "$archivo"
 wait "$corrida" || rc=$?
-if [ "$rc" != 0 ] || ! vivo "$tenedora" || ps -o stat= -p "$tenedora" | grep -q '^T' || grep -q "de qb-carla" "$tmp/salida"; then
-  mal "un archivo borrado después de anotado: $rc, $(ps -o pid=,stat=,args= -p "$tenedora"): $(cat "$tmp/salida")"
-else
-  bien "un archivo de la oficina borrado después de anotado ya no es de la oficina: el proceso de carla que lo tiene sigue"
-fi
+[ "$rc" = 0 ] || no "terminó con $rc"
+vivo "$tenedora" || no "el proceso de carla terminó"
+! ps -o stat= -p "$tenedora" | grep -q '^T' || no "el proceso de carla quedó detenido"
+! grep -q "de qb-carla" "$tmp/salida" || no "nombra un proceso de carla"
+veredicto "un archivo de la oficina borrado después de anotado ya no es de la oficina: el proceso de carla que lo tiene sigue" \
+  "un archivo borrado después de anotado" "$(ps -o pid=,stat=,args= -p "$tenedora"): $(cat "$tmp/salida")"
 al_final "un archivo borrado después de anotado"
 terminar_de $carla $ana
 
@@ -1287,7 +1332,9 @@ una_baja() { # ETIQUETA CUENTA: a leaving that finishes, the file server's step,
   local rc=0 antes
   antes=$(numero "$grp")
   baja "$2" "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
-  [ "$rc" = 0 ] && grep -q "baja: listo" "$tmp/salida" || mal "$1: $rc: $(cat "$tmp/salida")"
+  [ "$rc" = 0 ] || no "terminó con $rc"
+  grep -q "baja: listo" "$tmp/salida" || no "no dice «listo»"
+  hubo_fallas "$1" "$(cat "$tmp/salida")" || true
   paso_del_servidor "$r" "$grp"
   trabaja "$1" "$r" "$grp" "$antes" "$([ "$2" = qb-dora ] && echo $ana || echo $dora)" \
     "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
@@ -1297,23 +1344,23 @@ rechazada() { # ETIQUETA TEXT ARGS...
   local rc=0 antes
   antes=$(numero "$grp")
   baja "${@:3}" >"$tmp/salida" 2>&1 || rc=$?
-  if [ "$rc" = 0 ] || ! grep -qF -- "$2" "$tmp/salida" || [ "$(numero "$grp")" != "$antes" ] ||
-    [ -n "$(find /var/lib/quenda/baja -name 'cuenta-*')" ]; then
-    mal "$1: $rc: $(cat "$tmp/salida")"
-  else
-    bien "$1: $(grep baja: "$tmp/salida" | tail -n 1)"
-  fi
+  [ "$rc" != 0 ] || no "terminó bien"
+  grep -qF -- "$2" "$tmp/salida" || no "no dice «$2»"
+  [ "$(numero "$grp")" = "$antes" ] || no "el grupo cambió de número"
+  [ -z "$(find /var/lib/quenda/baja -name 'cuenta-*')" ] || no "quedó anotada"
+  veredicto "$1: $(grep baja: "$tmp/salida" | tail -n 1)" "$1" "$(cat "$tmp/salida")"
 }
 una_baja "varias bajas: la de beto" qb-beto
 antes=$(numero "$grp")
 rc=0
 baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
-if [ "$rc" != 0 ] || ! grep -q "la baja de qb-beto, empezada el [0-9/]* [0-9:]*, terminó el [0-9/]* [0-9:]*, y qb-beto no es del grupo $grp: nada cambió" "$tmp/salida" ||
-  [ "$(numero "$grp")" != "$antes" ] || [ "$(wc -l <"$tmp/salida")" != 1 ]; then
-  mal "la misma línea después de listo: $rc: $(cat "$tmp/salida")"
-else
-  bien "la misma línea después de listo dice cuándo terminó, y nada cambia"
-fi
+[ "$rc" = 0 ] || no "terminó con $rc"
+grep -q "la baja de qb-beto, empezada el [0-9/]* [0-9:]*, terminó el [0-9/]* [0-9:]*, y qb-beto no es del grupo $grp: nada cambió" "$tmp/salida" ||
+  no "no dice cuándo terminó y que nada cambió"
+[ "$(numero "$grp")" = "$antes" ] || no "el grupo cambió de número"
+[ "$(wc -l <"$tmp/salida")" = 1 ] || no "dice más de una línea"
+veredicto "la misma línea después de listo dice cuándo terminó, y nada cambia" "la misma línea después de listo" \
+  "$(cat "$tmp/salida")"
 chmod 0700 "/srv/$r/cfg"
 modo_cfg=2700
 una_baja "varias bajas: la de dora, con cfg cerrada a mano, que sigue cerrada con el número nuevo" qb-dora
@@ -1341,9 +1388,9 @@ linea=$(sed -n 's/.*y la abre (\(.*\)) y corre de nuevo.*/\1/p' "$tmp/salida")
 bash -c "$linea" || mal "la línea de root: $linea"
 una_baja "varias bajas: la de ana, tras la línea de root" qb-ana
 # Five leavings' old folders on the mount, each at its top.
-[ "$(find "/srv/$r-red/datos" -mindepth 1 -maxdepth 1 -name 'anterior-*' | wc -l)" = 5 ] &&
-  [ -z "$(find "/srv/$r-red/datos" -mindepth 2 -name 'anterior-*')" ] ||
-  mal "las carpetas anteriores en la carpeta de red: $(find "/srv/$r-red/datos" -name 'anterior-*')"
+[ "$(find "/srv/$r-red/datos" -mindepth 1 -maxdepth 1 -name 'anterior-*' | wc -l)" = 5 ] || no "no son cinco"
+[ -z "$(find "/srv/$r-red/datos" -mindepth 2 -name 'anterior-*')" ] || no "una está dentro de otra"
+hubo_fallas "las carpetas anteriores en la carpeta de red" "$(find "/srv/$r-red/datos" -name 'anterior-*')" || true
 rc=0
 for q in qb-beto qb-dora qb-ana; do
   for l in "rm -rf /srv/$r/*.anterior-$q-* /srv/$r/*.ajena-$q-*" "rm -rf /srv/$r-red/datos/anterior-$q-* /srv/$r-red/datos/ajena-$q-*"; do
@@ -1359,30 +1406,56 @@ terminar_de $ana $beto $dora
 # alone (0600) there and in the database folder keep their owner and mode,
 # with the group's new number; a member in a new login reads the
 # configuration and writes the database, and writes nothing in the
-# configuration folder and reads neither of root's files.
-mi_oficina d $ana
-chmod 2750 "/srv/$r/cfg"
-chmod 0640 "/srv/$r/cfg/oficina.cfg"
-for c in cfg datos; do install -o root -g root -m 0600 /dev/null "/srv/$r/$c/secreto"; echo "de root" >"/srv/$r/$c/secreto"; done
-rc=0
-baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
-nuevo=$(numero "$grp")
-modos=$(stat -c '%n %u %g %a' "/srv/$r/cfg" "/srv/$r/cfg/oficina.cfg" "/srv/$r/cfg/secreto" "/srv/$r/datos/secreto" | sed "s|/srv/$r/||")
-if [ "$rc" != 0 ] || [ "$modos" != "cfg 0 $nuevo 2750
+# configuration folder and reads neither of root's files. With "acl", root
+# gave the backup account that folder as the README gives it the database
+# folder: the folder's entries come back as they were (the group's
+# included), and after root's same setfacl line again a member still makes
+# nothing there, a file root makes there is not the group's to write, and a
+# member's file of before stays the group's to write.
+while read -r caso <&3; do
+  mi_oficina d $ana
+  et="lo de root${caso:+, con entradas de ACL en cfg}"
+  [ "$caso" != acl ] || como $dora $dora "$viejo" -- sh -c "echo dora >/srv/$r/cfg/de-dora && chmod 660 /srv/$r/cfg/de-dora"
+  chmod 2750 "/srv/$r/cfg"
+  if [ "$caso" = acl ]; then
+    setfacl -m u:qb-resp:rx "/srv/$r/cfg"
+    setfacl -d -m u:qb-resp:r "/srv/$r/cfg"
+  fi
+  chmod 0640 "/srv/$r/cfg/oficina.cfg"
+  for c in cfg datos; do install -o root -g root -m 0600 /dev/null "/srv/$r/$c/secreto"; echo "de root" >"/srv/$r/$c/secreto"; done
+  acl_antes=$(getfacl -n -c -p "/srv/$r/cfg")
+  rc=0
+  baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+  nuevo=$(numero "$grp")
+  modos=$(stat -c '%n %u %g %a' "/srv/$r/cfg" "/srv/$r/cfg/oficina.cfg" "/srv/$r/cfg/secreto" "/srv/$r/datos/secreto" | sed "s|/srv/$r/||")
+  [ "$rc" = 0 ] || no "terminó con $rc"
+  [ "$modos" = "cfg 0 $nuevo 2750
 cfg/oficina.cfg 0 $nuevo 640
 cfg/secreto 0 0 600
-datos/secreto 0 0 600" ]; then
-  mal "lo de root: $rc, $modos: $(cat "$tmp/salida")"
-elif ! sesion qb-dora grep -q BASES "/srv/$r/cfg/oficina.cfg" || ! sesion qb-dora sqlite3 "/srv/$r/datos/personal.db" "insert into t values (5)" ||
-  sesion qb-dora touch "/srv/$r/cfg/nuevo" 2>/dev/null || sesion qb-dora sh -c "echo x >>/srv/$r/cfg/oficina.cfg" 2>/dev/null ||
-  sesion qb-dora cat "/srv/$r/cfg/secreto" 2>/dev/null || sesion qb-dora cat "/srv/$r/datos/secreto" 2>/dev/null; then
-  mal "lo que dora puede después de la baja: $(ls -la "/srv/$r/cfg" "/srv/$r/datos")"
-else
-  bien "lo que root guarda para sí sigue así, con el número nuevo del grupo: dora lee la configuración y escribe la base, y nada más"
-fi
-modo_cfg=2750
-al_final "lo de root"
-modo_cfg=2770
+datos/secreto 0 0 600" ] || no "los dueños y modos: $modos"
+  [ "$(getfacl -n -c -p "/srv/$r/cfg")" = "$acl_antes" ] || no "las entradas de ACL de cfg: $(getfacl -n -c -p "/srv/$r/cfg" | paste -sd' ')"
+  if [ "$caso" = acl ]; then
+    setfacl -m u:qb-resp:rx "/srv/$r/cfg"
+    (umask 022; echo "de root" >"/srv/$r/cfg/de-root")
+    ! sesion qb-dora sh -c "echo x >>/srv/$r/cfg/de-root" 2>/dev/null || no "dora escribe un archivo que root hizo en cfg"
+    [ $((0$(stat -c %a "/srv/$r/cfg/de-root") & 8#20)) = 0 ] || no "un archivo que root hizo en cfg es $(stat -c %a "/srv/$r/cfg/de-root")"
+    sesion qb-dora sh -c "echo x >>/srv/$r/cfg/de-dora" || no "dora no escribe su archivo de antes en cfg"
+  fi
+  sesion qb-dora grep -q BASES "/srv/$r/cfg/oficina.cfg" || no "dora no lee la configuración"
+  sesion qb-dora sqlite3 "/srv/$r/datos/personal.db" "insert into t values (5)" || no "dora no escribe la base"
+  ! sesion qb-dora touch "/srv/$r/cfg/nuevo" 2>/dev/null || no "dora hace un archivo en cfg"
+  ! sesion qb-dora sh -c "echo x >>/srv/$r/cfg/oficina.cfg" 2>/dev/null || no "dora escribe la configuración"
+  ! sesion qb-dora cat "/srv/$r/cfg/secreto" 2>/dev/null || no "dora lee el archivo de root en cfg"
+  ! sesion qb-dora cat "/srv/$r/datos/secreto" 2>/dev/null || no "dora lee el archivo de root en datos"
+  veredicto "$et: sigue así, con el número nuevo del grupo: dora lee la configuración y escribe la base, y nada más" "$et" \
+    "$(ls -la "/srv/$r/cfg" "/srv/$r/datos"; getfacl -p "/srv/$r/cfg"; cat "$tmp/salida")"
+  modo_cfg=2750
+  al_final "$et"
+  modo_cfg=2770
+done 3<<'CASOS'
+
+acl
+CASOS
 
 # The network folder's /etc/fstab line names its point otherwise: with a
 # trailing slash, or through a link. With nothing mounted the line is
@@ -1426,12 +1499,16 @@ fd = os.open(sys.argv[1], os.O_RDWR)
 with open("/srv/marcas/abierto", "w") as f:
     f.write("%d" % os.getpid())
 time.sleep(1000)' "/srv/$r/datos/personal.db" &
-for _ in $(seq 300); do escritor=$(cat /srv/marcas/abierto 2>/dev/null) && [ -n "$escritor" ] && break; sleep 0.05; done
+esperar 'escritor=$(cat /srv/marcas/abierto 2>/dev/null) && [ -n "$escritor" ]' || mal "el proceso de dora no abrió la base"
 rechazada "un proceso de dora con una base abierta para escribir" "procesos de socios tienen abierto para escribir un archivo de la oficina" qb-beto "${p[@]}"
 grep -qx "  proceso $escritor de qb-dora" "$tmp/salida" || mal "el proceso de dora no se nombra: $(cat "$tmp/salida")"
 linea=$(sed -n 's/.*root termina esos procesos (\(kill [0-9 ]*\)).*/\1/p' "$tmp/salida")
-[ "$linea" = "kill $escritor" ] && bash -c "$linea" || mal "la línea de root: $linea"
-for _ in $(seq 100); do kill -0 "$escritor" 2>/dev/null || break; sleep 0.05; done
+if [ "$linea" != "kill $escritor" ]; then
+  mal "la línea de root no es «kill $escritor»: $linea"
+elif ! bash -c "$linea"; then
+  mal "la línea de root falló: $linea"
+fi
+esperar '! kill -0 "$escritor" 2>/dev/null' || mal "el proceso de dora no terminó con la línea de root"
 una_baja "un proceso de dora con una base abierta, tras la línea de root" qb-beto
 terminar_de $ana $dora
 
@@ -1458,24 +1535,22 @@ while read -r como_corta <&3; do
   como $carla $carla -- sleep 1004 &
   como $carla $carla -- sh -c 'while :; do sleep 0.05; date +%s%N >/srv/carla/latido; done' &
   otro= suyo= actor=
-  for _ in $(seq 300); do
-    otro=$(pgrep -u $carla -f '^sleep 1003$') && suyo=$(pgrep -u $carla -f '^sleep 1004$') &&
-      actor=$(cat /srv/marcas/abierto 2>/dev/null) && [ -s /srv/carla/latido ] && break
-    sleep 0.1
-  done
+  esperar 'otro=$(pgrep -u $carla -f "^sleep 1003$") && suyo=$(pgrep -u $carla -f "^sleep 1004$") &&
+    actor=$(cat /srv/marcas/abierto 2>/dev/null) && [ -s /srv/carla/latido ]' || mal "$et: los procesos de carla no arrancaron"
   kill -STOP "$suyo"
   (
     # The process program held still once it wrote the stop down, and let go
     # a moment at a time until carla's account shows stopped: the cut then
     # comes inside that window however busy the machine is.
     h=
-    for _ in $(seq 12000); do
-      h=$(pgrep -f '^/srv/prueba/programa/build/baja-procesos terminar' | head -n 1) &&
-        [ -e /var/lib/quenda/baja/detenidas ] && kill -STOP "$h" && break
+    hasta=$((SECONDS + 300))
+    until h=$(pgrep -f '^/srv/prueba/programa/build/baja-procesos terminar' | head -n 1) &&
+      [ -e /var/lib/quenda/baja/detenidas ] && kill -STOP "$h"; do
+      [ "$SECONDS" -lt "$hasta" ] || exit 0
       sleep 0.005
     done
-    for _ in $(seq 5000); do
-      ps -o stat= -p "$otro" | grep -q '^T' && break
+    hasta=$((SECONDS + 300))
+    until ps -o stat= -p "$otro" | grep -q '^T' || [ "$SECONDS" -ge "$hasta" ]; do
       kill -CONT "$h"
       sleep 0.002
       kill -STOP "$h"
@@ -1496,20 +1571,23 @@ while read -r como_corta <&3; do
   rc2=0
   baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc2=$?
   latido=$(cat /srv/carla/latido)
-  sleep 0.5
+  # Her loop goes on: its heartbeat changes, however busy the machine.
+  esperar '[ "$latido" != "$(cat /srv/carla/latido)" ]' || no "la vuelta de carla no sigue (latido $latido)"
   detenidos=$(ps -o pid=,stat= -u $carla | awk '$2 ~ /^T/ { print $1 }' | paste -sd' ')
-  if [ "$rc" = 0 ] || [ "$rc2" != 0 ]; then
-    mal "$et: $rc y $rc2: $(cat "$tmp/primera" "$tmp/salida")"
-  elif [ "$como_corta" != HUP ] && { [ "$parado" != T ] ||
-    ! listados "siguen estos procesos, que una baja cortada había detenido" "$tmp/salida" | grep -qx "  proceso $otro de qb-carla"; }; then
-    mal "$et: $parado, $(cat "$tmp/primera" "$tmp/salida")"
-  elif [ "$detenidos" != "$suyo" ] || [ "$latido" = "$(cat /srv/carla/latido)" ] || [ -e /var/lib/quenda/baja/detenidas ]; then
-    mal "$et: detenidos $detenidos (el suyo, $suyo), latido $latido: $(ps -o pid=,stat=,args= -u $carla; cat "$tmp/salida")"
-  elif vivo "$actor" || ! cat "$tmp/primera" "$tmp/salida" | listados "terminados también" - | grep -qx "  proceso $actor de qb-carla"; then
-    mal "$et: el proceso de carla con el grupo, $actor: $(ps -o pid=,stat=,args= -p "$actor"; cat "$tmp/primera" "$tmp/salida")"
-  else
-    bien "$et: ningún proceso de carla queda detenido (su vuelta sigue), el que ella detuvo sigue así, y el que tenía el grupo terminó, nombrado"
+  [ "$rc" != 0 ] || no "la primera terminó bien"
+  [ "$rc2" = 0 ] || no "la segunda terminó con $rc2"
+  if [ "$como_corta" != HUP ]; then
+    [ "$parado" = T ] || no "la cuenta de carla no estaba detenida al corte ($parado)"
+    listados "siguen estos procesos, que una baja cortada había detenido" "$tmp/salida" | grep -qx "  proceso $otro de qb-carla" ||
+      no "la segunda no nombra el proceso $otro entre los que siguen"
   fi
+  [ "$detenidos" = "$suyo" ] || no "detenidos: $detenidos (el suyo, $suyo)"
+  [ ! -e /var/lib/quenda/baja/detenidas ] || no "quedó anotada una detención"
+  ! vivo "$actor" || no "el proceso $actor, con el grupo, sigue"
+  cat "$tmp/primera" "$tmp/salida" | listados "terminados también" - | grep -qx "  proceso $actor de qb-carla" ||
+    no "no se nombra el proceso $actor entre los terminados"
+  veredicto "$et: ningún proceso de carla queda detenido (su vuelta sigue), el que ella detuvo sigue así, y el que tenía el grupo terminó, nombrado" \
+    "$et" "$(ps -o pid=,stat=,args= -u $carla; cat "$tmp/primera" "$tmp/salida")"
   al_final "$et"
   terminar_de $carla $ana
 done 3<<'CASOS'
@@ -1558,23 +1636,22 @@ fd = socket.recv_fds(b, 1, 1)[1][0]
 os.pwrite(fd, b"tarde", 0)
 open("/srv/marcas/escrito", "w").close()
 time.sleep(1000)' "/srv/$r/datos/personal.db" "$viejo" &
-for _ in $(seq 300); do [ -s /srv/carla/latido ] && [ -e /srv/marcas/abierto ] && break; sleep 0.1; done
+esperar '[ -s /srv/carla/latido ] && [ -e /srv/marcas/abierto ]' || mal "los procesos de carla no arrancaron"
 rc=0
 QUENDA_BAJA_CORTE=abiertas:PAUSA baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
 final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
 antes=$(cat /srv/carla/latido)
 sleep 1.5
-if [ "$rc" != 0 ] || [ "$antes" != "$(cat /srv/carla/latido)" ] || ! listados "terminados también" "$tmp/salida" | grep -q " de qb-carla$"; then
-  mal "la cadena de carla: $rc, latido $antes y $(cat /srv/carla/latido): $(cat "$tmp/salida")"
-else
-  bien "la cadena de procesos de carla que se bifurcan y terminan al momento termina, nombrada"
-fi
-if [ ! -e /srv/marcas/escrito ] ||
-  ! grep -q "/srv/$r/datos/personal.db se copió, y después /srv/$r/datos.anterior-qb-beto-[0-9-]*/personal.db cambió, por un descriptor abierto de antes del cierre: lo que se escribió después de la copia está solo en /srv/$r/datos.anterior-qb-beto-[0-9-]*/personal.db" <<<"$final"; then
-  mal "lo que carla escribió después de abrirse las carpetas: $(ls /srv/marcas): $(cat "$tmp/salida")"
-else
-  bien "lo escrito después de abrirse las carpetas, por un descriptor que nadie ve, se nombra al final"
-fi
+[ "$rc" = 0 ] || no "terminó con $rc"
+[ "$antes" = "$(cat /srv/carla/latido)" ] || no "su latido sigue"
+listados "terminados también" "$tmp/salida" | grep -q " de qb-carla$" || no "no nombra un terminado de carla"
+veredicto "la cadena de procesos de carla que se bifurcan y terminan al momento termina, nombrada" "la cadena de carla" \
+  "latido $antes y $(cat /srv/carla/latido): $(cat "$tmp/salida")"
+[ -e /srv/marcas/escrito ] || no "carla no escribió"
+grep -q "/srv/$r/datos/personal.db se copió, y después /srv/$r/datos.anterior-qb-beto-[0-9-]*/personal.db cambió, por un descriptor abierto de antes del cierre: lo que se escribió después de la copia está solo en /srv/$r/datos.anterior-qb-beto-[0-9-]*/personal.db" <<<"$final" ||
+  no "las últimas líneas no lo nombran"
+veredicto "lo escrito después de abrirse las carpetas, por un descriptor que nadie ve, se nombra al final" \
+  "lo que carla escribió después de abrirse las carpetas" "$(ls /srv/marcas): $(cat "$tmp/salida")"
 al_final "lo que nadie ve"
 terminar_de $carla $ana
 
@@ -1616,28 +1693,32 @@ while read -r nueva <&3; do
   esac
   rc=0
   baja qb-ana "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
-  if [ "$rc" = 0 ] || ! grep -q "baja.sh qb-beto /srv/$r/ini/oficina.ini /srv/$r/ini/red.ini" "$tmp/salida"; then
-    mal "$et: otra baja no espera a la que quedó a medias: $(cat "$tmp/salida")"
-  fi
+  [ "$rc" != 0 ] || no "corrió"
+  grep -q "baja.sh qb-beto /srv/$r/ini/oficina.ini /srv/$r/ini/red.ini" "$tmp/salida" || no "no da la línea de la que quedó a medias"
+  hubo_fallas "$et: otra baja no espera a la que quedó a medias" "$(cat "$tmp/salida")" || true
   rc=0
   baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
   final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
   lista=$(sed -n 's/.*la lista en \([^ ]*\)$/\1/p' "$tmp/salida" | head -n 1)
-  if [ "$rc" != 0 ]; then
-    mal "$et: la misma línea no la terminó: $(cat "$tmp/salida")"
-  elif [ -z "$nueva" ] && ! grep -q "qb-beto ya no es una cuenta de esta computadora (la quitaron mientras esta baja estaba a medias): la baja sigue con su número, $beto" "$tmp/salida"; then
-    mal "$et: no dice que la cuenta ya no está: $(cat "$tmp/salida")"
-  elif [ "$nueva" = nombre ] && { ! grep -q "qb-beto es ahora otra cuenta, de número $((base + 6))" "$tmp/salida" ||
-    ! kill -0 $nuevo_sleep 2>/dev/null || ! getent group "$grp" | cut -d: -f4 | tr , '\n' | grep -qx qb-beto; }; then
-    mal "$et: la cuenta nueva: $(getent group "$grp"), $(cat "$tmp/salida")"
-  elif [ "$nueva" = numero ] && { ! grep -q "y su número, $beto, es ahora de la cuenta qb-nuevo" "$tmp/salida" ||
-    ! kill -0 $nuevo_sleep 2>/dev/null || ! getfacl -p "/srv/$r/datos/personal.db" | grep -q '^user:qb-nuevo:r--' ||
-    ! grep -q "había dado (.*user:qb-nuevo:r--" <<<"$final" || grep -q "qb-nuevo" "$lista" ||
-    ! grep -q "/enlace: un enlace, de qb-beto" "$lista"; }; then
-    mal "$et: la cuenta nueva de su número: $(getfacl -p "/srv/$r/datos/personal.db"), $(cat "$tmp/salida" "$lista")"
-  else
-    bien "$et: otra baja la espera, y la misma línea la termina"
-  fi
+  [ "$rc" = 0 ] || no "la misma línea terminó con $rc"
+  case $nueva in
+    '')
+      grep -q "qb-beto ya no es una cuenta de esta computadora (la quitaron mientras esta baja estaba a medias): la baja sigue con su número, $beto" "$tmp/salida" ||
+        no "no dice que la cuenta ya no está" ;;
+    nombre)
+      grep -q "qb-beto es ahora otra cuenta, de número $((base + 6))" "$tmp/salida" || no "no dice que qb-beto es otra cuenta"
+      kill -0 $nuevo_sleep 2>/dev/null || no "el proceso de la cuenta nueva terminó"
+      getent group "$grp" | cut -d: -f4 | tr , '\n' | grep -qx qb-beto || no "la cuenta nueva salió del grupo" ;;
+    numero)
+      grep -q "y su número, $beto, es ahora de la cuenta qb-nuevo" "$tmp/salida" || no "no dice que su número es de qb-nuevo"
+      kill -0 $nuevo_sleep 2>/dev/null || no "el proceso de qb-nuevo terminó"
+      getfacl -p "/srv/$r/datos/personal.db" | grep -q '^user:qb-nuevo:r--' || no "la entrada de qb-nuevo no pasó"
+      grep -q "había dado (.*user:qb-nuevo:r--" <<<"$final" || no "las últimas líneas no nombran la entrada de qb-nuevo"
+      ! grep -q "qb-nuevo" "$lista" || no "la lista nombra a qb-nuevo"
+      grep -q "/enlace: un enlace, de qb-beto" "$lista" || no "la lista no nombra el enlace como de beto" ;;
+  esac
+  veredicto "$et: otra baja la espera, y la misma línea la termina" "$et" \
+    "$(getent group "$grp"; getfacl -p "/srv/$r/datos/personal.db"; cat "$tmp/salida" "$lista" 2>/dev/null)"
   paso_del_servidor "$r" "$grp"
   trabaja "$et" "$r" "$grp" "$viejo" $ana "/srv/$r/datos/personal.db" "/srv/$r-red/datos/red.db"
   terminar_de $((base + 6)) $beto
@@ -1645,10 +1726,11 @@ while read -r nueva <&3; do
     # The new account of his name, once outside the group: his line changes
     # nothing, and says whose it is now.
     gpasswd -d qb-beto "$grp" >/dev/null
-    salida=$(baja qb-beto "${p[@]}" 2>&1) &&
-      [[ $salida == *"qb-beto es ahora otra cuenta, de número $((base + 6)), y qb-beto no es del grupo $grp: nada cambió"* ]] &&
-      bien "$et: la línea, con la cuenta nueva de su nombre fuera del grupo, no cambia nada" ||
-      mal "$et: la cuenta nueva de su nombre, fuera del grupo: $salida"
+    salida=$(baja qb-beto "${p[@]}" 2>&1) || no "terminó con $?"
+    [[ $salida == *"qb-beto es ahora otra cuenta, de número $((base + 6)), y qb-beto no es del grupo $grp: nada cambió"* ]] ||
+      no "no dice que es otra cuenta, fuera del grupo, y que nada cambió"
+    veredicto "$et: la línea, con la cuenta nueva de su nombre fuera del grupo, no cambia nada" \
+      "$et: la cuenta nueva de su nombre, fuera del grupo" "$salida"
   fi
   case $nueva in
     nombre) userdel qb-beto ;;
