@@ -975,7 +975,7 @@ void buscarMarcas(const QString& marcada, std::optional<Marca>& masNueva) {
 }
 
 // The path `limpia` (clean, absolute) with the links of the folders above it
-// followed, as the leaving names the folders (realpath -m); its last part as
+// followed, as the leaving names the folders (realpath -m); its last name as
 // written.
 QString sinEnlaces(const QString& limpia) {
     if (limpia == QStringLiteral("/")) return limpia;

@@ -171,22 +171,22 @@ void FijarMontajes(std::optional<QByteArray> texto) {
 }
 
 QString Resuelta(const QString& ruta) {
-    // Part by part, as realpath -m walks it: a link is followed where it can
+    // Name by name, as realpath -m walks it: a link is followed where it can
     // be read, even when what it leads to cannot be reached (a folder closed
-    // to this account) or is not there; any other part is kept as written.
+    // to this account) or is not there; any other name is kept as written.
     const QString absoluta =
         ruta.startsWith(QLatin1Char('/')) ? ruta : QDir::currentPath() + QLatin1Char('/') + ruta;
     QStringList resto = absoluta.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString hecha; // what was walked, "" for "/"
     int enlaces = 0;
     while (!resto.isEmpty()) {
-        const QString parte = resto.takeFirst();
-        if (parte == QStringLiteral(".")) continue;
-        if (parte == QStringLiteral("..")) {
+        const QString nombre = resto.takeFirst();
+        if (nombre == QStringLiteral(".")) continue;
+        if (nombre == QStringLiteral("..")) {
             hecha.truncate(std::max<qsizetype>(0, hecha.lastIndexOf(QLatin1Char('/'))));
             continue;
         }
-        const QString siguiente = hecha + QLatin1Char('/') + parte;
+        const QString siguiente = hecha + QLatin1Char('/') + nombre;
         char destino[PATH_MAX];
         const ssize_t largo = ::readlink(QFile::encodeName(siguiente).constData(), destino, sizeof destino);
         // As the system gives up on a loop of links, past 40 none is followed.

@@ -49,7 +49,8 @@ void FijarMontajes(std::optional<QByteArray> texto);
 
 // The absolute path `ruta` where the kernel's mount takes it, as realpath -m
 // gives it: its links followed, "." and ".." taken where they lead, no
-// trailing slash nor "//"; a part that is not there is kept as written.
+// trailing slash nor "//"; a name on the way that is not there is kept as
+// written.
 QString Resuelta(const QString& ruta);
 
 // The mount point that /etc/fstab names at or above the absolute path `ruta`
