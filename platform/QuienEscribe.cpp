@@ -974,19 +974,13 @@ void buscarMarcas(const QString& marcada, std::optional<Marca>& masNueva) {
     ::closedir(dir);
 }
 
-// The path `limpia` (clean, absolute) with the links of its folders that are
-// there followed, as the leaving names the folders (realpath -m); itself
-// when none of them can be followed.
+// The path `limpia` (clean, absolute) with the links of the folders above it
+// followed, as the leaving names the folders (realpath -m); its last name as
+// written.
 QString sinEnlaces(const QString& limpia) {
-    QString resto;
-    QString carpeta = limpia;
-    while (carpeta != QStringLiteral("/")) {
-        resto = QLatin1Char('/') + QFileInfo(carpeta).fileName() + resto;
-        carpeta = QFileInfo(carpeta).path();
-        const QString real = QFileInfo(carpeta).canonicalFilePath();
-        if (!real.isEmpty()) return QDir::cleanPath(real + resto);
-    }
-    return limpia;
+    if (limpia == QStringLiteral("/")) return limpia;
+    const QFileInfo info(limpia);
+    return QDir::cleanPath(SistemaDeArchivos::Resuelta(info.path()) + QLatin1Char('/') + info.fileName());
 }
 
 // How folder `s`, closed so (cerradaARoot), is said to be.
@@ -1108,7 +1102,10 @@ QString Cerrada(const QString& carpeta, const QString& que) {
     QString t = noSeUsa(conBarra(limpia), que);
     std::optional<struct stat> s = cerradaARoot(limpia);
     if (!s) {
-        cerrada = QFileInfo(limpia).path();
+        // The folder around the mount point: where the kernel mounts it when
+        // the office's folder is a link to the point.
+        const QFileInfo info(limpia);
+        cerrada = (info.isSymLink() ? QFileInfo(SistemaDeArchivos::Resuelta(limpia)) : info).path();
         if (!SistemaDeArchivos::EnLaTabla(limpia) || cerrada == QStringLiteral("/") ||
             !(s = cerradaARoot(cerrada)))
             return {};

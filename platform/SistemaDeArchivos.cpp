@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
+#include <climits>
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 #include <vector>
 
 namespace SistemaDeArchivos {
@@ -167,22 +170,60 @@ void FijarMontajes(std::optional<QByteArray> texto) {
     montajesFijados = std::move(texto);
 }
 
+QString Resuelta(const QString& ruta) {
+    // Name by name, as realpath -m walks it: a link is followed where it can
+    // be read, even when what it leads to cannot be reached (a folder closed
+    // to this account) or is not there; any other name is kept as written.
+    const QString absoluta =
+        ruta.startsWith(QLatin1Char('/')) ? ruta : QDir::currentPath() + QLatin1Char('/') + ruta;
+    QStringList resto = absoluta.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString hecha; // what was walked, "" for "/"
+    int enlaces = 0;
+    while (!resto.isEmpty()) {
+        const QString nombre = resto.takeFirst();
+        if (nombre == QStringLiteral(".")) continue;
+        if (nombre == QStringLiteral("..")) {
+            hecha.truncate(std::max<qsizetype>(0, hecha.lastIndexOf(QLatin1Char('/'))));
+            continue;
+        }
+        const QString siguiente = hecha + QLatin1Char('/') + nombre;
+        char destino[PATH_MAX];
+        const ssize_t largo = ::readlink(QFile::encodeName(siguiente).constData(), destino, sizeof destino);
+        // As the system gives up on a loop of links, past 40 none is followed.
+        if (largo <= 0 || largo == ssize_t(sizeof destino) || ++enlaces > 40) {
+            hecha = siguiente;
+            continue;
+        }
+        if (destino[0] == '/') hecha.clear();
+        const QString leido = QFile::decodeName(QByteArray(destino, largo));
+        resto = leido.split(QLatin1Char('/'), Qt::SkipEmptyParts) + resto;
+    }
+    return hecha.isEmpty() ? QStringLiteral("/") : hecha;
+}
+
 namespace {
 
 std::optional<QByteArray> tablaFijada;
 
+// A mount point that the file-system table names: as the line writes it, and
+// where the kernel's mount puts it.
+struct PuntoDeLaTabla {
+    QString escrito, real;
+};
+
 // The mount points that the file-system table names, as absolute paths
 // (swap and "none" left out), "/" but for its own line.
-QStringList puntosDeLaTabla() {
+std::vector<PuntoDeLaTabla> puntosDeLaTabla() {
     const QByteArray texto = textoDe(tablaFijada, QStringLiteral("/etc/fstab"));
-    QStringList puntos;
+    std::vector<PuntoDeLaTabla> puntos;
     for (const QByteArray& linea : texto.split('\n')) {
         const QByteArray limpia = linea.simplified();
         if (limpia.isEmpty() || limpia.startsWith('#')) continue;
         const QList<QByteArray> campos = limpia.split(' ');
         if (campos.size() < 2) continue;
         const QString punto = QDir::cleanPath(sinEscapes(campos[1]));
-        if (punto.startsWith(QLatin1Char('/')) && punto != QStringLiteral("/")) puntos << punto;
+        if (punto.startsWith(QLatin1Char('/')) && punto != QStringLiteral("/"))
+            puntos.push_back({punto, Resuelta(punto)});
     }
     return puntos;
 }
@@ -190,24 +231,26 @@ QStringList puntosDeLaTabla() {
 } // namespace
 
 std::optional<QString> SinMontar(const QString& ruta) {
-    const QString limpia = QDir::cleanPath(ruta);
+    const QString real = Resuelta(ruta);
     QStringList montados;
     for (const Linea& l : lineas()) montados << QDir::cleanPath(l.montaje.punto);
     // Without the system's list nothing is known to be missing.
     if (montados.isEmpty()) return std::nullopt;
+    // Both sides where the kernel's mount puts them, as the system lists its
+    // points; a point listed as the table writes it counts too.
     std::optional<QString> r;
-    for (const QString& punto : puntosDeLaTabla()) {
-        if (limpia != punto && !limpia.startsWith(punto + QLatin1Char('/'))) continue;
-        // The table may name the point through a link; the system lists where it leads.
-        const QString real = QFileInfo(punto).canonicalFilePath();
-        if (montados.contains(punto) || (!real.isEmpty() && montados.contains(real))) continue;
-        if (!r || punto.size() < r->size()) r = punto;
+    for (const PuntoDeLaTabla& p : puntosDeLaTabla()) {
+        if (real != p.real && !real.startsWith(p.real + QLatin1Char('/'))) continue;
+        if (montados.contains(p.real) || montados.contains(p.escrito)) continue;
+        if (!r || p.real.size() < r->size()) r = p.real;
     }
     return r;
 }
 
 bool EnLaTabla(const QString& ruta) {
-    return puntosDeLaTabla().contains(QDir::cleanPath(ruta));
+    const QString real = Resuelta(ruta);
+    const std::vector<PuntoDeLaTabla> puntos = puntosDeLaTabla();
+    return std::any_of(puntos.begin(), puntos.end(), [&](const PuntoDeLaTabla& p) { return p.real == real; });
 }
 
 void FijarTablaDeMontajes(std::optional<QByteArray> texto) {

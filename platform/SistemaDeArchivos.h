@@ -47,14 +47,23 @@ bool RevisaPorUnDueno(const Montaje& m);
 // Tests: the text read in place of /proc/self/mountinfo; none: the system's.
 void FijarMontajes(std::optional<QByteArray> texto);
 
+// The absolute path `ruta` where the kernel's mount takes it, as realpath -m
+// gives it: its links followed, "." and ".." taken where they lead, no
+// trailing slash nor "//"; a name on the way that is not there is kept as
+// written.
+QString Resuelta(const QString& ruta);
+
 // The mount point that /etc/fstab names at or above the absolute path `ruta`
 // and where nothing is mounted now (the file server was down at boot, or the
 // mount fell): what lies there is the bare folder of this computer's disk,
-// not the mounted one. The outermost such point; none when every point named
-// above `ruta` has its mount.
+// not the mounted one. The points and `ruta` are compared where the kernel's
+// mount puts them (Resuelta: a point named through a link, with a trailing
+// slash), and the point is given so, as `mount` takes it. The outermost such
+// point; none when every point named above `ruta` has its mount.
 std::optional<QString> SinMontar(const QString& ruta);
 
-// Whether /etc/fstab names the absolute path `ruta` as a mount point.
+// Whether /etc/fstab names the absolute path `ruta` as a mount point, however
+// either spells it (compared as Resuelta gives them).
 bool EnLaTabla(const QString& ruta);
 
 // Tests: the text read in place of /etc/fstab; none: the system's.

@@ -1887,11 +1887,11 @@ QString mensajeFinal(const Inicio& i) {
 }
 
 // The file-system table that the program reads while it lives: one line that mounts the file server's folder
-// at `punto`, as the README's set-up does.
+// at `punto`, as the README's set-up does; written as the line holds it (\040 for a blank).
 class TablaDeMontajes {
 public:
-    explicit TablaDeMontajes(const QString& punto) {
-        SistemaDeArchivos::FijarTablaDeMontajes("quenda@servidor:/srv/quenda " + QFile::encodeName(punto) +
+    explicit TablaDeMontajes(const QByteArray& punto) {
+        SistemaDeArchivos::FijarTablaDeMontajes("quenda@servidor:/srv/quenda " + punto +
                                                 " fuse.sshfs allow_other,idmap=user,_netdev 0 0\n");
     }
     ~TablaDeMontajes() { SistemaDeArchivos::FijarTablaDeMontajes(std::nullopt); }
@@ -1919,6 +1919,8 @@ TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
         const char* enlace = nullptr;   // where a link in place of folder `enlazada` leads, under the test's folder:
                                         // there once mounted, missing on the bare point
         const char* enlazada = "cfg";
+        const char* tabla = nullptr;    // how the table names `punto`, under the test's folder: a link there to it
+                                        // (\040 a blank in its name); nullptr: `punto` itself
     } casos[] = {
         {"carpeta de la base", "red/datos", false, false, "red/datos/",
          "No se usa la carpeta @red/datos/, donde están los archivos de la base de datos: está en @red/datos, un "
@@ -1946,12 +1948,29 @@ TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
          "/etc/fstab nombra, y allí no hay nada montado",
          "red/ini", "ini"},
         {"carpeta del perfil por un enlace, montado", "", false, false, "oficina/", nullptr, "red/ini", "ini"},
+        // The table names the point through a link: the program takes it where the mount puts it, and names it
+        // so in root's line, as mount finds the table's line through it.
+        {"punto nombrado por un enlace", "red/datos", false, false, "red/datos/",
+         "No se usa la carpeta @red/datos/, donde están los archivos de la base de datos: está en @red/datos, un "
+         "punto de montaje que /etc/fstab nombra, y allí no hay nada montado",
+         nullptr, "cfg", "enlace-red"},
+        {"punto nombrado por un enlace con un blanco, tras chgrp y chmod 2775 del punto", "red/datos", true, false,
+         "red/datos/",
+         "No se usa la carpeta @red/datos/, donde están los archivos de la base de datos: está en @red/datos, un "
+         "punto de montaje que /etc/fstab nombra",
+         nullptr, "cfg", "enlace\\040red/"},
+        {"punto nombrado por un enlace, root", "red/datos", false, true, "red/datos/oficina/",
+         "No se usa la carpeta @red/datos/oficina/, donde están los archivos de la base de datos: está en "
+         "@red/datos",
+         nullptr, "cfg", "/enlace-red"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         BaseDePrueba base(EntityStore::Motor::SQLite);
-        const QString r = carpetaDeLaPrueba(base);
-        ASSERT_FALSE(r.isEmpty());
+        const QString prueba = carpetaDeLaPrueba(base);
+        ASSERT_FALSE(prueba.isEmpty());
+        // Without links, as the program names the mount point.
+        const QString r = QFileInfo(prueba).canonicalFilePath() + QLatin1Char('/');
         for (const char* carpeta : {"ini", "cfg", "oficina", "red/datos"}) {
             if (c.enlace && QLatin1String(carpeta) == QLatin1String(c.enlazada)) {
                 if (!*c.punto) {
@@ -1978,7 +1997,14 @@ TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
             ASSERT_TRUE(m);
             punto = m->punto;
         }
-        const TablaDeMontajes tabla(punto);
+        QByteArray escrito = QFile::encodeName(punto);
+        if (c.tabla) {
+            const QString nombre = QString::fromUtf8(c.tabla).replace(QStringLiteral("\\040"), QChar(' '));
+            const QString enlace = QDir::cleanPath(r + nombre);
+            ASSERT_EQ(::symlink(escrito.constData(), QFile::encodeName(enlace).constData()), 0);
+            escrito = QFile::encodeName(r) + c.tabla;
+        }
+        const TablaDeMontajes tabla(escrito);
         const QStringList antes = arbolDeLaOficina(r);
 
         const bool root = c.deRoot && ::geteuid() == 0;
@@ -2319,7 +2345,7 @@ TEST(GlobalMainNuevo, CarpetaDeUnaBajaSinTerminar) {
             ASSERT_EQ(::chmod(QFile::encodeName(marca).constData(), 0644), 0);
         }
         std::optional<TablaDeMontajes> tabla;
-        if (enRed) tabla.emplace(datos);
+        if (enRed) tabla.emplace(QFile::encodeName(datos));
         // The system's mounts, with the file server's at red/datos when it is mounted.
         if (QLatin1String(c.montaje) == QLatin1String("montado")) {
             QFile montajes(QStringLiteral("/proc/self/mountinfo"));

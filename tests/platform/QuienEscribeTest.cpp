@@ -113,6 +113,44 @@ TEST(SistemaDeArchivosTest, PuntoDeLaTablaSinMontar) {
     SistemaDeArchivos::FijarTablaDeMontajes(std::nullopt);
 }
 
+// The table's points and the folder are compared where the kernel's mount puts them, however either is
+// written: through a link (one with a blank, which the table writes \040), with a trailing slash or "//", or
+// through a link that leads to a folder the bare point lacks. The point is named so; a mount listed there is
+// its mount.
+TEST(SistemaDeArchivosTest, PuntoDeLaTablaComoLoMonta) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Without links, where the temporary folder is reached through one.
+    const QString t = QFileInfo(dir.path()).canonicalFilePath();
+    const QString punto = t + QStringLiteral("/red/datos");
+    ASSERT_TRUE(QDir().mkpath(punto));
+    for (const char* enlace : {"/enlace", "/enlace con blanco"})
+        ASSERT_EQ(::symlink(QFile::encodeName(punto).constData(),
+                            QFile::encodeName(t + QLatin1String(enlace)).constData()),
+                  0);
+    ASSERT_EQ(::symlink("red/datos/oficina", QFile::encodeName(t + QStringLiteral("/colgado")).constData()),
+              0);
+    const QByteArray sinMontar = "23 1 0:21 / / rw - ext4 /dev/vda rw\n";
+    const QByteArray montado =
+        sinMontar + "50 23 0:45 / " + QFile::encodeName(punto) + " rw - fuse.sshfs srv:/q rw\n";
+    for (const char* escrito : {"/enlace", "/enlace\\040con\\040blanco", "/enlace/", "//red//datos/"}) {
+        SCOPED_TRACE(escrito);
+        SistemaDeArchivos::FijarTablaDeMontajes("srv:/q " + QFile::encodeName(t) + escrito +
+                                                " fuse.sshfs _netdev 0 0\n");
+        SistemaDeArchivos::FijarMontajes(sinMontar);
+        for (const char* carpeta :
+             {"/red/datos/", "/red/datos/oficina/nueva", "/enlace con blanco/", "/colgado"})
+            EXPECT_EQ(SistemaDeArchivos::SinMontar(t + QLatin1String(carpeta)), punto) << carpeta;
+        EXPECT_EQ(SistemaDeArchivos::SinMontar(t + QStringLiteral("/red")), std::nullopt);
+        EXPECT_TRUE(SistemaDeArchivos::EnLaTabla(t + QStringLiteral("/enlace/")));
+        EXPECT_FALSE(SistemaDeArchivos::EnLaTabla(t + QStringLiteral("/red")));
+        SistemaDeArchivos::FijarMontajes(montado);
+        EXPECT_EQ(SistemaDeArchivos::SinMontar(t + QStringLiteral("/red/datos/")), std::nullopt);
+    }
+    SistemaDeArchivos::FijarMontajes(std::nullopt);
+    SistemaDeArchivos::FijarTablaDeMontajes(std::nullopt);
+}
+
 // The mounts where the kernel checks no rights for the accounts of the computer, as /proc/self/mountinfo shows
 // them: FUSE with allow_other and without default_permissions, SMB/CIFS with noperm.
 TEST(QuienEscribeTest, MontajesQueNoControlanDerechos) {
