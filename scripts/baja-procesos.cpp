@@ -1079,14 +1079,25 @@ void quitarRegistro() {
 }
 
 // For the tests (QUENDA_BAJA_CORTE, points separated by commas, as the
-// script reads it): with "point:PAUSA" the run waits two seconds there.
+// script reads it): with "point:PAUSA" the run puts a file of the point's
+// name in the folder QUENDA_BAJA_PAUSA and waits there while it is there
+// (only a hang takes five minutes).
 void punto(std::string_view nombre) {
     const char* v = std::getenv("QUENDA_BAJA_CORTE");
+    const char* carpeta = std::getenv("QUENDA_BAJA_PAUSA");
     std::string_view t(v ? v : "");
     const std::string pausa = std::string(nombre) + ":PAUSA";
     for (;;) {
         const size_t coma = t.find(',');
-        if (t.substr(0, coma) == pausa) std::this_thread::sleep_for(std::chrono::seconds(2));
+        if (t.substr(0, coma) == pausa) {
+            const std::string marca = std::string(carpeta ? carpeta : "/nonexistent") + "/" + std::string(nombre);
+            const int fd = ::open(marca.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0) propia("dejar la marca de la pausa " + marca, errno);
+            ::close(fd);
+            const auto hasta = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+            while (::access(marca.c_str(), F_OK) == 0 && std::chrono::steady_clock::now() < hasta)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         if (coma == std::string_view::npos) break;
         t.remove_prefix(coma + 1);
     }

@@ -25,14 +25,16 @@ falla() {
 dice() { echo "baja: $*"; }
 # For the tests (QUENDA_BAJA_CORTE, points separated by commas): at a named
 # point the run kills itself as a kill -9 would end it, with "point:TERM" as
-# Ctrl-C would, and with "point:PAUSA" waits there two seconds.
+# Ctrl-C would, and with "point:PAUSA" puts a file of the point's name in the
+# folder QUENDA_BAJA_PAUSA and waits while it is there (only a hang takes
+# five minutes).
 punto() {
-  local x=${QUENDA_BAJA_CORTE:-}
+  local x=${QUENDA_BAJA_CORTE:-} f=${QUENDA_BAJA_PAUSA:-/nonexistent}/$1 h=$((SECONDS + 300))
   for x in ${x//,/ }; do
     case $x in
       "$1") kill -KILL $$ ;;
       "$1:TERM") kill -TERM $$ ;;
-      "$1:PAUSA") sleep 2 ;;
+      "$1:PAUSA") : >"$f"; while [ -e "$f" ] && [ $SECONDS -lt $h ]; do sleep 0.01; done ;;
     esac
   done
 }
@@ -104,11 +106,7 @@ de_root_solo() {
 ruta_de_root() {
   local hecho=/ parte partes caminos=() carpetas_ruta=() c
   IFS=/ read -r -a partes <<<"$1"
-  for parte in "${partes[@]}"; do
-    [ -n "$parte" ] || continue
-    caminos+=("$hecho")
-    hecho=${hecho%/}/$parte
-  done
+  for parte in "${partes[@]}"; do [ -z "$parte" ] || { caminos+=("$hecho"); hecho=${hecho%/}/$parte; }; done
   mapfile -d '' -t carpetas_ruta < <(realpath -m -z -- "${caminos[@]}")
   for c in "${carpetas_ruta[@]}"; do
     [ -d "$c" ] || return 2
@@ -269,9 +267,7 @@ guardar() {
 # A mount point is judged by the folder that holds it, which keeps the other
 # accounts out of it: the mount itself may check no rights and show the file
 # server's numbers.
-grupo_de() {
-  if mountpoint -q -- "$1"; then stat -c '%g' -- "$(dirname -- "$1")"; else stat -c '%g' -- "$1"; fi
-}
+grupo_de() { if mountpoint -q -- "$1"; then stat -c '%g' -- "$(dirname -- "$1")"; else stat -c '%g' -- "$1"; fi; }
 
 # The folders that the profiles name, as paths (whether or not they are there
 # now: a leaving cut short may have moved them aside).
@@ -499,10 +495,7 @@ declare -A cuentas_por_numero=()
 nombre_en() { # VAR NUMBER [dueno]
   local l
   if [ "$2" = "$uid" ] && { [ -z "$numero_ajeno" ] || [ -n "${3:-}" ]; }; then printf -v "$1" '%s' "$cuenta"; return; fi
-  if [ -z "${cuentas_por_numero[$2]+si}" ]; then
-    l=$(getent passwd "$2") || l=$2
-    cuentas_por_numero[$2]=${l%%:*}
-  fi
+  [ -n "${cuentas_por_numero[$2]+si}" ] || { l=$(getent passwd "$2") || l=$2; cuentas_por_numero[$2]=${l%%:*}; }
   printf -v "$1" '%s' "${cuentas_por_numero[$2]}"
 }
 # Processes as the messages list them ("pid number" each), and their pids.
@@ -605,10 +598,7 @@ marcar() {
 # Every mark removed (and any half-made one of a run cut short).
 desmarcar() {
   local m
-  while IFS= read -r -d '' m; do
-    rm -f -- "$m" "${m%/*}/.baja-$cuenta".??????
-    sync -- "${m%/*}/"
-  done < <(marcas)
+  while IFS= read -r -d '' m; do rm -f -- "$m" "${m%/*}/.baja-$cuenta".??????; sync -- "${m%/*}/"; done < <(marcas)
 }
 
 # A group's number.
@@ -766,10 +756,7 @@ if [ -n "$nombre_grupo" ]; then
   encima=()
   for c in "${carpetas[@]}" "${perfiles_ordenados[@]}"; do
     d=$c
-    while [ "$d" != / ]; do
-      d=${d%/*} d=${d:-/}
-      encima+=("$d")
-    done
+    while [ "$d" != / ]; do d=${d%/*} d=${d:-/}; encima+=("$d"); done
   done
   while IFS= read -r -d '' d; do chgrp "$nuevo" -- "$d"; done < <(
     printf '%s\0' "${encima[@]}" | sort -zu | xargs -0 stat --printf '%g %n\0' -- |
@@ -866,10 +853,10 @@ anotar_lectores() { # CARPETA DONDE: the office's folder CARPETA, whose entries 
   [ -z "${hecho[acl:$1]:-}" ] || return 0
   lectores "$2"
   lectura[$1]=$conservadas lectura_dejada[$1]=$dejadas lectura_suya[$1]=$suyas
-  # Root's own folder keeps its group's entries as they were (what lets the
-  # members in, and what its new files give them).
+  # Root's own folder keeps its owner's, group's and others' entries as they
+  # were (what lets the members in, and what its new files give each).
   [ -z "${modos[$1]:-}" ] || [ -n "${montajes[$1]:-}" ] || ! con_acl "$2" ||
-    grupo_acl[$1]=$(getfacl -n -p -c -E -- "$2" | grep -E '^(default:)?group::|^default:mask::' | paste -s -d,)
+    grupo_acl[$1]=$(getfacl -n -p -c -E -- "$2" | grep -E '^(default:)?group::|^default:(user|other|mask)::' | paste -s -d,)
   hecho[acl:$1]=1
   guardar
 }
@@ -1022,23 +1009,24 @@ al_copiar() { # LINE
 
 # A new folder, closed, gets the old one's carried entries before any copy,
 # so that each file gets what the defaults give: the access ones behind a
-# mask that lets nothing through until its mode opens it. The group's
-# entries are the old ones of root's own folder, full rights elsewhere.
+# mask that lets nothing through until its mode opens it. The owner's,
+# group's and others' entries are the old ones of root's own folder; else
+# the group has full rights, and others none.
 entradas_de_antes() { # CARPETA
-  local e es acceso= defecto= de_grupo=group::rwx de_grupo_d=default:group::rwx
+  local e es acceso= defecto=
+  local -A b=([group]=group::rwx [default:user]=default:user::rwx [default:group]=default:group::rwx [default:other]=default:other::---)
   IFS=, read -r -a es <<<"${lectura[$1]:-},${grupo_acl[$1]:-}"
   for e in "${es[@]}"; do
     case $e in
       '') ;;
-      group::*) de_grupo=$e ;;
-      default:group::*) de_grupo_d=$e ;;
+      group::* | default:user::* | default:group::* | default:other::*) b[${e%%::*}]=$e ;;
       default:*) defecto+=,$e ;;
       *) acceso+=,$e ;;
     esac
   done
-  [ -z "$acceso" ] && [ -z "${grupo_acl[$1]:-}" ] || acceso+=,$de_grupo,mask::---
+  [ -z "$acceso" ] && [ -z "${grupo_acl[$1]:-}" ] || acceso+=,${b[group]},mask::---
   [ -z "$defecto" ] && [[ ${grupo_acl[$1]:-} != *default:* ]] ||
-    defecto+=,default:user::rwx,$de_grupo_d,default:other::---
+    defecto+=,${b[default:user]},${b[default:group]},${b[default:other]}
   e=$acceso$defecto
   [ -z "$e" ] || setfacl -m "${e#,}" -- "$1"
 }

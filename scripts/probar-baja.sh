@@ -95,6 +95,13 @@ esperar() { # esperar CONDITION
     sleep 0.05
   done
 }
+# A run paused at a point (QUENDA_BAJA_CORTE=POINT:PAUSA) waits while the
+# file of the point's name is in the folder QUENDA_BAJA_PAUSA, which the run
+# puts there at that point: the row acts in the pause, then takes it away.
+export QUENDA_BAJA_PAUSA=$tmp/pausas
+mkdir "$QUENDA_BAJA_PAUSA"
+en_pausa() { esperar "[ -e $QUENDA_BAJA_PAUSA/$1 ] || ! kill -0 ${2:-$$} 2>/dev/null"; } # POINT [RUN]
+seguir() { rm -f "$QUENDA_BAJA_PAUSA/$1"; } # POINT
 terminar_de() { for u in "$@"; do pkill -KILL -U "$u" || true; pkill -KILL --euid "$u" || true; done; }
 terminar() {
   terminar_de $ana $beto $carla $dora $resp $((base + 6))
@@ -149,6 +156,7 @@ baja() {
 despejar() {
   rm -f /var/lib/quenda/baja/cuenta-* /var/lib/quenda/baja/terminados-* /var/lib/quenda/baja/detenidas
   find /srv -maxdepth 3 -name '*.baja-*' -delete 2>/dev/null || true
+  rm -f "$QUENDA_BAJA_PAUSA"/*
   for u in $ana $beto $carla $dora $resp; do pkill -CONT -U "$u" 2>/dev/null || true; done
 }
 
@@ -652,7 +660,7 @@ time.sleep(1000)' "$2" "$3" "$1" "${@:4}" &
   [ "$1" = ana ] || esperar '[ -e /srv/marcas/abierto ]' || mal "carla no abrió sus descriptores"
 }
 # The run cut at POINT; ana's descriptors opened while it waits at its first
-# step (a mark shows it has begun).
+# step, until they are.
 cortada_en() { # POINT ARGS...
   local corrida
   if [ "$quien" != ana ]; then
@@ -661,10 +669,20 @@ cortada_en() { # POINT ARGS...
   fi
   QUENDA_BAJA_CORTE=anotada:PAUSA${1:+,$1} baja "${@:2}" >"$tmp/primera" 2>&1 &
   corrida=$!
-  esperar '[ -n "$(find "/srv/$r" -maxdepth 1 -name "*.baja-*")" ]' || true
+  en_pausa anotada $corrida || true
   touch /srv/marcas/abrir
+  esperar '[ -e /srv/marcas/abierto ]' || true
+  seguir anotada
   wait "$corrida" || true
   [ -e /srv/marcas/abierto ] || mal "ana no abrió sus descriptores mientras la baja esperaba: $(cat "$tmp/primera")"
+}
+# Each heading of a list of processes in the run's output SALIDA that has no
+# process under it, and each kill line without a number.
+listas_vacias() { # SALIDA
+  awk 'falta && !/^  proceso [0-9]/ { print falta } { falta = "" }
+    /(lo tienen abierto|lo tienen abierto para escribir|y no terminaron): *$/ { falta = $0 }
+    END { if (falta) print falta }' "$1"
+  grep -E '(^|[^[:alnum:]])kill( -[A-Z]+)? *($|\))' "$1" || true
 }
 # Files that change without end share one wait: once it is over each is
 # said to go on changing before any is copied as it stands (a wait of its
@@ -702,15 +720,16 @@ while read -r quien veces modo archivos espera <&3; do
   if [ "$veces" != 0 ]; then
     esperar '[ -e /srv/marcas/escrito ]' || mal "$et: ana no terminó de escribir"
   else
-    sleep 0.7
+    # Writing without end into the old copy, moved aside by the cut run.
+    esperar 'grep -qs renombrado "/srv/c$i"/datos.anterior-*/clientes1.txt' || mal "$et: no empezó a escribir"
   fi
   rc=0 inicio=$SECONDS
   QUENDA_BAJA_ESPERA=$espera baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
   duro=$((SECONDS - inicio))
   final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
   [ "$rc" = 0 ] || no "la baja terminó con $rc"
-  ! grep -Eq 'kill -KILL *$|lo tienen abierto: *$' "$tmp/salida" || grep -A1 'lo tienen abierto: *$' "$tmp/salida" | grep -q proceso ||
-    no "una lista de procesos vacía"
+  vacias=$(listas_vacias "$tmp/salida")
+  [ -z "$vacias" ] || no "una lista de procesos vacía: $vacias"
   case $quien-$veces in
     ana-3)
       grep -q "clientes1.txt cambió después de cerrar su carpeta" "$tmp/salida" || no "no dice que cambió después del cierre"
@@ -1199,9 +1218,10 @@ while read -r quien modo limite <&3; do
     # run has begun, while it waits at its first step.
     QUENDA_BAJA_CORTE=anotada:PAUSA QUENDA_BAJA_ESPERA=3 baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 &
     corrida=$!
-    esperar '[ -n "$(find "/srv/$r" -maxdepth 1 -name "*.baja-*")" ]' || true
+    en_pausa anotada $corrida || true
     touch /srv/marcas/abrir
     esperar a_punto || mal "$et: el proceso de ana no estaba a punto mientras la baja esperaba"
+    seguir anotada
     wait "$corrida" || rc=$?
   else
     esperar a_punto || mal "$et: los procesos de carla no estaban a punto"
@@ -1296,10 +1316,15 @@ rc=0
 QUENDA_BAJA_CORTE=notada:PAUSA baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 &
 corrida=$!
 # Deleted once the process program that ends processes has noted the
-# office's files, within its two seconds' wait.
-esperar "pgrep -f '^/srv/prueba/programa/build/baja-procesos terminar' >/dev/null" || true
-sleep 1
+# office's files, while it waits there (the one that looks for the office's
+# programs, which waits there first, goes on).
+en_pausa notada $corrida || true
+if ! pgrep -f '^/srv/prueba/programa/build/baja-procesos terminar' >/dev/null; then
+  seguir notada
+  en_pausa notada $corrida || true
+fi
 como $ana $ana "$viejo" -- rm -f "$archivo"
+seguir notada
 wait "$corrida" || rc=$?
 [ "$rc" = 0 ] || no "terminó con $rc"
 vivo "$tenedora" || no "el proceso de carla terminó"
@@ -1402,26 +1427,29 @@ done
 terminar_de $ana $beto $dora
 
 # What root keeps for itself stays so: the configuration folder that only
-# root writes (2750), its configuration file (0640), and a file of root's
-# alone (0600) there and in the database folder keep their owner and mode,
-# with the group's new number; a member in a new login reads the
-# configuration and writes the database, and writes nothing in the
+# root writes (2750, or 2755), its configuration file (0640, or 0644), and a
+# file of root's alone (0600) there and in the database folder keep their
+# owner and mode, with the group's new number; a member in a new login reads
+# the configuration and writes the database, and writes nothing in the
 # configuration folder and reads neither of root's files. With "acl", root
 # gave the backup account that folder as the README gives it the database
-# folder: the folder's entries come back as they were (the group's
-# included), and after root's same setfacl line again a member still makes
-# nothing there, a file root makes there is not the group's to write, and a
+# folder: the folder's entries come back as they were (the owner's, the
+# group's and others' included), and after root's same setfacl line again a
+# member still makes nothing there, a file root makes there gets what the
+# same file got before the leaving (not the group's to write), and a
 # member's file of before stays the group's to write.
-while read -r caso <&3; do
+de_root() { (umask 022; echo "de root" >"$1"); echo "$(stat -c %a "$1") $(getfacl -n -c -p "$1" | paste -sd' ')"; }
+while read -r caso modo_c modo_f <&3; do
   mi_oficina d $ana
-  et="lo de root${caso:+, con entradas de ACL en cfg}"
+  et="lo de root, cfg $modo_c$([ "$caso" != acl ] || echo ", con entradas de ACL en cfg")"
   [ "$caso" != acl ] || como $dora $dora "$viejo" -- sh -c "echo dora >/srv/$r/cfg/de-dora && chmod 660 /srv/$r/cfg/de-dora"
-  chmod 2750 "/srv/$r/cfg"
+  chmod "$modo_c" "/srv/$r/cfg"
   if [ "$caso" = acl ]; then
     setfacl -m u:qb-resp:rx "/srv/$r/cfg"
     setfacl -d -m u:qb-resp:r "/srv/$r/cfg"
+    de_root_antes=$(de_root "/srv/$r/cfg/de-root-antes")
   fi
-  chmod 0640 "/srv/$r/cfg/oficina.cfg"
+  chmod "$modo_f" "/srv/$r/cfg/oficina.cfg"
   for c in cfg datos; do install -o root -g root -m 0600 /dev/null "/srv/$r/$c/secreto"; echo "de root" >"/srv/$r/$c/secreto"; done
   acl_antes=$(getfacl -n -c -p "/srv/$r/cfg")
   rc=0
@@ -1429,14 +1457,15 @@ while read -r caso <&3; do
   nuevo=$(numero "$grp")
   modos=$(stat -c '%n %u %g %a' "/srv/$r/cfg" "/srv/$r/cfg/oficina.cfg" "/srv/$r/cfg/secreto" "/srv/$r/datos/secreto" | sed "s|/srv/$r/||")
   [ "$rc" = 0 ] || no "terminó con $rc"
-  [ "$modos" = "cfg 0 $nuevo 2750
-cfg/oficina.cfg 0 $nuevo 640
+  [ "$modos" = "cfg 0 $nuevo $modo_c
+cfg/oficina.cfg 0 $nuevo ${modo_f#0}
 cfg/secreto 0 0 600
 datos/secreto 0 0 600" ] || no "los dueños y modos: $modos"
   [ "$(getfacl -n -c -p "/srv/$r/cfg")" = "$acl_antes" ] || no "las entradas de ACL de cfg: $(getfacl -n -c -p "/srv/$r/cfg" | paste -sd' ')"
   if [ "$caso" = acl ]; then
     setfacl -m u:qb-resp:rx "/srv/$r/cfg"
-    (umask 022; echo "de root" >"/srv/$r/cfg/de-root")
+    de_root_ahora=$(de_root "/srv/$r/cfg/de-root")
+    [ "$de_root_ahora" = "$de_root_antes" ] || no "un archivo que root hizo en cfg es $de_root_ahora, y antes de la baja $de_root_antes"
     ! sesion qb-dora sh -c "echo x >>/srv/$r/cfg/de-root" 2>/dev/null || no "dora escribe un archivo que root hizo en cfg"
     [ $((0$(stat -c %a "/srv/$r/cfg/de-root") & 8#20)) = 0 ] || no "un archivo que root hizo en cfg es $(stat -c %a "/srv/$r/cfg/de-root")"
     sesion qb-dora sh -c "echo x >>/srv/$r/cfg/de-dora" || no "dora no escribe su archivo de antes en cfg"
@@ -1449,12 +1478,13 @@ datos/secreto 0 0 600" ] || no "los dueños y modos: $modos"
   ! sesion qb-dora cat "/srv/$r/datos/secreto" 2>/dev/null || no "dora lee el archivo de root en datos"
   veredicto "$et: sigue así, con el número nuevo del grupo: dora lee la configuración y escribe la base, y nada más" "$et" \
     "$(ls -la "/srv/$r/cfg" "/srv/$r/datos"; getfacl -p "/srv/$r/cfg"; cat "$tmp/salida")"
-  modo_cfg=2750
+  modo_cfg=$modo_c
   al_final "$et"
   modo_cfg=2770
 done 3<<'CASOS'
-
-acl
+- 2750 0640
+acl 2750 0640
+acl 2755 0644
 CASOS
 
 # The network folder's /etc/fstab line names its point otherwise: with a
@@ -1516,9 +1546,9 @@ terminar_de $ana $dora
 # holds the office's group through beto's setgid copy, another of hers holds
 # nothing, one she stopped herself, and a loop of hers starts a process every
 # 50 ms. The process program is killed (kill -9) while her account is
-# stopped, or root's terminal closes then; with PAUSA it waits two seconds
-# between writing the stop down and the stop, so that her loop starts a
-# process in that instant, and is killed once she is stopped. Her processes
+# stopped, or root's terminal closes then; with PAUSA it waits between
+# writing the stop down and the stop until her loop has started a process,
+# and is killed once she is stopped. Her processes
 # are not left stopped (the next run continues them and names them, or the
 # program does before it ends), her loop goes on, hers that she stopped stays
 # so, and the holder is ended and named by one of the two runs. After a
@@ -1539,16 +1569,23 @@ while read -r como_corta <&3; do
     actor=$(cat /srv/marcas/abierto 2>/dev/null) && [ -s /srv/carla/latido ]' || mal "$et: los procesos de carla no arrancaron"
   kill -STOP "$suyo"
   (
-    # The process program held still once it wrote the stop down, and let go
-    # a moment at a time until carla's account shows stopped: the cut then
-    # comes inside that window however busy the machine is.
+    # The process program held still once it wrote the stop down (with PAUSA,
+    # in its pause, which ends once carla's heartbeat has changed since), and
+    # let go a moment at a time until carla's account shows stopped: the cut
+    # then comes inside that window however busy the machine is.
     h=
     hasta=$((SECONDS + 300))
     until h=$(pgrep -f '^/srv/prueba/programa/build/baja-procesos terminar' | head -n 1) &&
-      [ -e /var/lib/quenda/baja/detenidas ] && kill -STOP "$h"; do
+      [ -e /var/lib/quenda/baja/detenidas ] && { [ "$como_corta" != PAUSA ] || [ -e "$QUENDA_BAJA_PAUSA/registrada" ]; } &&
+      kill -STOP "$h"; do
       [ "$SECONDS" -lt "$hasta" ] || exit 0
       sleep 0.005
     done
+    if [ "$como_corta" = PAUSA ]; then
+      latido=$(cat /srv/carla/latido)
+      esperar '[ "$latido" != "$(cat /srv/carla/latido)" ]' || true
+      seguir registrada
+    fi
     hasta=$((SECONDS + 300))
     until ps -o stat= -p "$otro" | grep -q '^T' || [ "$SECONDS" -ge "$hasta" ]; do
       kill -CONT "$h"
@@ -1638,7 +1675,13 @@ open("/srv/marcas/escrito", "w").close()
 time.sleep(1000)' "/srv/$r/datos/personal.db" "$viejo" &
 esperar '[ -s /srv/carla/latido ] && [ -e /srv/marcas/abierto ]' || mal "los procesos de carla no arrancaron"
 rc=0
-QUENDA_BAJA_CORTE=abiertas:PAUSA baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 || rc=$?
+QUENDA_BAJA_CORTE=abiertas:PAUSA baja qb-beto "${p[@]}" >"$tmp/salida" 2>&1 &
+corrida=$!
+# carla writes once the folders are open, while the run waits there.
+en_pausa abiertas $corrida || true
+esperar '[ -e /srv/marcas/escrito ]' || true
+seguir abiertas
+wait "$corrida" || rc=$?
 final=$(sed -n '/baja: listo/,$p' "$tmp/salida")
 antes=$(cat /srv/carla/latido)
 sleep 1.5
