@@ -10,6 +10,7 @@
 #include "platform/CarpetaSegura.h"
 #include "platform/IniFile.h"
 #include "platform/QuienEscribe.h"
+#include "platform/Shell.h"
 #include "platform/Sistema.h"
 #include "platform/SistemaDeArchivos.h"
 #include "platform/UserSettings.h"
@@ -191,8 +192,9 @@ QString Broker::MensajeDeConexion(const QString& detalle, const Perfil& p) {
                 usuario + QStringLiteral(" a la base de datos ") + base + QLatin1Char('.');
         if (const QString claves = archivoDeClavesIgnorado(); !claves.isEmpty()) {
             // The likely cause: the password file was there and went unread.
-            const QString nombre =
-                qEnvironmentVariableIsEmpty("PGPASSFILE") ? QStringLiteral("~/.pgpass") : claves;
+            // The home's file left for the shell to expand; one that the variable names, quoted.
+            const QString nombre = qEnvironmentVariableIsEmpty("PGPASSFILE") ? QStringLiteral("~/.pgpass")
+                                                                            : Shell::Citar(claves);
             texto += QStringLiteral("\n\nEl archivo de contraseñas ") + claves +
                      QStringLiteral(" no se leyó: otros usuarios del equipo tienen permisos sobre él, y "
                                     "PostgreSQL no toma la contraseña de un archivo así. Déjelo solo para su "
@@ -807,7 +809,7 @@ AppError sinCarpetaPorDefecto(const QString& carpeta, const QString& motivo, con
                                 "Para trabajar con la base de datos de la oficina, inicie el programa con el perfil "
                                 "de la oficina, como indica la sección \"Several accounts of one computer\" del "
                                 "README del programa:\n\n    QUENDA_PERFIL=/ruta/del/perfil.ini ") +
-                 Sistema::CarpetaPrograma() + QStringLiteral("quenda\n\n");
+                 Shell::Citar(Sistema::CarpetaPrograma() + QStringLiteral("quenda")) + QStringLiteral("\n\n");
         if (!UserSettings::NoCreido().isEmpty())
             texto += QStringLiteral(
                 "El perfil guardado en la configuración de este usuario no se usó en este inicio "
@@ -822,7 +824,7 @@ AppError sinCarpetaPorDefecto(const QString& carpeta, const QString& motivo, con
             texto += QStringLiteral(
                          "Para trabajar sin perfil en esta copia del programa, que es de este usuario, dele "
                          "el permiso de escribir en su carpeta con el comando\n\n    chmod u+w ") +
-                     programa + QStringLiteral("\n\ny vuelva a iniciar el programa.");
+                     Shell::Citar(programa) + QStringLiteral("\n\ny vuelva a iniciar el programa.");
         else
             texto += QStringLiteral(
                 "Para trabajar sin perfil, este usuario usa una copia del programa en una carpeta "
@@ -962,7 +964,7 @@ void Broker::comprobarCarpetas() const {
                                           "oficina y falta, root la hace del grupo de la oficina, como indica la "
                                           "sección \"Several accounts of one computer\" del README del "
                                           "programa:\n\n    install -d -g quenda -m 2770 ") +
-                           falta +
+                           Shell::Citar(falta) +
                            (perfil_.carpeta.isEmpty()
                                 ? QStringLiteral("\n\nSi el nombre está mal escrito, quien cuida el archivo de "
                                                  "configuración lo corrige (ventana Configuración → Base de Datos, "

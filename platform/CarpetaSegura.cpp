@@ -1,6 +1,7 @@
 #include "platform/CarpetaSegura.h"
 
 #include "platform/ListaDeAcceso.h"
+#include "platform/Shell.h"
 
 #include <QDir>
 #include <QFile>
@@ -223,7 +224,7 @@ QString queHacerComoRoot(const struct stat& s, const struct stat* carpeta, const
         return QStringLiteral("quite a las demás cuentas el permiso de escribir") +
                (S_ISDIR(s.st_mode) ? QStringLiteral(" en ella") : QStringLiteral("lo")) +
                QStringLiteral(" con el comando\n\n    ") +
-               (deRoot ? QStringLiteral("chmod go-w ") : QStringLiteral("chmod o-w ")) + ruta +
+               (deRoot ? QStringLiteral("chmod go-w ") : QStringLiteral("chmod o-w ")) + Shell::Citar(ruta) +
                (deRoot ? QStringLiteral("\n\ny vuelva a iniciar el programa.")
                        : QStringLiteral("\n\ny luego inicie el programa con una de las cuentas que ") +
                              (S_ISDIR(s.st_mode) ? QStringLiteral("comparten la carpeta.")
@@ -236,7 +237,8 @@ QString queHacerComoRoot(const struct stat& s, const struct stat* carpeta, const
             }))
             return QStringLiteral("quite las entradas de su lista de control de acceso (ACL), que dejan ") +
                    (S_ISDIR(s.st_mode) ? QStringLiteral("escribir en ella") : QStringLiteral("escribirlo")) +
-                   QStringLiteral(" a otras cuentas o grupos, con el comando\n\n    setfacl -b ") + ruta +
+                   QStringLiteral(" a otras cuentas o grupos, con el comando\n\n    setfacl -b ") +
+                   Shell::Citar(ruta) +
                    QStringLiteral("\n\ny vuelva a iniciar el programa.");
     }
     if (carpeta && s.st_uid != 0) {

@@ -1,6 +1,7 @@
 #include "platform/QuienEscribe.h"
 
 #include "platform/ListaDeAcceso.h"
+#include "platform/Shell.h"
 #include "platform/Sistema.h"
 
 #include <QDate>
@@ -171,7 +172,8 @@ QString scriptDeBaja() {
 QString terminarLaBaja(const QString& cuenta, const QString& linea, const QString& marca) {
     return QStringLiteral("Root corre de nuevo la misma línea de la baja, que la termina. La línea es\n\n    ") +
            (linea.isEmpty()
-                ? scriptDeBaja() + QLatin1Char(' ') + (cuenta.isEmpty() ? QStringLiteral("CUENTA") : cuenta) +
+                ? Shell::Citar(scriptDeBaja()) + QLatin1Char(' ') +
+                      (cuenta.isEmpty() ? QStringLiteral("CUENTA") : Shell::Citar(cuenta)) +
                       QStringLiteral(" PERFIL...\n\ncon los mismos perfiles que nombró; ")
                 : linea + QStringLiteral("\n\n(la baja la dejó escrita al empezar, en ") + marca +
                       QStringLiteral("; ")) +
@@ -233,7 +235,8 @@ QString paraElGuardian(const Guardian& g, const QString& ruta, bool esCarpeta) {
                  "programa, con una línea que entra antes en esa carpeta del servidor (pegada por error en "
                  "este equipo, no cambia nada aquí):\n\n    cd <carpeta de la oficina en el servidor> && "
                  "groupmod -g ") +
-             numero + QLatin1Char(' ') + g.oficina + QStringLiteral(" && chgrp -R ") + g.oficina +
+             numero + QLatin1Char(' ') + Shell::Citar(g.oficina) + QStringLiteral(" && chgrp -R ") +
+             Shell::Citar(g.oficina) +
              QStringLiteral(" .\n\n");
     t += QStringLiteral("- Si no hay ninguna baja sin terminar") +
          (red.isEmpty() ? QString()
@@ -245,12 +248,12 @@ QString paraElGuardian(const Guardian& g, const QString& ruta, bool esCarpeta) {
                           ", la línea de la baja no nombró el perfil que usa su carpeta, o se lo trajo de "
                           "una carpeta así: root, si sabe que lo que tiene es de la oficina, se lo da al "
                           "grupo de la oficina (chgrp ")) +
-         g.oficina + QLatin1Char(' ') + ruta +
+         Shell::Citar(g.oficina) + QLatin1Char(' ') + Shell::Citar(ruta) +
          QStringLiteral(
              ") y corre de nuevo la línea de la baja con la cuenta que se fue y con todos los perfiles de la "
              "oficina, también el que usa ") +
          (esCarpeta ? QStringLiteral("esta carpeta") : QStringLiteral("la carpeta de este archivo")) +
-         QStringLiteral(" (") + scriptDeBaja() +
+         QStringLiteral(" (") + Shell::Citar(scriptDeBaja()) +
          (esCarpeta ? QStringLiteral(
                           " CUENTA PERFIL..., como indica el README del programa), que la renueva para la "
                           "oficina: la baja no toma la carpeta de un grupo que guarda un número viejo.")
@@ -366,8 +369,9 @@ QString AgregarAlGrupo(gid_t grupo, const QString& puede, const QString& ruta, b
                    "número: cierre la sesión y vuelva a iniciarla, y el grupo llega con ella.");
     const QString usuario = Sistema::UsuarioDeSesion();
     return nombre + QStringLiteral("\", que puede ") + puede +
-           QStringLiteral("; el administrador del equipo agrega este usuario a ese grupo (usermod -aG ") + nombre +
-           QLatin1Char(' ') + (usuario.isEmpty() ? QStringLiteral("<usuario>") : usuario) +
+           QStringLiteral("; el administrador del equipo agrega este usuario a ese grupo (usermod -aG ") +
+           Shell::Citar(nombre) + QLatin1Char(' ') +
+           (usuario.isEmpty() ? QStringLiteral("<usuario>") : Shell::Citar(usuario)) +
            QStringLiteral("), como indica el README del programa, y este usuario vuelve a iniciar su sesión.");
 }
 
@@ -401,9 +405,10 @@ QString SinMontar(const QString& ruta, const QString& punto, const QString& que)
                           "en ella quedaría oculto al volver el montaje. El programa no trabaja ni crea nada "
                           "allí.\n\n") +
            (::geteuid() == 0
-                ? QStringLiteral("Monte la carpeta con el comando\n\n    mount ") + punto +
+                ? QStringLiteral("Monte la carpeta con el comando\n\n    mount ") + Shell::Citar(punto) +
                       QStringLiteral("\n\ny luego vuelva a iniciar el programa.")
-                : QStringLiteral("Pida a root, el administrador del equipo, que la monte (mount ") + punto +
+                : QStringLiteral("Pida a root, el administrador del equipo, que la monte (mount ") +
+                      Shell::Citar(punto) +
                       QStringLiteral("), y luego vuelva a iniciar el programa."));
 }
 
@@ -454,11 +459,12 @@ QString carpetaDeLaOficina() {
 // account's, so it is removed or given to root first, with the ACL entries
 // that would keep that account in it and in every file made there.
 QString carpetaAjena(const QString& ruta) {
-    return QStringLiteral("Esa carpeta no es de la oficina: su dueño o root la quitan (rm -r ") + ruta +
+    const QString palabra = Shell::Citar(ruta);
+    return QStringLiteral("Esa carpeta no es de la oficina: su dueño o root la quitan (rm -r ") + palabra +
            QStringLiteral("), o root, si sabe que lo que tiene es de la oficina, se la da a root y al grupo de la oficina "
                           "con todo lo que tiene, sin las entradas de ACL que dejarían entrar a esa cuenta (chown -R "
                           "root:quenda ") +
-           ruta + QStringLiteral(" y setfacl -R -b ") + ruta +
+           palabra + QStringLiteral(" y setfacl -R -b ") + palabra +
            QStringLiteral("). O root hace una carpeta nueva del grupo de la oficina dentro de una carpeta de root, como "
                           "indica ") +
            kDelReadme +
@@ -539,12 +545,13 @@ QString carpetaDeLaCuenta(const QString& ruta, const struct stat& s, const DeLaC
 // to use a folder of root's that no other account may write, as root's
 // program asks; any other account is told who may change it, and the way on.
 QString consejo(const struct stat& s, const QString& ruta, Uso uso, bool enElCamino = false) {
+    const QString palabra = Shell::Citar(ruta);
     // Root may take the others' right away from a folder of its own on the
     // way to the socket folder, as from one on the way to the office's.
     if (uso == Uso::Servidor && enElCamino && ::geteuid() == 0 && s.st_uid == 0)
         return QStringLiteral("Root quita a las demás cuentas el permiso de escribir en esa carpeta con el "
                               "comando\n\n    chmod go-w ") +
-               ruta +
+               palabra +
                QStringLiteral("\n\no nombra en la clave SERVIDOR del perfil la carpeta del socket del servidor por "
                               "otro camino (/var/run/postgresql en Debian), y vuelve a iniciar el programa.");
     if (uso == Uso::Servidor)
@@ -559,7 +566,7 @@ QString consejo(const struct stat& s, const QString& ruta, Uso uso, bool enElCam
                        "El programa iniciado por root trabaja solo en carpetas de root en las que ninguna "
                        "otra "
                        "cuenta puede escribir: quíteles ese permiso con el comando\n\n    chmod go-w ") +
-                   ruta +
+                   palabra +
                    QStringLiteral("\n\no use otra carpeta de root así, y vuelva a iniciar el programa.");
         return QStringLiteral(
             "El programa iniciado por root trabaja solo en carpetas de root en las que ninguna otra "
@@ -570,11 +577,12 @@ QString consejo(const struct stat& s, const QString& ruta, Uso uso, bool enElCam
         return QStringLiteral(
                    "La carpeta es de este usuario: quite a las demás cuentas el permiso de escribir en ella "
                    "con el comando\n\n    chmod o-w ") +
-               ruta + QStringLiteral("\n\ny vuelva a iniciar el programa.");
+               palabra + QStringLiteral("\n\ny vuelva a iniciar el programa.");
     return (s.st_uid == 0
                 ? QStringLiteral("Solo root puede")
                 : QStringLiteral("Solo su dueño, ") + cuenta(s.st_uid) + QStringLiteral(", o root pueden")) +
-           QStringLiteral(" quitar a las demás cuentas el permiso de escribir en ella (chmod o-w ") + ruta +
+           QStringLiteral(" quitar a las demás cuentas el permiso de escribir en ella (chmod o-w ") +
+           palabra +
            QStringLiteral("). ") + carpetaDeLaOficina();
 }
 
@@ -668,20 +676,22 @@ std::optional<Ajeno> deOtraCuenta(const struct stat& s, const QString& ruta, con
                                             "carpeta: sin él cada cuenta deja sus archivos en su propio grupo, y solo "
                                             "la primera trabaja allí. Root le da el grupo de la oficina y ese bit, "
                                             "y a sus archivos ese grupo y su permiso de escribir, como indica ") +
-                             kDelReadme + QStringLiteral(":\n\n    chgrp -R quenda ") + donde +
-                             QStringLiteral("\n    chmod -R g+w ") + donde + QStringLiteral("\n    chmod g+s ") +
-                             donde + QStringLiteral("\n\ny luego vuelva a iniciar el programa."),
+                             kDelReadme + QStringLiteral(":\n\n    chgrp -R quenda ") + Shell::Citar(donde) +
+                             QStringLiteral("\n    chmod -R g+w ") + Shell::Citar(donde) +
+                             QStringLiteral("\n    chmod g+s ") + Shell::Citar(donde) +
+                             QStringLiteral("\n\ny luego vuelva a iniciar el programa."),
                          {}};
         // An account outside the folder's group put it there: the folder's
         // group would leave it that account's, and its next start would say so.
         if (!EsMiembro(s.st_uid, carpeta->st_gid))
             return Ajeno{delDueno + QStringLiteral(", y esa cuenta no es del grupo ") + delGrupo,
                          QStringLiteral("Si no es de la oficina, su dueño o root lo quitan con el comando\n\n    rm ") +
-                             ruta +
+                             Shell::Citar(ruta) +
                              QStringLiteral("\n\nSi root sabe que es de la oficina, se lo da a root y al grupo de la "
-                                            "carpeta, que puede escribirlo, con los comandos\n\n    chown root:") +
-                             NombreDeGrupo(carpeta->st_gid) + QLatin1Char(' ') + ruta +
-                             QStringLiteral("\n    chmod g+w ") + ruta +
+                                            "carpeta, que puede escribirlo, con los comandos\n\n    chown ") +
+                             Shell::Citar(QStringLiteral("root:") + NombreDeGrupo(carpeta->st_gid)) +
+                             QLatin1Char(' ') + Shell::Citar(ruta) + QStringLiteral("\n    chmod g+w ") +
+                             Shell::Citar(ruta) +
                              QStringLiteral("\n\nLuego vuelva a iniciar el programa."),
                          {}};
         return Ajeno{delDueno + QStringLiteral(": en la carpeta de la oficina cada archivo recibe el grupo de la carpeta "
@@ -690,11 +700,13 @@ std::optional<Ajeno> deOtraCuenta(const struct stat& s, const QString& ruta, con
                      (s.st_mode & S_IWGRP
                           ? QStringLiteral("Si el archivo es de la oficina, su dueño o root le dan el grupo de la "
                                            "carpeta con el comando\n\n    chgrp ") +
-                                NombreDeGrupo(carpeta->st_gid) + QLatin1Char(' ') + ruta
+                                Shell::Citar(NombreDeGrupo(carpeta->st_gid)) + QLatin1Char(' ') +
+                                Shell::Citar(ruta)
                           : QStringLiteral("Si el archivo es de la oficina, su dueño o root le dan el grupo de la "
                                            "carpeta, y al grupo el permiso de escribirlo, con los comandos\n\n    chgrp ") +
-                                NombreDeGrupo(carpeta->st_gid) + QLatin1Char(' ') + ruta +
-                                QStringLiteral("\n    chmod g+w ") + ruta) +
+                                Shell::Citar(NombreDeGrupo(carpeta->st_gid)) + QLatin1Char(' ') +
+                                Shell::Citar(ruta) + QStringLiteral("\n    chmod g+w ") +
+                                Shell::Citar(ruta)) +
                          QStringLiteral("\n\ny luego vuelva a iniciar el programa; si no, quítelo, o pida a quien "
                                         "cuida la carpeta que lo revise."),
                      {}};
@@ -712,7 +724,7 @@ std::optional<Ajeno> deOtraCuenta(const struct stat& s, const QString& ruta, con
                      QStringLiteral("Si es de una cuenta que dejó la oficina, esa cuenta todavía puede leer y cambiar "
                                     "lo que hay allí: root da a root lo que ella hizo, sin cambiarle el grupo, como "
                                     "indica ") +
-                         kDelReadme + QStringLiteral(":\n\n    chown -R root ") + donde +
+                         kDelReadme + QStringLiteral(":\n\n    chown -R root ") + Shell::Citar(donde) +
                          QStringLiteral("\n\ny luego vuelva a iniciar el programa. Si no sabe de dónde salió, quítel") +
                          ao + QStringLiteral(", o pida a quien cuida la carpeta que l") + ao +
                          QStringLiteral(" revise."),
@@ -788,10 +800,10 @@ QString aclAjena(const CarpetaSegura::Ubicacion& u, const QString& que,
                QStringLiteral("), y sin ella no se sabe qué otras cuentas pueden escribirlo. El programa no usa un "
                               "archivo así.\n\n") +
                quienCambiaLaAcl(s, QStringLiteral("mírela"), QStringLiteral("la mira"), QStringLiteral("la miran")) +
-               QStringLiteral(" con el comando\n\n    getfacl ") + u.ruta +
+               QStringLiteral(" con el comando\n\n    getfacl ") + Shell::Citar(u.ruta) +
                QStringLiteral("\n\ny, si deja escribirlo a cuentas o grupos que no son de la oficina, sus entradas se "
                               "quitan con el comando\n\n    setfacl -b ") +
-               u.ruta +
+               Shell::Citar(u.ruta) +
                QStringLiteral("\n\nLuego vuelva a iniciar el programa. Si tampoco getfacl puede leerla, pida a quien "
                               "cuida la carpeta que revise el disco o el montaje donde está.");
     QStringList quienes;
@@ -821,10 +833,10 @@ QString aclAjena(const CarpetaSegura::Ubicacion& u, const QString& que,
            QStringLiteral(" y cambiar así lo que el programa lee y dónde escribe. El programa no usa un archivo "
                           "así.\n\n") +
            quienCambiaLaAcl(s, QStringLiteral("quite"), QStringLiteral("quita"), QStringLiteral("quitan")) +
-           QStringLiteral(" esas entradas con el comando\n\n    setfacl -b ") + u.ruta +
+           QStringLiteral(" esas entradas con el comando\n\n    setfacl -b ") + Shell::Citar(u.ruta) +
            QStringLiteral("\n\n(para todos los archivos de la carpeta, y las entradas que ella da a los archivos "
                           "nuevos, root usa el comando setfacl -R -b ") +
-           donde + QStringLiteral(") y luego vuelva a iniciar el programa.");
+           Shell::Citar(donde) + QStringLiteral(") y luego vuelva a iniciar el programa.");
 }
 
 } // namespace
@@ -834,11 +846,12 @@ QString QueHacerConLoAjeno(const QString& ruta, const struct stat& s) {
         const DeLaCuenta d = lugarDe(ruta, s);
         return d.lugar == Lugar::Ajeno ? carpetaAjena(ruta) : carpetaDeLaCuenta(ruta, s, d);
     }
-    return QStringLiteral("Ese archivo no es de la oficina: su dueño o root lo quitan (rm ") + ruta +
+    const QString palabra = Shell::Citar(ruta);
+    return QStringLiteral("Ese archivo no es de la oficina: su dueño o root lo quitan (rm ") + palabra +
            QStringLiteral("), o root, si sabe que lo que tiene es de la oficina, se lo da a root y al grupo de la oficina, "
                           "que puede escribirlo, sin las entradas de ACL que dejarían escribirlo a esa cuenta (chown "
                           "root:quenda ") +
-           ruta + QStringLiteral(", chmod g+w ") + ruta + QStringLiteral(" y setfacl -b ") + ruta +
+           palabra + QStringLiteral(", chmod g+w ") + palabra + QStringLiteral(" y setfacl -b ") + palabra +
            QStringLiteral("). Luego vuelva a iniciar el programa.");
 }
 
@@ -1120,8 +1133,9 @@ QString Cerrada(const QString& carpeta, const QString& que) {
                           "qué.\n\nRoot, si sabe que es de la oficina y que ya no tiene que estar cerrada, y "
                           "find /var/lib/quenda/baja -name 'cuenta-*' no le muestra ninguna baja sin terminar, la abre de "
                           "nuevo al grupo de la oficina, como la hace ") +
-           kDelReadme + QStringLiteral(" (allí, el grupo quenda):\n\n    chgrp quenda ") + cerrada +
-           QStringLiteral(" && chmod ") + abierta + QLatin1Char(' ') + cerrada +
+           kDelReadme + QStringLiteral(" (allí, el grupo quenda):\n\n    chgrp quenda ") +
+           Shell::Citar(cerrada) + QStringLiteral(" && chmod ") + abierta + QLatin1Char(' ') +
+           Shell::Citar(cerrada) +
            QStringLiteral("\n\nLuego vuelva a iniciar el programa.");
 }
 
@@ -1270,7 +1284,8 @@ QString Archivo(const CarpetaSegura::Ubicacion& u, const QString& que) {
                     : QStringLiteral("Su dueño, ") + cuenta(s.st_uid) +
                           QStringLiteral(", o root quitan a las demás cuentas el permiso de escribirlo con el "
                                          "comando")) +
-               QStringLiteral("\n\n    ") + comando + u.ruta + QStringLiteral("\n\ny luego vuelva a iniciar el programa.");
+               QStringLiteral("\n\n    ") + comando + Shell::Citar(u.ruta) +
+               QStringLiteral("\n\ny luego vuelva a iniciar el programa.");
     }
     const CarpetaSegura::Ubicacion::Tramo* carpeta = u.camino.empty() ? nullptr : &u.camino.back();
     if (const QString r = aclAjena(u, que, carpeta); !r.isEmpty()) return r;

@@ -5,7 +5,20 @@
 
 // Opening documents and addresses and starting programs. Programs start
 // directly, never through a shell. Tests install a launcher that records.
+// Also how a command line that a message gives the user to run names a path.
 namespace Shell {
+
+// `texto` as one word of a command line pasted into bash, which reads it back
+// as `texto`: written as bash's printf %q writes it in a UTF-8 locale, the
+// same as scripts/baja.sh writes its own lines. A word with nothing the shell
+// reads specially stays as it is; a blank or a special character gets a
+// backslash (also "#" at the start of the word, "~" at its start or after
+// ":" or "="); a word with a control character or another character that is
+// not printable is written whole as $'...', with \n, \t and the like, and
+// each byte of such a character in octal. Letters such as "ñ" stay as they
+// are. Placeholders (CUENTA, <usuario>) and "~/..." meant to be expanded are
+// not words to quote.
+QString Citar(const QString& texto);
 
 class Lanzador {
 public:

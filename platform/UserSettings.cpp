@@ -2,6 +2,7 @@
 
 #include "platform/CarpetaSegura.h"
 #include "platform/QuienEscribe.h"
+#include "platform/Shell.h"
 #include "platform/Titular.h"
 
 #include <QDataStream>
@@ -632,14 +633,14 @@ std::optional<Rechazo> ajeno(const struct stat& s, const QString& ruta, bool pro
                            modo,
                        QStringLiteral("Revise lo que guarda, o bórrelo, y quite a los demás el permiso de "
                                       "escribirlo: chmod 600 ") +
-                           ruta,
+                           Shell::Citar(ruta),
                        {}};
     return Rechazo{ruta,
                    (todos ? QStringLiteral("puede escribir en ella cualquier cuenta del equipo")
                           : QStringLiteral("pueden escribir en ella las cuentas de su grupo")) +
                        modo,
                    QStringLiteral("Quite a los demás el permiso de escribir en ella: chmod ") +
-                       (propia ? QStringLiteral("700 ") : QStringLiteral("go-w ")) + ruta,
+                       (propia ? QStringLiteral("700 ") : QStringLiteral("go-w ")) + Shell::Citar(ruta),
                    {}};
 }
 
@@ -703,7 +704,7 @@ Llegada recorrer(std::vector<Paso> carpetas, QStringList pendientes, bool archiv
                                 QStringLiteral("es un enlace de este usuario que lleva a ") + propio->destino +
                                     QStringLiteral(", de la cuenta \"") +
                                     CarpetaSegura::NombreDeCuenta(*rechazo->cuenta) + QStringLiteral("\"."),
-                                QStringLiteral("Quite el enlace: rm ") + propio->ruta,
+                                QStringLiteral("Quite el enlace: rm ") + Shell::Citar(propio->ruta),
                                 {}});
             return false;
         };

@@ -26,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -1899,14 +1900,27 @@ public:
     TablaDeMontajes& operator=(const TablaDeMontajes&) = delete;
 };
 
+// The arguments that bash gives the command of `linea`, a command line as a message prints it, one a line:
+// the line pasted into bash with its command word replaced by printf.
+QString argumentosEnBash(const QString& linea) {
+    QProcess bash;
+    const QString argumentos = linea.section(QLatin1Char(' '), 1);
+    bash.start(QStringLiteral("/bin/bash"),
+               {QStringLiteral("-c"), QStringLiteral("printf '%s\\n' ") + argumentos});
+    EXPECT_TRUE(bash.waitForFinished(30000));
+    EXPECT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
+    return QString::fromUtf8(bash.readAllStandardOutput());
+}
+
 } // namespace
 
 // A morning when the file server was down at boot: nothing is mounted at the point that /etc/fstab names, and the
 // bare folder of this computer's disk is what lies there. A start whose database folder, configuration file's
 // folder or profile's folder lies there (named directly or through a link onto the point) ends on one message that
 // says so (root: mount; an account: ask root), with nothing made there nor beside the program, also once root gave
-// the bare point the office's group; it never gets the advice of a folder it cannot write. Once something is mounted
-// there, the start works.
+// the bare point the office's group; it never gets the advice of a folder it cannot write. Its mount line, pasted
+// into bash as printed, gives mount one argument, the point, also one with a blank or the shell's characters. Once
+// something is mounted there, the start works.
 TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
     const struct Caso {
         const char* nombre;
@@ -1921,6 +1935,8 @@ TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
         const char* enlazada = "cfg";
         const char* tabla = nullptr;    // how the table names `punto`, under the test's folder: a link there to it
                                         // (\040 a blank in its name); nullptr: `punto` itself
+        const char* enLaLinea = nullptr; // how root's mount line writes `punto` ("@" the test's folder);
+                                         // nullptr: as it is
     } casos[] = {
         {"carpeta de la base", "red/datos", false, false, "red/datos/",
          "No se usa la carpeta @red/datos/, donde están los archivos de la base de datos: está en @red/datos, un "
@@ -1963,6 +1979,21 @@ TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
          "No se usa la carpeta @red/datos/oficina/, donde están los archivos de la base de datos: está en "
          "@red/datos",
          nullptr, "cfg", "/enlace-red"},
+        // A point whose name has a blank (\040 in the table), or characters that the shell reads: root's line
+        // names it quoted, as one word.
+        {"punto con un blanco", "red datos", false, false, "red datos/",
+         "No se usa la carpeta @red datos/, donde están los archivos de la base de datos: está en "
+         "@red datos, un punto de montaje que /etc/fstab nombra, y allí no hay nada montado",
+         nullptr, "cfg", nullptr, "@red\\ datos"},
+        {"punto con un blanco, root", "red datos", false, true, "red datos/oficina/",
+         "No se usa la carpeta @red datos/oficina/, donde están los archivos de la base de datos: está en "
+         "@red datos, un punto de montaje que /etc/fstab nombra",
+         nullptr, "cfg", nullptr, "@red\\ datos"},
+        {"punto con comillas y signos del shell, root", "d'Ana & $x (red)", false, true,
+         "d'Ana & $x (red)/oficina/",
+         "No se usa la carpeta @d'Ana & $x (red)/oficina/, donde están los archivos de la base de datos: "
+         "está en @d'Ana & $x (red), un punto de montaje que /etc/fstab nombra",
+         nullptr, "cfg", nullptr, "@d\\'Ana\\ \\&\\ \\$x\\ \\(red\\)"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -1983,6 +2014,9 @@ TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
                 ASSERT_TRUE(QDir().mkpath(r + QLatin1String(carpeta)));
             }
         }
+        if (*c.punto) {
+            ASSERT_TRUE(QDir().mkpath(r + QLatin1String(c.punto)));
+        }
         // The office's folders as the set-up makes them; the bare mount points as install -d made them.
         darAlGrupo(r + QStringLiteral("oficina"));
         if (!*c.punto || c.conGrupo) darAlGrupo(r + QStringLiteral("red/datos"));
@@ -1997,7 +2031,7 @@ TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
             ASSERT_TRUE(m);
             punto = m->punto;
         }
-        QByteArray escrito = QFile::encodeName(punto);
+        QByteArray escrito = QFile::encodeName(punto).replace(" ", "\\040");
         if (c.tabla) {
             const QString nombre = QString::fromUtf8(c.tabla).replace(QStringLiteral("\\040"), QChar(' '));
             const QString enlace = QDir::cleanPath(r + nombre);
@@ -2017,11 +2051,20 @@ TEST(GlobalMainNuevo, CarpetaDeUnMontajeQueNoEsta) {
         EXPECT_TRUE(texto.startsWith(QString::number(UiHost::vbCritical) + QLatin1Char(' ') +
                                      QString::fromUtf8(c.dice).replace(QLatin1Char('@'), r)))
             << texto.toStdString();
-        const QString mount = QStringLiteral("mount ") + punto;
+        const QString mount =
+            QStringLiteral("mount ") +
+            (c.enLaLinea ? QString::fromUtf8(c.enLaLinea).replace(QLatin1Char('@'), r) : punto);
         EXPECT_TRUE(texto.contains(root ? QStringLiteral("\n\n    ") + mount + QStringLiteral("\n\n")
                                         : QStringLiteral("Pida a root, el administrador del equipo, que la monte (") +
                                               mount + QLatin1Char(')')))
             << texto.toStdString();
+        // Root's line as printed, pasted into bash: one argument, the point.
+        const QRegularExpressionMatch linea =
+            QRegularExpression(root ? QStringLiteral("\n\n    (mount .*)\n\n")
+                                    : QStringLiteral("que la monte \\((mount .*)\\), y luego vuelva"))
+                .match(texto);
+        ASSERT_TRUE(linea.hasMatch()) << texto.toStdString();
+        EXPECT_EQ(argumentosEnBash(linea.captured(1)), punto + QLatin1Char('\n'));
         EXPECT_FALSE(texto.contains(QStringLiteral("no puede escribir"))) << texto.toStdString();
         EXPECT_EQ(arbolDeLaOficina(r), antes);
         EXPECT_FALSE(QFileInfo::exists(Sistema::CarpetaPrograma() + QStringLiteral("db")));
