@@ -159,6 +159,8 @@ int QtHost::MsgBox(const QString& texto, int estilo, const QString& t) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(t);
     box.setText(texto);
+    // The text can be selected and copied: a message may give a command line to run.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     switch (Icono(estilo)) {
     case vbCritical:
         box.setIcon(QMessageBox::Critical);

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -147,6 +149,35 @@ TEST(UiHostTest, CuadroRealRespondeSYN) {
     TeclaEnMensaje tecla(Qt::Key_N);
     EXPECT_EQ(UiHost::MsgBox(QStringLiteral("Reintentar?"), UiHost::vbRetryCancel), UiHost::vbCancel);
     EXPECT_TRUE(tecla.seguiaAbierto());
+}
+
+// The text of a real box is selected with the mouse, to be copied: a message may give root a command line to run,
+// and a double click on its first word takes that word.
+TEST(UiHostTest, TextoDelCuadroSeSelecciona) {
+    UiHost::Instalar(nullptr);
+    const QString texto = QStringLiteral("mount /srv/quenda-red/red\\ datos");
+    QString seleccion;
+    bool visto = false;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        reloj.stop();
+        for (QLabel* l : box->findChildren<QLabel*>()) {
+            if (l->text() != texto) continue;
+            visto = true;
+            const QRect r = l->contentsRect();
+            const QPoint punto(r.left() + l->margin() + l->fontMetrics().horizontalAdvance(QStringLiteral("mo")),
+                               r.top() + l->margin() + l->fontMetrics().height() / 2);
+            QTest::mouseDClick(l, Qt::LeftButton, {}, punto);
+            seleccion = l->selectedText();
+        }
+        box->reject();
+    });
+    reloj.start(10);
+    UiHost::MsgBox(texto, UiHost::vbCritical);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(seleccion, QStringLiteral("mount"));
 }
 
 // The control that had the keyboard has it again after a real box, and after a modal window that showed a box
